@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, starts the local stand-in server and runs QOV Studio
+# against it. The stand-in stops when the program ends.
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+qov_install_packages
+build="$QOV_ROOT/build/dev"
+qov_build "$build" RelWithDebInfo
+
+state="$(mktemp -d)"
+standin_pid=""
+cleanup() {
+  [ -n "$standin_pid" ] && kill "$standin_pid" 2>/dev/null || true
+  rm -rf "$state"
+}
+trap cleanup EXIT
+
+"$build/bin/standin" --port 0 --tls-port 0 --ca-out "$state/ca.pem" >"$state/standin.out" &
+standin_pid=$!
+for _ in $(seq 1 100); do
+  grep -q '^STANDIN READY' "$state/standin.out" 2>/dev/null && break
+  kill -0 "$standin_pid" 2>/dev/null || { echo "the stand-in server did not start" >&2; exit 1; }
+  sleep 0.1
+done
+ready="$(grep -m1 '^STANDIN READY' "$state/standin.out")" || { echo "the stand-in server did not start" >&2; exit 1; }
+http_port="$(sed -n 's/.*http=\([0-9]*\).*/\1/p' <<<"$ready")"
+https_port="$(sed -n 's/.*https=\([0-9]*\).*/\1/p' <<<"$ready")"
+echo "stand-in server: http://127.0.0.1:$http_port  https://127.0.0.1:$https_port"
+
+export QOV_SERVER_URL="https://127.0.0.1:$https_port"
+export QOV_STANDIN_CA="$state/ca.pem"
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+  echo "no display: running offscreen"
+  export QT_QPA_PLATFORM=offscreen
+fi
+"$build/bin/QOV Studio" "$@"

@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything without debug info and runs every test.
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+qov_install_packages
+build="$QOV_ROOT/build/ci"
+qov_build "$build" CI
+cd "$build"
+ctest --output-on-failure --no-tests=error -j "$(nproc)"

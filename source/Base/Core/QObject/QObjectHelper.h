@@ -1,0 +1,6 @@
+#pragma once
+
+// Home of QObject helpers; none are needed yet.
+class QObjectHelper
+{
+};
