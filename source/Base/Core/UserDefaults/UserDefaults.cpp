@@ -1,0 +1,197 @@
+#include "Base/Core/UserDefaults/UserDefaults.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+
+#include "Base/Core/File/PrivateFolder.h"
+#include "Base/Core/Log/QOVLog.h"
+#include "Base/SingletonDefine/SingletonHelper.h"
+
+namespace {
+
+bool isAddressable(const QString &path, const QString &key)
+{
+    return !path.isEmpty() && !key.isEmpty();
+}
+
+// QSettings replaces a file atomically and gives the new copy the permissions of the file
+// it replaces, but makes new files (and their folder) with the umask's default. Creating
+// the file empty and owner-only first means no version of it is ever readable by others.
+bool makeOwnerOnlyFileIfMissing(const QString &path, bool *created)
+{
+    *created = false;
+    const QFileInfo info(path);
+    if (info.exists() || info.isSymLink())
+        return true;
+    if (!PrivateFolder::makePath(info.absolutePath()))
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, PrivateFolder::kFilePermissions))
+        return QFileInfo::exists(path); // made by someone else meanwhile
+    file.close();
+    *created = true;
+    return true;
+}
+
+// After a write: an existing file from before keeps no wider permissions than a new one;
+// a file made only for a write that failed is taken away again.
+void finishWrite(const QString &path, bool written, bool created)
+{
+    if (written) {
+        QFile::setPermissions(path, PrivateFolder::kFilePermissions);
+        return;
+    }
+    QOV_LOG_WARN << "user defaults not written:" << path;
+    if (created && QFileInfo(path).size() == 0)
+        QFile::remove(path);
+}
+
+// A text counts as true only when it says so: "true" in any case or a non-zero number.
+bool textToBool(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+        return true;
+    bool isNumber = false;
+    const double number = trimmed.toDouble(&isNumber);
+    return isNumber && number != 0.0;
+}
+
+} // namespace
+
+UserDefaults *UserDefaults::instance()
+{
+    return singletonInstance<UserDefaults>();
+}
+
+bool UserDefaults::exist(const QString &path, const QString &group, const QString &key)
+{
+    if (!isAddressable(path, key))
+        return false;
+    QSettings settings(path, QSettings::IniFormat);
+    settings.beginGroup(group);
+    const bool found = settings.contains(key);
+    settings.endGroup();
+    return found;
+}
+
+void UserDefaults::remove(const QString &path, const QString &group, const QString &key)
+{
+    if (!isAddressable(path, key))
+        return;
+    bool written = true;
+    {
+        QSettings settings(path, QSettings::IniFormat);
+        settings.beginGroup(group);
+        if (!settings.contains(key))
+            return;
+        settings.remove(key);
+        settings.endGroup();
+        settings.sync();
+        written = settings.status() == QSettings::NoError;
+    }
+    finishWrite(path, written, false);
+}
+
+bool UserDefaults::hasGroup(const QString &path, const QString &group)
+{
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return false;
+    if (group.isEmpty())
+        return true;
+    QSettings settings(path, QSettings::IniFormat);
+    return settings.childGroups().contains(group, Qt::CaseSensitive);
+}
+
+QVariant UserDefaults::getVariant(const QString &path, const QString &group, const QString &key)
+{
+    if (!isAddressable(path, key))
+        return {};
+    QSettings settings(path, QSettings::IniFormat);
+    settings.beginGroup(group);
+    QVariant value = settings.value(key);
+    settings.endGroup();
+    return value;
+}
+
+void UserDefaults::setVariant(
+    const QString &path, const QString &group, const QString &key, const QVariant &value)
+{
+    if (!isAddressable(path, key))
+        return;
+    bool created = false;
+    bool written = false;
+    if (makeOwnerOnlyFileIfMissing(path, &created)) {
+        QSettings settings(path, QSettings::IniFormat);
+        // A file that could not be read would be replaced by the one new key.
+        if (settings.status() != QSettings::AccessError) {
+            settings.beginGroup(group);
+            settings.setValue(key, value);
+            settings.endGroup();
+            settings.sync();
+            written = settings.status() == QSettings::NoError;
+        }
+    }
+    finishWrite(path, written, created);
+}
+
+// A missing key reads as an invalid variant, which converts to 0, false and "".
+
+int UserDefaults::getInt(const QString &path, const QString &group, const QString &key)
+{
+    return getVariant(path, group, key).toInt();
+}
+
+void UserDefaults::setInt(const QString &path, const QString &group, const QString &key, int value)
+{
+    setVariant(path, group, key, QVariant(value));
+}
+
+bool UserDefaults::getBool(const QString &path, const QString &group, const QString &key)
+{
+    const QVariant value = getVariant(path, group, key);
+    // Qt would read any text but "", "0" and "false" as true.
+    if (value.typeId() == QMetaType::QString)
+        return textToBool(value.toString());
+    return value.toBool();
+}
+
+void UserDefaults::setBool(
+    const QString &path, const QString &group, const QString &key, bool value)
+{
+    setVariant(path, group, key, QVariant(value));
+}
+
+float UserDefaults::getFloat(const QString &path, const QString &group, const QString &key)
+{
+    return getVariant(path, group, key).toFloat();
+}
+
+void UserDefaults::setFloat(
+    const QString &path, const QString &group, const QString &key, float value)
+{
+    setVariant(path, group, key, QVariant(value));
+}
+
+double UserDefaults::getDouble(const QString &path, const QString &group, const QString &key)
+{
+    return getVariant(path, group, key).toDouble();
+}
+
+void UserDefaults::setDouble(
+    const QString &path, const QString &group, const QString &key, double value)
+{
+    setVariant(path, group, key, QVariant(value));
+}
+
+QString UserDefaults::getString(const QString &path, const QString &group, const QString &key)
+{
+    return getVariant(path, group, key).toString();
+}
+
+void UserDefaults::setString(
+    const QString &path, const QString &group, const QString &key, const QString &value)
+{
+    setVariant(path, group, key, QVariant(value));
+}

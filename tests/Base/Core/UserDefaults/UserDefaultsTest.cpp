@@ -1,0 +1,382 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QVariant>
+
+#include <functional>
+#include <limits>
+#include <sys/stat.h>
+#include <thread>
+
+#include "Base/Core/UserDefaults/UserDefaults.h"
+#include "support/LogCapture.h"
+#include "support/TempHome.h"
+
+namespace {
+
+unsigned modeOf(const QString &path)
+{
+    struct stat info
+    {
+    };
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return 0;
+    return info.st_mode & 07777;
+}
+
+ino_t inodeOf(const QString &path)
+{
+    struct stat info
+    {
+    };
+    ::lstat(QFile::encodeName(path).constData(), &info);
+    return info.st_ino;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeRaw(const QString &path, const QByteArray &content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+class UserDefaultsTest : public TempHomeTest
+{
+protected:
+    QString folder() const { return m_home.dataFolder() + QStringLiteral("/UserDefaults"); }
+    QString file(const QString &name = QStringLiteral("test_ini")) const
+    {
+        return folder() + QLatin1Char('/') + name;
+    }
+
+    // The same bytes under a path this process has never opened, so the value comes from
+    // parsing the text on disk rather than from what the writer remembers.
+    QString freshCopy(const QString &path)
+    {
+        const QString copy = path + QStringLiteral("_copy") + QString::number(++m_copies);
+        QFile::copy(path, copy);
+        return copy;
+    }
+
+    int m_copies = 0;
+};
+
+TEST_F(UserDefaultsTest, MissingKeysReadAsDefaultsAndCreateNothing)
+{
+    const QString path = file();
+    EXPECT_FALSE(UserDefaults::exist(path, "g_group", "k_key"));
+    EXPECT_EQ(UserDefaults::getInt(path, "g_group", "k_key"), 0);
+    EXPECT_EQ(UserDefaults::getString(path, "g_group", "k_key"), QString());
+    EXPECT_FALSE(UserDefaults::getBool(path, "g_group", "k_key"));
+    EXPECT_EQ(UserDefaults::getFloat(path, "g_group", "k_key"), 0.0f);
+    EXPECT_EQ(UserDefaults::getDouble(path, "g_group", "k_key"), 0.0);
+    EXPECT_FALSE(UserDefaults::getVariant(path, "g_group", "k_key").isValid());
+    UserDefaults::remove(path, "g_group", "k_key");
+    EXPECT_FALSE(UserDefaults::hasGroup(path, "g_group"));
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_FALSE(QFileInfo::exists(folder()));
+}
+
+TEST_F(UserDefaultsTest, EmptyPathOrKeyWritesNothing)
+{
+    const QString path = file();
+    UserDefaults::setString(path, "g_group", "", "value");
+    UserDefaults::setInt(path, "", "", 3);
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_FALSE(QFileInfo::exists(folder()));
+
+    UserDefaults::setString("", "g_group", "k_key", "value");
+    EXPECT_FALSE(UserDefaults::exist("", "g_group", "k_key"));
+    EXPECT_FALSE(UserDefaults::getVariant("", "g_group", "k_key").isValid());
+
+    UserDefaults::setString(path, "g_group", "k_key", "value");
+    EXPECT_FALSE(UserDefaults::exist(path, "g_group", ""));
+}
+
+TEST_F(UserDefaultsTest, EmptyGroupStoresInGeneralSection)
+{
+    const QString path = file();
+    UserDefaults::setString(path, "", "port_key", "4711");
+    EXPECT_TRUE(UserDefaults::exist(path, "", "port_key"));
+    EXPECT_EQ(UserDefaults::getInt(path, "", "port_key"), 4711);
+    EXPECT_TRUE(readAll(path).contains("[General]\nport_key=4711"));
+}
+
+struct RoundTripCase
+{
+    const char *name;
+    std::function<void(const QString &)> write;
+    std::function<bool(const QString &)> readsBack;
+};
+
+void PrintTo(const RoundTripCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class UserDefaultsRoundTripTest : public UserDefaultsTest,
+                                  public ::testing::WithParamInterface<RoundTripCase>
+{
+};
+
+TEST_P(UserDefaultsRoundTripTest, ReadsBackAlsoAfterParsingTheFileAnew)
+{
+    const RoundTripCase &c = GetParam();
+    const QString path = file();
+    c.write(path);
+    EXPECT_TRUE(c.readsBack(path)) << c.name << " from the writer's process state";
+    EXPECT_TRUE(c.readsBack(freshCopy(path))) << c.name << " from the text on disk";
+}
+
+const QString g = QStringLiteral("v_group");
+const QString k = QStringLiteral("v_key");
+
+RoundTripCase intCase(const char *name, int value)
+{
+    return {name, [value](const QString &p) { UserDefaults::setInt(p, g, k, value); },
+        [value](const QString &p) { return UserDefaults::getInt(p, g, k) == value; }};
+}
+
+RoundTripCase floatCase(const char *name, float value)
+{
+    return {name, [value](const QString &p) { UserDefaults::setFloat(p, g, k, value); },
+        [value](const QString &p) { return UserDefaults::getFloat(p, g, k) == value; }};
+}
+
+RoundTripCase doubleCase(const char *name, double value)
+{
+    return {name, [value](const QString &p) { UserDefaults::setDouble(p, g, k, value); },
+        [value](const QString &p) { return UserDefaults::getDouble(p, g, k) == value; }};
+}
+
+RoundTripCase boolCase(const char *name, bool value)
+{
+    return {name, [value](const QString &p) { UserDefaults::setBool(p, g, k, value); },
+        [value](const QString &p) { return UserDefaults::getBool(p, g, k) == value; }};
+}
+
+RoundTripCase stringCase(const char *name, const QString &value)
+{
+    return {name, [value](const QString &p) { UserDefaults::setString(p, g, k, value); },
+        [value](const QString &p) { return UserDefaults::getString(p, g, k) == value; }};
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, UserDefaultsRoundTripTest,
+    ::testing::Values(intCase("int min", std::numeric_limits<int>::min()),
+        intCase("int max", std::numeric_limits<int>::max()), intCase("int negative", -17),
+        floatCase("float 0.1", 0.1f), floatCase("float tiny", 1.17549435e-38f),
+        doubleCase("double 0.1", 0.1), doubleCase("double huge", 1.7976931348623157e308),
+        boolCase("bool true", true), boolCase("bool false", false), stringCase("comma", "a,b"),
+        stringCase("leading at", "@Invalid()"), stringCase("ini syntax", "[x]\nk=v;c"),
+        stringCase("quotes", "say \"hi\""), stringCase("blanks", "  padded  "),
+        stringCase("non-Latin", QStringLiteral("音符 ♪")),
+        stringCase("url", "qovstudio://email_login?token=a%2Fb&x=1")));
+
+TEST_F(UserDefaultsTest, BoolReadAsStringGivesIniText)
+{
+    const QString path = file();
+    UserDefaults::setBool(path, "guide_group", "shown_key", true);
+    UserDefaults::setBool(path, "guide_group", "hidden_key", false);
+    EXPECT_EQ(UserDefaults::getString(path, "guide_group", "shown_key"), "true");
+    EXPECT_EQ(UserDefaults::getString(freshCopy(path), "guide_group", "hidden_key"), "false");
+    EXPECT_TRUE(readAll(path).contains("shown_key=true"));
+}
+
+struct TextCase
+{
+    const char *stored;
+    int asInt;
+    bool asBool;
+    double asDouble;
+};
+
+void PrintTo(const TextCase &c, std::ostream *os)
+{
+    *os << '"' << c.stored << '"';
+}
+
+class UserDefaultsTextTest : public UserDefaultsTest, public ::testing::WithParamInterface<TextCase>
+{
+};
+
+TEST_P(UserDefaultsTextTest, StoredTextConvertsOrGivesZero)
+{
+    const TextCase &c = GetParam();
+    const QString path = file();
+    ASSERT_TRUE(writeRaw(path, QByteArray("[t_group]\nt_key=") + c.stored + "\n"));
+    EXPECT_EQ(UserDefaults::getInt(path, "t_group", "t_key"), c.asInt) << c.stored;
+    EXPECT_EQ(UserDefaults::getBool(path, "t_group", "t_key"), c.asBool) << c.stored;
+    EXPECT_EQ(UserDefaults::getDouble(path, "t_group", "t_key"), c.asDouble) << c.stored;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, UserDefaultsTextTest,
+    ::testing::Values(TextCase {"abc", 0, false, 0.0}, TextCase {"", 0, false, 0.0},
+        TextCase {"true", 0, true, 0.0}, TextCase {"FALSE", 0, false, 0.0},
+        TextCase {"0", 0, false, 0.0}, TextCase {"2", 2, true, 2.0}, TextCase {"2.5", 0, true, 2.5},
+        TextCase {"yes", 0, false, 0.0}));
+
+struct GroupCase
+{
+    const char *group;
+    bool expected;
+};
+
+void PrintTo(const GroupCase &c, std::ostream *os)
+{
+    *os << '"' << c.group << '"';
+}
+
+class UserDefaultsGroupTest : public UserDefaultsTest,
+                              public ::testing::WithParamInterface<GroupCase>
+{
+};
+
+TEST_P(UserDefaultsGroupTest, HasGroupOfExistingFile)
+{
+    const QString path = file();
+    UserDefaults::setString(path, "login_google_group", "login_google_url_key", "x");
+    UserDefaults::setString(path, "outer_group/inner_group", "k_key", "x");
+    EXPECT_EQ(UserDefaults::hasGroup(path, GetParam().group), GetParam().expected)
+        << GetParam().group;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, UserDefaultsGroupTest,
+    ::testing::Values(GroupCase {"", true}, GroupCase {"login_google_group", true},
+        GroupCase {"Login_Google_Group", false}, GroupCase {"login_email_group", false},
+        GroupCase {"outer_group", true}, GroupCase {"inner_group", false}));
+
+TEST_F(UserDefaultsTest, HasGroupOfMissingFileIsFalseAndCreatesNothing)
+{
+    EXPECT_FALSE(UserDefaults::hasGroup(file(), ""));
+    EXPECT_FALSE(UserDefaults::hasGroup(file(), "g_group"));
+    EXPECT_FALSE(QFileInfo::exists(file()));
+}
+
+TEST_F(UserDefaultsTest, RemoveTakesOnlyThatKey)
+{
+    const QString path = file();
+    UserDefaults::setString(path, "login_group", "token_key", "t");
+    UserDefaults::setString(path, "login_group", "user_key", "u");
+    UserDefaults::remove(path, "login_group", "token_key");
+    EXPECT_FALSE(UserDefaults::exist(path, "login_group", "token_key"));
+    EXPECT_EQ(UserDefaults::getString(path, "login_group", "user_key"), "u");
+    EXPECT_FALSE(UserDefaults::exist(freshCopy(path), "login_group", "token_key"));
+}
+
+TEST_F(UserDefaultsTest, RemoveOfMissingKeyLeavesFileUntouched)
+{
+    const QString path = file();
+    UserDefaults::setString(path, "login_group", "user_key", "u");
+    const QByteArray before = readAll(path);
+    const ino_t inode = inodeOf(path);
+    UserDefaults::remove(path, "login_group", "token_key");
+    UserDefaults::remove(path, "other_group", "user_key");
+    EXPECT_EQ(readAll(path), before);
+    EXPECT_EQ(inodeOf(path), inode);
+}
+
+TEST_F(UserDefaultsTest, NewFileAndFoldersAreOwnerOnly)
+{
+    const QString path = file("login_ini");
+    UserDefaults::setString(path, "login_group", "token_key", "secret");
+    EXPECT_EQ(modeOf(path), 0600u);
+    EXPECT_EQ(modeOf(folder()), 0700u);
+    EXPECT_EQ(modeOf(m_home.dataFolder()), 0700u);
+}
+
+TEST_F(UserDefaultsTest, RewriteStaysOwnerOnlyAndWidePermissionsAreNarrowed)
+{
+    const QString path = file();
+    UserDefaults::setString(path, "g_group", "a_key", "1");
+    UserDefaults::setString(path, "g_group", "b_key", "2");
+    UserDefaults::remove(path, "g_group", "a_key");
+    EXPECT_EQ(modeOf(path), 0600u);
+
+    const QString older = file("older_ini");
+    ASSERT_TRUE(writeRaw(older, "[g_group]\na_key=1\n"));
+    QFile::setPermissions(
+        older, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    UserDefaults::setString(older, "g_group", "b_key", "2");
+    EXPECT_EQ(modeOf(older), 0600u);
+    EXPECT_EQ(UserDefaults::getString(older, "g_group", "a_key"), "1");
+}
+
+TEST_F(UserDefaultsTest, ExistingFolderKeepsItsPermissions)
+{
+    QDir().mkpath(folder());
+    QFile::setPermissions(folder(),
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+            | QFile::ExeGroup);
+    UserDefaults::setInt(file(), "g_group", "k_key", 1);
+    EXPECT_EQ(modeOf(folder()), 0750u);
+}
+
+TEST_F(UserDefaultsTest, WriteReplacesFileInOneStepAndLeavesNothingBehind)
+{
+    const QString path = file();
+    UserDefaults::setString(path, "g_group", "a_key", "1");
+    const ino_t first = inodeOf(path);
+    UserDefaults::setString(path, "g_group", "b_key", "2");
+    // A new inode: the new content was written aside and renamed over the old file, so a
+    // reader never sees a half-written file.
+    EXPECT_NE(inodeOf(path), first);
+    EXPECT_EQ(QDir(folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList({"test_ini"}));
+    EXPECT_EQ(UserDefaults::getString(freshCopy(path), "g_group", "a_key"), "1");
+}
+
+TEST_F(UserDefaultsTest, UnreadableFileReadsAsEmptyAndIsNotReplaced)
+{
+    // A folder in the file's place cannot be read, whoever runs the test.
+    const QString path = file();
+    QDir().mkpath(path);
+    ASSERT_TRUE(writeRaw(path + "/keep.txt", "kept"));
+    LogCapture log;
+
+    EXPECT_FALSE(UserDefaults::exist(path, "g_group", "k_key"));
+    EXPECT_EQ(UserDefaults::getString(path, "g_group", "k_key"), QString());
+    UserDefaults::setString(path, "g_group", "k_key", "v");
+
+    EXPECT_TRUE(QFileInfo(path).isDir());
+    EXPECT_EQ(readAll(path + "/keep.txt"), "kept");
+    EXPECT_TRUE(log.contains("user defaults not written:"));
+}
+
+TEST_F(UserDefaultsTest, FailedWriteCreatesNothing)
+{
+    const QString blocker = m_home.dataFolder();
+    ASSERT_TRUE(writeRaw(blocker, "a file where the data folder should be"));
+    const QString path = file();
+    UserDefaults::setString(path, "g_group", "k_key", "v");
+    EXPECT_FALSE(UserDefaults::exist(path, "g_group", "k_key"));
+    EXPECT_EQ(readAll(blocker), "a file where the data folder should be");
+}
+
+TEST_F(UserDefaultsTest, WritesFromTwoThreadsAreAllKept)
+{
+    const QString path = file();
+    constexpr int kPerThread = 40;
+    auto writer = [&path](const QString &prefix) {
+        for (int i = 0; i < kPerThread; ++i)
+            UserDefaults::setInt(path, "t_group", prefix + QString::number(i), i);
+    };
+    std::thread first(writer, QStringLiteral("a"));
+    std::thread second(writer, QStringLiteral("b"));
+    first.join();
+    second.join();
+    const QString copy = freshCopy(path);
+    for (int i = 0; i < kPerThread; ++i) {
+        EXPECT_EQ(UserDefaults::getInt(copy, "t_group", "a" + QString::number(i)), i);
+        EXPECT_EQ(UserDefaults::getInt(copy, "t_group", "b" + QString::number(i)), i);
+    }
+}
+
+} // namespace
