@@ -1,4 +1,116 @@
-int main()
+// The local stand-in server: answers the program's outside services on 127.0.0.1.
+// Prints one "STANDIN READY ..." line to stdout once it listens; logs go to stderr.
+// Exit codes: 0 after SIGTERM/SIGINT, 1 when it cannot start, 2 for a bad command line.
+#include "core/SignalQuitter.h"
+#include "core/StandinCore.h"
+#include "core/TestCertificateAuthority.h"
+
+#include "Base/Core/Log/QOVLog.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QLoggingCategory>
+
+#include <cstdio>
+
+namespace {
+
+bool parsePort(const QString &text, quint16 *port)
 {
-    return 0;
+    bool ok = false;
+    const uint value = text.toUInt(&ok);
+    if (!ok || value > 65535)
+        return false;
+    *port = static_cast<quint16>(value);
+    return true;
+}
+
+// False with *error for a command line that cannot be followed.
+bool parseOptions(const QCoreApplication &app, standin::StandinOptions *options, QString *error)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Local stand-in for the outside services, on 127.0.0.1 only."));
+    parser.addHelpOption();
+    const QCommandLineOption portOption(QStringLiteral("port"),
+        QStringLiteral("Plain HTTP port (0: any free port)."), QStringLiteral("port"),
+        QStringLiteral("0"));
+    const QCommandLineOption tlsPortOption(QStringLiteral("tls-port"),
+        QStringLiteral("HTTPS port (0: any free port); without it there is no HTTPS."),
+        QStringLiteral("port"));
+    const QCommandLineOption tlsNameOption(QStringLiteral("tls-name"),
+        QStringLiteral("Extra host name or IP address for the server certificate (repeatable)."),
+        QStringLiteral("name"));
+    const QCommandLineOption caOutOption(QStringLiteral("ca-out"),
+        QStringLiteral("Where to write the test CA certificate (PEM)."), QStringLiteral("path"));
+    const QCommandLineOption verboseOption(
+        QStringLiteral("verbose"), QStringLiteral("Log one line per request."));
+    parser.addOptions({portOption, tlsPortOption, tlsNameOption, caOutOption, verboseOption});
+    parser.process(app); // --help ends the process here
+
+    if (!parser.positionalArguments().isEmpty()) {
+        *error = QStringLiteral("unexpected argument \"%1\"")
+                     .arg(parser.positionalArguments().first());
+        return false;
+    }
+    if (!parsePort(parser.value(portOption), &options->httpPort)) {
+        *error = QStringLiteral("--port needs a number from 0 to 65535");
+        return false;
+    }
+    options->tlsEnabled = parser.isSet(tlsPortOption);
+    if (options->tlsEnabled && !parsePort(parser.value(tlsPortOption), &options->tlsPort)) {
+        *error = QStringLiteral("--tls-port needs a number from 0 to 65535");
+        return false;
+    }
+    options->tlsNames = parser.values(tlsNameOption);
+    for (const QString &name : std::as_const(options->tlsNames)) {
+        if (!standin::TestCertificateAuthority::isValidName(name)) {
+            *error = QStringLiteral("--tls-name \"%1\" is neither a host name nor an IP address")
+                         .arg(name);
+            return false;
+        }
+    }
+    options->caOut = parser.value(caOutOption);
+    if ((!options->tlsNames.isEmpty() || !options->caOut.isEmpty()) && !options->tlsEnabled) {
+        *error = QStringLiteral("--tls-name and --ca-out need --tls-port");
+        return false;
+    }
+    if (options->tlsEnabled && options->tlsPort != 0 && options->tlsPort == options->httpPort) {
+        *error = QStringLiteral("--port and --tls-port must differ");
+        return false;
+    }
+    options->verbose = parser.isSet(verboseOption);
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("standin"));
+
+    standin::StandinOptions options;
+    QString error;
+    if (!parseOptions(app, &options, &error)) {
+        std::fprintf(stderr, "standin: %s\n", qPrintable(error));
+        return 2;
+    }
+    if (!options.verbose)
+        QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
+
+    standin::SignalQuitter quitter;
+    if (!quitter.install(&error)) {
+        QOV_LOG_CRITICAL << "cannot catch signals:" << error;
+        return 1;
+    }
+    standin::StandinCore core;
+    if (!core.start(options, &error)) {
+        QOV_LOG_CRITICAL << "cannot start:" << error;
+        return 1;
+    }
+
+    std::fprintf(stdout, "%s\n", qPrintable(core.readyLine()));
+    std::fflush(stdout);
+    return app.exec();
 }

@@ -1,0 +1,197 @@
+#include "core/HttpConnection.h"
+
+#include <QTcpSocket>
+
+namespace standin {
+
+namespace {
+
+// Beyond this much unread input the socket stops reading, so a client that pipelines
+// without waiting pushes back on itself instead of on our memory.
+constexpr qint64 kSocketReadBuffer = 1024 * 1024;
+
+bool hasToken(const QList<QByteArray> &values, const QByteArray &token)
+{
+    for (const QByteArray &value : values) {
+        for (const QByteArray &item : value.split(',')) {
+            if (item.trimmed().compare(token, Qt::CaseInsensitive) == 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+bool wantsClose(const HttpRequest &request)
+{
+    const QList<QByteArray> connection = request.headerValues("Connection");
+    if (hasToken(connection, "close"))
+        return true;
+    return request.version == "HTTP/1.0" && !hasToken(connection, "keep-alive");
+}
+
+bool isBodyless(int status)
+{
+    return status == 204 || status == 304 || (status >= 100 && status < 200);
+}
+
+} // namespace
+
+HttpConnection::HttpConnection(
+    QTcpSocket *socket, bool tls, quint64 id, Dispatcher dispatcher, QObject *parent)
+    : QObject(parent)
+    , m_socket(socket)
+    , m_tls(tls)
+    , m_id(id)
+    , m_dispatcher(std::move(dispatcher))
+{
+    m_socket->setParent(this);
+    m_socket->setReadBufferSize(kSocketReadBuffer);
+    // Coarse timers may fire a little early; a delay must never be shorter than asked.
+    m_delayTimer.setTimerType(Qt::PreciseTimer);
+    m_dripTimer.setTimerType(Qt::PreciseTimer);
+    m_delayTimer.setSingleShot(true);
+    connect(&m_delayTimer, &QTimer::timeout, this, &HttpConnection::sendReply);
+    connect(&m_dripTimer, &QTimer::timeout, this, &HttpConnection::sendDripPiece);
+    connect(m_socket, &QTcpSocket::readyRead, this, &HttpConnection::readAvailable);
+    connect(m_socket, &QTcpSocket::disconnected, this, &HttpConnection::close);
+    // Data may have arrived with the handshake or before we were connected.
+    QMetaObject::invokeMethod(this, &HttpConnection::readAvailable, Qt::QueuedConnection);
+}
+
+void HttpConnection::readAvailable()
+{
+    // While a reply is under way the rest waits in the socket (pipelining, back-pressure).
+    if (m_state != State::Reading)
+        return;
+    m_buffer.append(m_socket->readAll());
+    processBuffer();
+}
+
+void HttpConnection::processBuffer()
+{
+    if (m_state != State::Reading)
+        return;
+    switch (m_parser.parse(m_buffer)) {
+    case HttpRequestParser::Result::NeedMore:
+        if (m_parser.expectsContinue() && !m_continueSent) {
+            m_continueSent = true;
+            m_socket->write("HTTP/1.1 100 Continue\r\n\r\n");
+        }
+        return;
+    case HttpRequestParser::Result::Failed: {
+        HttpReply reply = HttpReply::text(m_parser.errorStatus(), m_parser.errorText() + '\n');
+        startReply(reply, false, true);
+        return;
+    }
+    case HttpRequestParser::Result::Complete:
+        break;
+    }
+    m_continueSent = false;
+    HttpRequest request = m_parser.takeRequest();
+    request.tls = m_tls;
+    request.peer = m_socket->peerAddress();
+    request.connectionId = m_id;
+    const HttpReply reply = m_dispatcher(request);
+    bool closeAfter = wantsClose(request);
+    for (const HttpHeader &h : reply.headers) {
+        if (h.first.compare("Connection", Qt::CaseInsensitive) == 0
+            && hasToken({h.second}, "close"))
+            closeAfter = true;
+    }
+    startReply(reply, request.method == "HEAD", closeAfter);
+}
+
+void HttpConnection::startReply(const HttpReply &reply, bool headOnly, bool closeAfter)
+{
+    m_state = State::Replying;
+    m_reply = reply;
+    m_headOnly = headOnly;
+    m_closeAfter = closeAfter;
+    if (reply.delayMs > 0)
+        m_delayTimer.start(reply.delayMs);
+    else
+        sendReply();
+}
+
+void HttpConnection::sendReply()
+{
+    if (m_reply.abort) {
+        // No reply at all: the connection simply ends.
+        m_socket->abort();
+        close();
+        return;
+    }
+    const bool withBody = !m_headOnly && !isBodyless(m_reply.status);
+    m_socket->write(replyHead(m_reply, !isBodyless(m_reply.status), m_closeAfter));
+    m_pendingBody.clear();
+    if (withBody) {
+        m_pendingBody
+            = m_reply.truncateAt >= 0 ? m_reply.body.left(m_reply.truncateAt) : m_reply.body;
+    }
+    if (m_reply.dripBytes > 0 && !m_pendingBody.isEmpty()) {
+        sendDripPiece();
+        return;
+    }
+    m_socket->write(m_pendingBody);
+    m_pendingBody.clear();
+    endReply();
+}
+
+void HttpConnection::sendDripPiece()
+{
+    m_socket->write(m_pendingBody.left(m_reply.dripBytes));
+    m_pendingBody.remove(0, qMin<qsizetype>(m_reply.dripBytes, m_pendingBody.size()));
+    if (m_pendingBody.isEmpty()) {
+        m_dripTimer.stop();
+        endReply();
+    } else if (!m_dripTimer.isActive()) {
+        m_dripTimer.start(m_reply.dripIntervalMs);
+    }
+}
+
+void HttpConnection::endReply()
+{
+    const bool truncated = !m_headOnly && m_reply.truncateAt >= 0;
+    m_reply = HttpReply();
+    if (truncated || m_closeAfter) {
+        // Graceful: whatever was written still goes out before the close. Unread input is
+        // dropped first, as closing on it would reset the connection and could take the
+        // client's copy of our reply with it.
+        m_state = State::Closing;
+        m_socket->readAll();
+        m_socket->disconnectFromHost();
+        return;
+    }
+    m_state = State::Reading;
+    QMetaObject::invokeMethod(this, &HttpConnection::readAvailable, Qt::QueuedConnection);
+}
+
+void HttpConnection::close()
+{
+    if (m_state == State::Closing && m_socket->state() != QAbstractSocket::UnconnectedState)
+        return; // still flushing; disconnected() comes back here
+    m_delayTimer.stop();
+    m_dripTimer.stop();
+    m_state = State::Closing;
+    deleteLater();
+}
+
+QByteArray HttpConnection::replyHead(const HttpReply &reply, bool withLength, bool closeAfter) const
+{
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' '
+        + HttpReply::reasonPhrase(reply.status) + "\r\n";
+    for (const HttpHeader &h : reply.headers) {
+        if (h.first.compare("Content-Length", Qt::CaseInsensitive) == 0
+            || h.first.compare("Transfer-Encoding", Qt::CaseInsensitive) == 0
+            || h.first.compare("Connection", Qt::CaseInsensitive) == 0)
+            continue;
+        head += h.first + ": " + h.second + "\r\n";
+    }
+    if (withLength)
+        head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+    head += closeAfter ? "Connection: close\r\n" : "Connection: keep-alive\r\n";
+    head += "\r\n";
+    return head;
+}
+
+} // namespace standin

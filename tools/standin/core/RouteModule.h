@@ -1,0 +1,20 @@
+#pragma once
+
+#include "core/RouteTable.h"
+
+namespace standin {
+
+// A group of built-in routes for one outside service. Each module lives in its own file
+// under modules/ and registers itself with STANDIN_REGISTER_MODULE (core/ModuleRegistry.h);
+// the server makes one instance of every module at start and keeps it for the whole run,
+// so a module may keep state (stored objects, counters) in its members.
+// Main thread only.
+class RouteModule
+{
+public:
+    virtual ~RouteModule() = default;
+    // Adds the module's routes, normally with RouteTable::addBuiltIn.
+    virtual void registerRoutes(RouteTable &routes) = 0;
+};
+
+} // namespace standin

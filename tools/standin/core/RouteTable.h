@@ -1,0 +1,66 @@
+#pragma once
+
+#include "core/HttpReply.h"
+#include "core/HttpRequest.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+namespace standin {
+
+using RouteHandler = std::function<HttpReply(const HttpRequest &request)>;
+
+// Method + path to handler. A pattern is an exact path, or a prefix ending in "*" ("*"
+// alone matches every path); the method "*" matches every method and HEAD falls back to GET.
+// Test routes (added at run time) win over built-in ones; among test routes the newest
+// wins, among built-in ones an exact path beats a prefix and a longer prefix a shorter one.
+// Main thread only.
+class RouteTable
+{
+public:
+    enum class Layer { BuiltIn, Test };
+
+    struct Lookup
+    {
+        RouteHandler handler; // empty when nothing answers
+        QList<QByteArray> allowedMethods; // when only the method did not match
+    };
+
+    // uses < 1: unlimited; otherwise the route answers that many times and is then dropped.
+    // Returns an id unique over the run.
+    quint64 add(Layer layer, const QByteArray &method, const QString &pattern, RouteHandler handler,
+        int uses = 0);
+    // For modules: a built-in route.
+    quint64 addBuiltIn(const QByteArray &method, const QString &pattern, RouteHandler handler);
+    void clear(Layer layer);
+    int count(Layer layer) const;
+
+    // Finds the route for the request and counts one use of it.
+    Lookup take(const QByteArray &method, const QString &path);
+
+    static bool isValidPattern(const QString &pattern);
+
+private:
+    struct Route
+    {
+        quint64 id = 0;
+        Layer layer = Layer::BuiltIn;
+        QByteArray method;
+        QString pattern;
+        RouteHandler handler;
+        int remainingUses = 0; // 0: unlimited
+    };
+
+    static bool pathMatches(const QString &pattern, const QString &path);
+    static bool methodMatches(const QByteArray &routeMethod, const QByteArray &method);
+    // Index of the best route of the layer for method and path, or -1.
+    int find(Layer layer, const QByteArray &method, const QString &path) const;
+
+    QList<Route> m_routes;
+    quint64 m_nextId = 1;
+};
+
+} // namespace standin
