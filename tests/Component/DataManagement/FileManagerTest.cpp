@@ -8,26 +8,18 @@
 #include <QTimeZone>
 
 #include <functional>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "Component/DataManagement/FileManager.h"
 #include "Component/Plugin/User/UserDataModel.h"
 #include "Component/Plugin/User/UserPlugin.h"
+#include "support/FileStat.h"
 #include "support/LogCapture.h"
 #include "support/TempHome.h"
 
 namespace {
 
-unsigned modeOf(const QString &path)
-{
-    struct stat info
-    {
-    };
-    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
-        return 0;
-    return info.st_mode & 07777;
-}
+using qovtest::modeOf;
 
 bool writeFile(const QString &path, const QByteArray &content)
 {

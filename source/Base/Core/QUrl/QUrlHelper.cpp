@@ -79,34 +79,38 @@ QString QUrlHelper::findQueryStringValue(
     return defaultValue;
 }
 
-int QUrlHelper::findQueryIntValue(const QString &url, const QString &key, int defaultValue)
+namespace {
+
+// An empty or missing value gives the caller's default; text that does not convert gives 0.
+template <typename T, typename Convert>
+T findQueryNumber(const QString &url, const QString &key, T defaultValue, Convert convert)
 {
-    const QString text = findQueryStringValue(url, key, QString());
+    const QString text = QUrlHelper::findQueryStringValue(url, key, QString());
     if (text.isEmpty())
         return defaultValue;
     bool ok = false;
-    const int value = text.toInt(&ok);
-    return ok ? value : 0;
+    const T value = convert(text, &ok);
+    return ok ? value : T(0);
+}
+
+} // namespace
+
+int QUrlHelper::findQueryIntValue(const QString &url, const QString &key, int defaultValue)
+{
+    return findQueryNumber(
+        url, key, defaultValue, [](const QString &text, bool *ok) { return text.toInt(ok); });
 }
 
 float QUrlHelper::findQueryFloatValue(const QString &url, const QString &key, float defaultValue)
 {
-    const QString text = findQueryStringValue(url, key, QString());
-    if (text.isEmpty())
-        return defaultValue;
-    bool ok = false;
-    const float value = text.toFloat(&ok);
-    return ok ? value : 0.0f;
+    return findQueryNumber(
+        url, key, defaultValue, [](const QString &text, bool *ok) { return text.toFloat(ok); });
 }
 
 double QUrlHelper::findQueryDoubleValue(const QString &url, const QString &key, double defaultValue)
 {
-    const QString text = findQueryStringValue(url, key, QString());
-    if (text.isEmpty())
-        return defaultValue;
-    bool ok = false;
-    const double value = text.toDouble(&ok);
-    return ok ? value : 0.0;
+    return findQueryNumber(
+        url, key, defaultValue, [](const QString &text, bool *ok) { return text.toDouble(ok); });
 }
 
 bool QUrlHelper::findQueryBoolValue(const QString &url, const QString &key, bool defaultValue)

@@ -7,33 +7,17 @@
 
 #include <functional>
 #include <limits>
-#include <sys/stat.h>
 #include <thread>
 
 #include "Base/Core/UserDefaults/UserDefaults.h"
+#include "support/FileStat.h"
 #include "support/LogCapture.h"
 #include "support/TempHome.h"
 
 namespace {
 
-unsigned modeOf(const QString &path)
-{
-    struct stat info
-    {
-    };
-    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
-        return 0;
-    return info.st_mode & 07777;
-}
-
-ino_t inodeOf(const QString &path)
-{
-    struct stat info
-    {
-    };
-    ::lstat(QFile::encodeName(path).constData(), &info);
-    return info.st_ino;
-}
+using qovtest::inodeOf;
+using qovtest::modeOf;
 
 QByteArray readAll(const QString &path)
 {
