@@ -7,7 +7,7 @@ QOV_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 QOV_PACKAGES=(
   g++ cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  libssl-dev
+  libssl-dev libzstd-dev libsodium-dev libxxhash-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 
