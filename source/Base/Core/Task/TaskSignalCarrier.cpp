@@ -1,0 +1,7 @@
+#include "Base/Core/Task/TaskSignalCarrier.h"
+
+TaskSignalCarrier::TaskSignalCarrier(QObject *parent)
+    : QObject(parent)
+{
+    qRegisterMetaType<TaskSignalCarrier::Payload>();
+}
