@@ -1,0 +1,139 @@
+#include "Base/Core/Network/DownloadTask.h"
+
+#include <QHostAddress>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSaveFile>
+#include <QVariant>
+
+#include "Base/Core/Log/QOVLog.h"
+#include "Base/Core/Network/NetworkTask.h"
+#include "Base/Core/Network/internal/NetworkErrorText.h"
+#include "Component/Plugin/Analytics/AnalyticsPlugin.h"
+
+DownloadTask::DownloadTask(const QUrl &url, const QString &filePath,
+    const QHash<QByteArray, QByteArray> &rawHeaders, int transferTimeoutMs, QObject *parent)
+    : Task<QString, long long>(parent)
+    , m_url(url)
+    , m_filePath(filePath)
+    , m_manager(this)
+    , m_rawHeaders(rawHeaders)
+    , m_transferTimeoutMs(transferTimeoutMs)
+{
+    connect(this, &DownloadTask::callHandle, this, &DownloadTask::handleImpl);
+}
+
+// Out of line: QSaveFile is incomplete in the header.
+DownloadTask::~DownloadTask() = default;
+
+void DownloadTask::handle()
+{
+    Q_EMIT callHandle(QPrivateSignal());
+}
+
+QHash<QByteArray, QByteArray> DownloadTask::rawHeaders() const
+{
+    return m_rawHeaders;
+}
+
+bool DownloadTask::acceptsUrl() const
+{
+    if (!m_url.isValid())
+        return false;
+    const QString scheme = m_url.scheme();
+    if (scheme == QLatin1String("https"))
+        return true;
+    // Plain http only where nobody can listen in: the local stand-in and test servers.
+    if (scheme != QLatin1String("http"))
+        return false;
+    const QString host = m_url.host();
+    return host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0
+        || QHostAddress(host).isLoopback();
+}
+
+void DownloadTask::handleImpl()
+{
+    // A second run would finish a task twice, after an auto-deleting one is gone.
+    if (m_started) {
+        QOV_LOG_WARN << "Cannot restart task repeatedly!";
+        return;
+    }
+    m_started = true;
+
+    if (!acceptsUrl()) {
+        finish(tr("下载地址非法！"), 0);
+        return;
+    }
+
+    auto file = std::make_unique<QSaveFile>(m_filePath);
+    if (!file->open(QIODevice::WriteOnly)) {
+        const QString error = file->errorString();
+        file.reset();
+        finish(error, 0);
+        return;
+    }
+    m_file = std::move(file);
+
+    m_clock.start();
+    QNetworkRequest request(m_url);
+    request.setTransferTimeout(m_transferTimeoutMs);
+    NetworkTask::applyHeadersOnRequest(request, m_rawHeaders);
+    QNetworkReply *reply = m_manager.get(request);
+    connect(reply, &QNetworkReply::downloadProgress, this,
+        [this, reply](qint64 bytesReceived, qint64 bytesTotal) {
+            writeBuffered(reply);
+            if (m_writeError.isEmpty())
+                Q_EMIT progress(bytesReceived, bytesTotal);
+        });
+    connect(reply, &QNetworkReply::finished, &m_manager, [this, reply] { onReplyFinished(reply); });
+}
+
+void DownloadTask::writeBuffered(QNetworkReply *reply)
+{
+    if (!m_file || !m_writeError.isEmpty() || !reply->isOpen())
+        return;
+    const QByteArray bytes = reply->readAll();
+    // Flushed, so that whoever hears of the progress finds the bytes on disk.
+    if (m_file->write(bytes) != bytes.size() || !m_file->flush()) {
+        m_writeError = m_file->errorString();
+        reply->abort(); // the download is lost anyway; stop fetching it
+    }
+}
+
+void DownloadTask::onReplyFinished(QNetworkReply *reply)
+{
+    if (!m_file)
+        return; // the run is over
+    const long long elapsedMs = m_clock.elapsed();
+    m_clock.invalidate();
+    reply->deleteLater();
+    writeBuffered(reply);
+    // Destroying a save file without a commit discards what it wrote.
+    std::unique_ptr<QSaveFile> file = std::move(m_file);
+
+    if (!m_writeError.isEmpty()) {
+        file->cancelWriting();
+        file.reset();
+        finish(m_writeError, 0);
+        return;
+    }
+    if (reply->error() != QNetworkReply::NoError) {
+        file->cancelWriting();
+        file.reset();
+        AnalyticsPlugin::event(QStringLiteral("NetworkError"),
+            {{QStringLiteral("error_code"), NetworkErrorText::errorName(reply->error())},
+                {QStringLiteral("fail_reason"),
+                    NetworkErrorText::redacted(reply->errorString(), {m_url, reply->url()})},
+                {QStringLiteral("host"), m_url.host()}});
+        finish(reply->errorString(), 0);
+        return;
+    }
+    if (!file->commit()) {
+        const QString error = file->errorString();
+        file.reset();
+        finish(error, 0);
+        return;
+    }
+    file.reset();
+    finish(QString(), elapsedMs);
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QNetworkAccessManager>
+#include <QString>
+#include <QUrl>
+
+#include <memory>
+
+#include "Base/Core/Task/Task.h"
+
+class QNetworkReply;
+class QSaveFile;
+
+// Streams the body of a GET into a file. finished carries an error text (empty on success)
+// and the elapsed milliseconds (0 on failure). The target file is replaced only by a
+// complete download; a failed one leaves no file behind and an existing one untouched.
+// Only https is fetched, and plain http from this machine (localhost, loopback addresses).
+// Each task has its own network access manager. Build and start it on one thread (the GUI
+// thread in practice); handle() may be called from any thread and the work then starts on
+// the task's thread.
+class DownloadTask : public Task<QString, long long>
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kDefaultTransferTimeoutMs = 30000;
+
+    // A transfer that stalls for transferTimeoutMs fails; 0: it may stall forever.
+    DownloadTask(const QUrl &url, const QString &filePath,
+        const QHash<QByteArray, QByteArray> &rawHeaders,
+        int transferTimeoutMs = kDefaultTransferTimeoutMs, QObject *parent = nullptr);
+    ~DownloadTask() override;
+
+    // Starts the download; the task runs once, a second call only logs.
+    void handle() override;
+
+    QHash<QByteArray, QByteArray> rawHeaders() const;
+
+Q_SIGNALS:
+    // Emitted after the bytes received so far are in the file; total -1 while unknown.
+    void progress(long long bytesReceived, long long bytesTotal);
+    void callHandle(QPrivateSignal);
+
+private Q_SLOTS:
+    void handleImpl();
+
+private:
+    bool acceptsUrl() const;
+    void writeBuffered(QNetworkReply *reply);
+    void onReplyFinished(QNetworkReply *reply);
+
+    QUrl m_url;
+    QString m_filePath;
+    QNetworkAccessManager m_manager;
+    QHash<QByteArray, QByteArray> m_rawHeaders;
+    int m_transferTimeoutMs;
+    std::unique_ptr<QSaveFile> m_file;
+    QString m_writeError; // the file's error text once a write failed
+    QElapsedTimer m_clock;
+    bool m_started = false;
+};

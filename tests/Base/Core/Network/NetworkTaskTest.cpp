@@ -1,0 +1,256 @@
+#include <gtest/gtest.h>
+
+#include <QHttpMultiPart>
+#include <QPointer>
+#include <QThread>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+#include "Base/Core/Network/NetworkDeleteTask.h"
+#include "Base/Core/Network/NetworkGetTask.h"
+#include "Base/Core/Network/NetworkPostTask.h"
+#include "Base/Core/Network/NetworkPutTask.h"
+#include "Base/Core/Network/StandinSuite.h"
+#include "support/LogCapture.h"
+#include "support/QtWaiters.h"
+
+namespace {
+
+constexpr int kTimeoutMs = 5000;
+
+struct Outcome
+{
+    QByteArray body;
+    QOVNetworkResult result;
+    long long elapsedMs = -1;
+    int calls = 0;
+    QThread *thread = nullptr;
+};
+
+// Starts the task (unless start is given, which must call handle()) and waits for finished.
+Outcome runTask(NetworkTask &task, const std::function<void()> &start = {})
+{
+    Outcome outcome;
+    QObject context;
+    task.connectFinished(&context,
+        [&outcome](const QByteArray &body, const QOVNetworkResult &result, long long elapsedMs) {
+            outcome.body = body;
+            outcome.result = result;
+            outcome.elapsedMs = elapsedMs;
+            outcome.thread = QThread::currentThread();
+            ++outcome.calls;
+        });
+    if (start)
+        start();
+    else
+        task.handle();
+    EXPECT_TRUE(qovtest::waitUntil([&] { return outcome.calls > 0; }, kTimeoutMs));
+    QCoreApplication::processEvents(); // a second finished would show here
+    return outcome;
+}
+
+class NetworkTaskTest : public StandinSuite
+{
+};
+
+struct KindCase
+{
+    const char *name;
+    std::function<NetworkTask *(const QUrl &)> make;
+    QByteArray method;
+    QByteArray sentBody;
+};
+
+TEST_F(NetworkTaskTest, EachKindSendsItsMethodBodyAndHeaders)
+{
+    addRoute({"*", "/echo", 200, {}, "answer"});
+    const QList<KindCase> cases = {
+        {"get", [](const QUrl &url) { return new NetworkGetTask(url, 0); }, "GET", {}},
+        {"post", [](const QUrl &url) { return new NetworkPostTask(url, "posted", 0); }, "POST",
+            "posted"},
+        {"put", [](const QUrl &url) { return new NetworkPutTask(url, "put body", 0); }, "PUT",
+            "put body"},
+        {"delete", [](const QUrl &url) { return new NetworkDeleteTask(url, 0); }, "DELETE", {}},
+    };
+    for (const KindCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(server().clearRequests());
+        std::unique_ptr<NetworkTask> task(c.make(server().httpUrl("/echo?x=1")));
+        task->addRawHeader("X-Token", "first");
+        task->addRawHeader("X-Token", "second");
+        const Outcome outcome = runTask(*task);
+        EXPECT_EQ(outcome.calls, 1);
+        EXPECT_EQ(outcome.body, QByteArray("answer"));
+        EXPECT_EQ(outcome.result, QOVNetworkResult {});
+        EXPECT_GE(outcome.elapsedMs, 0);
+        const QList<StandinRequest> requests = server().requests();
+        ASSERT_EQ(requests.size(), 1);
+        EXPECT_EQ(requests[0].method, c.method);
+        EXPECT_EQ(requests[0].query, QStringLiteral("x=1"));
+        EXPECT_EQ(requests[0].body, c.sentBody);
+        EXPECT_EQ(requests[0].header("X-Token"), QByteArray("second"));
+    }
+}
+
+TEST_F(NetworkTaskTest, PostsAMultipartFormAndDeletesItWithTheTask)
+{
+    addRoute({"POST", "/form", 200, {}, "ok"});
+    auto *multiPart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    QHttpPart part;
+    part.setHeader(QNetworkRequest::ContentDispositionHeader, "form-data; name=\"field\"");
+    part.setBody("field value");
+    multiPart->append(part);
+    QPointer<QHttpMultiPart> watch(multiPart);
+
+    auto task = std::make_unique<NetworkPostTask>(server().httpUrl("/form"), multiPart, 0);
+    const Outcome outcome = runTask(*task);
+    EXPECT_EQ(outcome.result, QOVNetworkResult {});
+    EXPECT_EQ(outcome.body, QByteArray("ok"));
+    const QList<StandinRequest> requests = server().requests();
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_TRUE(requests[0].header("Content-Type").startsWith("multipart/form-data; boundary="));
+    EXPECT_TRUE(requests[0].body.contains("name=\"field\"\r\n\r\nfield value\r\n"));
+    EXPECT_FALSE(watch.isNull());
+    task.reset();
+    EXPECT_TRUE(watch.isNull());
+}
+
+TEST_F(NetworkTaskTest, EmptyBodySucceedsWithAnEmptyArray)
+{
+    addRoute({"GET", "/empty", 200});
+    NetworkGetTask task(server().httpUrl("/empty"), 0);
+    const Outcome outcome = runTask(task);
+    EXPECT_TRUE(outcome.body.isEmpty());
+    EXPECT_EQ(outcome.result.error, QNetworkReply::NoError);
+    EXPECT_TRUE(outcome.result.errorString.isEmpty());
+    EXPECT_GE(outcome.elapsedMs, 0);
+}
+
+TEST_F(NetworkTaskTest, ErrorStatusDeliversTheBodyAndLogsNoQuery)
+{
+    addRoute({"GET", "/missing", 404, {}, "{\"msg\":\"no such thing\"}"});
+    NetworkGetTask task(server().httpUrl("/missing?token=secret123"), 0);
+    LogCapture log;
+    const Outcome outcome = runTask(task);
+    EXPECT_EQ(outcome.body, QByteArray("{\"msg\":\"no such thing\"}"));
+    EXPECT_EQ(outcome.result.error, QNetworkReply::ContentNotFoundError);
+    EXPECT_FALSE(outcome.result.errorString.isEmpty());
+    EXPECT_EQ(outcome.elapsedMs, 0);
+
+    const QStringList debug = log.messages(QtDebugMsg);
+    ASSERT_EQ(debug.size(), 1) << debug.join('\n').toStdString();
+    EXPECT_TRUE(debug[0].contains("NetworkTask Failed ContentNotFoundError 127.0.0.1"))
+        << debug[0].toStdString();
+    EXPECT_FALSE(log.contains("secret123")) << debug[0].toStdString();
+}
+
+struct FailureCase
+{
+    const char *name;
+    StandinRoute route;
+    int transferTimeoutMs;
+};
+
+TEST_F(NetworkTaskTest, BrokenExchangesFinishWithAnErrorAndNoTime)
+{
+    const QList<FailureCase> cases = {
+        {"aborted", {"GET", "/aborted", 200, {}, "never", 0, true}, 0},
+        {"truncated", {"GET", "/truncated", 200, {}, QByteArray(1000, 'x'), 0, false, 100}, 0},
+        {"stalled", {"GET", "/stalled", 200, {}, "late", 300}, 100},
+    };
+    for (const FailureCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        addRoute(c.route);
+        NetworkGetTask task(server().httpUrl(c.route.path), c.transferTimeoutMs);
+        const Outcome outcome = runTask(task);
+        EXPECT_EQ(outcome.calls, 1);
+        EXPECT_NE(outcome.result.error, QNetworkReply::NoError);
+        EXPECT_FALSE(outcome.result.errorString.isEmpty());
+        EXPECT_EQ(outcome.elapsedMs, 0);
+    }
+}
+
+TEST_F(NetworkTaskTest, HttpsNeedsTheTestCaAndReportsTlsErrors)
+{
+    addRoute({"GET", "/secure", 200, {}, "secret body"});
+    {
+        LogCapture log;
+        NetworkGetTask task(server().httpsUrl("/secure"), 0);
+        const Outcome outcome = runTask(task);
+        EXPECT_EQ(outcome.result.error, QNetworkReply::SslHandshakeFailedError);
+        EXPECT_TRUE(outcome.body.isEmpty());
+        EXPECT_TRUE(log.contains("NetworkTask Failed SslHandshakeFailedError"));
+    }
+    TrustStandinCa trust(server());
+    NetworkGetTask task(server().httpsUrl("/secure"), 0);
+    const Outcome outcome = runTask(task);
+    EXPECT_EQ(outcome.result, QOVNetworkResult {});
+    EXPECT_EQ(outcome.body, QByteArray("secret body"));
+}
+
+struct HostCase
+{
+    QByteArray name;
+    QByteArray value;
+    QNetworkReply::NetworkError error;
+};
+
+// "Host" names the server whose certificate must match; "host" is only a header.
+TEST_F(NetworkTaskTest, OnlyHostSpelledSoSetsThePeerVerifyName)
+{
+    addRoute({"GET", "/host", 200, {}, "ok"});
+    TrustStandinCa trust(server());
+    const QList<HostCase> cases = {
+        {"Host", kCertificateName, QNetworkReply::NoError},
+        {"Host", "other.example.test", QNetworkReply::SslHandshakeFailedError},
+        {"host", "other.example.test", QNetworkReply::NoError},
+    };
+    for (const HostCase &c : cases) {
+        SCOPED_TRACE((c.name + ": " + c.value).toStdString());
+        ASSERT_TRUE(server().clearRequests());
+        NetworkGetTask task(server().httpsUrl("/host"), 0);
+        task.addRawHeader(c.name, c.value);
+        const Outcome outcome = runTask(task);
+        EXPECT_EQ(outcome.result.error, c.error);
+        if (c.error == QNetworkReply::NoError) {
+            const QList<StandinRequest> requests = server().requests();
+            ASSERT_EQ(requests.size(), 1);
+            EXPECT_EQ(requests[0].header("Host"), c.value);
+            const auto hostHeaders = std::count_if(requests[0].headers.cbegin(),
+                requests[0].headers.cend(),
+                [](const auto &h) { return h.first.compare("host", Qt::CaseInsensitive) == 0; });
+            EXPECT_EQ(hostHeaders, 1);
+        }
+    }
+}
+
+TEST_F(NetworkTaskTest, RunsOnceEvenWhenStartedTwice)
+{
+    addRoute({"GET", "/once", 200, {}, "ok"});
+    NetworkGetTask task(server().httpUrl("/once"), 0);
+    LogCapture log;
+    const Outcome outcome = runTask(task, [&] {
+        task.handle();
+        task.handle();
+    });
+    EXPECT_EQ(outcome.calls, 1);
+    EXPECT_EQ(server().requests().size(), 1);
+    EXPECT_EQ(log.count(QtWarningMsg), 1);
+}
+
+TEST_F(NetworkTaskTest, HandleFromAnotherThreadWorksOnTheTasksThread)
+{
+    addRoute({"GET", "/thread", 200, {}, "ok"});
+    NetworkGetTask task(server().httpUrl("/thread"), 0);
+    const Outcome outcome = runTask(task, [&] {
+        QFuture<void> call = QtConcurrent::run([&task] { task.handle(); });
+        call.waitForFinished();
+    });
+    EXPECT_EQ(outcome.body, QByteArray("ok"));
+    EXPECT_EQ(outcome.thread, QThread::currentThread());
+}
+
+} // namespace
