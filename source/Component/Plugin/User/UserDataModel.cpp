@@ -1,8 +1,18 @@
 #include "Component/Plugin/User/UserDataModel.h"
 
 UserDataModel::UserDataModel(QObject *parent)
-    : QObject(parent)
+    : BaseJsonPresenter(parent)
 { }
+
+UserDataModel *UserDataModel::fromJsonObject(const QJsonObject &json)
+{
+    return createFromJsonObject<UserDataModel>(json);
+}
+
+UserDataModel *UserDataModel::fromJsonString(const QString &json)
+{
+    return createFromJsonString<UserDataModel>(json);
+}
 
 int UserDataModel::uid() const
 {

@@ -1,0 +1,5 @@
+#include "Base/Utils/Json/JsonTestGuestDataModel.h"
+
+JsonTestGuestDataModel::JsonTestGuestDataModel(QObject *parent)
+    : BaseJsonPresenter(parent)
+{ }
