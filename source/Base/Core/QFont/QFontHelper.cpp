@@ -1,0 +1,15 @@
+#include "Base/Core/QFont/QFontHelper.h"
+
+#include <QApplication>
+#include <QFont>
+
+QString QFontHelper::getTNumFontFamily()
+{
+    return QApplication::font().family().replace(
+        QStringLiteral("AUI"), QStringLiteral("UI"), Qt::CaseSensitive);
+}
+
+QString QFontHelper::getPNumFontFamily()
+{
+    return QApplication::font().family();
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QList>
+
+// A Kaiser-windowed sinc kernel tabulated by distance: entry i holds the kernel at
+// i / resolution, and a look-up takes the entry at or below |x| (no interpolation).
+// A plain value; the table is implicitly shared. Any thread.
+class FastSinc
+{
+public:
+    explicit FastSinc(int halfWidth = 4, int resolution = 512);
+
+    // The entry at index floor(resolution * |x|); 0 beyond the table (the kernel's support).
+    double operator()(double x) const;
+
+    const QList<double> &table() const { return m_table; }
+    int resolution() const { return m_resolution; }
+
+private:
+    QList<double> m_table;
+    int m_resolution = 512;
+};

@@ -1,0 +1,466 @@
+#include "Base/Utils/Paint/PaintUtils.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFontMetrics>
+#include <QIcon>
+#include <QImageReader>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPen>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "Base/Core/Log/QOVLog.h"
+#include "Base/Utils/Math/MathUtils.h"
+#include "Base/Utils/Rasterizer/Rasterizer.h"
+
+QHash<double, QImage> PaintUtils::m_roundMaskCache;
+
+namespace {
+
+// The control points of a cubic Bezier quarter circle lie this far from the corner, in
+// units of the radius.
+constexpr double kQuarterCircleControl = 0.447715;
+// Beyond this a corner mask would not fit in memory anyway.
+constexpr double kMaxMaskRadius = 16384.0;
+
+constexpr const char *kSingerCursorBase = ":/res/Base/UIKit/Cursor/cursor_singer_replace_base.svg";
+
+// Byte index of alpha inside an ARGB32 pixel in memory.
+constexpr int kAlphaByte = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? 3 : 0;
+
+QPen solidPen(const QColor &color, qreal width)
+{
+    return QPen(
+        QBrush(color, Qt::SolidPattern), width, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+}
+
+QPen dashPen(const QColor &color, qreal width, qreal dash, qreal gap)
+{
+    QPen pen(QBrush(color, Qt::SolidPattern), width, Qt::DashLine, Qt::FlatCap, Qt::BevelJoin);
+    pen.setDashPattern({dash, gap});
+    return pen;
+}
+
+void drawPolylineWith(QPainter *painter, const QPen &pen, const QList<QPointF> &points)
+{
+    painter->save();
+    painter->setPen(pen);
+    painter->drawPolyline(points.constData(), int(points.size()));
+    painter->restore();
+}
+
+void drawSegmentWith(QPainter *painter, const QPen &pen, const QPointF &from, const QPointF &to)
+{
+    painter->save();
+    painter->setPen(pen);
+    painter->drawLine(from, to);
+    painter->restore();
+}
+
+// Draws the polyline opaque into a transparent pixmap of rect's size and lays it over rect
+// at the colour's alpha, so that overlapping parts of the line do not add up.
+template <typename DrawOpaque>
+void drawOffscreen(QPainter *painter, const QRect &rect, const QColor &color, DrawOpaque draw)
+{
+    const int width = rect.right() - rect.left() + 1;
+    const int height = rect.bottom() - rect.top() + 1;
+    if (!painter || width <= 0 || height <= 0)
+        return;
+    painter->save();
+    QColor opaque = color;
+    opaque.setAlpha(255);
+
+    // At the device's pixel ratio, so the line stays as sharp as a direct one.
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+    QPixmap pixmap(QSize(qRound(width * ratio), qRound(height * ratio)));
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    {
+        QPainter offscreen(&pixmap);
+        offscreen.setRenderHints(painter->renderHints());
+        draw(&offscreen, opaque);
+    }
+
+    painter->setOpacity(color.alpha() / 255.0);
+    painter->drawPixmap(
+        QRectF(rect.left(), rect.top(), width, height), pixmap, QRectF(pixmap.rect()));
+    painter->setOpacity(1.0);
+    painter->restore();
+}
+
+QImage asArgb32Layout(const QImage &image)
+{
+    const QImage::Format format = image.format();
+    if (format == QImage::Format_ARGB32 || format == QImage::Format_ARGB32_Premultiplied
+        || format == QImage::Format_RGB32)
+        return image;
+    return image.convertToFormat(QImage::Format_ARGB32);
+}
+
+QPixmap transparentPixmap(const QSizeF &logicalSize, qreal ratio)
+{
+    QPixmap pixmap(
+        QSize(qRound(logicalSize.width() * ratio), qRound(logicalSize.height() * ratio)));
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    return pixmap;
+}
+
+QFont singerCursorFont()
+{
+    QFont font;
+    font.setPixelSize(11);
+    font.setWeight(QFont::Normal);
+    return font;
+}
+
+} // namespace
+
+void PaintUtils::drawSolidLine(
+    QPainter *painter, const QList<QPointF> &points, const QColor &color, float width)
+{
+    if (painter)
+        drawPolylineWith(painter, solidPen(color, width), points);
+}
+
+void PaintUtils::drawSolidLine(
+    QPainter *painter, const QPointF &from, const QPointF &to, const QColor &color, float width)
+{
+    if (painter)
+        drawSegmentWith(painter, solidPen(color, width), from, to);
+}
+
+void PaintUtils::drawSolidLine(QPainter *painter, const QRect &rect, const QList<QPointF> &points,
+    const QColor &color, float width)
+{
+    drawOffscreen(painter, rect, color, [&](QPainter *offscreen, const QColor &opaque) {
+        drawSolidLine(offscreen, points, opaque, width);
+    });
+}
+
+void PaintUtils::drawDashLine(QPainter *painter, const QList<QPointF> &points, const QColor &color,
+    float width, float dash, float gap)
+{
+    if (painter)
+        drawPolylineWith(painter, dashPen(color, width, dash, gap), points);
+}
+
+void PaintUtils::drawDashLine(QPainter *painter, const QPointF &from, const QPointF &to,
+    const QColor &color, float width, float dash, float gap)
+{
+    if (painter)
+        drawSegmentWith(painter, dashPen(color, width, dash, gap), from, to);
+}
+
+void PaintUtils::drawDashLine(QPainter *painter, const QRect &rect, const QList<QPointF> &points,
+    const QColor &color, float width, float dash, float gap)
+{
+    drawOffscreen(painter, rect, color, [&](QPainter *offscreen, const QColor &opaque) {
+        drawDashLine(offscreen, points, opaque, width, dash, gap);
+    });
+}
+
+void PaintUtils::setPenForDrawLine(
+    QPainter *painter, const QColor &line, const QColor &background, double width)
+{
+    if (!painter || !painter->device())
+        return;
+    const double ratio = painter->device()->devicePixelRatio();
+    const double snapped = int(std::ceil(ratio * width)) / ratio;
+    // A zero width stays Qt's cosmetic pen in the line's own colour.
+    const float t = snapped > 0.0 ? float(width / snapped) : 1.0f;
+    const QColor color = MathUtils::LineLerp(background, line, t);
+    painter->setPen(solidPen(color, snapped));
+}
+
+QPixmap PaintUtils::generateSingerItemCursor(
+    const QImage &avatar, const QString &text, double ratio)
+{
+    if (!(ratio > 0.0))
+        ratio = 1.0;
+
+    QPixmap avatarPixmap = transparentPixmap(QSizeF(18, 18), ratio);
+    if (!avatar.isNull()) {
+        const int side = int(18 * ratio);
+        const QImage scaled
+            = avatar.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        QPainter painter(&avatarPixmap);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRectF(0, 0, 18, 18), scaled, QRectF(scaled.rect()));
+    }
+
+    // Built once and kept (never destroyed: font objects must not outlive the application).
+    static const QFontMetrics *s_metrics = new QFontMetrics(singerCursorFont());
+    const QRect bounds = s_metrics->boundingRect(text);
+    const int textWidth = bounds.right() - bounds.left();
+
+    const int labelWidth = textWidth + 38;
+    QPixmap label = transparentPixmap(QSizeF(labelWidth, 20), ratio);
+    {
+        QPainter painter(&label);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+        const QRectF outline(0, 0, labelWidth, 20);
+        QPainterPath clip;
+        clip.addRoundedRect(outline, 4, 4);
+        painter.setClipPath(clip);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::black);
+        painter.drawRoundedRect(outline, 4, 4);
+
+        const QSizeF avatarSize = avatarPixmap.deviceIndependentSize();
+        const double avatarWidth = avatarSize.width();
+        painter.drawPixmap(
+            QRect(1, 1, int(avatarSize.width()), int(avatarSize.height())), avatarPixmap);
+        painter.setPen(Qt::white);
+        painter.setFont(singerCursorFont());
+        painter.drawText(
+            QRect(int(avatarWidth), 0, int(labelWidth - avatarWidth), 20), Qt::AlignCenter, text);
+
+        painter.setClipping(false);
+        painter.setPen(QPen(Qt::white, 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(outline, 4, 4);
+    }
+
+    QPixmap base;
+    if (QFile::exists(QString::fromLatin1(kSingerCursorBase))) {
+        base = QIcon(QString::fromLatin1(kSingerCursorBase))
+                   .pixmap(QSize(32, 32), ratio, QIcon::Normal, QIcon::Off);
+    } else {
+        static bool s_reported = false;
+        if (!s_reported)
+            QOV_LOG_WARN << "singer cursor: missing" << kSingerCursorBase;
+        s_reported = true;
+    }
+
+    QPixmap cursor = transparentPixmap(QSizeF(textWidth + 59, 44), ratio);
+    QPainter painter(&cursor);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    if (!base.isNull())
+        painter.drawPixmap(QPointF(-11, -8), base);
+    painter.drawPixmap(QPointF(21, 24), label);
+    painter.end();
+    return cursor;
+}
+
+void PaintUtils::multiply(QImage &target, const QImage &factor)
+{
+    multiply(target, factor, factor.rect());
+}
+
+void PaintUtils::multiply(QImage &target, const QImage &factor, const QRect &rect)
+{
+    multiplyInternal(target, factor, rect, 0, 1);
+}
+
+void PaintUtils::mask(QImage &target, const QImage &mask, const QRect &rect)
+{
+    multiplyInternal(target, mask, rect, kAlphaByte, 4);
+}
+
+void PaintUtils::multiplyInternal(
+    QImage &target, const QImage &factor, const QRect &rect, int byteOffset, int byteStep)
+{
+    if (target.isNull() || factor.isNull() || byteStep <= 0 || byteOffset < 0)
+        return;
+    int x1, y1, x2, y2;
+    rect.getCoords(&x1, &y1, &x2, &y2);
+    const int width = target.width();
+    const int height = target.height();
+    const auto clampTo = [](qint64 v, int limit) { return int(std::clamp<qint64>(v, 0, limit)); };
+    const int cx1 = clampTo(x1, width);
+    const int cx2 = clampTo(qint64(x2) + 1, width);
+    const int cy1 = clampTo(y1, height);
+    const int cy2 = clampTo(qint64(y2) + 1, height);
+    const int columns = std::min(factor.width(), std::abs(cx2 - cx1));
+    const int rows = std::min(factor.height(), std::abs(cy2 - cy1));
+    if (columns == 0 || rows == 0)
+        return;
+    const bool mirrorX = qint64(x2) + 1 < x1;
+    const bool mirrorY = qint64(y2) + 1 < y1;
+
+    // RGB32 too: its alpha byte must stay 0xff, which a multiply would break.
+    if (target.format() != QImage::Format_ARGB32
+        && target.format() != QImage::Format_ARGB32_Premultiplied)
+        target = target.convertToFormat(QImage::Format_ARGB32);
+    const QImage source = asArgb32Layout(factor);
+
+    for (int i = 0; i < rows; ++i) {
+        const int targetRow = mirrorY ? cy1 - 1 - i : cy1 + i;
+        uchar *to = target.scanLine(targetRow);
+        const uchar *from = source.constScanLine(i);
+        for (int b = byteOffset; b < columns * 4; b += byteStep) {
+            const int column = b / 4;
+            const int targetColumn = mirrorX ? cx1 - 1 - column : cx1 + column;
+            uchar &byte = to[targetColumn * 4 + b % 4];
+            byte = uchar(int(byte) * int(from[b]) / 255);
+        }
+    }
+}
+
+void PaintUtils::roundMask(QImage &image, double radius, int corners)
+{
+    corners &= TopLeft | TopRight | BottomRight | BottomLeft;
+    if (image.isNull() || corners == 0)
+        return;
+    const auto cached = m_roundMaskCache.constFind(radius);
+    const QImage cornerMask
+        = cached != m_roundMaskCache.constEnd() ? *cached : generateRoundMaskCacheInternal(radius);
+    if (cornerMask.isNull())
+        return;
+
+    // Scaling alpha alone is right only for straight (non-premultiplied) alpha, and an
+    // image without an alpha channel cannot become transparent.
+    const QImage::Format original = image.format();
+    if (original != QImage::Format_ARGB32)
+        image = image.convertToFormat(QImage::Format_ARGB32);
+
+    const int side = cornerMask.width();
+    const int width = image.width();
+    const int height = image.height();
+    if (corners & TopLeft)
+        mask(image, cornerMask, QRect(QPoint(0, 0), QPoint(side - 1, side - 1)));
+    if (corners & TopRight)
+        mask(image, cornerMask, QRect(QPoint(width, 0), QPoint(width - side - 1, side - 1)));
+    if (corners & BottomRight)
+        mask(image, cornerMask,
+            QRect(QPoint(width, height), QPoint(width - side - 1, height - side - 1)));
+    if (corners & BottomLeft)
+        mask(image, cornerMask, QRect(QPoint(0, height), QPoint(side - 1, height - side - 1)));
+
+    if (original == QImage::Format_ARGB32_Premultiplied)
+        image = image.convertToFormat(original);
+}
+
+void PaintUtils::generateRoundMaskCache(double radius)
+{
+    if (m_roundMaskCache.contains(radius))
+        return;
+    const QImage cornerMask = generateRoundMaskCacheInternal(radius);
+    if (!cornerMask.isNull())
+        m_roundMaskCache.insert(radius, cornerMask);
+}
+
+QImage PaintUtils::generateRoundMaskCacheInternal(double radius)
+{
+    if (!(radius > 0.0) || radius > kMaxMaskRadius)
+        return QImage();
+    const int side = int(std::ceil(radius));
+    const double r = radius / side;
+    const double c = kQuarterCircleControl * r;
+
+    const QString path = QStringLiteral("M0 %1C0 %2 %3 0 %4 0H1V1H0V%5Z")
+                             .arg(QString::number(r), QString::number(c), QString::number(c),
+                                 QString::number(r), QString::number(r));
+    QByteArray svg = QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 1 1\" "
+                                    "fill=\"none\"><path d=\"%1\" fill=\"white\"/></svg>")
+                         .arg(path)
+                         .toUtf8();
+    QBuffer buffer(&svg);
+    QImageReader reader(&buffer, "svg");
+    reader.setScaledSize(QSize(side, side));
+    QImage rendered = reader.read();
+    if (rendered.isNull()) {
+        // Without the SVG image plugin, draw the same path directly.
+        QOV_LOG_WARN << "corner mask: SVG rendering unavailable:" << reader.errorString();
+        rendered = QImage(side, side, QImage::Format_ARGB32_Premultiplied);
+        rendered.fill(Qt::transparent);
+        QPainterPath shape;
+        shape.moveTo(0, r);
+        shape.cubicTo(0, c, c, 0, r, 0);
+        shape.lineTo(1, 0);
+        shape.lineTo(1, 1);
+        shape.lineTo(0, 1);
+        shape.closeSubpath();
+        QPainter painter(&rendered);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(side, side);
+        painter.fillPath(shape, Qt::white);
+    }
+    return rendered.convertToFormat(QImage::Format_ARGB32);
+}
+
+void PaintUtils::clearRoundMaskCache()
+{
+    m_roundMaskCache.clear();
+}
+
+void PaintUtils::drawCops(
+    QImage &image, const QColor &color, const QRect &rect, const QList<CopBlock> &blocks)
+{
+    if (image.isNull() || blocks.isEmpty())
+        return;
+    QRect target = rect;
+    target.setWidth(int(std::min<qint64>(rect.width(), blocks.size())));
+    const QRect clipped = target.intersected(image.rect());
+    if (clipped.isEmpty())
+        return;
+
+    const QImage::Format format = image.format();
+    if (format != QImage::Format_ARGB32 && format != QImage::Format_ARGB32_Premultiplied)
+        image = image.convertToFormat(QImage::Format_ARGB32);
+    const bool premultiplied = image.format() == QImage::Format_ARGB32_Premultiplied;
+
+    const QRgb rgb = color.rgba() & 0x00FFFFFFu;
+    const int alpha = color.alpha();
+    uchar *bits = image.bits();
+    const qsizetype bytesPerLine = image.bytesPerLine();
+
+    Rasterizer rasterizer(image.height());
+    // Block i belongs to column rect.left() + i, also when the image clips rect's left part.
+    const int skipped = clipped.left() - target.left();
+    for (int j = 0; j < clipped.width(); ++j) {
+        const int x = clipped.left() + j;
+        const Rasterizer::Coverage coverage
+            = rasterizer.rasterize(blocks[skipped + j], clipped.top(), clipped.bottom() + 1);
+        for (int y = coverage.rows.start; y < coverage.rows.end; ++y) {
+            const float share = std::clamp(coverage.values[y], 0.0f, 1.0f);
+            const QRgb value = rgb | (QRgb(int(share * alpha)) << 24);
+            reinterpret_cast<QRgb *>(bits + y * bytesPerLine)[x]
+                = premultiplied ? qPremultiply(value) : value;
+        }
+    }
+}
+
+void PaintUtils::drawWave(QImage &image, const QColor &color, const QRect &rect,
+    const QList<float> &upper, const QList<float> &lower)
+{
+    const qsizetype count = std::min(upper.size(), lower.size());
+    QList<CopBlock> blocks;
+    if (count >= 2 && rect.left() < image.width()) {
+        const qsizetype limit = std::min<qint64>(count - 1, qint64(image.width()) - rect.left());
+        blocks.reserve(limit);
+        for (qsizetype i = 0; i < limit; ++i)
+            blocks.append(CopBlock {Cop {upper[i], lower[i], upper[i + 1], lower[i + 1], 1.0f}});
+    }
+    drawCops(image, color, rect, blocks);
+}
+
+Pixels PaintUtils::generatePixels(int width, int height)
+{
+    width = std::max(0, width);
+    height = std::max(0, height);
+    return Pixels(new QRgb[size_t(width) * size_t(height)], width, height);
+}
+
+Pixels PaintUtils::generatePixels(const QSize &size)
+{
+    return generatePixels(size.width(), size.height());
+}
+
+Pixels PaintUtils::generatePixels(int width, int height, QRgb value)
+{
+    Pixels pixels = generatePixels(width, height);
+    std::fill(
+        pixels.qRgb(), pixels.qRgb() + size_t(pixels.width()) * size_t(pixels.height()), value);
+    return pixels;
+}
+
+Pixels PaintUtils::generatePixels(const QSize &size, QRgb value)
+{
+    return generatePixels(size.width(), size.height(), value);
+}

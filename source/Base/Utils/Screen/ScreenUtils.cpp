@@ -1,0 +1,128 @@
+#include "Base/Utils/Screen/ScreenUtils.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+#include "Base/Core/Assert/QOVAssert.h"
+
+namespace {
+
+std::function<QWidget *()> &mainStudioWidgetProvider()
+{
+    static std::function<QWidget *()> s_provider;
+    return s_provider;
+}
+
+} // namespace
+
+void ScreenUtils::setMainStudioWidgetProvider(std::function<QWidget *()> provider)
+{
+    mainStudioWidgetProvider() = std::move(provider);
+}
+
+QWidget *ScreenUtils::mainStudioWidget()
+{
+    const auto &provider = mainStudioWidgetProvider();
+    return provider ? provider() : nullptr;
+}
+
+void ScreenUtils::moveWidgetToScreenCenter(QWidget *widget, QScreen *screen)
+{
+    A_ASSERT(widget);
+    if (!widget)
+        return;
+    A_ASSERT(widget->isWindow());
+    if (!widget->isWindow())
+        return;
+    A_ASSERT(screen);
+    if (!screen)
+        return;
+    const QRect geometry = screen->geometry();
+    widget->move(geometry.left() + (geometry.width() - widget->width()) / 2,
+        geometry.top() + (geometry.height() - widget->height()) / 2);
+}
+
+void ScreenUtils::moveToScreenCenterThatCursorIsOn(QWidget *widget)
+{
+    QScreen *screen = getScreenThatCursorIsOn();
+    A_ASSERT(screen);
+    if (!screen)
+        screen = getMainScreen();
+    moveWidgetToScreenCenter(widget, screen);
+}
+
+QScreen *ScreenUtils::getScreenThatCursorIsOn()
+{
+    const QPoint cursor = QCursor::pos();
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    for (QScreen *screen : screens) {
+        if (screen->geometry().adjusted(0, 0, 1, 1).contains(cursor))
+            return screen;
+    }
+    return nullptr;
+}
+
+QScreen *ScreenUtils::getMainScreen()
+{
+    if (QWidget *main = mainStudioWidget()) {
+        if (QScreen *screen = main->screen())
+            return screen;
+    }
+    if (QScreen *screen = getScreenThatCursorIsOn())
+        return screen;
+    return QGuiApplication::primaryScreen();
+}
+
+void ScreenUtils::moveToMainScreenCenter(QWidget *widget)
+{
+    moveWidgetToScreenCenter(widget, getMainScreen());
+}
+
+void ScreenUtils::moveToMainWidgetCenter(QWidget *widget)
+{
+    // The checks name the create manager's call: the provider stands in for it.
+    QWidget *main = mainStudioWidget();
+    if (!main)
+        qov_assert_online("CreateManager::instance()->getMainStudioWidget()", __FILE__, __LINE__);
+    else if (widget == main)
+        qov_assert_online(
+            "widget != CreateManager::instance()->getMainStudioWidget()", __FILE__, __LINE__);
+    moveToCenterRelativeTo(widget, main);
+    if (!widget)
+        return;
+    QScreen *screen = getMainScreen();
+    if (screen && screen->geometry().contains(widget->frameGeometry()))
+        return;
+    moveWidgetToScreenCenter(widget, screen);
+}
+
+void ScreenUtils::moveToCenterRelativeTo(QWidget *widget, QWidget *base)
+{
+    if (!widget) {
+        A_ASSERT(widget);
+        A_ASSERT(base);
+        return;
+    }
+    A_ASSERT(base);
+    if (!base)
+        return;
+    A_ASSERT(widget != base);
+    if (widget == base)
+        return;
+    A_ASSERT(widget->isWindow());
+
+    QPoint topLeft;
+    QPoint bottomRight;
+    if (base->isWindow()) {
+        const QRect frame = base->frameGeometry();
+        topLeft = frame.topLeft();
+        bottomRight = frame.bottomRight();
+    } else {
+        topLeft = base->mapToGlobal(QPoint(0, 0));
+        bottomRight = base->mapToGlobal(QPoint(base->width() - 1, base->height() - 1));
+    }
+    widget->move((topLeft.x() + bottomRight.x()) / 2 - widget->width() / 2,
+        (topLeft.y() + bottomRight.y()) / 2 - widget->height() / 2);
+}
