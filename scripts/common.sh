@@ -8,6 +8,7 @@ QOV_PACKAGES=(
   g++ cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev zip unzip
   libssl-dev libzstd-dev libsodium-dev libxxhash-dev
+  juce-modules-source libasound2-dev libvorbis-dev libflac-dev libjpeg-dev libpng-dev libfreetype-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 

@@ -1,0 +1,11 @@
+#include "PianoPlayerManager.h"
+
+namespace qov {
+
+PianoPlayerManager *PianoPlayerManager::shared()
+{
+    static PianoPlayerManager manager;
+    return &manager;
+}
+
+} // namespace qov

@@ -1,0 +1,28 @@
+# cmake -DLIBRARY=<path> -P CheckExports.cmake
+# libQOVAudioSDK.so may export the facades and PeakLimiter (and the standard library's weak
+# template copies, which the compiler always exports); no JUCE symbol and no other engine class.
+execute_process(COMMAND nm -D --defined-only -C "${LIBRARY}"
+                OUTPUT_VARIABLE symbols RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "nm failed on ${LIBRARY}")
+endif()
+string(REPLACE "\n" ";" lines "${symbols}")
+set(allowed "^(typeinfo for |typeinfo name for |vtable for )?(qov::ContextBridge|qov::AudioDevice|qov::AudioTool|PeakLimiter)(::|$)")
+set(offending "")
+set(facades 0)
+foreach(line IN LISTS lines)
+  string(REGEX REPLACE "^[0-9a-fA-F]* *[A-Za-z] " "" name "${line}")
+  if(name MATCHES "${allowed}")
+    math(EXPR facades "${facades} + 1")
+  elseif(name MATCHES "juce|qov::|QOV|PeakLimiter")
+    list(APPEND offending "${name}")
+  endif()
+endforeach()
+if(offending)
+  list(JOIN offending "\n  " text)
+  message(FATAL_ERROR "unexpected exports:\n  ${text}")
+endif()
+if(facades EQUAL 0)
+  message(FATAL_ERROR "no facade exported")
+endif()
+message(STATUS "${facades} facade symbols exported, nothing else of the engine")
