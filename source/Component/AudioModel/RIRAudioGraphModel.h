@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QObject>
+
+#include <memory>
+
+class AudioPattern;
+
+// The audio graph model that mirrors the project into the engine. So far only what the
+// project model asks of it. GUI thread only.
+class RIRAudioGraphModel : public QObject
+{
+    Q_OBJECT
+
+public:
+    static RIRAudioGraphModel *instance();
+    explicit RIRAudioGraphModel(QObject *parent = nullptr);
+
+    // The length in seconds of the pattern's audio file, read from its header without
+    // decoding; 0 for a null pattern (after the assertion "pattern") or a file whose
+    // length cannot be read.
+    double glanceDurationForAudioPattern(const std::shared_ptr<AudioPattern> &pattern) const;
+};

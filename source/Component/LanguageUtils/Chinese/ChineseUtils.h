@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QChar>
+#include <QJsonObject>
+#include <QString>
+
+#include "Component/LanguageUtils/internal/LanguagePlanTables.h"
+#include "Component/Project/Syllable.h"
+
+// The Chinese rules: phone classes and pinyin spellings from the Chinese language plan.
+// Han characters get no syllable until a pinyin table is loaded (none is yet).
+// GUI thread for loading; any thread for reading once loaded.
+class ChineseUtils
+{
+public:
+    static ChineseUtils *instance();
+    ChineseUtils() = default;
+
+    void loadConfigPlan(const QJsonObject &plan);
+
+    bool isSupportedPhone(const QString &phone) const;
+    bool isConsonant(const QString &phone) const;
+    bool isVowel(const QString &phone) const;
+
+    // A character of Han script.
+    bool isValidCharacter(const QChar &character) const;
+    // The first UTF-16 unit is a Han character.
+    bool isHan(const QString &text) const;
+    // The lower-cased text is an alias or dictionary spelling.
+    bool isPinyin(const QString &text) const;
+    // Trimmed and lower-cased, then through the alias table once.
+    QString getSearchKey(const QString &text) const;
+    Syllable getSyllableOfPinyin(const QString &text) const;
+    Syllable getSyllableOfWord(const QString &word) const;
+
+    QString getDefaultGrapheme() const;
+    Syllable getDefaultSyllable() const;
+
+private:
+    LanguagePlanTables m_tables;
+};

@@ -1,0 +1,70 @@
+#include "Component/LanguageUtils/Japanese/JapaneseUtils.h"
+
+#include "Base/SingletonDefine/SingletonHelper.h"
+
+JapaneseUtils *JapaneseUtils::instance()
+{
+    return singletonInstance<JapaneseUtils>();
+}
+
+void JapaneseUtils::loadConfigPlan(const QJsonObject &plan)
+{
+    m_tables.load(plan, LanguageNS::Language::JPN, true);
+}
+
+bool JapaneseUtils::isSupportedPhone(const QString &phone) const
+{
+    return m_tables.isSupportedPhone(phone);
+}
+
+bool JapaneseUtils::isConsonant(const QString &phone) const
+{
+    return m_tables.isConsonant(phone);
+}
+
+bool JapaneseUtils::isVowel(const QString &phone) const
+{
+    return m_tables.isVowel(phone);
+}
+
+QString JapaneseUtils::getSearchKey(const QString &text) const
+{
+    const QString key = text.trimmed();
+    return m_tables.aliases().value(key, key);
+}
+
+bool JapaneseUtils::isRomaji(const QString &text) const
+{
+    for (const QString &variant : {text, text.toLower(), text.toUpper()}) {
+        if (m_tables.dictionary().contains(getSearchKey(variant)))
+            return true;
+    }
+    return false;
+}
+
+Syllable JapaneseUtils::getSyllableOfRomaji(const QString &text) const
+{
+    for (const QString &variant : {text, text.toLower(), text.toUpper()}) {
+        const auto it = m_tables.dictionary().constFind(getSearchKey(variant));
+        if (it != m_tables.dictionary().constEnd())
+            return it.value();
+    }
+    return {};
+}
+
+Syllable JapaneseUtils::getSyllableOfWord(const QString &word) const
+{
+    if (isRomaji(word))
+        return getSyllableOfRomaji(word);
+    return {};
+}
+
+QString JapaneseUtils::getDefaultGrapheme() const
+{
+    return QStringLiteral("ra");
+}
+
+Syllable JapaneseUtils::getDefaultSyllable() const
+{
+    return getSyllableOfRomaji(getDefaultGrapheme());
+}

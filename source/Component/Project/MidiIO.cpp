@@ -1,0 +1,223 @@
+#include "Component/Project/MidiIO.h"
+
+#include <QFile>
+#include <QtEndian>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+
+#include "Base/Core/Log/QOVLog.h"
+#include "Component/Project/ForeignProjectIOUtils.h"
+#include "Component/Project/ProjectFileIOPrivateUtils.h"
+#include "Component/Project/ProjectInfo.h"
+#include "Component/Project/SingTrackInfo.h"
+#include "Component/Project/Singer/SingerMix.h"
+#include "Component/Project/Track/SingTrack.h"
+#include "Platform/Midifile/MidiFile.h"
+
+namespace {
+
+constexpr double kTicksPerQuarter = 480.0;
+constexpr int kVelocity = 100;
+
+void setError(QString *error, const QString &text)
+{
+    QOV_LOG_WARN << text;
+    if (error)
+        *error = text;
+}
+
+// The kit refuses these too; reading the header here names the reason.
+QString divisionProblem(const QByteArray &bytes)
+{
+    if (bytes.size() < 14 || !bytes.startsWith("MThd"))
+        return {};
+    const quint16 division = qFromBigEndian<quint16>(bytes.constData() + 12);
+    if (division == 0)
+        return QStringLiteral("The MIDI file has a time division of 0 ticks per quarter note.");
+    if (division & 0x8000)
+        return QStringLiteral("The MIDI file uses an SMPTE time division, which is not supported.");
+    return {};
+}
+
+QString fromMeta(const std::string &content)
+{
+    return QString::fromUtf8(content.data(), static_cast<qsizetype>(content.size()));
+}
+
+std::string toUtf8(const QString &text)
+{
+    return text.toUtf8().toStdString();
+}
+
+// Private copies of the notes: cleaning them must not touch the caller's shared records.
+QList<std::shared_ptr<SingNoteInfo>> copyNotes(const QList<std::shared_ptr<SingNoteInfo>> &notes)
+{
+    QList<std::shared_ptr<SingNoteInfo>> copies;
+    copies.reserve(notes.size());
+    for (const auto &note : notes) {
+        if (note)
+            copies.append(std::make_shared<SingNoteInfo>(*note));
+    }
+    return copies;
+}
+
+void writeTrack(smf::MidiFile &file, const std::shared_ptr<SingTrackInfo> &track, int startTick,
+    int endTick, bool withLyrics)
+{
+    const int index = file.addTrack();
+    file.addTrackName(index, 0, toUtf8(ForeignProjectIOUtils::getTrackExportName(track)));
+    for (const auto &pattern : track->patterns) {
+        if (!pattern)
+            continue;
+        bool changed = false;
+        const auto notes = ProjectFileIO::Private::Utils::sanitizeNoteInfoList(
+            copyNotes(pattern->notes), changed);
+        for (const auto &note : notes) {
+            if (!ForeignProjectIOUtils::exportNoteFilter(pattern, note, startTick, endTick))
+                continue;
+            const int tick = pattern->pos - startTick + note->pos;
+            file.addNoteOn(index, tick, 0, note->pitch, kVelocity);
+            file.addNoteOff(index, tick + note->dur, 0, note->pitch);
+            if (withLyrics)
+                file.addLyric(index, tick, toUtf8(note->lyric));
+        }
+    }
+}
+
+void addConductor(smf::MidiFile &file, const ProjectInfo &project)
+{
+    for (const auto &tempo : project.tempos) {
+        if (tempo)
+            file.addTempo(0, tempo->pos, tempo->bpm);
+    }
+    file.addTimeSignature(0, 0, project.beatsPerBar, 4, 24, 8);
+}
+
+// The serialised file, or an empty array (logged) when the kit cannot store it.
+QByteArray serialise(smf::MidiFile &file)
+{
+    file.makeDeltaTicks();
+    std::ostringstream out;
+    if (!file.write(out)) {
+        QOV_LOG_WARN << "composeMidi: the MIDI data could not be written";
+        return {};
+    }
+    const std::string bytes = out.str();
+    return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+} // namespace
+
+std::shared_ptr<MidiIO::ImportedMidiData> MidiIO::openMidi(const QString &path, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        setError(error,
+            QStringLiteral("Cannot open the MIDI file %1: %2").arg(path, file.errorString()));
+        return nullptr;
+    }
+    return openMidi(file.readAll(), error);
+}
+
+std::shared_ptr<MidiIO::ImportedMidiData> MidiIO::openMidi(const QByteArray &bytes, QString *error)
+{
+    const QString problem = divisionProblem(bytes);
+    if (!problem.isEmpty()) {
+        setError(error, problem);
+        return nullptr;
+    }
+    std::istringstream input(std::string(bytes.constData(), static_cast<size_t>(bytes.size())));
+    smf::MidiFile file(input);
+    if (!file.status() || file.getTicksPerQuarterNote() <= 0) {
+        setError(error, QStringLiteral("The data is not a readable Standard MIDI File."));
+        return nullptr;
+    }
+    file.linkNotePairs();
+    const double scale = kTicksPerQuarter / file.getTicksPerQuarterNote();
+    auto convert = [scale](int tick) { return static_cast<int>(std::trunc(tick * scale)); };
+
+    auto data = std::make_shared<ImportedMidiData>();
+    for (int t = 0; t < file.getTrackCount(); ++t) {
+        const smf::MidiEventList &events = file[t];
+        QList<std::shared_ptr<NoteInfo>> notes;
+        QList<QString> lyrics;
+        QString name;
+        for (int e = 0; e < events.getEventCount(); ++e) {
+            const smf::MidiEvent &event = events[e];
+            if (event.isTempo())
+                data->tempos.append(std::make_shared<TempoInfo>(
+                    convert(event.getTick()), event.getTempoBPM(), false));
+            if (event.isNoteOn() && event.isLinked()) {
+                notes.append(std::make_shared<NoteInfo>(convert(event.getTick()),
+                    convert(event.getTickDuration()), event.getKeyNumber()));
+            }
+            if (event.isLyricText())
+                lyrics.append(fromMeta(event.getMetaContent()));
+            if (event.isTrackName())
+                name = fromMeta(event.getMetaContent());
+        }
+        if (notes.isEmpty())
+            continue;
+        for (qsizetype i = notes.size() - 1; i >= 0; --i) {
+            if (notes.at(i)->pos >= 0 && notes.at(i)->dur >= 1)
+                continue;
+            notes.removeAt(i);
+            if (i < lyrics.size())
+                lyrics.removeAt(i);
+        }
+        data->notes.append(notes);
+        data->lyrics.append(lyrics);
+        data->trackNames.append(name);
+    }
+    return data;
+}
+
+QList<QPair<QByteArray, QString>> MidiIO::composeMidi(const ProjectInfo &project, int startTick,
+    int endTick, int firstTrack, int lastTrack, ForeignProjectIODefines::ExportOptions options)
+{
+    using namespace ForeignProjectIODefines;
+    QList<QPair<QByteArray, QString>> result;
+    const bool withLyrics = options.testFlag(ExportWithLyrics);
+
+    if (options.testFlag(ExportWithTracksMerged)) {
+        smf::MidiFile file;
+        file.setTicksPerQuarterNote(480);
+        file.makeAbsoluteTicks();
+        for (qsizetype i = 0; i < project.tracks.size(); ++i) {
+            const auto track = std::dynamic_pointer_cast<SingTrackInfo>(project.tracks.at(i));
+            if (ForeignProjectIOUtils::exportTrackFilter(i, track, firstTrack, lastTrack))
+                writeTrack(file, track, startTick, endTick, withLyrics);
+        }
+        file.sortTracks();
+        if (file.getTrackCount() > 1)
+            addConductor(file, project);
+        const QByteArray bytes = serialise(file);
+        if (!bytes.isEmpty())
+            result.append({bytes, QString()});
+        return result;
+    }
+
+    if (options.testFlag(ExportWithTracksSplitted)) {
+        for (qsizetype i = 0; i < project.tracks.size(); ++i) {
+            const auto track = std::dynamic_pointer_cast<SingTrackInfo>(project.tracks.at(i));
+            if (!ForeignProjectIOUtils::exportTrackFilter(i, track, firstTrack, lastTrack))
+                continue;
+            smf::MidiFile file;
+            file.setTicksPerQuarterNote(480);
+            file.makeAbsoluteTicks();
+            writeTrack(file, track, startTick, endTick, withLyrics);
+            file.sortTracks();
+            addConductor(file, project);
+            const QByteArray bytes = serialise(file);
+            if (bytes.isEmpty())
+                continue;
+            const QString name = track->name.isEmpty()
+                ? SingTrack::defaultNameProvider(SingerMix(track->singer))
+                : track->name;
+            result.append({bytes, QStringLiteral("_%1_%2").arg(i + 1).arg(name)});
+        }
+    }
+    return result;
+}

@@ -1,0 +1,96 @@
+#include "Feature/Create/Assemble/PatternEdit/Sing/SingPatternEditUtils/SingPatternEditUtils.h"
+
+#include <algorithm>
+
+#include "Base/Core/Assert/QOVAssert.h"
+#include "Base/Core/Log/QOVLog.h"
+#include "Component/Project/SingNote.h"
+#include "Component/Project/SingNoteInfo.h"
+
+namespace SingPatternEditUtils {
+
+namespace {
+
+const QString kTenuto = QStringLiteral("-");
+
+bool notePrecedes(int posA, const QString &lyricA, int posB, const QString &lyricB)
+{
+    if (posA != posB)
+        return posA < posB;
+    return lyricA != kTenuto && lyricB == kTenuto;
+}
+
+// The fast search: the first element at the note's pos, then the equal-pos run.
+SingNoteList::const_iterator _findNoteItInSortedListWorker(SingNoteList::const_iterator first,
+    SingNoteList::const_iterator end, const std::shared_ptr<SingNote> &note, bool &found)
+{
+    found = false;
+    auto result = std::lower_bound(first, end, note->pos(),
+        [](const std::shared_ptr<SingNote> &element, int pos) { return element->pos() < pos; });
+    A_ASSERT(result != end);
+    for (; result != end && (*result)->pos() == note->pos(); ++result) {
+        if (*result == note) {
+            found = true;
+            return result;
+        }
+    }
+    return end;
+}
+
+} // namespace
+
+bool singNoteSharedPtrSortPred(
+    const std::shared_ptr<SingNote> &a, const std::shared_ptr<SingNote> &b)
+{
+    return notePrecedes(a->pos(), a->lyric(), b->pos(), b->lyric());
+}
+
+bool singNoteInfoSharedPtrSortPredSharedPtr(
+    const std::shared_ptr<SingNoteInfo> &a, const std::shared_ptr<SingNoteInfo> &b)
+{
+    return notePrecedes(a->pos, a->lyric, b->pos, b->lyric);
+}
+
+SingNoteList::const_iterator _findNoteItInSortedListImpl(SingNoteList::const_iterator first,
+    SingNoteList::const_iterator end, const std::shared_ptr<SingNote> &note)
+{
+    if (!note)
+        return end;
+    bool found = false;
+    const auto fast = _findNoteItInSortedListWorker(first, end, note, found);
+    if (found)
+        return fast;
+    QOV_LOG_CRITICAL << "_findNoteItInSortedListWorker failed!! Fallback to normal find";
+    const auto result = std::find(first, end, note);
+    if (result != end)
+        QOV_LOG_CRITICAL << "..but normal find succeed!";
+    else
+        QOV_LOG_CRITICAL << "..and even normal find failed!";
+    // The list was out of order (or lacks the note): report it even when found.
+    qov_assert_online("*result == note", __FILE__, __LINE__);
+    return result;
+}
+
+QList<int> calculateCPos(const QList<int> &lengths, int end)
+{
+    QList<int> result(lengths.size(), 0);
+    int start = end;
+    for (qsizetype i = lengths.size() - 1; i >= 0; --i) {
+        start -= lengths.at(i);
+        result[i] = start;
+    }
+    return result;
+}
+
+namespace SVSClientConfigs {
+
+double vowelMinLength()
+{
+    // The client configuration may override this with "vowel_min_len"; that service does
+    // not exist yet, so the built-in value stands.
+    return 0.01;
+}
+
+} // namespace SVSClientConfigs
+
+} // namespace SingPatternEditUtils

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QList>
+
+#include <memory>
+
+class SingNote;
+struct SingNoteInfo;
+
+// Utilities of the sing pattern editor shared with the sing pattern model: the note
+// order, finding a note object in a sorted note list and laying consonants out.
+// GUI thread only (the pure functions: any thread).
+namespace SingPatternEditUtils {
+
+using SingNoteList = QList<std::shared_ptr<SingNote>>;
+
+// The note order: earlier pos first; at one pos a lyric note before a tenuto note.
+bool singNoteSharedPtrSortPred(
+    const std::shared_ptr<SingNote> &a, const std::shared_ptr<SingNote> &b);
+// The same order on note records.
+bool singNoteInfoSharedPtrSortPredSharedPtr(
+    const std::shared_ptr<SingNoteInfo> &a, const std::shared_ptr<SingNoteInfo> &b);
+
+// The element holding this very note object, or end. A binary search by pos; when that
+// misses (the list fell out of order), critical log lines and a linear search.
+SingNoteList::const_iterator _findNoteItInSortedListImpl(SingNoteList::const_iterator first,
+    SingNoteList::const_iterator end, const std::shared_ptr<SingNote> &note);
+
+// The start tick of each consonant when they are laid end to end to finish at end.
+QList<int> calculateCPos(const QList<int> &lengths, int end);
+
+namespace SVSClientConfigs {
+// The shortest vowel in seconds the synthesis allows.
+double vowelMinLength();
+} // namespace SVSClientConfigs
+
+} // namespace SingPatternEditUtils

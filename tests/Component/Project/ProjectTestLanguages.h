@@ -1,0 +1,6 @@
+#pragma once
+
+// Loads small language plans into the process-wide rule objects (once): consonants
+// k t s n r l m sh d, vowels a i u e o (and ang in Chinese, aa iy in English), and the
+// spellings la ma ni shang (Chinese) and ka ra sa ta kat (Japanese).
+void installTestLanguagePlans();
