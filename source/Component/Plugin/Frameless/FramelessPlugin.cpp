@@ -16,9 +16,8 @@ void FramelessPlugin::setUp()
 {
     if (m_isSetUp)
         return;
-    // Our kit layer needs no more than its manager made before the first window: the
-    // windows themselves go frameless through Qt.
-    FramelessManager::instance();
+    // Before the application object: the kit settles the scale-factor rounding then.
+    FramelessManager::instance()->initialize();
     m_isSetUp = true;
 }
 

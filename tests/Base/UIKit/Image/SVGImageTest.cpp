@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <memory>
+
+#include "Base/UIKit/Image/SVGImage.h"
+
+namespace {
+
+class SVGImageTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
+
+    QString writeFile(const QString &name, const QByteArray &content)
+    {
+        const QString path = m_dir.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        return path;
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(SVGImageTest, RendersAtTheRatio)
+{
+    const QString path = writeFile("icon.svg",
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"16\" viewBox=\"0 0 16 "
+        "16\"><rect width=\"16\" height=\"16\" fill=\"#00FF00\"/></svg>");
+    const SVGImage icon(path);
+    EXPECT_EQ(icon.size(), QSize(16, 16));
+    for (const double ratio : {1.0, 1.5, 2.0}) {
+        SCOPED_TRACE(ratio);
+        const QImage image = icon.image(ratio);
+        const int side = qRound(16 * ratio);
+        EXPECT_EQ(image.size(), QSize(side, side));
+        EXPECT_DOUBLE_EQ(image.devicePixelRatio(), ratio);
+        EXPECT_EQ(image.pixelColor(side / 2, side / 2), QColor(0, 255, 0));
+    }
+    EXPECT_EQ(icon.size(), QSize(16, 16));
+}
+
+TEST_F(SVGImageTest, UnreadableFilesGiveAnInvalidSizeAndEmptyImage)
+{
+    const QString missing = m_dir.filePath("missing");
+    const QString garbage = writeFile("garbage.svg", "not an image");
+    for (const QString &path : {missing, garbage}) {
+        SCOPED_TRACE(path.toStdString());
+        const std::unique_ptr<IImage> svg = std::make_unique<SVGImage>(path);
+        EXPECT_FALSE(svg->size().isValid());
+        EXPECT_TRUE(svg->image(2.0).isNull());
+    }
+}
+
+} // namespace
