@@ -207,10 +207,9 @@ TEST_F(DownloadTaskTest, FailureIsRecordedAsNetworkErrorWithoutTheQuery)
             events << line;
     }
     ASSERT_EQ(events.size(), 1) << log.messages().join('\n').toStdString();
-    EXPECT_TRUE(events[0].contains("NetworkError"));
-    EXPECT_TRUE(events[0].contains("\"error_code\":\"ContentNotFoundError\""));
-    EXPECT_TRUE(events[0].contains("\"host\":\"127.0.0.1\""));
-    EXPECT_TRUE(events[0].contains("\"fail_reason\":\""));
+    // The line names the event and its properties; values stay out of the log.
+    EXPECT_TRUE(events[0].contains("NetworkError error_code,fail_reason,host"))
+        << events[0].toStdString();
     EXPECT_FALSE(log.contains("secret123")) << events[0].toStdString();
 }
 
