@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+#include <functional>
+
+// Our crash kit: a handler of fatal signals (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) that
+// writes "<folder>/<id>.dmp", a text holding the crash context (signal, faulting address,
+// thread, backtrace and the annotations), and a crash note telling the next launch about
+// it; then the signal is raised again with its default action, so the process still dies
+// of it. The handler does only async-signal-safe work: every path and text it writes is
+// prepared beforehand. Reporting (analytics, remembered paths) is left to the next launch,
+// which gets the note through the callback of setDumpPath.
+// There is one handler per process and it is never uninstalled.
+class CrashDumpHandler
+{
+public:
+    // succeeded: whether the dump was written. dumpPath: the dump's path without extension.
+    // annotations: those set in the crashed launch.
+    using Callback = std::function<void(
+        bool succeeded, const QString &dumpPath, const QHash<QString, QString> &annotations)>;
+
+    // Makes the folder with its missing parents and, when it exists, installs the handler
+    // with its dumps going there and its crash note to notePath. Then, when notePath holds
+    // the note of an earlier launch that crashed, removes the note and calls the callback
+    // with it (on this thread, before returning). True when the handler is installed.
+    // GUI thread only, at start-up; a later call moves where dumps and notes go.
+    static bool setDumpPath(const QString &folder, const QString &notePath, Callback callback);
+
+    // Text the dump and the note carry for key (replacing an earlier value; an empty value
+    // removes the key). Keys are short words. Any thread.
+    static void setAnnotation(const QString &key, const QString &value);
+
+    // The file the next crash of this process writes, without extension; empty before the
+    // handler is installed. Any thread.
+    static QString dumpPathWithoutExtension();
+};
