@@ -1,0 +1,10 @@
+#include "AudioData.h"
+
+namespace qov {
+
+AudioData::~AudioData()
+{
+    delete[] samples;
+}
+
+} // namespace qov

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "process/BaseAudioProcessor.h"
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <unordered_set>
+#include <vector>
+
+namespace qov {
+
+// The summing node: 20 input channels into a stereo output, even channels to the left and
+// odd ones to the right. A mixer that takes inputs through addInput builds nine sub-mixers in
+// front of its own inputs 2 to 19 and spreads its inputs over their channel pairs, so one
+// mixer sums 90 stereo inputs (more share the first pair). Once it has sub-mixers, its own
+// channels 2 to 19 carry only them, and each sub-mixer adds only the channels in use.
+class MixerAudioProcessor : public BaseAudioProcessor
+{
+public:
+    static constexpr int kInputChannels = 20;
+    static constexpr int kSubMixerCount = 9;
+
+    MixerAudioProcessor();
+    ~MixerAudioProcessor() override;
+
+    // Application thread, with the mixer's node and graph set (setNode,
+    // setAudioProcessorGraph). Connects the node's two outputs to a free channel pair of a
+    // sub-mixer; false when the mixer has no graph or node. Each node is added once.
+    bool addInput(juce::AudioProcessorGraph::Node *node);
+    // Application thread. Takes out exactly the connections addInput made for the node and
+    // frees its channel pair; false (and a log line) for a node that was not added.
+    bool removeInput(juce::AudioProcessorGraph::Node *node);
+    // Application thread. Creates and connects the nine sub-mixers (addInput does it first).
+    void setupSubMixer();
+
+    // Application thread. The sub-mixer nodes in creation order.
+    const std::vector<juce::AudioProcessorGraph::Node::Ptr> &getSubMixers() const
+    {
+        return m_subMixers;
+    }
+    // Application thread. Whether slot s (sub-mixer s / 20, channel s % 20) is taken;
+    // false for a slot that does not exist.
+    bool isSlotTaken(std::int32_t slot) const;
+
+    // Audio thread; never waits.
+    void processBlock(juce::AudioBuffer<float> &buffer, juce::MidiBuffer &midi) override;
+    void reset() override { }
+
+private:
+    static BusesProperties mixerBuses();
+    // Which of channels 2 to 19 carry inputs, recomputed from the recorded connections: a
+    // sub-mixer only adds the channels its parent connected (most of them are empty).
+    void updateSummedChannels();
+
+    // Bit c set: channel c is added in processBlock. All by default (a mixer fed by others
+    // than its parent); a parent sets its sub-mixers' masks and its own.
+    std::atomic<std::uint32_t> m_summedChannels {~0u};
+
+    std::unordered_set<std::uint32_t> m_inputNodeUids;
+    std::map<std::uint32_t, std::vector<juce::AudioProcessorGraph::Connection>> m_inputConnections;
+    std::vector<juce::AudioProcessorGraph::Node::Ptr> m_subMixers;
+    std::map<std::int32_t, bool> m_channelSlots; // slot -> taken
+};
+
+} // namespace qov

@@ -1,0 +1,172 @@
+#include "process/MixerAudioProcessor.h"
+
+#include "support/StdoutCapture.h"
+#include "support/TestNodes.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using qov::MixerAudioProcessor;
+using Node = juce::AudioProcessorGraph::Node;
+
+class MixerAudioProcessorTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        auto mixer = std::make_unique<MixerAudioProcessor>();
+        m_mixer = mixer.get();
+        m_mixerNode = m_graph.add(std::move(mixer));
+        m_graph.connectToOutput(m_mixerNode.get());
+    }
+
+    Node::Ptr addSource(float left = 0.0f, float right = 0.0f)
+    {
+        Node::Ptr node = m_graph.add(std::make_unique<qovtest::ConstantSource>(left, right));
+        m_sources.push_back(node);
+        return node;
+    }
+
+    // (sub-mixer index, destination channel) of each connection leaving the node, in order.
+    std::vector<std::pair<int, int>> destinationsOf(const Node::Ptr &node) const
+    {
+        std::vector<std::pair<int, int>> destinations;
+        for (const auto &connection : m_graph.graph.getConnections()) {
+            if (connection.source.nodeID != node->nodeID)
+                continue;
+            const auto &subMixers = m_mixer->getSubMixers();
+            for (std::size_t i = 0; i < subMixers.size(); ++i)
+                if (subMixers[i]->nodeID == connection.destination.nodeID)
+                    destinations.emplace_back(
+                        static_cast<int>(i), connection.destination.channelIndex);
+        }
+        return destinations;
+    }
+
+    qovtest::TestGraph m_graph;
+    MixerAudioProcessor *m_mixer = nullptr;
+    Node::Ptr m_mixerNode;
+    std::vector<Node::Ptr> m_sources;
+};
+
+TEST_F(MixerAudioProcessorTest, InputsFillTheSubMixersPairByPair)
+{
+    ASSERT_TRUE(m_mixer->addInput(addSource().get()));
+    ASSERT_EQ(m_mixer->getSubMixers().size(), 9u);
+    for (std::size_t i = 0; i < 9; ++i) // each sub-mixer feeds a pair of the mixer's inputs
+        EXPECT_TRUE(m_graph.graph.isConnected({{m_mixer->getSubMixers()[i]->nodeID, 1},
+            {m_mixerNode->nodeID, static_cast<int>(2 * i + 3)}}))
+            << i;
+    for (int i = 1; i < 11; ++i)
+        ASSERT_TRUE(m_mixer->addInput(addSource().get()));
+
+    using Pairs = std::vector<std::pair<int, int>>;
+    EXPECT_EQ(destinationsOf(m_sources[0]), (Pairs {{0, 0}, {0, 1}}));
+    EXPECT_EQ(destinationsOf(m_sources[1]), (Pairs {{0, 2}, {0, 3}}));
+    EXPECT_EQ(destinationsOf(m_sources[10]), (Pairs {{1, 0}, {1, 1}}));
+}
+
+TEST_F(MixerAudioProcessorTest, ARemovedInputFreesExactlyItsPair)
+{
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(m_mixer->addInput(addSource().get()));
+    ASSERT_TRUE(m_mixer->removeInput(m_sources[1].get()));
+    EXPECT_TRUE(destinationsOf(m_sources[1]).empty());
+    EXPECT_FALSE(m_mixer->isSlotTaken(2));
+    EXPECT_FALSE(m_mixer->isSlotTaken(3));
+    EXPECT_TRUE(m_mixer->isSlotTaken(4));
+
+    ASSERT_TRUE(m_mixer->addInput(addSource().get()));
+    using Pairs = std::vector<std::pair<int, int>>;
+    EXPECT_EQ(destinationsOf(m_sources[3]), (Pairs {{0, 2}, {0, 3}}));
+    EXPECT_EQ(m_mixer->getSubMixers().size(), 9u); // the sub-mixers stay
+}
+
+TEST_F(MixerAudioProcessorTest, TheNinetyFirstInputSharesTheFirstPair)
+{
+    for (int i = 0; i < 91; ++i)
+        ASSERT_TRUE(m_mixer->addInput(addSource().get()));
+    using Pairs = std::vector<std::pair<int, int>>;
+    EXPECT_EQ(destinationsOf(m_sources[89]), (Pairs {{8, 18}, {8, 19}}));
+    EXPECT_EQ(destinationsOf(m_sources[90]), (Pairs {{0, 0}, {0, 1}}));
+    EXPECT_EQ(destinationsOf(m_sources[0]), (Pairs {{0, 0}, {0, 1}}));
+}
+
+TEST_F(MixerAudioProcessorTest, AnInputSharingAPairStillSoundsWhenItsNeighbourLeaves)
+{
+    float left = 0.0f;
+    for (int i = 0; i < 91; ++i) {
+        ASSERT_TRUE(m_mixer->addInput(addSource(0.001f * (i + 1), 0.0f).get()));
+        left += 0.001f * (i + 1);
+    }
+    m_graph.prepare(48000.0, 128);
+    EXPECT_NEAR(m_graph.render().getSample(0, 64), left, 1e-4f);
+    ASSERT_TRUE(m_mixer->removeInput(m_sources[0].get()));
+    EXPECT_NEAR(m_graph.render().getSample(0, 64), left - 0.001f, 1e-4f);
+}
+
+TEST_F(MixerAudioProcessorTest, RemovingANodeThatWasNeverAddedFails)
+{
+    Node::Ptr stranger = addSource();
+    StdoutCapture capture;
+    EXPECT_FALSE(m_mixer->removeInput(stranger.get()));
+    const std::string expected = "[MixerAudioProcessor.cpp][removeInput:";
+    EXPECT_NE(capture.text().find(expected), std::string::npos) << capture.text();
+    EXPECT_NE(capture.text().find("] Error: no node found to remove, nodeID->uid: "
+                  + std::to_string(stranger->nodeID.uid) + "\n"),
+        std::string::npos)
+        << capture.text();
+}
+
+TEST_F(MixerAudioProcessorTest, WithoutGraphOrNodeNothingIsAdded)
+{
+    MixerAudioProcessor loose;
+    StdoutCapture capture;
+    EXPECT_FALSE(loose.addInput(addSource().get()));
+    loose.setAudioProcessorGraph(&m_graph.graph);
+    EXPECT_FALSE(loose.addInput(addSource().get()));
+    loose.setupSubMixer();
+    EXPECT_TRUE(loose.getSubMixers().empty());
+    const std::string log = capture.text();
+    EXPECT_NE(log.find("] Error: no processorGraph set yet.\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("] Error: no node set yet.\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("] Error: current node not set yet.\n"), std::string::npos) << log;
+}
+
+TEST_F(MixerAudioProcessorTest, EvenChannelsSumToTheLeftAndOddOnesToTheRight)
+{
+    juce::AudioBuffer<float> buffer(MixerAudioProcessor::kInputChannels, 8);
+    buffer.clear();
+    juce::FloatVectorOperations::fill(buffer.getWritePointer(4), 0.25f, 8);
+    juce::FloatVectorOperations::fill(buffer.getWritePointer(5), -0.5f, 8);
+    juce::MidiBuffer midi;
+    m_mixer->processBlock(buffer, midi);
+    EXPECT_EQ(buffer.getSample(0, 7), 0.25f);
+    EXPECT_EQ(buffer.getSample(1, 7), -0.5f);
+}
+
+TEST_F(MixerAudioProcessorTest, TheGraphOutputIsTheSumOfAllInputs)
+{
+    float left = 0.0f;
+    float right = 0.0f;
+    for (int i = 1; i <= 12; ++i) { // across two sub-mixers
+        ASSERT_TRUE(m_mixer->addInput(addSource(0.01f * i, -0.02f * i).get()));
+        left += 0.01f * i;
+        right -= 0.02f * i;
+    }
+    m_graph.prepare(48000.0, 256);
+    const juce::AudioBuffer<float> &out = m_graph.render();
+    EXPECT_NEAR(out.getSample(0, 100), left, 1e-5f);
+    EXPECT_NEAR(out.getSample(1, 100), right, 1e-5f);
+
+    ASSERT_TRUE(m_mixer->removeInput(m_sources[11].get()));
+    const juce::AudioBuffer<float> &without = m_graph.render();
+    EXPECT_NEAR(without.getSample(0, 100), left - 0.12f, 1e-5f);
+}
+
+} // namespace
