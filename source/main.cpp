@@ -1,26 +1,57 @@
 #include <QApplication>
-#include <QWidget>
+#include <QVariant>
 
+#include "Base/Core/Log/QOVLog.h"
 #include "Base/Core/MetaRegistry/MetaRegistry.h"
 #include "Base/Core/Theme/ThemeHelper.h"
 #include "Base/SingletonDefine/SingletonHelper.h"
 #include "Component/AppInfo/AppInfo.h"
+#include "Component/Application/QOVApplication.h"
+#include "Component/Application/RestartLauncher.h"
+#include "Component/Plugin/Analytics/AnalyticsPlugin.h"
+#include "Component/Plugin/Channel/ChannelPlugin.h"
+#include "Component/Plugin/Crashlytics/CrashlyticsPlugin.h"
+#include "Component/Plugin/Font/FontPlugin.h"
+#include "Component/Plugin/Frameless/FramelessPlugin.h"
+#include "Component/Plugin/Localize/LocalizePlugin.h"
+#include "Component/Plugin/Log/LogPlugin.h"
+#include "Component/Plugin/Settings/SettingsPlugin.h"
+#include "Feature/Launch/LaunchManager.h"
 
 int main(int argc, char *argv[])
 {
+    CrashlyticsPlugin::instance();
+    LogPlugin::instance();
     AppInfo::instance()->printSystemInfo();
+
+    if (!AnalyticsPlugin::initSetup()) {
+        QOV_LOG_WARN << "sensors analytics init failed. Exit.";
+        QOVApplication::exitImmediately(1);
+    }
+
     MetaRegistry::registerMetaTypes();
+    FramelessPlugin::instance()->setUp();
 
     int exitCode = 0;
     {
-        QApplication app(argc, argv);
-        ThemeHelper::overrideSystemThemeToDark();
+        // A second instance ends inside this constructor.
+        QOVApplication app(argc, argv);
+        {
+            const RestartLauncher restartLauncher;
 
-        QWidget window;
-        window.setWindowTitle(AppInfo::instance()->appName());
-        window.resize(1280, 800);
-        window.show();
-        exitCode = app.exec();
+            SettingsPlugin::instance()->load();
+            ThemeHelper::overrideSystemThemeToDark();
+            FontPlugin::instance()->loadFontResource();
+            LocalizePlugin::instance()->loadLocalizationFiles(&app);
+            ChannelPlugin::instance()->setupChannel();
+            LaunchManager::instance()->launch(argc, argv);
+
+            // Ends through the router's exit.
+            exitCode = QApplication::exec();
+
+            if (app.property("restart").toBool())
+                exitCode = restartLauncher.launchRestarter(exitCode);
+        }
         // Singletons go before the application object, first created first.
         if (SingletonHelper *helper = singletonHelper())
             helper->destroyAll();

@@ -67,3 +67,8 @@ double RIRAudioGraphModel::glanceDurationForAudioPattern(
         QOV_LOG_DEBUG << "cannot read the audio length of" << pattern->path();
     return duration;
 }
+
+void RIRAudioGraphModel::clear()
+{
+    // No audio context is created through this model yet, so there is none to release.
+}

@@ -7,7 +7,7 @@
 class AudioPattern;
 
 // The audio graph model that mirrors the project into the engine. So far only what the
-// project model asks of it. GUI thread only.
+// project model and the exit ask of it. GUI thread only.
 class RIRAudioGraphModel : public QObject
 {
     Q_OBJECT
@@ -20,4 +20,7 @@ public:
     // decoding; 0 for a null pattern (after the assertion "pattern") or a file whose
     // length cannot be read.
     double glanceDurationForAudioPattern(const std::shared_ptr<AudioPattern> &pattern) const;
+
+    // Releases the engine's audio context when there is one; otherwise nothing.
+    void clear();
 };

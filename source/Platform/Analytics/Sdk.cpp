@@ -32,8 +32,9 @@ struct State
 
 State &state()
 {
-    static State s_state;
-    return s_state;
+    // Never destroyed: a service torn down during static destruction may still shut down.
+    static State *s_state = new State;
+    return *s_state;
 }
 
 // Caller holds state().mutex.

@@ -1,0 +1,58 @@
+#include "Component/Plugin/Login/LoginPlugin.h"
+
+#include "Base/Core/Path/PathHelper.h"
+#include "Base/Core/UserDefaults/UserDefaults.h"
+#include "Base/SingletonDefine/SingletonHelper.h"
+#include "Component/DataManagement/FileManager.h"
+#include "Component/Plugin/User/UserPlugin.h"
+
+LoginPlugin *LoginPlugin::instance()
+{
+    return singletonInstance<LoginPlugin>();
+}
+
+LoginPlugin::LoginPlugin(QObject *parent)
+    : QObject(parent)
+{ }
+
+QString LoginPlugin::readGoogleUrlFromUserDefaults()
+{
+    return UserDefaults::getString(settingsFilePath(), kGoogleGroup, kGoogleUrlKey);
+}
+
+QString LoginPlugin::readEmailUrlFromUserDefaults()
+{
+    return UserDefaults::getString(settingsFilePath(), kEmailGroup, kEmailUrlKey);
+}
+
+void LoginPlugin::writeGoogleUrlToUserDefaults(const QString &url)
+{
+    UserDefaults::setString(settingsFilePath(), kGoogleGroup, kGoogleUrlKey, url);
+}
+
+void LoginPlugin::writeEmailUrlToUserDefaults(const QString &url)
+{
+    UserDefaults::setString(settingsFilePath(), kEmailGroup, kEmailUrlKey, url);
+}
+
+void LoginPlugin::removeGoogleUrlFromUserDefaults()
+{
+    UserDefaults::remove(settingsFilePath(), kGoogleGroup, kGoogleUrlKey);
+}
+
+void LoginPlugin::removeEmailUrlFromUserDefaults()
+{
+    UserDefaults::remove(settingsFilePath(), kEmailGroup, kEmailUrlKey);
+}
+
+void LoginPlugin::logout()
+{
+    // No login token is stored yet; the signed-in user is all there is to forget.
+    if (UserPlugin *users = UserPlugin::instance())
+        users->setUserDataModel(nullptr);
+}
+
+QString LoginPlugin::settingsFilePath()
+{
+    return PathHelper::appendComponent(FileManager::getUserDefaultsFolderPath(), kSettingsFile);
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QObject>
+
+// The timeline state that every editor shares. So far only what the exit asks of it.
+// GUI thread only.
+class TimelineGlobalState : public QObject
+{
+    Q_OBJECT
+
+public:
+    static TimelineGlobalState *instance();
+
+    explicit TimelineGlobalState(QObject *parent = nullptr);
+
+    // Stops the state's property animations, detaches them from their targets and deletes
+    // them.
+    void cleanUp();
+};

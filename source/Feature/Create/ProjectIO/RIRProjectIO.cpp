@@ -1,0 +1,68 @@
+#include "Feature/Create/ProjectIO/RIRProjectIO.h"
+
+#include "Base/Core/Log/QOVLog.h"
+#include "Base/Core/Path/PathHelper.h"
+#include "Base/Core/UserDefaults/UserDefaults.h"
+#include "Base/SingletonDefine/SingletonHelper.h"
+#include "Component/DataManagement/FileManager.h"
+
+RIRProjectIO *RIRProjectIO::instance()
+{
+    return singletonInstance<RIRProjectIO>();
+}
+
+RIRProjectIO::RIRProjectIO(QObject *parent)
+    : QObject(parent)
+{ }
+
+void RIRProjectIO::initNewProject()
+{
+    QOV_LOG_INFO << "initNewProject";
+    // The temporary project's folder; made here on first use.
+    FileManager::getTempProjectFolderPath();
+}
+
+bool RIRProjectIO::loadProject(const QString &filePath, const LoadResultCallback &callback)
+{
+    QOV_LOG_INFO << "loadProject:" << filePath;
+    // Project files cannot be read yet: the load does not happen.
+    QOV_LOG_WARN << "loadProject: project files cannot be opened yet";
+    if (callback)
+        callback();
+    return false;
+}
+
+bool RIRProjectIO::hasAutosaveRecoverChecked() const
+{
+    return m_hasAutosaveRecoverChecked;
+}
+
+void RIRProjectIO::setHasAutosaveRecoverChecked(bool checked)
+{
+    m_hasAutosaveRecoverChecked = checked;
+}
+
+QString RIRProjectIO::getAutoSaveRecord() const
+{
+    return UserDefaults::getString(recordFilePath(), kRecordGroup, kRecordKey);
+}
+
+void RIRProjectIO::setAutoSaveRecord(const QString &path)
+{
+    UserDefaults::setString(recordFilePath(), kRecordGroup, kRecordKey, path);
+}
+
+void RIRProjectIO::clearAutoSaveRecord()
+{
+    setAutoSaveRecord(QString());
+}
+
+void RIRProjectIO::joinFileAsyncSaveFutures()
+{
+    // Projects are not saved on the pool yet, so no save can be pending.
+}
+
+QString RIRProjectIO::recordFilePath()
+{
+    return PathHelper::appendComponent(FileManager::getUserDefaultsFolderPath(), kRecordFile);
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+// Opens, saves and auto-saves the studio's project. So far: the auto-save record in the
+// user-defaults file "project_init" and the calls the application object and the exit
+// make; the project file reader and writer are not here yet. GUI thread only.
+class RIRProjectIO : public QObject
+{
+    Q_OBJECT
+
+public:
+    static inline const QString kRecordFile = QStringLiteral("project_init");
+    static inline const QString kRecordGroup = QStringLiteral("project_record_group");
+    static inline const QString kRecordKey = QStringLiteral("auto_save");
+
+    // Told of a load that did not happen; never called after a successful load.
+    using LoadResultCallback = std::function<void()>;
+
+    static RIRProjectIO *instance();
+
+    explicit RIRProjectIO(QObject *parent = nullptr);
+
+    // Starts a new temporary project in the studio.
+    void initNewProject();
+    // Opens the project file in the studio; false when it was not opened.
+    bool loadProject(const QString &filePath, const LoadResultCallback &callback = {});
+
+    // Whether the recovery of auto-saved projects has been looked at in this run.
+    bool hasAutosaveRecoverChecked() const;
+    void setHasAutosaveRecoverChecked(bool checked);
+
+    // The path of the last completed auto-save; empty when there is none.
+    QString getAutoSaveRecord() const;
+    void setAutoSaveRecord(const QString &path);
+    // Writes the empty record; the key stays.
+    void clearAutoSaveRecord();
+
+    // Waits for every project save still running.
+    void joinFileAsyncSaveFutures();
+
+    static QString recordFilePath();
+
+private:
+    bool m_hasAutosaveRecoverChecked = false;
+};

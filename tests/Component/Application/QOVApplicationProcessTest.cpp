@@ -1,0 +1,218 @@
+// The program itself, run as a child in a fresh home: start-up, the per-user single-instance
+// lock and the hand-over from a later instance.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QRegularExpression>
+#include <QTcpServer>
+
+#include <gtest/gtest.h>
+
+#include "Base/Core/UserDefaults/UserDefaults.h"
+#include "Component/Application/StudioProcess.h"
+#include "Component/Plugin/Analytics/AnalyticsPlugin.h"
+#include "Component/Plugin/Login/LoginPlugin.h"
+#include "Component/Service/QOVBridge/QOVBridgeService.h"
+#include "Feature/Create/CreateConfig.h"
+#include "support/QtWaiters.h"
+#include "support/TempHome.h"
+
+using studiotest::Studio;
+
+namespace {
+
+QString lockPath()
+{
+    return qEnvironmentVariable("XDG_RUNTIME_DIR") + QStringLiteral("/qov-studio.lock");
+}
+
+// Index of the first record at or after from that contains text; -1 when none.
+int indexOf(const QList<QByteArray> &records, const QByteArray &text, int from)
+{
+    for (int i = qMax(0, from); i < records.size(); ++i) {
+        if (records.at(i).contains(text))
+            return i;
+    }
+    return -1;
+}
+
+bool anyContains(const QList<QByteArray> &records, const QByteArray &text)
+{
+    return indexOf(records, text, 0) >= 0;
+}
+
+} // namespace
+
+class QOVApplicationProcessTest : public TempHomeTest
+{
+};
+
+TEST_F(QOVApplicationProcessTest, FreshStartLaysOutTheDataFolderLogsAndHoldsTheLock)
+{
+    Studio studio;
+    ASSERT_TRUE(studio.waitUntilReady()) << qPrintable(studio.describe());
+
+    for (const char *folder : {"UserDefaults", "Crash", "log", "staging", "user", "project"})
+        EXPECT_TRUE(
+            QFileInfo(m_home.dataFolder() + QLatin1Char('/') + QLatin1String(folder)).isDir())
+            << folder;
+
+    const QString logName = QFileInfo(studio.logFile()).fileName();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^qovlog-\\d{4}(_\\d\\d){5}_\\d{3}\\.qovlog$"))
+                    .match(logName)
+                    .hasMatch())
+        << qPrintable(logName);
+
+    const QList<QByteArray> records = studio.records();
+    ASSERT_FALSE(records.isEmpty());
+    const QRegularExpression line(
+        QStringLiteral("^\\[(DEBUG|INFO |WARN |ERROR|FATAL)\\]\\[\\d{4}-\\d\\d-\\d\\d "
+                       "\\d\\d:\\d\\d:\\d\\d:\\d{3}\\]"
+                       "\\[(\\d+)\\]\\[\\w+:\\w+:\\d+\\] .*\\n$"),
+        QRegularExpression::DotMatchesEverythingOption);
+    for (int i = 0; i < records.size(); ++i) {
+        const QRegularExpressionMatch match = line.match(QString::fromUtf8(records.at(i)));
+        ASSERT_TRUE(match.hasMatch()) << records.at(i).constData();
+        EXPECT_EQ(match.captured(2).toInt(), i + 1) << "lines are numbered in order";
+    }
+
+    // Services come up in their fixed order, the launch pipeline leads to the studio.
+    const QByteArray order[] = {
+        "System Infos:",
+        "sensors sdk init:",
+        "sensors sdk initialized: true",
+        "try lock file: true",
+        "no same app is running",
+        "sensors event data: LaunchStart",
+        "launch tasks finished",
+        "sensors event data: LoginStart",
+        "after login prepare",
+        "constructing main studio widget",
+        "initNewProject",
+    };
+    int at = -1;
+    for (const QByteArray &text : order) {
+        const int found = indexOf(records, text, at + 1);
+        EXPECT_GT(found, at) << "out of order or missing: " << text.constData();
+        at = qMax(at, found);
+    }
+
+    // The lock lies in the user's private runtime folder, not in the shared one.
+    QLockFile lock(lockPath());
+    EXPECT_FALSE(lock.tryLock(0));
+    EXPECT_EQ(lock.error(), QLockFile::LockFailedError);
+    EXPECT_FALSE(QFileInfo::exists(QDir::tempPath() + QStringLiteral("/qov-studio.lock")));
+    EXPECT_TRUE(studio.isRunning());
+}
+
+TEST_F(QOVApplicationProcessTest, SecondStartHandsTheFileOverAndTheFirstOpensIt)
+{
+    Studio first;
+    ASSERT_TRUE(first.waitUntilReady()) << qPrintable(first.describe());
+    const QString project = m_home.home() + QStringLiteral("/song.qovp");
+    QFile file(project);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    Studio second({project});
+    ASSERT_TRUE(second.waitForExit()) << qPrintable(second.describe());
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0) << qPrintable(second.describe());
+    EXPECT_TRUE(second.logContains("same app is still running"));
+    EXPECT_FALSE(second.logContains("constructing main studio widget"));
+
+    EXPECT_TRUE(first.waitForLog("loadProject: " + project.toUtf8(), 10000))
+        << qPrintable(first.describe());
+    EXPECT_TRUE(CreateConfig::readQuickOpenLinkFromUserDefaults().isEmpty());
+    EXPECT_TRUE(first.isRunning());
+}
+
+TEST_F(QOVApplicationProcessTest, SecondStartFromThePlugInHandsThePortOver)
+{
+    Studio first;
+    ASSERT_TRUE(first.waitUntilReady()) << qPrintable(first.describe());
+    QTcpServer plugin;
+    ASSERT_TRUE(plugin.listen(QHostAddress::LocalHost));
+
+    Studio second({QStringLiteral("-plugin%1").arg(plugin.serverPort())});
+    ASSERT_TRUE(second.waitForExit()) << qPrintable(second.describe());
+    EXPECT_EQ(second.exitCode(), 0) << qPrintable(second.describe());
+
+    EXPECT_TRUE(qovtest::waitUntil([&] { return plugin.hasPendingConnections(); }, 10000))
+        << qPrintable(first.describe());
+    EXPECT_TRUE(
+        qovtest::waitUntil([] { return QOVBridgeService::readPortFromUserDefaults() == 0; }, 5000));
+}
+
+TEST_F(QOVApplicationProcessTest, SecondStartHandsTheSignInLinkOverWithoutLoggingIt)
+{
+    Studio first;
+    ASSERT_TRUE(first.waitUntilReady()) << qPrintable(first.describe());
+
+    Studio second({QStringLiteral("qovstudio://email_login?token=SECRET42&expiration=77")});
+    ASSERT_TRUE(second.waitForExit()) << qPrintable(second.describe());
+    EXPECT_EQ(second.exitCode(), 0) << qPrintable(second.describe());
+
+    EXPECT_TRUE(first.waitForLog("email login link ignored", 10000))
+        << qPrintable(first.describe());
+    EXPECT_TRUE(LoginPlugin::readEmailUrlFromUserDefaults().isEmpty());
+    EXPECT_TRUE(CreateConfig::readQuickOpenLinkFromUserDefaults().isEmpty());
+    for (const Studio *studio : {&first, &second}) {
+        EXPECT_FALSE(anyContains(studio->records(), "SECRET42")) << qPrintable(studio->describe());
+        EXPECT_FALSE(studio->output().contains("SECRET42"));
+    }
+}
+
+TEST_F(QOVApplicationProcessTest, FirstStartWithASignInLinkTakesItAsAnOpenEvent)
+{
+    Studio studio({QStringLiteral("qovstudio://google_login?token=SECRET43")});
+    ASSERT_TRUE(studio.waitForLog("google login link ignored")) << qPrintable(studio.describe());
+    EXPECT_FALSE(anyContains(studio.records(), "SECRET43"));
+    EXPECT_TRUE(CreateConfig::readQuickOpenLinkFromUserDefaults().isEmpty());
+}
+
+TEST_F(QOVApplicationProcessTest, MoreAndRestartRunBesideTheFirstInstance)
+{
+    Studio first;
+    ASSERT_TRUE(first.waitUntilReady()) << qPrintable(first.describe());
+    for (const QString &flag : {QStringLiteral("-more"), QStringLiteral("-restart")}) {
+        Studio second({flag});
+        ASSERT_TRUE(second.waitUntilReady()) << qPrintable(second.describe());
+        EXPECT_TRUE(second.logContains("try lock file: false")) << qPrintable(flag);
+        EXPECT_TRUE(second.logContains("no same app is running")) << qPrintable(flag);
+        EXPECT_TRUE(second.isRunning()) << qPrintable(flag);
+        EXPECT_TRUE(CreateConfig::readQuickOpenLinkFromUserDefaults().isEmpty())
+            << qPrintable(flag);
+    }
+    EXPECT_TRUE(first.isRunning());
+}
+
+TEST_F(QOVApplicationProcessTest, LockOfAKilledInstanceDoesNotKeepTheNextOneOut)
+{
+    {
+        Studio killed;
+        ASSERT_TRUE(killed.waitUntilReady()) << qPrintable(killed.describe());
+        killed.kill();
+    }
+    ASSERT_TRUE(QFileInfo::exists(lockPath()));
+    Studio next;
+    ASSERT_TRUE(next.waitUntilReady()) << qPrintable(next.describe());
+    EXPECT_TRUE(next.logContains("try lock file: true"));
+}
+
+TEST_F(QOVApplicationProcessTest, AnalyticsThatCannotStartEndsTheProgramAtOnceWithAnError)
+{
+    // The client refuses any sink that is not an http(s) address.
+    UserDefaults::setString(AnalyticsPlugin::settingsFilePath(), AnalyticsPlugin::kSettingsGroup,
+        AnalyticsPlugin::kSinkUrlKey, QStringLiteral("ftp://sink.invalid"));
+
+    Studio studio;
+    ASSERT_TRUE(studio.waitForExit()) << qPrintable(studio.describe());
+    EXPECT_EQ(studio.exitStatus(), QProcess::NormalExit);
+    EXPECT_NE(studio.exitCode(), 0);
+    EXPECT_TRUE(studio.logContains("sensors analytics init failed. Exit."))
+        << qPrintable(studio.describe());
+    EXPECT_FALSE(studio.logContains("try lock file"));
+    EXPECT_FALSE(QFileInfo::exists(lockPath()));
+}

@@ -1,0 +1,182 @@
+#include "Component/Application/StudioProcess.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcessEnvironment>
+
+#include "Base/Utils/Crypto/SegmentCrypto.h"
+#include "support/QtWaiters.h"
+
+namespace studiotest {
+
+QString programPath()
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("QOV Studio"));
+}
+
+QString restarterPath()
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("restarter"));
+}
+
+QList<QByteArray> logRecords(const QString &logFilePath)
+{
+    QFile file(logFilePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QList<QByteArray> records;
+    for (const QByteArray &segment : file.readAll().split('\n')) {
+        if (!segment.isEmpty())
+            records << SegmentCrypto::decryptSegment(segment);
+    }
+    return records;
+}
+
+QStringList logFiles(const QString &dataFolder)
+{
+    const QDir folder(dataFolder + QStringLiteral("/log"));
+    QStringList paths;
+    for (const QString &name :
+        folder.entryList({QStringLiteral("*.qovlog")}, QDir::Files, QDir::Name))
+        paths << folder.filePath(name);
+    return paths;
+}
+
+bool logsContain(const QString &dataFolder, const QByteArray &text)
+{
+    for (const QString &path : logFiles(dataFolder)) {
+        for (const QByteArray &record : logRecords(path)) {
+            if (record.contains(text))
+                return true;
+        }
+    }
+    return false;
+}
+
+namespace {
+
+QString dataFolder()
+{
+    return QDir::homePath() + QStringLiteral("/QOV_Studio");
+}
+
+} // namespace
+
+Studio::Studio(const QStringList &arguments)
+    : m_process(std::make_unique<QProcess>())
+{
+    m_logFilesBefore = logFiles(dataFolder());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    m_process->setProcessEnvironment(environment);
+    m_process->setProcessChannelMode(QProcess::MergedChannels);
+    m_process->start(programPath(), arguments);
+    m_process->waitForStarted(10000);
+}
+
+Studio::~Studio()
+{
+    kill();
+}
+
+bool Studio::started() const
+{
+    return m_process->processId() != 0 || m_process->state() != QProcess::NotRunning
+        || m_process->exitStatus() == QProcess::NormalExit;
+}
+
+bool Studio::isRunning() const
+{
+    return m_process->state() == QProcess::Running;
+}
+
+qint64 Studio::pid() const
+{
+    return m_process->processId();
+}
+
+bool Studio::waitUntilReady(int timeoutMs)
+{
+    return waitForLog("initNewProject", timeoutMs);
+}
+
+QString Studio::logFile() const
+{
+    if (m_logFile.isEmpty()) {
+        for (const QString &path : logFiles(dataFolder())) {
+            if (!m_logFilesBefore.contains(path)) {
+                m_logFile = path;
+                break;
+            }
+        }
+    }
+    return m_logFile;
+}
+
+QList<QByteArray> Studio::records() const
+{
+    const QString path = logFile();
+    return path.isEmpty() ? QList<QByteArray>() : logRecords(path);
+}
+
+bool Studio::logContains(const QByteArray &text) const
+{
+    for (const QByteArray &record : records()) {
+        if (record.contains(text))
+            return true;
+    }
+    return false;
+}
+
+bool Studio::waitForLog(const QByteArray &text, int timeoutMs) const
+{
+    return qovtest::waitUntil([&] { return logContains(text); }, timeoutMs);
+}
+
+bool Studio::waitForExit(int timeoutMs)
+{
+    if (m_process->state() == QProcess::NotRunning)
+        return true;
+    return m_process->waitForFinished(timeoutMs);
+}
+
+int Studio::exitCode() const
+{
+    return m_process->exitCode();
+}
+
+QProcess::ExitStatus Studio::exitStatus() const
+{
+    return m_process->exitStatus();
+}
+
+QByteArray Studio::output() const
+{
+    m_output += m_process->readAll();
+    return m_output;
+}
+
+void Studio::kill()
+{
+    if (m_process->state() != QProcess::NotRunning) {
+        m_process->kill();
+        m_process->waitForFinished(10000);
+    }
+}
+
+QString Studio::describe() const
+{
+    QStringList lines;
+    lines << QStringLiteral("state=%1 exitStatus=%2 exitCode=%3")
+                 .arg(m_process->state())
+                 .arg(m_process->exitStatus())
+                 .arg(m_process->exitCode());
+    lines << QStringLiteral("--- output") << QString::fromLocal8Bit(output());
+    lines << QStringLiteral("--- log %1").arg(logFile());
+    for (const QByteArray &record : records())
+        lines << QString::fromUtf8(record).trimmed();
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace studiotest

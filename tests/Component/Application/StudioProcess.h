@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+// Runs the real program ("QOV Studio" from the build's bin folder) as a child under the
+// offscreen platform, in the home and runtime folders of the calling test (TempHome).
+// No analytics sink is configured there, so nothing is sent.
+namespace studiotest {
+
+QString programPath();
+QString restarterPath();
+
+// The log records of one log file, decrypted, in file order.
+QList<QByteArray> logRecords(const QString &logFilePath);
+// The "*.qovlog" files of the log folder of the data folder, oldest first.
+QStringList logFiles(const QString &dataFolder);
+// Whether some record of some log file contains the text.
+bool logsContain(const QString &dataFolder, const QByteArray &text);
+
+class Studio
+{
+public:
+    explicit Studio(const QStringList &arguments = {});
+    ~Studio(); // kills a child still running
+
+    bool started() const;
+    bool isRunning() const;
+    qint64 pid() const;
+    // Waits until the child has built its studio window (the end of start-up).
+    bool waitUntilReady(int timeoutMs = 30000);
+    // This child's log file (the one naming its pid in its lines is not possible, so the
+    // file that appeared after it started); empty until there is one.
+    QString logFile() const;
+    QList<QByteArray> records() const;
+    bool logContains(const QByteArray &text) const;
+    bool waitForLog(const QByteArray &text, int timeoutMs = 15000) const;
+
+    // Waits for the child to end by itself.
+    bool waitForExit(int timeoutMs = 30000);
+    int exitCode() const;
+    QProcess::ExitStatus exitStatus() const;
+    QByteArray output() const; // standard output and error, merged
+    void kill();
+    QString describe() const;
+
+private:
+    std::unique_ptr<QProcess> m_process;
+    QStringList m_logFilesBefore;
+    mutable QString m_logFile;
+    mutable QByteArray m_output;
+};
+
+} // namespace studiotest

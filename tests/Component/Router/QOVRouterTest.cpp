@@ -1,0 +1,181 @@
+#include "Component/Router/QOVRouter.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <QVariant>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include "Component/Application/ScenarioChild.h"
+#include "Component/Application/StudioProcess.h"
+#include "Component/Plugin/Analytics/AnalyticsPlugin.h"
+#include "Component/Plugin/Log/LogPlugin.h"
+#include "Component/Plugin/User/UserPlugin.h"
+#include "Feature/Create/CreateManager.h"
+#include "Feature/Create/ProjectIO/RIRProjectIO.h"
+#include "Feature/Launch/LaunchManager.h"
+#include "Feature/Login/LoginManager.h"
+#include "support/LogCapture.h"
+#include "support/QtWaiters.h"
+
+namespace {
+
+const QString kRecord = QStringLiteral("/projects/song/autosave/song_autosave_1.qovp");
+
+// Runs the event loop until the router's exit ends it; -1 when it never did.
+int runUntilExit()
+{
+    QTimer::singleShot(20000, [] { QCoreApplication::exit(-1); });
+    return QCoreApplication::exec();
+}
+
+int count(const QList<QByteArray> &records, const QByteArray &text)
+{
+    int n = 0;
+    for (const QByteArray &record : records)
+        n += record.contains(text) ? 1 : 0;
+    return n;
+}
+
+int indexOf(const QList<QByteArray> &records, const QByteArray &text)
+{
+    for (int i = 0; i < records.size(); ++i) {
+        if (records.at(i).contains(text))
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
+// Every scenario runs in a process of its own: the exit shuts the log service down and the
+// switches walk through pipelines that run once per process.
+
+TEST(QOVRouterScenario, ExitRunsOnceInItsOrderAndKeepsAnUncheckedRecord)
+{
+    EXPECT_SCENARIO_PASSES(QStringLiteral("QOVRouterChild.DISABLED_ExitInOrder"));
+}
+
+TEST(QOVRouterChild, DISABLED_ExitInOrder)
+{
+    LogCapture capture; // before the log service, so that it gets Qt's output back
+    const QString logFile = LogPlugin::instance()->logFilePath();
+    ASSERT_FALSE(logFile.isEmpty());
+    ASSERT_TRUE(AnalyticsPlugin::initSetup());
+    RIRProjectIO::instance()->setAutoSaveRecord(kRecord);
+
+    QOVRouter::instance()->askApplicationExit();
+    QOVRouter::instance()->askApplicationExit();
+    // Never inside the caller.
+    EXPECT_FALSE(capture.contains(QStringLiteral("begin exit clean up...")));
+    EXPECT_EQ(runUntilExit(), 0);
+
+    const QList<QByteArray> records = studiotest::logRecords(logFile);
+    EXPECT_EQ(count(records, "askApplicationExit has been called more than once!"), 1);
+    EXPECT_EQ(count(records, "begin exit clean up..."), 1);
+    const QByteArray order[] = {
+        "begin exit clean up...",
+        "sensors event data: ExitApp",
+        "Application quits when autosaveRecover has not been checked \n",
+        "clean up almost done. LogPlugin will be shutdown, and then app will exit it self.",
+        "please don't log anything sensitive or important after this line",
+    };
+    int at = -1;
+    for (const QByteArray &text : order) {
+        const int found = indexOf(records, text);
+        EXPECT_GT(found, at) << "out of order or missing: " << text.constData();
+        at = found;
+    }
+    EXPECT_TRUE(records.last().contains("please don't log anything sensitive"));
+
+    EXPECT_EQ(RIRProjectIO::instance()->getAutoSaveRecord(), kRecord);
+    EXPECT_FALSE(AnalyticsPlugin::hasInitialized());
+    const QVariant restart = qApp->property("restart");
+    EXPECT_TRUE(restart.isValid());
+    EXPECT_FALSE(restart.toBool());
+
+    // The log service is down: later lines reach Qt's former handler only.
+    capture.clear();
+    qInfo("after the exit");
+    EXPECT_TRUE(capture.contains(QStringLiteral("after the exit")));
+    EXPECT_EQ(count(studiotest::logRecords(logFile), "after the exit"), 0);
+}
+
+TEST(QOVRouterScenario, ExitAfterTheRecoveryCheckClearsTheRecord)
+{
+    EXPECT_SCENARIO_PASSES(QStringLiteral("QOVRouterChild.DISABLED_ExitClearsCheckedRecord"));
+}
+
+TEST(QOVRouterChild, DISABLED_ExitClearsCheckedRecord)
+{
+    LogCapture capture;
+    RIRProjectIO::instance()->setAutoSaveRecord(kRecord);
+    RIRProjectIO::instance()->setHasAutosaveRecoverChecked(true);
+
+    QOVRouter::instance()->askApplicationExit();
+    EXPECT_EQ(runUntilExit(), 0);
+    EXPECT_TRUE(capture.contains(
+        QStringLiteral("clearAutoSaveRecord being called on quit, current record: ") + kRecord));
+    EXPECT_TRUE(RIRProjectIO::instance()->getAutoSaveRecord().isEmpty());
+}
+
+TEST(QOVRouterScenario, RestartClosesTheStudioAndTheExitAsksForTheRestarter)
+{
+    EXPECT_SCENARIO_PASSES(QStringLiteral("QOVRouterChild.DISABLED_Restart"));
+}
+
+TEST(QOVRouterChild, DISABLED_Restart)
+{
+    LogCapture capture;
+    CreateManager::instance()->constructMainStudioWidget();
+    QWidget *studio = CreateManager::instance()->getMainStudioWidget();
+    ASSERT_NE(studio, nullptr);
+
+    QOVRouter::instance()->restart();
+    EXPECT_FALSE(studio->isVisible());
+    EXPECT_EQ(runUntilExit(), 0);
+    EXPECT_TRUE(qApp->property("restart").toBool());
+    EXPECT_EQ(capture.messages().filter(QStringLiteral("begin exit clean up...")).size(), 1);
+}
+
+TEST(QOVRouterScenario, SwitchesWaitForThePipelinesAndLeadToTheStudio)
+{
+    EXPECT_SCENARIO_PASSES(QStringLiteral("QOVRouterChild.DISABLED_Switches"));
+}
+
+TEST(QOVRouterChild, DISABLED_Switches)
+{
+    LogCapture capture;
+    ASSERT_TRUE(AnalyticsPlugin::initSetup());
+    QOVRouter *router = QOVRouter::instance();
+
+    // Before the launch pipeline has finished nothing moves.
+    EXPECT_FALSE(router->switchToLogin());
+    EXPECT_FALSE(router->logout());
+    EXPECT_FALSE(capture.contains(QStringLiteral("login start")));
+
+    LaunchManager::instance()->launch(0, nullptr);
+    ASSERT_TRUE(qovtest::waitUntil([] {
+        QWidget *studio = CreateManager::instance()->getMainStudioWidget();
+        return studio && studio->isVisible();
+    }));
+    EXPECT_TRUE(LoginManager::instance()->hasFinished());
+    EXPECT_EQ(capture.messages().filter(QStringLiteral("initNewProject")).size(), 1);
+
+    // Signing out forgets the user, restarts analytics and walks back to the studio.
+    UserDataModel *user = new UserDataModel;
+    user->setUid(7);
+    UserPlugin::instance()->setUserDataModel(user);
+    ASSERT_TRUE(router->logout());
+    EXPECT_EQ(UserPlugin::instance()->userDataModel(), nullptr);
+    EXPECT_TRUE(AnalyticsPlugin::hasInitialized());
+    EXPECT_TRUE(qovtest::waitUntil(
+        [&] { return capture.messages().filter(QStringLiteral("initNewProject")).size() == 2; }));
+    EXPECT_EQ(
+        capture.messages().filter(QStringLiteral("sensors event data: LoginStart")).size(), 2);
+    EXPECT_TRUE(CreateManager::instance()->getMainStudioWidget()->isVisible());
+
+    // As the exit would: the analytics client must not outlive its static state.
+    AnalyticsPlugin::shutdown(true);
+}
