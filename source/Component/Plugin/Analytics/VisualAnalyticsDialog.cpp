@@ -12,8 +12,9 @@
 #include "Base/Core/Log/QOVLog.h"
 
 VisualAnalyticsDialog::VisualAnalyticsDialog(QWidget *parent)
-    : QDialog(parent)
+    : NavigatorDialog(parent)
 {
+    setRouterToastEnabled(false);
     setWindowTitle(QStringLiteral("可视化埋点"));
     resize(483, 283);
 

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QDialog>
 #include <QString>
+
+#include "Base/UIKit/Navigator/Dialog/NavigatorDialog.h"
 
 class QLabel;
 class QPlainTextEdit;
@@ -10,7 +11,7 @@ class QPushButton;
 // The developer's list of tracked analytics events: the record file's path with a button
 // that opens its folder, the toast switch, a clear button and the records as text.
 // GUI thread only.
-class VisualAnalyticsDialog : public QDialog
+class VisualAnalyticsDialog : public NavigatorDialog
 {
     Q_OBJECT
 
