@@ -1,8 +1,8 @@
 #include "Component/Application/ScenarioChild.h"
 
-#include <QCoreApplication>
-#include <QProcess>
 #include <QProcessEnvironment>
+
+#include "support/ChildTest.h"
 
 namespace {
 
@@ -31,22 +31,12 @@ Result run(const QString &testName, int timeoutMs)
     environment.insert(QLatin1String(kChildVar), QStringLiteral("1"));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
 
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(QCoreApplication::applicationFilePath(),
-        {QStringLiteral("--gtest_filter=") + testName,
-            QStringLiteral("--gtest_also_run_disabled_tests")});
+    const qovtest::ChildRun child = qovtest::runTestInChild(testName, environment, timeoutMs,
+        /*mergeChannels=*/true);
     Result result;
-    if (!process.waitForStarted())
-        return result;
-    result.finished = process.waitForFinished(timeoutMs);
-    if (!result.finished) {
-        process.kill();
-        process.waitForFinished();
-    }
-    result.exitCode = process.exitCode();
-    result.output = process.readAll();
+    result.finished = child.finished;
+    result.exitCode = child.exitCode;
+    result.output = child.standardOutput;
     return result;
 }
 

@@ -16,23 +16,14 @@
 #include "support/FileStat.h"
 #include "support/LogCapture.h"
 #include "support/TempHome.h"
+#include "support/TestFiles.h"
 
 namespace {
 
 using qovtest::modeOf;
 
-bool writeFile(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using qovtest::readFile;
+using qovtest::writeFile;
 
 bool makeLink(const QString &linkText, const QString &linkPath)
 {

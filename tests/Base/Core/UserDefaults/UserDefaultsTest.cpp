@@ -13,17 +13,12 @@
 #include "support/FileStat.h"
 #include "support/LogCapture.h"
 #include "support/TempHome.h"
+#include "support/TestFiles.h"
 
 namespace {
 
 using qovtest::inodeOf;
 using qovtest::modeOf;
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 bool writeRaw(const QString &path, const QByteArray &content)
 {
@@ -91,7 +86,7 @@ TEST_F(UserDefaultsTest, EmptyGroupStoresInGeneralSection)
     UserDefaults::setString(path, "", "port_key", "4711");
     EXPECT_TRUE(UserDefaults::exist(path, "", "port_key"));
     EXPECT_EQ(UserDefaults::getInt(path, "", "port_key"), 4711);
-    EXPECT_TRUE(readAll(path).contains("[General]\nport_key=4711"));
+    EXPECT_TRUE(qovtest::readFile(path).contains("[General]\nport_key=4711"));
 }
 
 struct RoundTripCase
@@ -171,7 +166,7 @@ TEST_F(UserDefaultsTest, BoolReadAsStringGivesIniText)
     UserDefaults::setBool(path, "guide_group", "hidden_key", false);
     EXPECT_EQ(UserDefaults::getString(path, "guide_group", "shown_key"), "true");
     EXPECT_EQ(UserDefaults::getString(freshCopy(path), "guide_group", "hidden_key"), "false");
-    EXPECT_TRUE(readAll(path).contains("shown_key=true"));
+    EXPECT_TRUE(qovtest::readFile(path).contains("shown_key=true"));
 }
 
 struct TextCase
@@ -259,11 +254,11 @@ TEST_F(UserDefaultsTest, RemoveOfMissingKeyLeavesFileUntouched)
 {
     const QString path = file();
     UserDefaults::setString(path, "login_group", "user_key", "u");
-    const QByteArray before = readAll(path);
+    const QByteArray before = qovtest::readFile(path);
     const ino_t inode = inodeOf(path);
     UserDefaults::remove(path, "login_group", "token_key");
     UserDefaults::remove(path, "other_group", "user_key");
-    EXPECT_EQ(readAll(path), before);
+    EXPECT_EQ(qovtest::readFile(path), before);
     EXPECT_EQ(inodeOf(path), inode);
 }
 
@@ -330,7 +325,7 @@ TEST_F(UserDefaultsTest, UnreadableFileReadsAsEmptyAndIsNotReplaced)
     UserDefaults::setString(path, "g_group", "k_key", "v");
 
     EXPECT_TRUE(QFileInfo(path).isDir());
-    EXPECT_EQ(readAll(path + "/keep.txt"), "kept");
+    EXPECT_EQ(qovtest::readFile(path + "/keep.txt"), "kept");
     EXPECT_TRUE(log.contains("user defaults not written:"));
 }
 
@@ -341,7 +336,7 @@ TEST_F(UserDefaultsTest, FailedWriteCreatesNothing)
     const QString path = file();
     UserDefaults::setString(path, "g_group", "k_key", "v");
     EXPECT_FALSE(UserDefaults::exist(path, "g_group", "k_key"));
-    EXPECT_EQ(readAll(blocker), "a file where the data folder should be");
+    EXPECT_EQ(qovtest::readFile(blocker), "a file where the data folder should be");
 }
 
 TEST_F(UserDefaultsTest, WritesFromTwoThreadsAreAllKept)

@@ -9,21 +9,12 @@
 #include "Component/Plugin/Channel/ChannelPlugin.h"
 #include "support/LogCapture.h"
 #include "support/TempHome.h"
+#include "support/TestFiles.h"
 
 namespace {
 
-bool writeFile(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using qovtest::readFile;
+using qovtest::writeFile;
 
 } // namespace
 

@@ -1,7 +1,8 @@
 #include "Component/Plugin/Log/ServiceChildProcess.h"
 
-#include <QCoreApplication>
 #include <QProcessEnvironment>
+
+#include "support/ChildTest.h"
 
 namespace {
 
@@ -58,24 +59,14 @@ Result run(const QString &testName, const QString &scenario, const QString &home
     for (auto it = arguments.cbegin(); it != arguments.cend(); ++it)
         environment.insert(kArgumentPrefix + it.key(), it.value());
 
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(QCoreApplication::applicationFilePath(),
-        {QStringLiteral("--gtest_filter=") + testName,
-            QStringLiteral("--gtest_also_run_disabled_tests")});
+    const qovtest::ChildRun child = qovtest::runTestInChild(testName, environment, timeoutMs);
     Result result;
-    if (!process.waitForStarted())
-        return result;
-    result.pid = process.processId();
-    result.finished = process.waitForFinished(timeoutMs);
-    if (!result.finished) {
-        process.kill();
-        process.waitForFinished();
-    }
-    result.exitStatus = process.exitStatus();
-    result.exitCode = process.exitCode();
-    result.standardOutput = process.readAllStandardOutput();
-    result.standardError = process.readAllStandardError();
+    result.finished = child.finished;
+    result.exitStatus = child.exitStatus;
+    result.exitCode = child.exitCode;
+    result.pid = child.pid;
+    result.standardOutput = child.standardOutput;
+    result.standardError = child.standardError;
     return result;
 }
 
