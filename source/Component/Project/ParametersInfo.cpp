@@ -94,3 +94,17 @@ DataParamList ParametersInfo::splitParam(const QList<float> &values, float defau
     // NaN never equals the default, so it stays inside segments.
     return splitRuns(values, [&](qsizetype i) { return !(values.at(i) == defaultValue); });
 }
+
+ParametersInfo ParametersInfo::deepCopy() const
+{
+    ParametersInfo copy = *this;
+    for (DataParamList *list : {&copy.pitchDelta, &copy.energy, &copy.tension, &copy.breathiness,
+             &copy.falsetto, &copy.gender, &copy.realEnergy, &copy.realTension,
+             &copy.realBreathiness, &copy.realFalsetto, &copy.vuv}) {
+        for (auto &segment : *list) {
+            if (segment)
+                segment = std::make_shared<DataParamInfo>(*segment);
+        }
+    }
+    return copy;
+}

@@ -22,6 +22,9 @@ struct ParametersInfo
         const DataParamList &realTension, const DataParamList &realBreathiness,
         const DataParamList &realFalsetto, const DataParamList &vuv);
 
+    // A copy with segment records of its own, so changing it leaves this record's alone.
+    ParametersInfo deepCopy() const;
+
     // The dense curve of indexes 0 .. endIndex: every segment's values at their own ticks
     // (a later segment wins where segments overlap; ticks outside 0 .. endIndex are
     // dropped), the default everywhere else. An endIndex below 0 gives an empty curve.

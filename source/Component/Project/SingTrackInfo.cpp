@@ -2,15 +2,6 @@
 
 namespace {
 
-DataParamList copySegments(const DataParamList &segments)
-{
-    DataParamList result;
-    result.reserve(segments.size());
-    for (const auto &segment : segments)
-        result.append(segment ? std::make_shared<DataParamInfo>(*segment) : segment);
-    return result;
-}
-
 // A pattern record with its own note and segment records, so randomising it leaves the
 // original's holders alone.
 std::shared_ptr<SingPatternInfo> deepCopy(const SingPatternInfo &pattern)
@@ -19,10 +10,7 @@ std::shared_ptr<SingPatternInfo> deepCopy(const SingPatternInfo &pattern)
     copy->notes.clear();
     for (const auto &note : pattern.notes)
         copy->notes.append(note ? std::make_shared<SingNoteInfo>(*note) : note);
-    ParametersInfo &p = copy->parameters;
-    for (DataParamList *list : {&p.pitchDelta, &p.energy, &p.tension, &p.breathiness, &p.falsetto,
-             &p.gender, &p.realEnergy, &p.realTension, &p.realBreathiness, &p.realFalsetto, &p.vuv})
-        *list = copySegments(*list);
+    copy->parameters = pattern.parameters.deepCopy();
     return copy;
 }
 
