@@ -16,8 +16,9 @@ TEST(FramelessManagerTest, InitializeAfterTheApplicationWarnsOnce)
     manager->initialize();
     EXPECT_TRUE(manager->isInitialized());
     EXPECT_EQ(log.count(QtWarningMsg), earlier ? 0 : 1);
-    if (!earlier)
+    if (!earlier) {
         EXPECT_TRUE(log.contains("after the application object"));
+    }
 }
 
 } // namespace

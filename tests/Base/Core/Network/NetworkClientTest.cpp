@@ -119,7 +119,7 @@ private:
 TEST_F(NetworkClientTest, DownloadProgressIsAFractionAndZeroWithoutAKnownTotal)
 {
     addRoute({"GET", "/known", 200, {}, QByteArray(2000, 'k'), 0, false, -1, 500, 20});
-    addRoute({"GET", "/empty", 200});
+    addRoute({"GET", "/empty", 200, {}, {}});
     LengthlessServer lengthless(QByteArray(3000, 'u'));
     enum class Total { Known, Zero, Unknown };
     struct Case

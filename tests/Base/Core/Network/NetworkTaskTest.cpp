@@ -120,7 +120,7 @@ TEST_F(NetworkTaskTest, PostsAMultipartFormAndDeletesItWithTheTask)
 
 TEST_F(NetworkTaskTest, EmptyBodySucceedsWithAnEmptyArray)
 {
-    addRoute({"GET", "/empty", 200});
+    addRoute({"GET", "/empty", 200, {}, {}});
     NetworkGetTask task(server().httpUrl("/empty"), 0);
     const Outcome outcome = runTask(task);
     EXPECT_TRUE(outcome.body.isEmpty());
