@@ -5,9 +5,9 @@
 
 #include "Base/Core/Animation/AnimationProperty.h"
 #include "Base/UIKit/Button/Toggle.h"
+#include "Base/UIKit/ColorButton/internal/ColorFace.h"
 #include "Base/UIKit/ColorToggle/ColorToggleStyle.h"
 
-class AnimationValue;
 class IImage;
 
 // A painted checkable button whose back, text and icon colours glide to the colours of
@@ -18,23 +18,22 @@ class ColorToggle : public Toggle
     Q_OBJECT
 public:
     explicit ColorToggle(QWidget *parent = nullptr);
-    ~ColorToggle() override;
 
     const ColorToggleStyle &style() const { return m_style; }
     // Retargets the colours to the new style's state colours without restarting the
     // transition.
     void setStyle(const ColorToggleStyle &style);
 
-    QString text() const { return m_text; }
-    void setText(const QString &text);
-    IImage *image() const { return m_image; }
+    QString text() const { return m_face.text(); }
+    void setText(const QString &text) { m_face.setText(text); }
+    IImage *image() const { return m_face.image(); }
     // Takes ownership; the previous image is deleted. Null removes the image.
-    void setImage(IImage *image);
+    void setImage(IImage *image) { m_face.setImage(image); }
 
     // The colours shown now.
-    QColor backColor() const { return m_backColor.value(); }
-    QColor textColor() const { return m_textColor.value(); }
-    QColor imageColor() const { return m_imageColor.value(); }
+    QColor backColor() const { return m_face.backColor().value(); }
+    QColor textColor() const { return m_face.textColor().value(); }
+    QColor imageColor() const { return m_face.imageColor().value(); }
 
     // Moves the colours towards those of `checked` while the checked state stays as it is.
     void syncUI(bool checked);
@@ -59,10 +58,5 @@ private:
     QColor stateColor(const ToggleStateColorGroup &group) const;
 
     ColorToggleStyle m_style;
-    QString m_text;
-    IImage *m_image = nullptr;
-    AnimationValue *m_progress = nullptr;
-    AnimationProperty<QColor> m_backColor;
-    AnimationProperty<QColor> m_textColor;
-    AnimationProperty<QColor> m_imageColor;
+    ColorFace m_face;
 };

@@ -13,14 +13,12 @@ namespace {
 
 // Margins and the arrow beside the text.
 constexpr int kWidthBesideText = 28;
-// The popup leaves 3 pixels between the combo box's last row of pixels and itself.
-constexpr int kDropdownOffsetY = 4;
 const char *const kStateProperty = "st";
 
 } // namespace
 
 CommonComboBox::CommonComboBox(QWidget *parent)
-    : QWidget(parent)
+    : ComboBoxBase(parent, kStateProperty)
 {
     setUpForm();
     setAttribute(Qt::WA_TranslucentBackground);
@@ -52,26 +50,16 @@ void CommonComboBox::setUpForm()
     row->setSpacing(0);
     row->setContentsMargins(8, 0, 12, 0);
 
-    m_textLbl = new QLabel(QStringLiteral("TextLabel"), mainWidget);
-    m_textLbl->setObjectName(QStringLiteral("ccbTextLbl"));
-    row->addWidget(m_textLbl, 0, Qt::AlignVCenter);
+    auto *textLbl = new QLabel(QStringLiteral("TextLabel"), mainWidget);
+    textLbl->setObjectName(QStringLiteral("ccbTextLbl"));
+    row->addWidget(textLbl, 0, Qt::AlignVCenter);
 
     row->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
 
-    m_arrowLbl = new QLabel(mainWidget);
-    m_arrowLbl->setObjectName(QStringLiteral("ccbArrowLbl"));
-    m_arrowLbl->setFixedSize(8, 8);
-    m_arrowLbl->setAlignment(Qt::AlignCenter);
-    m_arrowLbl->setProperty(kStateProperty, QString());
-    row->addWidget(m_arrowLbl, 0, Qt::AlignVCenter);
-}
-
-void CommonComboBox::setStrList(const QList<QString> &list, int index)
-{
-    m_strList = list;
-    if (index < 0 || index >= m_strList.size())
-        index = 0;
-    setCurrentIndexImpl(index, false);
+    QLabel *arrowLbl = makeArrowLabel(mainWidget, QStringLiteral("ccbArrowLbl"));
+    arrowLbl->setProperty(kStateProperty, QString());
+    row->addWidget(arrowLbl, 0, Qt::AlignVCenter);
+    setLabels(textLbl, arrowLbl);
 }
 
 void CommonComboBox::setCurrentIndex(int index, bool notify)
@@ -81,16 +69,7 @@ void CommonComboBox::setCurrentIndex(int index, bool notify)
 
 void CommonComboBox::setCurrentText(const QString &text, bool notify)
 {
-    if (m_strList.isEmpty())
-        setCurrentIndexImpl(0, true);
-    const int index = m_strList.indexOf(text);
-    if (index >= 0)
-        setCurrentIndexImpl(index, notify);
-}
-
-int CommonComboBox::currentIndex() const
-{
-    return m_strList.indexOf(m_currentText);
+    selectText(text, notify);
 }
 
 void CommonComboBox::setComboBoxActive(bool active)
@@ -98,63 +77,29 @@ void CommonComboBox::setComboBoxActive(bool active)
     if (m_active == active)
         return;
     m_active = active;
-    m_textLbl->setProperty(kStateProperty, active ? QString() : QStringLiteral("inactive"));
-    QStyleHelper::updateStyle(m_textLbl, m_textLbl);
-}
-
-void CommonComboBox::setCurrentIndexImpl(int index, bool notify)
-{
-    if (m_strList.isEmpty()) {
-        m_currentText.clear();
-        m_textLbl->setText(m_currentText);
-    }
-    if (index < 0 || index >= m_strList.size())
-        return;
-    if (m_strList.at(index) == m_currentText)
-        return;
-    m_currentText = m_strList.at(index);
-    showCurrentText();
-    if (notify)
-        emit currentChanged(index, m_currentText);
+    textLabel()->setProperty(kStateProperty, active ? QString() : QStringLiteral("inactive"));
+    QStyleHelper::updateStyle(textLabel(), textLabel());
 }
 
 void CommonComboBox::showCurrentText()
 {
     // The label's font comes from the style sheet, which applies on polish.
-    m_textLbl->ensurePolished();
-    const QFontMetrics metrics(m_textLbl->font());
-    m_textLbl->setText(
-        metrics.elidedText(m_currentText, Qt::ElideMiddle, width() - kWidthBesideText));
+    QLabel *label = textLabel();
+    label->ensurePolished();
+    const QFontMetrics metrics(label->font());
+    label->setText(metrics.elidedText(currentText(), Qt::ElideMiddle, width() - kWidthBesideText));
 }
 
-void CommonComboBox::updateDownArrowStyle(bool active)
+ComboBoxDropdownBase *CommonComboBox::createDropdown()
 {
-    m_arrowLbl->setProperty(kStateProperty, active ? QStringLiteral("active") : QString());
-    QStyleHelper::updateStyle(m_arrowLbl, m_arrowLbl);
-}
-
-void CommonComboBox::showDropdown()
-{
-    if (m_strList.isEmpty())
-        return;
-    auto *dropdown = new CommonComboBoxDropdown(nullptr);
-    // The width first: the rows take it.
-    dropdown->setFixedWidth(width());
-    dropdown->setNoReplayWidget(this);
-    dropdown->setStrList(m_strList, m_currentText);
-    connect(dropdown, &CommonComboBoxDropdown::itemSelected, this,
-        [this](int index) { setCurrentIndexImpl(index, true); });
-    connect(dropdown, &QObject::destroyed, this, [this] { updateDownArrowStyle(false); });
-    dropdown->move(mapToGlobal(QPoint(0, height() - 1)) + QPoint(0, kDropdownOffsetY));
-    updateDownArrowStyle(true);
-    dropdown->show();
+    return new CommonComboBoxDropdown(nullptr);
 }
 
 void CommonComboBox::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     // A list set before the layout gave the box its width must not keep the old elision.
-    if (!m_currentText.isEmpty())
+    if (!currentText().isEmpty())
         showCurrentText();
 }
 

@@ -7,7 +7,7 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
-#include "Base/UIKit/ComboBox/internal/ComboBoxDropdownItemStyle.h"
+#include "Base/UIKit/ComboBox/internal/ComboBoxDropdownRowForm.h"
 
 CommonComboBoxDropdownItem::CommonComboBoxDropdownItem(QWidget *parent)
     : QWidget(parent)
@@ -18,20 +18,8 @@ CommonComboBoxDropdownItem::CommonComboBoxDropdownItem(QWidget *parent)
 
 void CommonComboBoxDropdownItem::setUpForm()
 {
-    resize(328, 68);
-    setStyleSheet(comboBoxDropdownItemStyleSheet());
-
-    auto *verticalLayout = new QVBoxLayout(this);
-    verticalLayout->setSpacing(0);
-    verticalLayout->setContentsMargins(0, 0, 0, 0);
-
-    auto *mainWidget = new QWidget(this);
-    mainWidget->setObjectName(QStringLiteral("ccbddiMainWidget"));
-    verticalLayout->addWidget(mainWidget);
-
-    auto *row = new QHBoxLayout(mainWidget);
-    row->setSpacing(0);
-    row->setContentsMargins(0, 0, 0, 0);
+    QHBoxLayout *row = setUpComboBoxDropdownRow(this);
+    QWidget *mainWidget = row->parentWidget();
 
     m_frame = new QFrame(mainWidget);
     m_frame->setObjectName(QStringLiteral("frame"));

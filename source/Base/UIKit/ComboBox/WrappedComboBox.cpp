@@ -7,24 +7,15 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "Base/Core/QStyle/QStyleHelper.h"
 #include "Base/UIKit/ComboBox/WrappedComboBoxDropdown.h"
 
-namespace {
-
-// The popup leaves 3 pixels between the combo box's last row of pixels and itself.
-constexpr int kDropdownOffsetY = 4;
-const char *const kStateProperty = "style";
-
-} // namespace
-
 WrappedComboBox::WrappedComboBox(QWidget *parent)
-    : QWidget(parent)
+    : ComboBoxBase(parent, "style")
 {
     setUpForm();
     setAttribute(Qt::WA_TranslucentBackground);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
-    m_textLbl->setText(QString());
+    textLabel()->setText(QString());
 }
 
 void WrappedComboBox::setUpForm()
@@ -65,32 +56,22 @@ void WrappedComboBox::setUpForm()
     frameRow->setContentsMargins(
         0, 0, m_comboFrame->style()->pixelMetric(QStyle::PM_LayoutRightMargin), 0);
 
-    m_textLbl = new QLabel(QStringLiteral("TextLabel"), m_comboFrame);
-    m_textLbl->setObjectName(QStringLiteral("wcbTextLbl"));
-    m_textLbl->setStyleSheet(QStringLiteral(
+    auto *textLbl = new QLabel(QStringLiteral("TextLabel"), m_comboFrame);
+    textLbl->setObjectName(QStringLiteral("wcbTextLbl"));
+    textLbl->setStyleSheet(QStringLiteral(
         "#wcbTextLbl{color: #FFFFFF;font-weight: 400;font-size: 13px;line-height: 16px;}"));
-    frameRow->addWidget(m_textLbl, 0, Qt::AlignVCenter);
+    frameRow->addWidget(textLbl, 0, Qt::AlignVCenter);
 
     frameRow->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
 
-    m_arrowLbl = new QLabel(m_comboFrame);
-    m_arrowLbl->setObjectName(QStringLiteral("wcbArrowLbl"));
-    m_arrowLbl->setFixedSize(8, 8);
-    m_arrowLbl->setAlignment(Qt::AlignCenter);
-    m_arrowLbl->setStyleSheet(QStringLiteral(
+    QLabel *arrowLbl = makeArrowLabel(m_comboFrame, QStringLiteral("wcbArrowLbl"));
+    arrowLbl->setStyleSheet(QStringLiteral(
         "#wcbArrowLbl{border: none;background: transparent;"
         "image: url(:/res/Base/UIKit/Common/Combobox/common_combobox_downarrow_gray.svg);}"
         "#wcbArrowLbl[style=\"active\"]{border: none;background: transparent;"
         "image: url(:/res/Base/UIKit/Common/Combobox/common_combobox_downarrow_white.svg);}"));
-    frameRow->addWidget(m_arrowLbl, 0, Qt::AlignVCenter);
-}
-
-void WrappedComboBox::setStrList(const QList<QString> &list, int index)
-{
-    m_strList = list;
-    if (index < 0 || index >= m_strList.size())
-        index = 0;
-    setCurrentIndexImpl(index, false);
+    frameRow->addWidget(arrowLbl, 0, Qt::AlignVCenter);
+    setLabels(textLbl, arrowLbl);
 }
 
 void WrappedComboBox::setCurrentIndex(int index)
@@ -100,16 +81,7 @@ void WrappedComboBox::setCurrentIndex(int index)
 
 void WrappedComboBox::setCurrentText(const QString &text)
 {
-    if (m_strList.isEmpty())
-        setCurrentIndexImpl(0, true);
-    const int index = m_strList.indexOf(text);
-    if (index >= 0)
-        setCurrentIndexImpl(index, true);
-}
-
-int WrappedComboBox::currentIndex() const
-{
-    return m_strList.indexOf(m_currentText);
+    selectText(text, true);
 }
 
 void WrappedComboBox::setTitle(const QString &title)
@@ -121,44 +93,16 @@ void WrappedComboBox::setTitle(const QString &title)
     emit titleChanged();
 }
 
-void WrappedComboBox::setCurrentIndexImpl(int index, bool notify)
+void WrappedComboBox::showCurrentText()
 {
-    if (m_strList.isEmpty()) {
-        m_currentText.clear();
-        m_textLbl->setText(m_currentText);
-    }
-    if (index < 0 || index >= m_strList.size())
-        return;
-    if (m_strList.at(index) == m_currentText)
-        return;
-    m_currentText = m_strList.at(index);
-    m_textLbl->setText(m_currentText);
-    m_textLbl->resize(m_textLbl->sizeHint());
+    textLabel()->setText(currentText());
+    textLabel()->resize(textLabel()->sizeHint());
     m_comboFrame->resize(m_comboFrame->sizeHint());
-    if (notify)
-        emit currentChanged(index, m_currentText);
 }
 
-void WrappedComboBox::updateDownArrowStyle(bool active)
+ComboBoxDropdownBase *WrappedComboBox::createDropdown()
 {
-    m_arrowLbl->setProperty(kStateProperty, active ? QStringLiteral("active") : QString());
-    QStyleHelper::updateStyle(m_arrowLbl, m_arrowLbl);
-}
-
-void WrappedComboBox::showDropdown()
-{
-    if (m_strList.isEmpty())
-        return;
-    auto *dropdown = new WrappedComboBoxDropdown(nullptr);
-    dropdown->setFixedWidth(width());
-    dropdown->setNoReplayWidget(this);
-    dropdown->setStrList(m_strList, m_currentText);
-    connect(dropdown, &WrappedComboBoxDropdown::itemSelected, this,
-        [this](int index) { setCurrentIndexImpl(index, true); });
-    connect(dropdown, &QObject::destroyed, this, [this] { updateDownArrowStyle(false); });
-    dropdown->move(mapToGlobal(QPoint(0, height() - 1)) + QPoint(0, kDropdownOffsetY));
-    updateDownArrowStyle(true);
-    dropdown->show();
+    return new WrappedComboBoxDropdown(nullptr);
 }
 
 void WrappedComboBox::mousePressEvent(QMouseEvent *event)

@@ -4,9 +4,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QVBoxLayout>
 
-#include "Base/UIKit/ComboBox/internal/ComboBoxDropdownItemStyle.h"
+#include "Base/UIKit/ComboBox/internal/ComboBoxDropdownRowForm.h"
 
 WrappedComboBoxDropdownItem::WrappedComboBoxDropdownItem(QWidget *parent)
     : QWidget(parent)
@@ -17,20 +16,8 @@ WrappedComboBoxDropdownItem::WrappedComboBoxDropdownItem(QWidget *parent)
 
 void WrappedComboBoxDropdownItem::setUpForm()
 {
-    resize(328, 68);
-    setStyleSheet(comboBoxDropdownItemStyleSheet());
-
-    auto *verticalLayout = new QVBoxLayout(this);
-    verticalLayout->setSpacing(0);
-    verticalLayout->setContentsMargins(0, 0, 0, 0);
-
-    auto *mainWidget = new QWidget(this);
-    mainWidget->setObjectName(QStringLiteral("ccbddiMainWidget"));
-    verticalLayout->addWidget(mainWidget);
-
-    auto *row = new QHBoxLayout(mainWidget);
-    row->setSpacing(0);
-    row->setContentsMargins(0, 0, 0, 0);
+    QHBoxLayout *row = setUpComboBoxDropdownRow(this);
+    QWidget *mainWidget = row->parentWidget();
 
     auto *frame = new QFrame(mainWidget);
     frame->setObjectName(QStringLiteral("frame"));

@@ -2,44 +2,23 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QLabel>
 
 #include "Base/Core/Assert/QOVAssert.h"
 #include "Base/Core/Log/QOVLog.h"
 #include "Base/UIKit/Button/CommonButton.h"
-#include "Base/UIKit/Cursor/CursorFactory.h"
 #include "Base/UIKit/Dialog/CommonAlertAction.h"
 #include "Base/UIKit/Dialog/internal/CommonAlertDialogForm.h"
-#include "Base/UIKit/Movable/MovableWidgetHelper.h"
-#include "Base/UIKit/WidgetDprChangeDetector/WidgetDprChangeDetector.h"
-#include "Component/AppInfo/AppInfo.h"
 
 CommonAlertDialog::CommonAlertDialog(QWidget *parent)
     : NavigatorDialog(parent)
     , m_ui(new CommonAlertDialogForm)
 {
     m_ui->setupUi(this);
-    setWindowFlag(Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-    setWindowModality(Qt::ApplicationModal);
-
+    m_ui->setUpFramelessWindow(this);
     setWindowTitle(tr("提示"));
-    if (AppInfo *info = AppInfo::instance())
-        setWindowIcon(QIcon(info->appIcon()));
-
-    setAttribute(Qt::WA_DeleteOnClose);
     m_ui->titleLbl->setWordWrap(true);
     m_ui->messageLbl->setWordWrap(true);
-
-    connect(dprChangeDetector(), &WidgetDprChangeDetector::devicePixelRatioChanged, this, [this]() {
-        setCursor(CursorFactory::cursorFactory(CursorFactory::QovCustomCursors::Normal, this));
-    });
-
-    m_ui->topbar->connectMoveSignalWith(this);
-    MovableWidgetHelper::fakeNativeFrame(this, m_ui->fakeFrame);
-    setRouterToastEnabled(false);
 }
 
 CommonAlertDialog::~CommonAlertDialog()
@@ -143,10 +122,7 @@ void CommonAlertDialog::makeContent()
     applyText(m_ui->titleLbl, m_title);
     applyText(m_ui->messageLbl, m_message);
 
-    m_ui->textFrame->adjustSize();
-    m_ui->contentFrame->adjustSize();
-    m_ui->fakeFrame->adjustSize();
-    m_ui->frame->adjustSize();
+    m_ui->adjustCardSize();
     adjustSize();
 
     // Actions their callers deleted get no button.

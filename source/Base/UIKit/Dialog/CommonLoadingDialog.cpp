@@ -1,45 +1,21 @@
 #include "Base/UIKit/Dialog/CommonLoadingDialog.h"
 
 #include <QCloseEvent>
-#include <QFrame>
-#include <QIcon>
-#include <QLabel>
 #include <QPointer>
 
-#include "Base/UIKit/ActivityIndicator/CommonActivityIndicator.h"
 #include "Base/UIKit/Button/CommonButton.h"
-#include "Base/UIKit/Cursor/CursorFactory.h"
-#include "Base/UIKit/Dialog/internal/CommonLoadingDialogForm.h"
-#include "Base/UIKit/Movable/MovableWidgetHelper.h"
-#include "Base/UIKit/WidgetDprChangeDetector/WidgetDprChangeDetector.h"
-#include "Component/AppInfo/AppInfo.h"
+#include "Base/UIKit/Dialog/internal/WaitingDialogForm.h"
 
 CommonLoadingDialog::CommonLoadingDialog(QWidget *parent)
     : NavigatorDialog(parent)
-    , m_ui(new CommonLoadingDialogForm)
+    , m_ui(new WaitingDialogForm)
 {
-    m_ui->setupUi(this);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-    setWindowFlag(Qt::FramelessWindowHint);
-    setWindowModality(Qt::ApplicationModal);
-
-    if (AppInfo *info = AppInfo::instance())
-        setWindowIcon(QIcon(info->appIcon()));
-
-    setAttribute(Qt::WA_DeleteOnClose);
-    setAttribute(Qt::WA_TranslucentBackground);
+    m_ui->setupUi(this, "CommonLoadingDialog");
+    m_ui->setUpFramelessWindow(this);
 
     m_ui->cancelBtn->setTitle(tr("取消"));
     m_ui->cancelBtn->setStyle(CommonButton::Secondary);
     connect(m_ui->cancelBtn, &CommonButton::clicked, this, &CommonLoadingDialog::onCancelClicked);
-
-    connect(dprChangeDetector(), &WidgetDprChangeDetector::devicePixelRatioChanged, this, [this]() {
-        setCursor(CursorFactory::cursorFactory(CursorFactory::QovCustomCursors::Normal, this));
-    });
-
-    m_ui->topbar->connectMoveSignalWith(this);
-    MovableWidgetHelper::fakeNativeFrame(this, m_ui->fakeFrame);
-    setRouterToastEnabled(false);
 }
 
 CommonLoadingDialog::~CommonLoadingDialog()
@@ -88,24 +64,7 @@ void CommonLoadingDialog::makeContent()
     if (m_contentMade)
         return;
     m_contentMade = true;
-
-    m_ui->iconFrame->show();
-    m_ui->iconView->setFixedSize(46, 46);
-    m_ui->iconFrame->setFixedHeight(static_cast<int>(46.0f + 14.0f));
-    m_ui->iconView->adjustSize();
-
-    if (!m_title.isEmpty()) {
-        m_ui->titleLbl->show();
-        m_ui->titleLbl->setText(m_title);
-    } else {
-        m_ui->titleLbl->hide();
-    }
-    m_ui->titleLbl->adjustSize();
-
-    m_ui->textFrame->adjustSize();
-    m_ui->contentFrame->adjustSize();
-    m_ui->fakeFrame->adjustSize();
-    m_ui->frame->adjustSize();
+    m_ui->showContent(m_title);
 }
 
 void CommonLoadingDialog::closeEvent(QCloseEvent *event)

@@ -5,7 +5,7 @@
 #include "Base/UIKit/Navigator/Dialog/NavigatorDialog.h"
 
 class QCloseEvent;
-struct CommonLoadingDialogForm;
+struct WaitingDialogForm;
 
 // The kit's waiting box: a frameless, application-modal card with the spinning indicator,
 // an optional title and a cancel button. It never closes by itself: the caller closes it
@@ -45,7 +45,7 @@ private slots:
     void onCancelClicked();
 
 private:
-    CommonLoadingDialogForm *m_ui = nullptr;
+    WaitingDialogForm *m_ui = nullptr;
     QString m_title;
     bool m_contentMade = false;
     bool m_closingByProgram = false;

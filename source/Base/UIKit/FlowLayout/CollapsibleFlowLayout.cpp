@@ -7,7 +7,8 @@
 #include <algorithm>
 
 #include "Base/Core/Assert/QOVAssert.h"
-#include "Base/UIKit/FlowLayout/FlowLayoutSpacing.h"
+#include "Base/UIKit/FlowLayout/internal/FlowLayoutGeometry.h"
+#include "Base/UIKit/FlowLayout/internal/FlowLayoutPen.h"
 
 namespace {
 
@@ -185,11 +186,7 @@ QSize CollapsibleFlowLayout::sizeHint() const
 
 QSize CollapsibleFlowLayout::minimumSize() const
 {
-    QSize size;
-    for (const QLayoutItem *item : m_itemList)
-        size = size.expandedTo(item->minimumSize());
-    const QMargins margins = contentsMargins();
-    return size + QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
+    return FlowLayoutGeometry::minimumSize(this, m_itemList);
 }
 
 void CollapsibleFlowLayout::addExpandButtonToLayout()
@@ -224,22 +221,8 @@ bool CollapsibleFlowLayout::eventFilter(QObject *watched, QEvent *event)
 CollapsibleFlowLayout::LayoutAttempt CollapsibleFlowLayout::tryLayout(const QRect &rect) const
 {
     LayoutAttempt attempt;
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-    getContentsMargins(&left, &top, &right, &bottom);
-    const QRect effective = rect.adjusted(left, top, -right, -bottom);
-    int x = effective.x();
-    int y = effective.y();
-    int lineHeight = 0;
+    FlowLayoutPen pen(this, rect);
     int line = 1;
-
-    const auto place = [&](QLayoutItem *item, const QSize &hint, int spaceX) {
-        attempt.geometries.insert(item, QRect(QPoint(x, y), hint));
-        x += hint.width() + spaceX;
-        lineHeight = std::max(lineHeight, hint.height());
-    };
 
     if (m_considerSortWeight && m_sortedList.isEmpty() && !m_itemList.isEmpty())
         A_ASSERT(!m_sortedList.isEmpty());
@@ -249,30 +232,25 @@ CollapsibleFlowLayout::LayoutAttempt CollapsibleFlowLayout::tryLayout(const QRec
     bool stopped = false;
     for (QLayoutItem *item : items) {
         const int spaceX
-            = FlowLayoutSpacing::itemSpacing(item, horizontalSpacing(), Qt::Horizontal);
-        const int spaceY = FlowLayoutSpacing::itemSpacing(item, verticalSpacing(), Qt::Vertical);
+            = FlowLayoutGeometry::itemSpacing(item, horizontalSpacing(), Qt::Horizontal);
+        const int spaceY = FlowLayoutGeometry::itemSpacing(item, verticalSpacing(), Qt::Vertical);
         const QSize hint = item->sizeHint();
         if (m_collapsed && line >= m_lineCountLimit) {
             // The last allowed line keeps room for the button; the first item always goes in.
-            if (x + hint.width() + buttonWidth > effective.right() && lineHeight > 0) {
+            if (pen.overflows(hint.width() + buttonWidth)) {
                 stopped = true;
                 break;
             }
-        } else if (x + hint.width() > effective.right() && lineHeight > 0) {
-            x = effective.x();
-            y += lineHeight + spaceY;
-            lineHeight = 0;
+        } else if (pen.overflows(hint.width())) {
+            pen.newLine(spaceY);
             ++line;
         }
-        place(item, hint, spaceX);
+        attempt.geometries.insert(item, pen.place(hint, spaceX));
     }
 
-    if (m_expandButtonItem && (!m_collapsed || stopped)) {
-        const QSize hint = m_expandButtonItem->sizeHint();
-        attempt.expandButtonGeometry = QRect(QPoint(x, y), hint);
-        lineHeight = std::max(lineHeight, hint.height());
-    }
-    attempt.height = y + lineHeight - rect.y() + bottom;
+    if (m_expandButtonItem && (!m_collapsed || stopped))
+        attempt.expandButtonGeometry = pen.place(m_expandButtonItem->sizeHint(), 0);
+    attempt.height = pen.height();
     return attempt;
 }
 
@@ -291,13 +269,13 @@ int CollapsibleFlowLayout::horizontalSpacing() const
 {
     return m_hSpace >= 0
         ? m_hSpace
-        : FlowLayoutSpacing::smartSpacing(this, QStyle::PM_LayoutHorizontalSpacing);
+        : FlowLayoutGeometry::smartSpacing(this, QStyle::PM_LayoutHorizontalSpacing);
 }
 
 int CollapsibleFlowLayout::verticalSpacing() const
 {
     return m_vSpace >= 0 ? m_vSpace
-                         : FlowLayoutSpacing::smartSpacing(this, QStyle::PM_LayoutVerticalSpacing);
+                         : FlowLayoutGeometry::smartSpacing(this, QStyle::PM_LayoutVerticalSpacing);
 }
 
 void CollapsibleFlowLayout::onExpandButtonDestroyed()

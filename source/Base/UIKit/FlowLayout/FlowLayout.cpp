@@ -2,9 +2,8 @@
 
 #include <QWidget>
 
-#include <algorithm>
-
-#include "Base/UIKit/FlowLayout/FlowLayoutSpacing.h"
+#include "Base/UIKit/FlowLayout/internal/FlowLayoutGeometry.h"
+#include "Base/UIKit/FlowLayout/internal/FlowLayoutPen.h"
 
 FlowLayout::FlowLayout(QWidget *parent, int margin, int hSpacing, int vSpacing)
     : QLayout(parent)
@@ -85,44 +84,27 @@ QSize FlowLayout::sizeHint() const
 
 QSize FlowLayout::minimumSize() const
 {
-    QSize size;
-    for (const QLayoutItem *item : m_itemList)
-        size = size.expandedTo(item->minimumSize());
-    const QMargins margins = contentsMargins();
-    return size + QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
+    return FlowLayoutGeometry::minimumSize(this, m_itemList);
 }
 
 int FlowLayout::doLayout(const QRect &rect, bool testOnly) const
 {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-    getContentsMargins(&left, &top, &right, &bottom);
-    const QRect effective = rect.adjusted(left, top, -right, -bottom);
-    int x = effective.x();
-    int y = effective.y();
-    int lineHeight = 0;
-
+    FlowLayoutPen pen(this, rect);
     for (QLayoutItem *item : m_itemList) {
         const int spaceX
-            = FlowLayoutSpacing::itemSpacing(item, horizontalSpacing(), Qt::Horizontal);
-        const int spaceY = FlowLayoutSpacing::itemSpacing(item, verticalSpacing(), Qt::Vertical);
+            = FlowLayoutGeometry::itemSpacing(item, horizontalSpacing(), Qt::Horizontal);
+        const int spaceY = FlowLayoutGeometry::itemSpacing(item, verticalSpacing(), Qt::Vertical);
         const QSize hint = item->sizeHint();
-        if (x + hint.width() > effective.right() && lineHeight > 0) {
-            x = effective.x();
-            y += lineHeight + spaceY;
-            lineHeight = 0;
-        }
+        if (pen.overflows(hint.width()))
+            pen.newLine(spaceY);
+        const QRect geometry = pen.place(hint, spaceX);
         if (!testOnly)
-            item->setGeometry(QRect(QPoint(x, y), hint));
-        x += hint.width() + spaceX;
-        lineHeight = std::max(lineHeight, hint.height());
+            item->setGeometry(geometry);
     }
-    return y + lineHeight - rect.y() + bottom;
+    return pen.height();
 }
 
 int FlowLayout::smartSpacing(QStyle::PixelMetric pm) const
 {
-    return FlowLayoutSpacing::smartSpacing(this, pm);
+    return FlowLayoutGeometry::smartSpacing(this, pm);
 }

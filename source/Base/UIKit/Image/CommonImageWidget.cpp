@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QPixmap>
 
-#include "Base/Core/QPainterPath/QPainterPathHelper.h"
+#include "Base/UIKit/Image/internal/RoundedImagePaint.h"
 
 CommonImageWidget::CommonImageWidget(QWidget *parent)
     : QLabel(parent)
@@ -27,10 +27,7 @@ void CommonImageWidget::paintEvent(QPaintEvent *event)
 {
     Q_UNUSED(event);
     QPainter painter(this);
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-    const QRectF bounds(0, 0, width(), height());
-    painter.setClipPath(
-        QPainterPathHelper::painterPathOfRoundedRect(bounds, m_cornerRadius), Qt::ReplaceClip);
+    const QRectF bounds = beginRoundedImagePaint(painter, *this, m_cornerRadius);
 
     const QPixmap pixmap(m_imageUrl);
     if (pixmap.isNull())

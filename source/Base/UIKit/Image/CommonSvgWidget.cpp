@@ -4,6 +4,7 @@
 #include <QSvgRenderer>
 
 #include "Base/Core/QPainterPath/QPainterPathHelper.h"
+#include "Base/UIKit/Image/internal/RoundedImagePaint.h"
 
 namespace {
 constexpr double kBandHeight = 31.0;
@@ -33,10 +34,7 @@ void CommonSvgWidget::paintEvent(QPaintEvent *event)
 {
     Q_UNUSED(event);
     QPainter painter(this);
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-    const QRectF bounds(0, 0, width(), height());
-    painter.setClipPath(
-        QPainterPathHelper::painterPathOfRoundedRect(bounds, m_cornerRadius), Qt::ReplaceClip);
+    const QRectF bounds = beginRoundedImagePaint(painter, *this, m_cornerRadius);
 
     QSvgRenderer renderer(m_imageUrl);
     if (renderer.isValid())

@@ -1,20 +1,13 @@
 #include "Base/UIKit/ProgressDialog/CommonProgressDialog.h"
 
 #include <QEvent>
-#include <QFrame>
-#include <QIcon>
 #include <QLabel>
 #include <QPointer>
 
 #include <algorithm>
 
-#include "Base/UIKit/ActivityIndicator/CommonActivityIndicator.h"
 #include "Base/UIKit/Button/CommonButton.h"
-#include "Base/UIKit/Cursor/CursorFactory.h"
-#include "Base/UIKit/Movable/MovableWidgetHelper.h"
 #include "Base/UIKit/ProgressDialog/internal/CommonProgressDialogForm.h"
-#include "Base/UIKit/WidgetDprChangeDetector/WidgetDprChangeDetector.h"
-#include "Component/AppInfo/AppInfo.h"
 
 namespace {
 
@@ -35,25 +28,11 @@ CommonProgressDialog::CommonProgressDialog(QWidget *parent)
     , m_ui(new CommonProgressDialogForm)
 {
     m_ui->setupUi(this);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-    setWindowFlag(Qt::FramelessWindowHint);
-    setWindowModality(Qt::ApplicationModal);
-    if (AppInfo *info = AppInfo::instance())
-        setWindowIcon(QIcon(info->appIcon()));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setAttribute(Qt::WA_TranslucentBackground);
+    m_ui->setUpFramelessWindow(this);
 
     m_ui->cancelBtn->setTitle(tr("取消"));
     m_ui->cancelBtn->setStyle(CommonButton::Secondary);
     connect(m_ui->cancelBtn, &CommonButton::clicked, this, &CommonProgressDialog::onCancelClicked);
-
-    connect(dprChangeDetector(), &WidgetDprChangeDetector::devicePixelRatioChanged, this, [this]() {
-        setCursor(CursorFactory::cursorFactory(CursorFactory::QovCustomCursors::Normal, this));
-    });
-
-    m_ui->topbar->connectMoveSignalWith(this);
-    MovableWidgetHelper::fakeNativeFrame(this, m_ui->fakeFrame);
-    setRouterToastEnabled(false);
 
     // The bar's width is known only once the layout has placed it; follow it.
     m_ui->progressWidget->installEventFilter(this);
@@ -72,7 +51,7 @@ void CommonProgressDialog::setTitle(const QString &title)
     emit titleChanged();
     // The upgrade checker retitles the dialog while it is on screen.
     if (m_contentMade)
-        applyTitle();
+        m_ui->applyTitle(m_title);
 }
 
 QString CommonProgressDialog::progressTintColor() const
@@ -161,19 +140,7 @@ void CommonProgressDialog::makeContent()
     if (m_contentMade)
         return;
     m_contentMade = true;
-
-    m_ui->iconFrame->show();
-    m_ui->iconView->setFixedSize(46, 46);
-    m_ui->iconFrame->setFixedHeight(static_cast<int>(46.0f + 14.0f));
-    m_ui->iconView->adjustSize();
-
-    applyTitle();
-
-    m_ui->titleLbl->adjustSize();
-    m_ui->textFrame->adjustSize();
-    m_ui->contentFrame->adjustSize();
-    m_ui->fakeFrame->adjustSize();
-    m_ui->frame->adjustSize();
+    m_ui->showContent(m_title);
 
     m_ui->percentWidget->setStyleSheet(
         QStringLiteral("#percentWidget{margin:1px;border-radius: 4px;\nbackground: %1;}")
@@ -186,14 +153,4 @@ bool CommonProgressDialog::eventFilter(QObject *watched, QEvent *event)
     if (m_ui && watched == m_ui->progressWidget && event->type() == QEvent::Resize && m_contentMade)
         handleProgressChange();
     return NavigatorDialog::eventFilter(watched, event);
-}
-
-void CommonProgressDialog::applyTitle()
-{
-    if (!m_title.isEmpty()) {
-        m_ui->titleLbl->show();
-        m_ui->titleLbl->setText(m_title);
-    } else {
-        m_ui->titleLbl->hide();
-    }
 }

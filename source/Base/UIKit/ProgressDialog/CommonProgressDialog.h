@@ -62,8 +62,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void applyTitle();
-
     CommonProgressDialogForm *m_ui = nullptr;
     QString m_title;
     double m_progress = 0.0;

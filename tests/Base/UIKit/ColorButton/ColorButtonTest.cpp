@@ -1,63 +1,21 @@
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QEnterEvent>
 #include <QImage>
 #include <QSignalSpy>
-#include <QTest>
 
 #include "Base/Core/Animation/FakeAnimationClock.h"
 #include "Base/UIKit/ColorButton/ColorButton.h"
-#include "Base/UIKit/Image/IImage.h"
+#include "Base/UIKit/ColorButton/ColorFaceTestSupport.h"
 #include "Base/Utils/Math/MathUtils.h"
 
 namespace {
 
-// A white square; counts its living copies so that ownership can be checked.
-class SolidImage : public IImage
-{
-public:
-    explicit SolidImage(QSize size, int *alive = nullptr)
-        : m_size(size)
-        , m_alive(alive)
-    {
-        if (m_alive)
-            ++*m_alive;
-    }
-    ~SolidImage() override
-    {
-        if (m_alive)
-            --*m_alive;
-    }
-    QImage image(double ratio) const override
-    {
-        QImage picture(m_size * ratio, QImage::Format_ARGB32);
-        picture.fill(Qt::white);
-        picture.setDevicePixelRatio(ratio);
-        return picture;
-    }
-    QSize size() const override { return m_size; }
-
-private:
-    QSize m_size;
-    int *m_alive;
-};
-
-// The colour at the centre of the logical pixel (x, y) of a grabbed picture.
-QColor colorAt(const QImage &image, int x, int y)
-{
-    const double ratio = image.devicePixelRatio();
-    return image.pixelColor(int((x + 0.5) * ratio), int((y + 0.5) * ratio));
-}
+using colorface::colorAt;
+using colorface::easeOut;
+using colorface::SolidImage;
 
 // Transitions work on 8-bit channels; QColor's own == also compares the 16-bit ones.
 #define EXPECT_COLOR(actual, expected) EXPECT_EQ(QColor(actual).rgba(), QColor(expected).rgba())
-
-// The ease-out progress of the colour transitions.
-double easeOut(double p)
-{
-    return 1.0 - (p - 1.0) * (p - 1.0);
-}
 
 class ColorButtonTest : public FakeAnimationClockTest
 {
@@ -68,18 +26,10 @@ protected:
         m_button.resize(40, 30);
     }
 
-    void enter()
-    {
-        QEnterEvent event(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
-        QApplication::sendEvent(&m_button, &event);
-    }
-    void leave()
-    {
-        QEvent event(QEvent::Leave);
-        QApplication::sendEvent(&m_button, &event);
-    }
-    void press() { QTest::mousePress(&m_button, Qt::LeftButton, {}, {5, 5}); }
-    void release() { QTest::mouseRelease(&m_button, Qt::LeftButton, {}, {5, 5}); }
+    void enter() { colorface::enter(&m_button); }
+    void leave() { colorface::leave(&m_button); }
+    void press() { colorface::press(&m_button); }
+    void release() { colorface::release(&m_button); }
 
     void setBack(const QColor &normal, double time = 0.15)
     {

@@ -1,48 +1,19 @@
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QEnterEvent>
 #include <QImage>
 #include <QSignalSpy>
-#include <QTest>
 
 #include "Base/Core/Animation/FakeAnimationClock.h"
 #include "Base/UIKit/Button/ToggleGroup.h"
+#include "Base/UIKit/ColorButton/ColorFaceTestSupport.h"
 #include "Base/UIKit/ColorToggle/ColorToggle.h"
-#include "Base/UIKit/Image/IImage.h"
 #include "Base/Utils/Math/MathUtils.h"
 
 namespace {
 
-class SolidImage : public IImage
-{
-public:
-    explicit SolidImage(QSize size)
-        : m_size(size)
-    { }
-    QImage image(double ratio) const override
-    {
-        QImage picture(m_size * ratio, QImage::Format_ARGB32);
-        picture.fill(Qt::white);
-        picture.setDevicePixelRatio(ratio);
-        return picture;
-    }
-    QSize size() const override { return m_size; }
-
-private:
-    QSize m_size;
-};
-
-QColor colorAt(const QImage &image, int x, int y)
-{
-    const double ratio = image.devicePixelRatio();
-    return image.pixelColor(int((x + 0.5) * ratio), int((y + 0.5) * ratio));
-}
-
-double easeOut(double p)
-{
-    return 1.0 - (p - 1.0) * (p - 1.0);
-}
+using colorface::colorAt;
+using colorface::easeOut;
+using colorface::SolidImage;
 
 const QColor kAccent("#9087F6");
 const QColor kBorder("#343740");
@@ -59,17 +30,9 @@ protected:
         m_toggle.setStyle(m_style);
     }
 
-    void enter()
-    {
-        QEnterEvent event(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
-        QApplication::sendEvent(&m_toggle, &event);
-    }
-    void leave()
-    {
-        QEvent event(QEvent::Leave);
-        QApplication::sendEvent(&m_toggle, &event);
-    }
-    void press() { QTest::mousePress(&m_toggle, Qt::LeftButton, {}, {5, 5}); }
+    void enter() { colorface::enter(&m_toggle); }
+    void leave() { colorface::leave(&m_toggle); }
+    void press() { colorface::press(&m_toggle); }
 
     void instant()
     {

@@ -22,14 +22,8 @@
 
 namespace {
 
-// A heap dialog (it deletes itself on close) that the test removes if it is still there.
-struct AlertFixture
+struct AlertFixture : kitdialog::HeapDialog<CommonAlertDialog>
 {
-    AlertFixture()
-        : dialog(new CommonAlertDialog)
-    { }
-    ~AlertFixture() { delete dialog.data(); }
-
     CommonAlertAction *addAction(
         const QString &title, CommonAlertAction::Style style = CommonAlertAction::Primary)
     {
@@ -40,24 +34,10 @@ struct AlertFixture
         return action;
     }
 
-    template <typename T>
-    T *child(const char *name) const
-    {
-        return dialog->findChild<T *>(QString::fromLatin1(name));
-    }
-
     CommonButton *button(int index) const
     {
         return dialog->findChild<CommonButton *>(QStringLiteral("actionButton%1").arg(index));
     }
-
-    bool showAndWait()
-    {
-        dialog->show();
-        return QTest::qWaitForWindowExposed(dialog.data());
-    }
-
-    QPointer<CommonAlertDialog> dialog;
 };
 
 TEST(CommonAlertDialogTest, FormHasTheNamedWidgets)
@@ -71,14 +51,8 @@ TEST(CommonAlertDialogTest, FormHasTheNamedWidgets)
     kitdialog::expectFramelessDialogSetup(d);
 
     EXPECT_NE(f.child<QVBoxLayout>("verticalLayout_4"), nullptr);
-    for (const char *name :
-        {"fakeFrame", "frame", "contentFrame", "iconFrame", "textFrame", "buttonframe"}) {
-        SCOPED_TRACE(name);
-        auto *frame = f.child<QFrame>(name);
-        ASSERT_NE(frame, nullptr);
-        EXPECT_EQ(frame->frameShape(), QFrame::StyledPanel);
-        EXPECT_EQ(frame->frameShadow(), QFrame::Raised);
-    }
+    kitdialog::expectStyledPanelFrames(
+        d, {"fakeFrame", "frame", "contentFrame", "iconFrame", "textFrame", "buttonframe"});
     EXPECT_EQ(f.child<QFrame>("frame")->minimumWidth(), 388);
     EXPECT_EQ(f.child<QFrame>("frame")->maximumWidth(), 388);
     EXPECT_EQ(f.child<QFrame>("buttonframe")->minimumHeight(), 50);
@@ -210,8 +184,9 @@ TEST(CommonAlertDialogTest, OneButtonIsCentred)
         CommonButton *button = f.button(0);
         ASSERT_NE(button, nullptr);
         const int textWidth = QFontMetrics(button->font()).size(Qt::TextSingleLine, title).width();
-        if (title.size() > 2)
+        if (title.size() > 2) {
             ASSERT_GT(textWidth + 16, 116) << "the case must be wider than the hint";
+        }
         EXPECT_EQ(button->width(), std::max(116, textWidth + 16));
         EXPECT_EQ(button->height(), 34);
         EXPECT_EQ(button->hintSize(), QSize(116, 34));

@@ -7,48 +7,20 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 #include <QtTest/qtestspontaneevent.h>
 
 #include <vector>
 
-#include "Base/UIKit/ActivityIndicator/CommonActivityIndicator.h"
-#include "Base/UIKit/Button/CommonButton.h"
 #include "Base/UIKit/Dialog/CommonLoadingDialog.h"
 #include "Base/UIKit/Dialog/KitDialogChecks.h"
 #include "Base/UIKit/Dialog/ModalWatchdog.h"
 #include "Base/UIKit/Navigator/Navigator.h"
-#include "support/QtWaiters.h"
 
 namespace {
 
-// A heap dialog (it deletes itself on close) that the test removes if it is still there.
-struct LoadingFixture
-{
-    LoadingFixture()
-        : dialog(new CommonLoadingDialog)
-    { }
-    ~LoadingFixture() { delete dialog.data(); }
-
-    template <typename T>
-    T *child(const char *name) const
-    {
-        return dialog->findChild<T *>(QString::fromLatin1(name));
-    }
-
-    bool showAndWait()
-    {
-        dialog->show();
-        return QTest::qWaitForWindowExposed(dialog.data());
-    }
-
-    bool waitDeleted()
-    {
-        return qovtest::waitUntil([this]() { return dialog.isNull(); });
-    }
-
-    QPointer<CommonLoadingDialog> dialog;
-};
+using LoadingFixture = kitdialog::HeapDialog<CommonLoadingDialog>;
 
 TEST(CommonLoadingDialogTest, FormHasTheNamedWidgets)
 {
@@ -59,33 +31,7 @@ TEST(CommonLoadingDialogTest, FormHasTheNamedWidgets)
     EXPECT_EQ(d->size(), QSize(413, 211));
     kitdialog::expectFramelessDialogSetup(d);
     EXPECT_TRUE(d->title().isEmpty());
-
-    for (const char *name :
-        {"fakeFrame", "contentFrame", "iconFrame", "textFrame", "buttonframe"}) {
-        SCOPED_TRACE(name);
-        auto *frame = f.child<QFrame>(name);
-        ASSERT_NE(frame, nullptr);
-        EXPECT_EQ(frame->frameShape(), QFrame::StyledPanel);
-        EXPECT_EQ(frame->frameShadow(), QFrame::Raised);
-    }
-    auto *frame = f.child<QWidget>("frame");
-    ASSERT_NE(frame, nullptr);
-    EXPECT_EQ(frame->minimumWidth(), 389);
-    EXPECT_EQ(frame->maximumWidth(), 388);
-
-    auto *iconView = f.child<CommonActivityIndicator>("iconView");
-    ASSERT_NE(iconView, nullptr);
-    EXPECT_EQ(iconView->size(), QSize(44, 44));
-    EXPECT_TRUE(iconView->text().isEmpty());
-    EXPECT_EQ(f.child<QLabel>("titleLbl")->text(), "title");
-
-    auto *cancel = f.child<CommonButton>("cancelBtn");
-    ASSERT_NE(cancel, nullptr);
-    EXPECT_EQ(cancel->size(), QSize(116, 34));
-    EXPECT_EQ(cancel->minimumSize(), cancel->maximumSize());
-    EXPECT_EQ(cancel->title(), QString::fromUtf8("取消"));
-    EXPECT_EQ(cancel->text(), QString::fromUtf8("取消"));
-    EXPECT_EQ(cancel->style(), CommonButton::Secondary);
+    kitdialog::expectWaitingDialogParts(d);
 }
 
 TEST(CommonLoadingDialogTest, EmptyTitleShowsOnlyTheIndicatorAndCancel)
@@ -121,20 +67,7 @@ TEST(CommonLoadingDialogTest, TitleIsReadOnlyAtTheFirstShow)
 
 TEST(CommonLoadingDialogTest, CancelButtonEmitsOnceAndExecAccepts)
 {
-    auto *dialog = new CommonLoadingDialog;
-    QPointer<CommonLoadingDialog> guard(dialog);
-    QSignalSpy cancel(dialog, &CommonLoadingDialog::cancelClicked);
-    QSignalSpy accepted(dialog, &QDialog::accepted);
-    QSignalSpy rejected(dialog, &QDialog::rejected);
-    ModalWatchdog watchdog;
-    kitdialog::clickButtonLater(dialog, QStringLiteral("cancelBtn"));
-    const int result = dialog->exec();
-    EXPECT_FALSE(watchdog.fired());
-    EXPECT_EQ(result, QDialog::Accepted);
-    EXPECT_EQ(cancel.count(), 1);
-    EXPECT_EQ(accepted.count(), 1);
-    EXPECT_EQ(rejected.count(), 0);
-    EXPECT_TRUE(guard.isNull());
+    kitdialog::expectCancelButtonEmitsOnceAndExecAccepts<CommonLoadingDialog>();
 }
 
 TEST(CommonLoadingDialogTest, RejectEmitsCancelBeforeRejecting)

@@ -2,12 +2,15 @@
 
 #include <QAbstractButton>
 #include <QFrame>
+#include <QLabel>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include "Base/UIKit/ActivityIndicator/CommonActivityIndicator.h"
+#include "Base/UIKit/Button/CommonButton.h"
 #include "Base/UIKit/Cursor/CursorFactory.h"
 #include "Base/UIKit/Navigator/Dialog/NavigatorDialog.h"
 #include "Base/UIKit/WidgetDprChangeDetector/WidgetDprChangeDetector.h"
@@ -64,6 +67,43 @@ void expectFramelessDialogSetup(NavigatorDialog *dialog)
     EXPECT_EQ(fakeFrame->parentWidget(), dialog);
     EXPECT_TRUE(fakeFrame->styleSheet().contains(QStringLiteral(
         "/*MovableWidgetHelperNS::MovableWidgetHelper::fakeNativeFrame begin*/#fakeFrame {")));
+}
+
+void expectStyledPanelFrames(QWidget *dialog, std::initializer_list<const char *> names)
+{
+    for (const char *name : names) {
+        SCOPED_TRACE(name);
+        auto *frame = dialog->findChild<QFrame *>(QString::fromLatin1(name));
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->frameShape(), QFrame::StyledPanel);
+        EXPECT_EQ(frame->frameShadow(), QFrame::Raised);
+    }
+}
+
+void expectWaitingDialogParts(QWidget *dialog)
+{
+    expectStyledPanelFrames(
+        dialog, {"fakeFrame", "contentFrame", "iconFrame", "textFrame", "buttonframe"});
+    auto *frame = dialog->findChild<QWidget *>(QStringLiteral("frame"));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->minimumWidth(), 389);
+    EXPECT_EQ(frame->maximumWidth(), 388);
+
+    auto *iconView = dialog->findChild<CommonActivityIndicator *>(QStringLiteral("iconView"));
+    ASSERT_NE(iconView, nullptr);
+    EXPECT_EQ(iconView->size(), QSize(44, 44));
+    EXPECT_TRUE(iconView->text().isEmpty());
+    auto *title = dialog->findChild<QLabel *>(QStringLiteral("titleLbl"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text(), "title");
+
+    auto *cancel = dialog->findChild<CommonButton *>(QStringLiteral("cancelBtn"));
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_EQ(cancel->size(), QSize(116, 34));
+    EXPECT_EQ(cancel->minimumSize(), cancel->maximumSize());
+    EXPECT_EQ(cancel->title(), QString::fromUtf8("取消"));
+    EXPECT_EQ(cancel->text(), QString::fromUtf8("取消"));
+    EXPECT_EQ(cancel->style(), CommonButton::Secondary);
 }
 
 bool topBarDragMovesDialog(NavigatorDialog *dialog, int dx, int dy)

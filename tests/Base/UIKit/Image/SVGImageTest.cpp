@@ -1,30 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QImage>
-#include <QTemporaryDir>
 
 #include <memory>
 
+#include "Base/UIKit/Image/ImageFileTest.h"
 #include "Base/UIKit/Image/SVGImage.h"
 
 namespace {
 
-class SVGImageTest : public ::testing::Test
+class SVGImageTest : public ImageFileTest
 {
-protected:
-    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
-
-    QString writeFile(const QString &name, const QByteArray &content)
-    {
-        const QString path = m_dir.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(content);
-        return path;
-    }
-
-    QTemporaryDir m_dir;
 };
 
 TEST_F(SVGImageTest, RendersAtTheRatio)

@@ -78,8 +78,9 @@ TEST_F(FloatLineEditTest, KeysCloseAndReportOnlyARealChange)
         ASSERT_TRUE(editGone()) << c.typed << " " << c.key;
         // Closing also takes the focus away; still one report at most.
         ASSERT_EQ(m_spy->count(), c.reports ? 1 : 0) << c.typed << " " << c.key;
-        if (c.reports)
+        if (c.reports) {
             EXPECT_EQ(m_spy->at(0).at(0).toString(), QString::fromLatin1(c.result));
+        }
     }
 }
 

@@ -142,8 +142,9 @@ TEST(CommonMenuScrollActionWidgetTest, OnlyALeftReleaseInsideTheRowReports)
         QTest::mouseRelease(row, c.button, {}, c.pos);
         EXPECT_EQ(rowSpy.count(), c.reports) << c.pos.x() << "," << c.pos.y();
         ASSERT_EQ(listSpy.count(), c.reports);
-        if (c.reports)
+        if (c.reports) {
             EXPECT_EQ(listSpy.at(0).at(0).toString(), QStringLiteral("pen"));
+        }
     }
 }
 

@@ -12,39 +12,18 @@
 #include <iterator>
 #include <limits>
 
-#include "Base/UIKit/ActivityIndicator/CommonActivityIndicator.h"
-#include "Base/UIKit/Button/CommonButton.h"
 #include "Base/UIKit/Dialog/KitDialogChecks.h"
-#include "Base/UIKit/Dialog/ModalWatchdog.h"
 #include "Base/UIKit/Navigator/Navigator.h"
 #include "Base/UIKit/ProgressDialog/CommonProgressDialog.h"
 #include "support/QtWaiters.h"
 
 namespace {
 
-// A heap dialog (it deletes itself on close) that the test removes if it is still there.
-struct ProgressFixture
+struct ProgressFixture : kitdialog::HeapDialog<CommonProgressDialog>
 {
-    ProgressFixture()
-        : dialog(new CommonProgressDialog)
-    { }
-    ~ProgressFixture() { delete dialog.data(); }
-
-    template <typename T>
-    T *child(const char *name) const
-    {
-        return dialog->findChild<T *>(QString::fromLatin1(name));
-    }
-
     QWidget *bar() const { return child<QWidget>("progressWidget"); }
     QWidget *fill() const { return child<QWidget>("percentWidget"); }
     QLabel *percent() const { return child<QLabel>("progressLbl"); }
-
-    bool showAndWait()
-    {
-        dialog->show();
-        return QTest::qWaitForWindowExposed(dialog.data());
-    }
 
     // Fixes the bar at a width the layout can give it.
     bool setBarWidth(int width)
@@ -52,13 +31,6 @@ struct ProgressFixture
         bar()->setFixedWidth(width);
         return qovtest::waitUntil([&]() { return bar()->width() == width; });
     }
-
-    bool waitDeleted()
-    {
-        return qovtest::waitUntil([this]() { return dialog.isNull(); });
-    }
-
-    QPointer<CommonProgressDialog> dialog;
 };
 
 bool roundedOnAllCorners(const QWidget *fill)
@@ -87,26 +59,7 @@ TEST(CommonProgressDialogTest, FormHasTheNamedWidgets)
     EXPECT_EQ(d->progress(), 0.0);
     EXPECT_EQ(d->progressTintColor(), "#9087F6");
 
-    for (const char *name :
-        {"fakeFrame", "contentFrame", "iconFrame", "textFrame", "buttonframe"}) {
-        SCOPED_TRACE(name);
-        auto *frame = f.child<QFrame>(name);
-        ASSERT_NE(frame, nullptr);
-        EXPECT_EQ(frame->frameShape(), QFrame::StyledPanel);
-        EXPECT_EQ(frame->frameShadow(), QFrame::Raised);
-    }
-    EXPECT_EQ(f.child<QWidget>("frame")->minimumWidth(), 389);
-    EXPECT_EQ(f.child<QWidget>("frame")->maximumWidth(), 388);
-    auto *iconView = f.child<CommonActivityIndicator>("iconView");
-    ASSERT_NE(iconView, nullptr);
-    EXPECT_EQ(iconView->size(), QSize(44, 44));
-    EXPECT_EQ(f.child<QLabel>("titleLbl")->text(), "title");
-
-    auto *cancel = f.child<CommonButton>("cancelBtn");
-    ASSERT_NE(cancel, nullptr);
-    EXPECT_EQ(cancel->size(), QSize(116, 34));
-    EXPECT_EQ(cancel->text(), QString::fromUtf8("取消"));
-    EXPECT_EQ(cancel->style(), CommonButton::Secondary);
+    kitdialog::expectWaitingDialogParts(d);
 
     ASSERT_NE(f.bar(), nullptr);
     EXPECT_EQ(f.bar()->minimumHeight(), 34);
@@ -271,18 +224,7 @@ TEST(CommonProgressDialogTest, TitleFollowsWhileShown)
 
 TEST(CommonProgressDialogTest, CancelButtonEmitsOnceAndExecAccepts)
 {
-    auto *dialog = new CommonProgressDialog;
-    QPointer<CommonProgressDialog> guard(dialog);
-    QSignalSpy cancel(dialog, &CommonProgressDialog::cancelClicked);
-    QSignalSpy rejected(dialog, &QDialog::rejected);
-    ModalWatchdog watchdog;
-    kitdialog::clickButtonLater(dialog, QStringLiteral("cancelBtn"));
-    const int result = dialog->exec();
-    EXPECT_FALSE(watchdog.fired());
-    EXPECT_EQ(result, QDialog::Accepted);
-    EXPECT_EQ(cancel.count(), 1);
-    EXPECT_EQ(rejected.count(), 0);
-    EXPECT_TRUE(guard.isNull());
+    kitdialog::expectCancelButtonEmitsOnceAndExecAccepts<CommonProgressDialog>();
 }
 
 // Any close of the visible dialog abandons the job, once.

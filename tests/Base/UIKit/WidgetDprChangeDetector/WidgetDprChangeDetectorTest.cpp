@@ -122,8 +122,9 @@ TEST(WidgetDprChangeDetectorDprTest, FirstShowBindsTheWindowAndReportsItsRatio)
     EXPECT_DOUBLE_EQ(detector->devicePixelRatio(), expected);
     EXPECT_DOUBLE_EQ(ratio.last().at(0).toDouble(), expected);
     EXPECT_EQ(ratio.last().at(1).value<QScreen *>(), host.dialog->windowHandle()->screen());
-    if (qEnvironmentVariable("QT_SCALE_FACTOR") == QLatin1String("2"))
+    if (qEnvironmentVariable("QT_SCALE_FACTOR") == QLatin1String("2")) {
         EXPECT_DOUBLE_EQ(detector->devicePixelRatio(), 2.0);
+    }
 }
 
 TEST(WidgetDprChangeDetectorDprTest, ScreenAndResolutionChangesAreReported)

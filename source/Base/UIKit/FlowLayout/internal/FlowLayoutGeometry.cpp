@@ -1,8 +1,9 @@
-#include "Base/UIKit/FlowLayout/FlowLayoutSpacing.h"
+#include "Base/UIKit/FlowLayout/internal/FlowLayoutGeometry.h"
 
+#include <QLayout>
 #include <QWidget>
 
-namespace FlowLayoutSpacing {
+namespace FlowLayoutGeometry {
 
 int smartSpacing(const QLayout *layout, QStyle::PixelMetric pm)
 {
@@ -27,4 +28,13 @@ int itemSpacing(const QLayoutItem *item, int layoutSpacing, Qt::Orientation orie
     return layoutSpacing;
 }
 
-} // namespace FlowLayoutSpacing
+QSize minimumSize(const QLayout *layout, const QList<QLayoutItem *> &items)
+{
+    QSize size;
+    for (const QLayoutItem *item : items)
+        size = size.expandedTo(item->minimumSize());
+    const QMargins margins = layout->contentsMargins();
+    return size + QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
+}
+
+} // namespace FlowLayoutGeometry
