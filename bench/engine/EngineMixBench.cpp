@@ -50,6 +50,10 @@ void *allocate(std::size_t size, std::size_t alignment = 0)
 
 } // namespace
 
+// Every operator new of this program allocates with malloc, so free is the matching
+// release; GCC cannot see that across the replacement and warns.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void *operator new(std::size_t size)
 {
     if (void *memory = allocate(size))
@@ -114,6 +118,7 @@ void operator delete[](void *memory, std::size_t, std::align_val_t) noexcept
 {
     std::free(memory);
 }
+#pragma GCC diagnostic pop
 
 namespace {
 
