@@ -54,7 +54,9 @@ bool install()
 [[noreturn]] void crashWith(const QString &how)
 {
     if (how == QLatin1String("segv-fault")) {
-        *reinterpret_cast<volatile int *>(static_cast<quintptr>(0x10)) = 1;
+        // Through a volatile address the compiler cannot prove (and warn about) the fault.
+        volatile quintptr address = 0x10;
+        *reinterpret_cast<volatile int *>(address) = 1;
     } else if (how == QLatin1String("fpe-fault")) {
         // Not 1 / zero: the compiler turns that into a comparison.
         volatile int seven = 7;
