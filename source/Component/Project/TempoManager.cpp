@@ -11,6 +11,33 @@
 
 namespace {
 
+// A segment between two points whose coefficient (ticks per second) changes linearly with
+// the tick: the closed forms of time over tick and back, relative to its first point.
+struct Ramp
+{
+    double p0; // first tick
+    double span; // ticks to the next point
+    double dk; // coefficient change over the segment
+    double f; // k0 * p1 - k1 * p0
+
+    Ramp(const TempoManager::Tempo &a, const TempoManager::Tempo &b)
+        : p0(a.pos())
+        , span(static_cast<double>(b.pos() - a.pos()))
+        , dk(b.coefficient() - a.coefficient())
+        , f(a.coefficient() * b.pos() - b.coefficient() * a.pos())
+    { }
+    // Seconds from the first point to the tick.
+    double secondsTo(double pos) const
+    {
+        return span / dk * std::log((pos * dk + f) / (p0 * dk + f));
+    }
+    // The tick reached after that many seconds.
+    double posAfter(double seconds) const
+    {
+        return ((p0 * dk + f) * std::exp(dk / span * seconds) - f) / dk;
+    }
+};
+
 constexpr double kTicksPerQuarter = 480.0;
 // Answers of an empty map; nothing relies on them beyond being finite.
 constexpr double kFallbackBpm = 120.0;
@@ -231,17 +258,11 @@ void TempoManager::correctTime(int first)
     for (int i = std::max(first, 1); i < tempoCount(); ++i) {
         const auto &prev = m_tempos.at(i - 1);
         const auto &cur = m_tempos.at(i);
-        const double p0 = prev->pos();
-        const double p1 = cur->pos();
-        const double span = static_cast<double>(cur->pos() - prev->pos());
-        const double k0 = prev->coefficient();
         if (segmentRamps(i - 1)) {
-            const double k1 = cur->coefficient();
-            const double dk = k1 - k0;
-            const double f = k0 * p1 - k1 * p0;
-            cur->setTime(prev->time() + span / dk * std::log((p1 * dk + f) / (p0 * dk + f)));
+            cur->setTime(prev->time() + Ramp(*prev, *cur).secondsTo(cur->pos()));
         } else {
-            cur->setTime(prev->time() + span / k0);
+            const double span = static_cast<double>(cur->pos() - prev->pos());
+            cur->setTime(prev->time() + span / prev->coefficient());
         }
     }
 }
@@ -282,17 +303,9 @@ double TempoManager::pos2Time(double pos) const
         return first->time() + (pos - first->pos()) / first->coefficient();
     }
     const auto &t0 = m_tempos.at(i);
-    const double p0 = t0->pos();
-    const double k0 = t0->coefficient();
-    if (segmentRamps(i)) {
-        const auto &t1 = m_tempos.at(i + 1);
-        const double p1 = t1->pos();
-        const double span = static_cast<double>(t1->pos() - t0->pos());
-        const double dk = t1->coefficient() - k0;
-        const double f = k0 * p1 - t1->coefficient() * p0;
-        return t0->time() + span / dk * std::log((pos * dk + f) / (p0 * dk + f));
-    }
-    return t0->time() + (pos - p0) / k0;
+    if (segmentRamps(i))
+        return t0->time() + Ramp(*t0, *m_tempos.at(i + 1)).secondsTo(pos);
+    return t0->time() + (pos - t0->pos()) / t0->coefficient();
 }
 
 double TempoManager::time2Pos(double time) const
@@ -318,17 +331,9 @@ double TempoManager::time2Pos(double time) const
         return first->pos() + (time - first->time()) * first->coefficient();
     }
     const auto &t0 = m_tempos.at(i);
-    const double p0 = t0->pos();
-    const double k0 = t0->coefficient();
-    if (segmentRamps(i)) {
-        const auto &t1 = m_tempos.at(i + 1);
-        const double p1 = t1->pos();
-        const double span = static_cast<double>(t1->pos() - t0->pos());
-        const double dk = t1->coefficient() - k0;
-        const double f = k0 * p1 - t1->coefficient() * p0;
-        return ((p0 * dk + f) * std::exp(dk / span * (time - t0->time())) - f) / dk;
-    }
-    return p0 + (time - t0->time()) * k0;
+    if (segmentRamps(i))
+        return Ramp(*t0, *m_tempos.at(i + 1)).posAfter(time - t0->time());
+    return t0->pos() + (time - t0->time()) * t0->coefficient();
 }
 
 double TempoManager::bpmAtPos(int pos) const
