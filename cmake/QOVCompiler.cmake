@@ -1,9 +1,14 @@
 # Compiler launcher, warnings and path hygiene shared by every target.
 
+# The checkout is found from this file, not CMAKE_SOURCE_DIR, so a small project that
+# includes this module (the build-path probe among the tests) gets the same flags.
+get_filename_component(QOV_CHECKOUT "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
+
 # ccache: the cache lives outside the checkout so it survives fresh clones; paths
 # are made relative to the checkout so two clones share hits.
+option(QOV_USE_CCACHE "Compile through ccache when it is installed" ON)
 find_program(QOV_CCACHE ccache)
-if(QOV_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
+if(QOV_USE_CCACHE AND QOV_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
   if(DEFINED ENV{QOV_CCACHE_DIR})
     set(_qov_ccache_dir "$ENV{QOV_CCACHE_DIR}")
   elseif(DEFINED ENV{XDG_CACHE_HOME})
@@ -12,26 +17,40 @@ if(QOV_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
     set(_qov_ccache_dir "$ENV{HOME}/.cache/qov-studio-ccache")
   endif()
   set(QOV_CCACHE_DIR "${_qov_ccache_dir}" CACHE PATH "ccache folder (outside the checkout)")
+  # Precompiled headers are hashed by content; their defines and time macros are not,
+  # which is safe here because no header of ours uses __DATE__ or __TIME__.
   set(_qov_launcher
       ${CMAKE_COMMAND} -E env
       CCACHE_DIR=${QOV_CCACHE_DIR}
-      CCACHE_BASEDIR=${CMAKE_SOURCE_DIR}
+      CCACHE_BASEDIR=${QOV_CHECKOUT}
       CCACHE_NOHASHDIR=true
+      CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
       ${QOV_CCACHE})
   set(CMAKE_C_COMPILER_LAUNCHER ${_qov_launcher})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${_qov_launcher})
 endif()
 
-# __FILE__ relative to the checkout: log lines and assertions name "source/..." paths.
-# With the build folder inside the checkout Ninja names sources relative to it, so one
-# relative map serves every clone (and keeps ccache hits shared between clones).
-file(RELATIVE_PATH _qov_source_from_build "${CMAKE_BINARY_DIR}" "${CMAKE_SOURCE_DIR}")
-string(REGEX REPLACE "/+$" "" _qov_source_from_build "${_qov_source_from_build}")
-if(_qov_source_from_build MATCHES "^(\\.\\./)*\\.\\.$")
-  add_compile_options("-fmacro-prefix-map=${_qov_source_from_build}/=")
-else()
-  add_compile_options("-fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=")
-endif()
+# __FILE__ relative to the checkout: log lines and assertions name "source/..." paths
+# whatever the build folder. The compiler sees the checkout in two forms: absolute (sources
+# and -I folders as CMake writes them when the build folder is outside the checkout), and
+# relative to the build folder (Ninja's paths when it is inside, and ccache's rewrite of
+# every absolute path below CCACHE_BASEDIR). Map both, and the resolved path when symlinks
+# make it differ. ccache rewrites the absolute map too, so clones still share hits.
+set(_qov_checkout_forms "${QOV_CHECKOUT}")
+get_filename_component(_qov_checkout_real "${QOV_CHECKOUT}" REALPATH)
+get_filename_component(_qov_build_real "${CMAKE_BINARY_DIR}" REALPATH)
+foreach(_qov_from "${CMAKE_BINARY_DIR}" "${_qov_build_real}")
+  foreach(_qov_to "${QOV_CHECKOUT}" "${_qov_checkout_real}")
+    file(RELATIVE_PATH _qov_rel "${_qov_from}" "${_qov_to}")
+    list(APPEND _qov_checkout_forms "${_qov_rel}" "${_qov_to}")
+  endforeach()
+endforeach()
+list(REMOVE_ITEM _qov_checkout_forms "")
+list(REMOVE_DUPLICATES _qov_checkout_forms)
+foreach(_qov_form IN LISTS _qov_checkout_forms)
+  string(REGEX REPLACE "/+$" "" _qov_form "${_qov_form}")
+  add_compile_options("-fmacro-prefix-map=${_qov_form}/=")
+endforeach()
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
 
 # CI builds carry no debug info; -O1 keeps compile time low while tests run fast.

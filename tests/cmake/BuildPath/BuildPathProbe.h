@@ -1,0 +1,6 @@
+#pragma once
+
+inline const char *headerFile()
+{
+    return __FILE__;
+}
