@@ -4,6 +4,10 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 qov_install_packages
 build="$QOV_ROOT/build/ci"
-qov_build "$build" CI
+qov_timed_build "$build" CI
 cd "$build"
-ctest --output-on-failure --no-tests=error -j "$(nproc)"
+status=0
+ctest --output-on-failure --no-tests=error -j "$(nproc)" || status=$?
+# Repeated last, so the trend shows without scrolling back through the test output.
+echo "$QOV_BUILD_SUMMARY"
+exit "$status"
