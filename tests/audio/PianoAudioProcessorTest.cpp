@@ -1,4 +1,5 @@
 #include "PianoAudioProcessor.h"
+#include "TestPaths.h"
 
 #include "PianoPlayerManager.h"
 

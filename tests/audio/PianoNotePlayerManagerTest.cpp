@@ -1,4 +1,5 @@
 #include "PianoNotePlayerManager.h"
+#include "TestPaths.h"
 
 #include "support/AudioFixtures.h"
 

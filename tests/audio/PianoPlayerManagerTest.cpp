@@ -1,4 +1,5 @@
 #include "PianoPlayerManager.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 // Uses only the public headers and libQOVAudioSDK.so, as the program does.
 #include "QOVAudioSDK/ContextBridge.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 

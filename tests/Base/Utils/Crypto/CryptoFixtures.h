@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include "TestPaths.h"
+
 // Envelopes and log segments written once by the code and kept under fixtures/: reading them
 // proves that files written earlier still open after a change of code or key material.
 namespace cryptofixtures {
