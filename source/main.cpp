@@ -8,6 +8,7 @@
 #include "Component/AppInfo/AppInfo.h"
 #include "Component/Application/QOVApplication.h"
 #include "Component/Application/RestartLauncher.h"
+#include "Component/DataManagement/FileManager.h"
 #include "Component/Plugin/Analytics/AnalyticsPlugin.h"
 #include "Component/Plugin/Channel/ChannelPlugin.h"
 #include "Component/Plugin/Crashlytics/CrashlyticsPlugin.h"
@@ -20,6 +21,8 @@
 
 int main(int argc, char *argv[])
 {
+    // Before anything reads a crash note, a setting or a hand-over file there.
+    FileManager::securePrivateFolders();
     CrashlyticsPlugin::instance();
     LogPlugin::instance();
     AppInfo::instance()->printSystemInfo();

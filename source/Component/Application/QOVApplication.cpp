@@ -1,5 +1,6 @@
 #include "Component/Application/QOVApplication.h"
 
+#include <QFile>
 #include <QFileOpenEvent>
 #include <QLockFile>
 #include <QStyleHints>
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "Base/Core/File/PrivateFolder.h"
 #include "Base/Core/Log/QOVLog.h"
 #include "Base/Core/Path/PathHelper.h"
 #include "Component/Application/internal/InstanceHandOver.h"
@@ -89,6 +91,9 @@ void QOVApplication::initCheckApp()
 {
     m_lockFile = std::make_unique<QLockFile>(lockFilePath());
     const bool locked = m_lockFile->tryLock(0);
+    // QLockFile makes its file with the umask's permissions.
+    if (locked && !QFile::setPermissions(lockFilePath(), PrivateFolder::kFilePermissions))
+        QOV_LOG_WARN << "single-instance lock could not be made owner-only:" << lockFilePath();
     // Only a lock held by a live instance means another instance; a lock that cannot be
     // made at all must not keep the program from starting.
     m_otherInstanceRunning = !locked && m_lockFile->error() == QLockFile::LockFailedError;

@@ -255,6 +255,31 @@ QString FileManager::getAppResourceFolderPath()
     return getAppResourceFolderDir().absolutePath();
 }
 
+bool FileManager::securePrivateFolders()
+{
+    // Parents before children; folders made later are owner-only from the start.
+    const QString folders[] = {
+        getEngineerFolderPath(),
+        getUserDefaultsFolderPath(),
+        getTempDownloadFolderPath(),
+        getTempComposeParamFolderPath(),
+        getTempComposeAudioFolderPath(),
+        getCrashDumpFolderPath(),
+        getUserInfoFolderPath(),
+        PathHelper::appendComponent(getUserInfoFolderPath(), QStringLiteral("library")),
+        getLogFolderPath(),
+        getSensorsStagingPath(),
+        getVisualAnalyticsPath(),
+        getClientSetUpFolderPath(),
+        inDataFolder(QStringLiteral("project")),
+        getDefaultExportFolderPath(),
+    };
+    bool allSecure = true;
+    for (const QString &folder : folders)
+        allSecure = PrivateFolder::secure(folder) && allSecure;
+    return allSecure;
+}
+
 void FileManager::makeSureFolderExists(const QString &path)
 {
     if (path.isEmpty() || QFileInfo(path).isDir())

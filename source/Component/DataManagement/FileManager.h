@@ -39,6 +39,12 @@ public:
     static QDir getAppResourceFolderDir();
     static QString getAppResourceFolderPath();
 
+    // At start-up, before anything reads or writes there: the data folder and each folder
+    // in it that the program uses are made owner-only where they let others in (see
+    // PrivateFolder::secure). False when one of them is not a folder of this user; it is
+    // then left as it is and its settings and hand-over files are ignored.
+    static bool securePrivateFolders();
+
     // Creates a missing folder with its missing parents; a failure shows when the caller
     // writes there.
     static void makeSureFolderExists(const QString &path);

@@ -15,6 +15,7 @@
 #include <execinfo.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <memory>
 #include <mutex>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
@@ -192,7 +193,9 @@ void writeRegisters(SafeWriter &out, const void *context)
 bool writeDump(
     const Prepared &prepared, int sig, const siginfo_t *info, const void *context, pid_t tid)
 {
-    const int fd = ::open(prepared.dumpPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    // Never through a link or into a file that is already there: the dump's name is new.
+    const int fd
+        = ::open(prepared.dumpPath, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return false;
     SafeWriter out(fd);
@@ -235,7 +238,10 @@ void writeNote(const Prepared &prepared, bool dumpWritten, int sig)
 {
     if (prepared.notePath[0] == '\0')
         return;
-    const int fd = ::open(prepared.noteTempPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    // Whatever holds the name (a note torn by a crash, a link) goes; the note is new.
+    ::unlink(prepared.noteTempPath);
+    const int fd
+        = ::open(prepared.noteTempPath, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return;
     SafeWriter out(fd);
@@ -295,19 +301,50 @@ void onFatalSignal(int sig, siginfo_t *info, void *context)
 
 // --- set-up (ordinary code) -----------------------------------------------------------
 
-void ensureAlternateStack()
+// A thread that overflows its stack can run the handler only on a stack of its own.
+constexpr size_t kAlternateStackBytes = 256 * 1024;
+
+bool hasAlternateStack()
 {
     stack_t current;
-    if (::sigaltstack(nullptr, &current) == 0 && !(current.ss_flags & SS_DISABLE))
-        return;
-    constexpr size_t size = 256 * 1024;
-    static char *s_stack = new char[size]; // for the life of the process
-    stack_t stack;
-    stack.ss_sp = s_stack;
-    stack.ss_size = size;
-    stack.ss_flags = 0;
-    ::sigaltstack(&stack, nullptr);
+    return ::sigaltstack(nullptr, &current) == 0 && !(current.ss_flags & SS_DISABLE);
 }
+
+bool useAlternateStack(char *memory)
+{
+    stack_t stack;
+    stack.ss_sp = memory;
+    stack.ss_size = kAlternateStackBytes;
+    stack.ss_flags = 0;
+    return ::sigaltstack(&stack, nullptr) == 0;
+}
+
+// The installing thread's stack lives as long as the process: a crash during static
+// destruction must still find it.
+void ensureAlternateStack()
+{
+    if (hasAlternateStack())
+        return;
+    static char *s_stack = new char[kAlternateStackBytes];
+    useAlternateStack(s_stack);
+}
+
+// Another thread's stack is switched off and freed when the thread ends.
+struct ThreadAlternateStack
+{
+    std::unique_ptr<char[]> memory;
+
+    ~ThreadAlternateStack()
+    {
+        if (!memory)
+            return;
+        stack_t off {};
+        off.ss_flags = SS_DISABLE;
+        ::sigaltstack(&off, nullptr);
+    }
+};
+
+thread_local ThreadAlternateStack t_alternateStack;
 
 void installHandlers()
 {
@@ -435,6 +472,15 @@ void CrashDumpHandler::setAnnotation(const QString &key, const QString &value)
     else
         s.annotations.insert(key, value);
     publishAnnotations(s);
+}
+
+void CrashDumpHandler::prepareThisThread()
+{
+    if (t_alternateStack.memory || hasAlternateStack())
+        return;
+    auto memory = std::make_unique<char[]>(kAlternateStackBytes);
+    if (useAlternateStack(memory.get()))
+        t_alternateStack.memory = std::move(memory);
 }
 
 QString CrashDumpHandler::dumpPathWithoutExtension()

@@ -9,9 +9,11 @@
 // writes "<folder>/<id>.dmp", a text holding the crash context (signal, faulting address,
 // thread, backtrace and the annotations), and a crash note telling the next launch about
 // it; then the signal is raised again with its default action, so the process still dies
-// of it. The handler does only async-signal-safe work: every path and text it writes is
-// prepared beforehand. Reporting (analytics, remembered paths) is left to the next launch,
-// which gets the note through the callback of setDumpPath.
+// of it. A dump is always a new file: an entry already at its name (a file, a link) makes
+// the dump fail rather than be written through. The handler does only async-signal-safe
+// work: every path and text it writes is prepared beforehand. Reporting (analytics,
+// remembered paths) is left to the next launch, which gets the note through the callback
+// of setDumpPath.
 // There is one handler per process and it is never uninstalled.
 class CrashDumpHandler
 {
@@ -31,6 +33,13 @@ public:
     // Text the dump and the note carry for key (replacing an earlier value; an empty value
     // removes the key). Keys are short words. Any thread.
     static void setAnnotation(const QString &key, const QString &value);
+
+    // Gives the calling thread an alternate signal stack (freed when the thread ends) unless
+    // it has one, so that a stack overflow there still writes its dump; the installing
+    // thread gets one from setDumpPath. Any thread, first thing in the threads the program
+    // starts. Threads that libraries start (the engine's, Qt's own) offer no hook for it: a
+    // crash there still writes its dump, but a stack overflow ends the process without one.
+    static void prepareThisThread();
 
     // The file the next crash of this process writes, without extension; empty before the
     // handler is installed. Any thread.

@@ -6,6 +6,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QUrlQuery>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -51,9 +52,9 @@ TEST_F(InstanceHandOverTest, LaterInstanceLeavesItsRequestWhereTheRunningOneLook
     EXPECT_EQ(QOVBridgeService::readPortFromUserDefaults(), 52000);
     EXPECT_FALSE(quickOpenLinkStored());
 
-    InstanceHandOver::handOver(false, 0, QStringLiteral("/music/song.qovp"));
-    EXPECT_EQ(
-        CreateConfig::readQuickOpenLinkFromUserDefaults(), QStringLiteral("/music/song.qovp"));
+    const QString song = makeFile(m_home, QStringLiteral("song.qovp"));
+    InstanceHandOver::handOver(false, 0, song);
+    EXPECT_EQ(CreateConfig::readQuickOpenLinkFromUserDefaults(), song);
 
     InstanceHandOver::handOver(
         false, 0, QStringLiteral("qovstudio://google_login?token=a%2Bb%20c&expiration=9"));
@@ -64,8 +65,36 @@ TEST_F(InstanceHandOverTest, LaterInstanceLeavesItsRequestWhereTheRunningOneLook
     EXPECT_EQ(LoginPlugin::readEmailUrlFromUserDefaults(),
         QStringLiteral("qovstudio://email_login?code=1"));
     // Neither link is taken for a file.
-    EXPECT_EQ(
-        CreateConfig::readQuickOpenLinkFromUserDefaults(), QStringLiteral("/music/song.qovp"));
+    EXPECT_EQ(CreateConfig::readQuickOpenLinkFromUserDefaults(), song);
+}
+
+// A name stored for later would open whatever someone creates under it before the running
+// instance looks; a sign-in text is never a file, whatever exists under its name.
+TEST_F(InstanceHandOverTest, OnlyAnExistingFileIsHandedOverToOpen)
+{
+    makeFile(m_home, QStringLiteral("x_token.qovp"));
+    const QString arguments[] = {
+        m_home.home() + QStringLiteral("/not-yet.qovp"),
+        m_home.home() + QStringLiteral("/x_token.qovp"),
+        m_home.home(), // a folder
+        QString(), // no argument at all
+    };
+    for (const QString &argument : arguments) {
+        InstanceHandOver::handOver(false, 0, argument);
+        EXPECT_FALSE(quickOpenLinkStored()) << qPrintable(argument);
+    }
+}
+
+TEST_F(InstanceHandOverTest, EncodedDelimitersInASignInLinkStayInsideTheirValue)
+{
+    InstanceHandOver::handOver(false, 0,
+        QStringLiteral("qovstudio://google_login?token=a%26expiration%3D1%23x&expiration=9"));
+    const QUrlQuery query(QUrl(LoginPlugin::readGoogleUrlFromUserDefaults()));
+    const QList<QPair<QString, QString>> expected {
+        {QStringLiteral("token"), QStringLiteral("a&expiration=1#x")},
+        {QStringLiteral("expiration"), QStringLiteral("9")},
+    };
+    EXPECT_EQ(query.queryItems(QUrl::FullyDecoded), expected);
 }
 
 TEST_F(InstanceHandOverTest, LinkOfAnotherHostIsHandedOverAsNothing)
@@ -95,13 +124,13 @@ TEST(InstanceHandOverUrlTest, LinksAreClassifiedBySchemeAndHost)
         EXPECT_EQ(InstanceHandOver::classifyOpenUrl(QString::fromLatin1(c.text)), c.kind) << c.text;
 }
 
-TEST(InstanceHandOverUrlTest, QueryReachesTheSignInFlowDecoded)
+TEST(InstanceHandOverUrlTest, QueryReachesTheSignInFlowDecodedValueByValue)
 {
     const QString text = InstanceHandOver::openUrlText(
         QUrl(QStringLiteral("qovstudio://email_login?code=%E4%BD%A0%2F1&next=a%3Db")));
-    EXPECT_TRUE(text.startsWith(QStringLiteral("qovstudio://email_login?"))) << qPrintable(text);
-    EXPECT_TRUE(text.contains(QString::fromUtf8("code=你/1"))) << qPrintable(text);
-    EXPECT_TRUE(text.contains(QStringLiteral("next=a=b"))) << qPrintable(text);
+    EXPECT_EQ(text, QString::fromUtf8("qovstudio://email_login?code=你/1&next=a%3Db"));
+    EXPECT_EQ(InstanceHandOver::openUrlText(QUrl(QStringLiteral("qovstudio://email_login"))),
+        QStringLiteral("qovstudio://email_login"));
 }
 
 TEST_F(InstanceHandOverTest, FileOpenEventStoresTheFileToOpen)
@@ -174,15 +203,15 @@ TEST(InstanceHandOverChild, DISABLED_FileToOpen)
     QObject context;
     LogCapture capture;
 
+    // Taken off at the first look; opened once the studio is there.
     CreateConfig::writeQuickOpenLinkToUserDefaults(path);
     InstanceHandOver::checkHandOvers(&context);
+    EXPECT_FALSE(quickOpenLinkStored());
+    InstanceHandOver::checkHandOvers(&context);
     QCoreApplication::processEvents();
-    EXPECT_EQ(CreateConfig::readQuickOpenLinkFromUserDefaults(), path);
     EXPECT_FALSE(capture.contains(QStringLiteral("loadProject:")));
 
     CreateManager::instance()->constructMainStudioWidget();
-    InstanceHandOver::checkHandOvers(&context);
-    EXPECT_FALSE(quickOpenLinkStored());
     // The load follows on the next turn of the event loop, once.
     EXPECT_FALSE(capture.contains(QStringLiteral("loadProject:")));
     ASSERT_TRUE(
@@ -191,11 +220,16 @@ TEST(InstanceHandOverChild, DISABLED_FileToOpen)
     QTest::qWait(50);
     EXPECT_EQ(capture.messages().filter(QStringLiteral("loadProject: ") + path).size(), 1);
 
-    // A link that names no file stays for later looks and is never opened.
-    CreateConfig::writeQuickOpenLinkToUserDefaults(home.home() + QStringLiteral("/missing.qovp"));
+    // A link that names no file yet is taken off at the first look too, with a warning, and
+    // stays unopened when the file appears afterwards.
+    const QString later = home.home() + QStringLiteral("/later.qovp");
+    CreateConfig::writeQuickOpenLinkToUserDefaults(later);
+    InstanceHandOver::checkHandOvers(&context);
+    EXPECT_FALSE(quickOpenLinkStored());
+    EXPECT_TRUE(capture.contains(QStringLiteral("handed-over file to open not found")));
+    makeFile(home, QStringLiteral("later.qovp"));
     InstanceHandOver::checkHandOvers(&context);
     QTest::qWait(50);
-    EXPECT_TRUE(quickOpenLinkStored());
     EXPECT_EQ(capture.messages().filter(QStringLiteral("loadProject: /")).size(), 1);
 }
 

@@ -32,6 +32,10 @@ TEST(LaunchArgumentsTest, PluginPortIsReadFromTheFirstPluginArgument)
         {"-plugin", false, 0}, // no digits at all
         {"-plugin99999999999999999999", false, 0},
         {"song.qovp", false, 0},
+        // Only the whole argument counts.
+        {"/opt/qov-plugin7/song.qovp", false, 0},
+        {"--plugin5000", false, 0},
+        {"-plugin5000.qovp", false, 0},
     };
     for (const PluginCase &c : cases) {
         const LaunchArguments::PluginParam param = LaunchArguments::detectPluginConnectParam(
@@ -43,10 +47,17 @@ TEST(LaunchArgumentsTest, PluginPortIsReadFromTheFirstPluginArgument)
 
 TEST(LaunchArgumentsTest, PluginArgumentCountsInAnyPositionAndTheFirstWins)
 {
-    const auto param = LaunchArguments::detectPluginConnectParam({kProgram, QStringLiteral("-more"),
-        QStringLiteral("-plugin4000"), QStringLiteral("-plugin5000")});
+    const auto param = LaunchArguments::detectPluginConnectParam(
+        {kProgram, QStringLiteral("-more"), QStringLiteral("/opt/qov-plugin1/a.qovp"),
+            QStringLiteral("-plugin4000"), QStringLiteral("-plugin5000")});
     EXPECT_TRUE(param.connect);
     EXPECT_EQ(param.port, 4000);
+}
+
+TEST(LaunchArgumentsTest, TheProgramsOwnPathIsNoPluginArgument)
+{
+    const QStringList program {QStringLiteral("-plugin5000")};
+    EXPECT_FALSE(LaunchArguments::detectPluginConnectParam(program).connect);
 }
 
 TEST(LaunchArgumentsTest, SignInLinksAndFlagsAreNoFilesToOpen)

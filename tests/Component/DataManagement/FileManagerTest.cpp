@@ -462,3 +462,38 @@ TEST_F(FileManagerTest, DeleteFilterFileRemovesBySuffixKeepingMarkedFiles)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FileManagerTest, SecurePrivateFoldersTightensOursAndReportsTheirs)
+{
+    // Left wide open by an earlier program or by hand.
+    const QString data = m_home.dataFolder();
+    const QString settings = FileManager::getUserDefaultsFolderPath();
+    const QString params = FileManager::getTempComposeParamFolderPath();
+    for (const QString &folder : {data, settings, params, FileManager::getLogFolderPath()}) {
+        QDir().mkpath(folder);
+        QFile::setPermissions(folder, QFileDevice::Permissions(0x7777));
+    }
+    const QString elsewhere = work("elsewhere");
+    QDir().mkpath(elsewhere);
+    QFile::setPermissions(elsewhere, QFileDevice::Permissions(0x7777));
+
+    EXPECT_TRUE(FileManager::securePrivateFolders());
+    for (const QString &folder : {data, settings, params, FileManager::getLogFolderPath()})
+        EXPECT_EQ(modeOf(folder), 0700u) << qPrintable(folder);
+    EXPECT_EQ(modeOf(FileManager::getTempDownloadFolderPath()), 0700u) << "a parent made by mkpath";
+    EXPECT_FALSE(QFileInfo::exists(FileManager::getCrashDumpFolderPath())) << "nothing is made";
+    EXPECT_EQ(modeOf(elsewhere), 0777u) << "only the data folder's own folders";
+
+    if (::getuid() != 0)
+        return; // only root can give a folder to another user
+    ASSERT_EQ(::chown(QFile::encodeName(settings).constData(), 4242, 4242), 0);
+    QFile::setPermissions(settings, QFileDevice::Permissions(0x7777));
+    LogCapture log;
+    EXPECT_FALSE(FileManager::securePrivateFolders());
+    EXPECT_EQ(modeOf(settings), 0777u);
+    EXPECT_TRUE(log.contains(settings));
+}
+
+} // namespace

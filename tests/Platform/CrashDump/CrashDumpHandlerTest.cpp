@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <pthread.h>
 #include <thread>
+#include <unistd.h>
 
 #include "Component/Plugin/Log/ServiceChildProcess.h"
 #include "Platform/CrashDump/CrashDumpHandler.h"
@@ -51,6 +52,17 @@ bool install()
     return installed;
 }
 
+// Deep enough to overflow any thread stack; the use after the call keeps it from
+// becoming a loop.
+[[gnu::noinline]] int recurse(int depth)
+{
+    volatile char frame[4096];
+    frame[0] = static_cast<char>(depth);
+    if (depth < 0)
+        return 0;
+    return recurse(depth + 1) + frame[0];
+}
+
 [[noreturn]] void crashWith(const QString &how)
 {
     if (how == QLatin1String("segv-fault")) {
@@ -65,6 +77,12 @@ bool install()
         (void)result;
     } else if (how == QLatin1String("abort")) {
         std::abort();
+    } else if (how == QLatin1String("overflow-thread")) {
+        std::thread([] {
+            CrashDumpHandler::prepareThisThread();
+            pthread_setname_np(pthread_self(), "overflower");
+            recurse(0);
+        }).join();
     } else if (how == QLatin1String("segv-thread")) {
         std::thread([] {
             pthread_setname_np(pthread_self(), "crasher");
@@ -92,6 +110,22 @@ TEST(CrashDumpHandlerChild, DISABLED_Run)
             QStringLiteral("later"), QStringLiteral("set after install"));
         say("dump=" + CrashDumpHandler::dumpPathWithoutExtension().toUtf8() + '\n');
         crashWith(servicechild::argument("HOW"));
+    } else if (scenario == QLatin1String("crash-onto-entry")) {
+        install();
+        const QByteArray dump = QFile::encodeName(
+            CrashDumpHandler::dumpPathWithoutExtension() + QStringLiteral(".dmp"));
+        const QString entry = servicechild::argument("ENTRY");
+        if (entry == QLatin1String("file")) {
+            QFile file(QFile::decodeName(dump));
+            file.open(QIODevice::WriteOnly);
+            file.write("kept");
+            file.close();
+        } else {
+            const char *target = entry == QLatin1String("link") ? "outside.txt" : "made-through";
+            ::symlink(QFile::encodeName(childFolder(target)).constData(), dump.constData());
+        }
+        say("dump=" + QFile::decodeName(dump).toUtf8() + '\n');
+        crashWith(QString::number(SIGSEGV));
     } else if (scenario == QLatin1String("crash-without-dump")) {
         install();
         QDir(childFolder("dumps")).removeRecursively();
@@ -215,6 +249,48 @@ TEST_F(CrashDumpHandlerTest, TheDumpNamesTheThreadThatCrashed)
     const QByteArray threadLine = dump.mid(at + 1, dump.indexOf('\n', at + 1) - at - 1);
     EXPECT_TRUE(threadLine.endsWith(" crasher")) << threadLine.constData();
     EXPECT_FALSE(threadLine.startsWith("thread: " + QByteArray::number(child.pid) + ' '));
+}
+
+TEST_F(CrashDumpHandlerTest, AThreadWithItsOwnSignalStackDumpsAStackOverflow)
+{
+    const servicechild::Result child = runChild(
+        QStringLiteral("crash"), {{QStringLiteral("HOW"), QStringLiteral("overflow-thread")}});
+    ASSERT_TRUE(child.crashedWith(SIGSEGV)) << qPrintable(child.describe());
+    const QByteArray dump
+        = readFile(QString::fromUtf8(printed(child, "dump")) + QStringLiteral(".dmp"));
+    EXPECT_TRUE(dump.contains(" overflower\n")) << dump.constData();
+    EXPECT_TRUE(dump.endsWith("\nend\n"));
+    EXPECT_TRUE(readFile(notePath()).contains("\ndump_written=1\n"));
+}
+
+// Whatever holds the dump's name stays as it is, and so does what a link there names.
+TEST_F(CrashDumpHandlerTest, ADumpIsNeverWrittenOverAnEntryOrThroughALink)
+{
+    const QString outside = m_home.home() + QStringLiteral("/outside.txt");
+    const QString madeThrough = m_home.home() + QStringLiteral("/made-through");
+    for (const char *entry : {"file", "link", "dangling"}) {
+        SCOPED_TRACE(entry);
+        QDir(dumpFolder()).removeRecursively();
+        QFile::remove(notePath());
+        QFile file(outside);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("kept");
+        file.close();
+
+        const servicechild::Result child = runChild(
+            QStringLiteral("crash-onto-entry"), {{QStringLiteral("ENTRY"), QLatin1String(entry)}});
+        ASSERT_TRUE(child.crashedWith(SIGSEGV)) << qPrintable(child.describe());
+        const QString dump = QString::fromUtf8(printed(child, "dump"));
+        ASSERT_FALSE(dump.isEmpty()) << qPrintable(child.describe());
+
+        EXPECT_EQ(readFile(outside), "kept");
+        EXPECT_FALSE(QFileInfo::exists(madeThrough));
+        if (QLatin1String(entry) == QLatin1String("file"))
+            EXPECT_EQ(readFile(dump), "kept");
+        else
+            EXPECT_TRUE(QFileInfo(dump).isSymLink());
+        EXPECT_TRUE(readFile(notePath()).contains("\ndump_written=0\n"));
+    }
 }
 
 TEST_F(CrashDumpHandlerTest, TheNextInstallReportsTheCrashOnceAndRemovesTheNote)

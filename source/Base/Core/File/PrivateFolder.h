@@ -3,6 +3,8 @@
 #include <QFileDevice>
 #include <QString>
 
+class QSaveFile;
+
 // Folders that hold one user's data (the data folder and whatever lives in it, settings
 // files included) are readable by that user only. Any thread.
 class PrivateFolder
@@ -17,4 +19,18 @@ public:
     // folders that already exist keep their permissions. True when the folder exists
     // afterwards.
     static bool makePath(const QString &path);
+
+    // Start-up repair of a folder that already exists: a folder of ours that lets the group
+    // or others in becomes 0700. False, with a warning, for a link, something that is no
+    // folder and a folder of another user; nothing is changed then. A missing folder is
+    // fine (true): folders are made owner-only.
+    static bool secure(const QString &path);
+    // The verdict of secure without the repair: true only for an existing real folder (not
+    // a link) of this user, whatever its permissions.
+    static bool isTrusted(const QString &path);
+
+    // Opens the file for writing and makes it owner-only before anything is written:
+    // QSaveFile gives a new file the umask's permissions and a replaced one those of the
+    // file it replaces. False (nothing written) when either fails.
+    static bool openOwnerOnly(QSaveFile &file, QIODevice::OpenMode mode = QIODevice::WriteOnly);
 };

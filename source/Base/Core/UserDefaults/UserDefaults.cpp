@@ -2,7 +2,12 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QSet>
 #include <QSettings>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "Base/Core/File/PrivateFolder.h"
 #include "Base/Core/Log/QOVLog.h"
@@ -13,6 +18,44 @@ namespace {
 bool isAddressable(const QString &path, const QString &key)
 {
     return !path.isEmpty() && !key.isEmpty();
+}
+
+// Warns once per file and launch: the callers look at some files every few seconds.
+void warnIgnored(const QString &path, const char *reason)
+{
+    static QMutex mutex;
+    static QSet<QString> warned;
+    QMutexLocker lock(&mutex);
+    if (!warned.contains(path)) {
+        warned.insert(path);
+        QOV_LOG_WARN << "user defaults ignored:" << path << reason;
+    }
+}
+
+// Another user who owns the folder, or could write into it before start-up made it private,
+// may have left the file for us: such a file is neither read nor written. A missing folder
+// or file is fine; whatever this class makes is ours.
+bool isOwnFile(const QString &path)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    struct stat info
+    {
+    };
+    if (::lstat(QFile::encodeName(folder).constData(), &info) == 0
+        && !PrivateFolder::isTrusted(folder)) {
+        warnIgnored(path, "(its folder is not a folder of this user)");
+        return false;
+    }
+    if (::lstat(QFile::encodeName(path).constData(), &info) == 0 && info.st_uid != ::getuid()) {
+        warnIgnored(path, "(owned by another user)");
+        return false;
+    }
+    return true;
+}
+
+bool isUsable(const QString &path, const QString &key)
+{
+    return isAddressable(path, key) && isOwnFile(path);
 }
 
 // QSettings replaces a file atomically and gives the new copy the permissions of the file
@@ -67,7 +110,7 @@ UserDefaults *UserDefaults::instance()
 
 bool UserDefaults::exist(const QString &path, const QString &group, const QString &key)
 {
-    if (!isAddressable(path, key))
+    if (!isUsable(path, key))
         return false;
     QSettings settings(path, QSettings::IniFormat);
     settings.beginGroup(group);
@@ -78,7 +121,7 @@ bool UserDefaults::exist(const QString &path, const QString &group, const QStrin
 
 void UserDefaults::remove(const QString &path, const QString &group, const QString &key)
 {
-    if (!isAddressable(path, key))
+    if (!isUsable(path, key))
         return;
     bool written = true;
     {
@@ -96,7 +139,7 @@ void UserDefaults::remove(const QString &path, const QString &group, const QStri
 
 bool UserDefaults::hasGroup(const QString &path, const QString &group)
 {
-    if (path.isEmpty() || !QFileInfo::exists(path))
+    if (path.isEmpty() || !QFileInfo::exists(path) || !isOwnFile(path))
         return false;
     if (group.isEmpty())
         return true;
@@ -106,7 +149,7 @@ bool UserDefaults::hasGroup(const QString &path, const QString &group)
 
 QVariant UserDefaults::getVariant(const QString &path, const QString &group, const QString &key)
 {
-    if (!isAddressable(path, key))
+    if (!isUsable(path, key))
         return {};
     QSettings settings(path, QSettings::IniFormat);
     settings.beginGroup(group);
@@ -118,7 +161,7 @@ QVariant UserDefaults::getVariant(const QString &path, const QString &group, con
 void UserDefaults::setVariant(
     const QString &path, const QString &group, const QString &key, const QVariant &value)
 {
-    if (!isAddressable(path, key))
+    if (!isUsable(path, key))
         return;
     bool created = false;
     bool written = false;

@@ -6,7 +6,9 @@
 // Small pieces of state kept between launches, one INI file per feature, addressed by file
 // path, group and key. Every call opens the file anew and a write is on disk before the
 // call returns. A file that cannot be read reads as empty and is never overwritten; files
-// (and folders) this class creates are readable by the user only. Any thread.
+// (and folders) this class creates are readable by the user only. A file owned by another
+// user, or in a folder that is not a real folder of this user, is ignored with a warning:
+// it reads as missing and is never written. Any thread.
 class UserDefaults
 {
 public:

@@ -33,7 +33,9 @@ bool ZipUtils::zip(const QString &zipPath, const QString &sourcePath, bool recur
         return false;
     }
 
-    QStringList arguments {QStringLiteral("-q")};
+    // "-y": a link is stored as a link; followed, it would pack whatever it points at,
+    // outside the folder too.
+    QStringList arguments {QStringLiteral("-q"), QStringLiteral("-y")};
     if (recursive)
         arguments << QStringLiteral("-r");
     arguments << QStringLiteral("-o") << safeName(zipPath) << safeName(sourceName);

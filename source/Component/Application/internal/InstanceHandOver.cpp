@@ -3,9 +3,14 @@
 #include <QFileInfo>
 #include <QFileOpenEvent>
 #include <QTimer>
+#include <QUrlQuery>
 
+#include <utility>
+
+#include "Base/Core/File/PrivateFolder.h"
 #include "Base/Core/Log/QOVLog.h"
 #include "Component/Application/internal/LaunchArguments.h"
+#include "Component/DataManagement/FileManager.h"
 #include "Component/Plugin/Login/LoginPlugin.h"
 #include "Component/Service/QOVBridge/QOVBridgeService.h"
 #include "Feature/Create/CreateManager.h"
@@ -59,7 +64,17 @@ void InstanceHandOver::handOver(bool pluginConnect, int pluginPort, const QStrin
         }
         return;
     }
-    CreateConfig::writeQuickOpenLinkToUserDefaults(LaunchArguments::quickOpenPath(firstArgument));
+    if (firstArgument.isEmpty() || !LaunchArguments::isQuickOpenCandidate(firstArgument))
+        return;
+    // Only a file that exists now: a name left for later would open whatever appears under
+    // it before the running instance looks.
+    const QString path = LaunchArguments::quickOpenPath(firstArgument);
+    if (!QFileInfo(path).isFile()) {
+        QOV_LOG_WARN << "file to open not handed over, no such file:"
+                     << LaunchArguments::forLog(firstArgument);
+        return;
+    }
+    CreateConfig::writeQuickOpenLinkToUserDefaults(path);
 }
 
 void InstanceHandOver::checkHandOvers(QObject *context)
@@ -67,6 +82,15 @@ void InstanceHandOver::checkHandOvers(QObject *context)
     CreateManager *create = CreateManager::instance();
     if (!create)
         return;
+
+    // Requests left in a folder that another user controls are not ours to follow.
+    const QString handOverFolder = FileManager::getUserDefaultsFolderPath();
+    if (QFileInfo::exists(handOverFolder) && !PrivateFolder::isTrusted(handOverFolder)) {
+        static bool warned = false;
+        if (!std::exchange(warned, true))
+            QOV_LOG_WARN << "hand-over files ignored, folder not private:" << handOverFolder;
+        return;
+    }
 
     const int port = QOVBridgeService::readPortFromUserDefaults();
     if (port < 0 || port > 65535) {
@@ -97,15 +121,23 @@ void InstanceHandOver::checkHandOvers(QObject *context)
         raiseStudioWhenBuilt(context);
     }
 
+    // Taken at the first look whatever it names: an entry kept for later stays armed for
+    // a file someone else may create.
     const QString quickOpenLink = CreateConfig::readQuickOpenLinkFromUserDefaults();
-    if (!quickOpenLink.isEmpty() && create->getMainStudioWidget()
-        && QFileInfo(quickOpenLink).isFile()) {
-        CreateConfig::removeQuickOpenLinkToUserDefaults();
+    CreateConfig::removeQuickOpenLinkToUserDefaults();
+    if (quickOpenLink.isEmpty())
+        return;
+    if (!QFileInfo(quickOpenLink).isFile()) {
+        QOV_LOG_WARN << "handed-over file to open not found:"
+                     << LaunchArguments::forLog(quickOpenLink);
+        return;
+    }
+    create->runAfterMainStudioWidgetConstructed(context, [context, quickOpenLink] {
         QTimer::singleShot(0, context, [quickOpenLink] {
             if (RIRProjectIO *projectIO = RIRProjectIO::instance())
                 projectIO->loadProject(quickOpenLink);
         });
-    }
+    });
 }
 
 void InstanceHandOver::handleFileOpenEvent(const QFileOpenEvent &event)
@@ -121,10 +153,17 @@ void InstanceHandOver::handleFileOpenEvent(const QFileOpenEvent &event)
 
 QString InstanceHandOver::openUrlText(const QUrl &url)
 {
-    QUrl decoded(url);
-    if (decoded.hasQuery())
-        decoded.setQuery(decoded.query(QUrl::FullyDecoded), QUrl::DecodedMode);
-    return decoded.toString();
+    if (!url.hasQuery())
+        return url.toString();
+    // Value by value: decoding the query whole would turn an encoded "&" or "=" inside a
+    // value into a parameter of its own. QUrlQuery keeps those delimiters encoded.
+    const QList<QPair<QString, QString>> items = QUrlQuery(url).queryItems(QUrl::FullyDecoded);
+    QUrlQuery decoded;
+    for (const QPair<QString, QString> &item : items)
+        decoded.addQueryItem(item.first, item.second);
+    QUrl text(url);
+    text.setQuery(decoded);
+    return text.toString();
 }
 
 InstanceHandOver::OpenUrlKind InstanceHandOver::classifyOpenUrl(const QString &text)

@@ -21,8 +21,11 @@ bool mentionsSecret(const QString &text, Qt::CaseSensitivity sensitivity)
 
 LaunchArguments::PluginParam LaunchArguments::detectPluginConnectParam(const QStringList &arguments)
 {
-    static const QRegularExpression pluginExpression(QStringLiteral("-plugin[0-9]*"));
-    const QStringList params = arguments.filter(pluginExpression);
+    // The whole argument, never a part of it: a path such as "/opt/qov-plugin7/song.qovp"
+    // must not read as a port. The program's own path is no argument.
+    static const QRegularExpression pluginExpression(
+        QRegularExpression::anchoredPattern(QStringLiteral("-plugin[0-9]+")));
+    const QStringList params = arguments.mid(1).filter(pluginExpression);
     QOV_LOG_DEBUG << "PLUGIN PARAM COUNT:" << params.size();
 
     PluginParam result;

@@ -14,8 +14,8 @@ public:
         int port = 0; // 0 when none
     };
 
-    // The bridge port from the first argument containing "-plugin" followed by digits
-    // ("-plugin52000"); a port that does not parse or exceeds 65535 means none.
+    // The bridge port from the first argument (after the program's path) that is exactly
+    // "-plugin" followed by digits ("-plugin52000"); a port that exceeds 65535 means none.
     static PluginParam detectPluginConnectParam(const QStringList &arguments);
 
     // Whether a first argument names a file to open: not a sign-in link ("token",

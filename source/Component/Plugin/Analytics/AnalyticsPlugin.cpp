@@ -10,6 +10,7 @@
 #include <QUrlQuery>
 #include <QUuid>
 
+#include "Base/Core/File/PrivateFolder.h"
 #include "Base/Core/Log/QOVLog.h"
 #include "Base/Core/Path/PathHelper.h"
 #include "Base/Core/QDateTime/QDateTimeHelper.h"
@@ -226,7 +227,7 @@ bool AnalyticsPlugin::inInitSetUp()
         QOV_LOG_INFO << "sensors staging_file existed.";
     } else {
         QFile file(stagingPath);
-        if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        if (file.open(QIODevice::WriteOnly | QIODevice::Text, PrivateFolder::kFilePermissions)) {
             QOV_LOG_INFO << "sensors staging_file created.";
             file.close();
         } else {

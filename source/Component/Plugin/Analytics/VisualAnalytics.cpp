@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include "Base/Core/File/PrivateFolder.h"
 #include "Base/Core/Log/QOVLog.h"
 #include "Base/Core/Path/PathHelper.h"
 #include "Base/Core/UserDefaults/UserDefaults.h"
@@ -19,7 +20,7 @@ VisualAnalytics::VisualAnalytics(const QString &filePath, QObject *parent)
     , m_filePath(filePath)
     , m_file(new QSaveFile(filePath, this))
 {
-    if (!m_file->open(QIODevice::WriteOnly))
+    if (!PrivateFolder::openOwnerOnly(*m_file))
         QOV_LOG_WARN << "analytics record file cannot be opened:" << m_file->errorString();
 }
 

@@ -13,7 +13,8 @@ class VisualAnalyticsDialog;
 
 // The developer's view of tracked analytics events: each event becomes a readable record
 // in the record file (which reaches its path when the viewer goes, and only when it holds
-// something), a toast while the toast switch is on, and a paragraph of the dialog.
+// something; readable by the user only), a toast while the toast switch is on, and a
+// paragraph of the dialog.
 // The switch lives in the user-defaults file "visual_analytics_ini".
 // GUI thread only.
 class VisualAnalytics : public QObject

@@ -4,7 +4,9 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSaveFile>
 
+#include "Base/Core/File/PrivateFolder.h"
 #include "Base/Core/Log/QOVLog.h"
 #include "Base/Core/Path/PathHelper.h"
 #include "Base/SingletonDefine/SingletonHelper.h"
@@ -45,15 +47,29 @@ void ChannelPlugin::copyUserSourceFileIfNeeded(
         QOV_LOG_DEBUG << "file already exists. return.";
         return;
     }
-    // QFile::copy writes a temporary file and renames it: never a half-written copy.
+    // Not QFile::copy: it gives the copy the installer's permissions. QSaveFile renames a
+    // complete temporary file into place (never a half-written copy), owner-only from
+    // before the first byte.
     QFile source(resourcePath);
-    if (source.copy(localPath)) {
+    QSaveFile target(localPath);
+    QString error;
+    if (!source.open(QIODevice::ReadOnly)) {
+        error = source.errorString();
+    } else {
+        const QByteArray content = source.readAll();
+        if (source.error() != QFileDevice::NoError)
+            error = source.errorString();
+        else if (!PrivateFolder::openOwnerOnly(target) || target.write(content) != content.size()
+            || !target.commit())
+            error = target.errorString();
+    }
+    if (error.isEmpty()) {
         QOV_LOG_DEBUG << "copy user_source.json sucessfully.";
         return;
     }
     QOV_LOG_WARN << "failed to copy user_source.json!";
     QOV_LOG_WARN << "sourcePath" << (QFileInfo::exists(resourcePath) ? "true" : "false")
-                 << "localSourcePath" << localPath << "error" << source.errorString();
+                 << "localSourcePath" << localPath << "error" << error;
 }
 
 void ChannelPlugin::setAppChannel(const QString &localPath)

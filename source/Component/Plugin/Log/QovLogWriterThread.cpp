@@ -6,6 +6,7 @@
 #include "Base/Core/File/PrivateFolder.h"
 #include "Base/Utils/Crypto/SegmentCrypto.h"
 #include "Base/Utils/Zstd/ZstdUtils.h"
+#include "Platform/CrashDump/CrashDumpHandler.h"
 
 namespace {
 
@@ -150,6 +151,7 @@ QString QovLogWriterThread::logFilePath() const
 
 void QovLogWriterThread::run()
 {
+    CrashDumpHandler::prepareThisThread();
     for (;;) {
         bool stopping = false;
         {

@@ -4,6 +4,8 @@
 #include <QJsonDocument>
 #include <QSaveFile>
 
+#include "Base/Core/File/PrivateFolder.h"
+
 namespace sensors_analytics::internal {
 
 namespace {
@@ -73,7 +75,7 @@ void StagingQueue::setMirroring(bool mirroring)
         return;
     if (!mirroring && !m_filePath.isEmpty() && QFile::exists(m_filePath)) {
         QSaveFile file(m_filePath);
-        if (!file.open(QIODevice::WriteOnly) || !file.commit())
+        if (!PrivateFolder::openOwnerOnly(file) || !file.commit())
             m_fileError = file.errorString();
     }
     m_mirroring = mirroring;
@@ -123,7 +125,7 @@ bool StagingQueue::save()
         text += '\n';
     }
     QSaveFile file(m_filePath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
+    if (!PrivateFolder::openOwnerOnly(file) || file.write(text) != text.size() || !file.commit()) {
         m_fileError = file.errorString();
         return false;
     }

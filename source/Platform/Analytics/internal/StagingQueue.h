@@ -10,7 +10,8 @@ namespace sensors_analytics::internal {
 // The records waiting for the sink, oldest first, at most capacity() of them; the oldest
 // give way when more arrive. While mirroring is on, the staging file holds exactly the
 // queue after every change: one compact JSON record per line, replaced as a whole, so a
-// crash leaves either the old or the new contents and never a torn file.
+// crash leaves either the old or the new contents and never a torn file. The file is
+// readable by the user only.
 // Any thread, one at a time: the owner serialises every call.
 class StagingQueue
 {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <limits>
 #include <thread>
+#include <unistd.h>
 
 #include "Base/Core/UserDefaults/UserDefaults.h"
 #include "support/FileStat.h"
@@ -359,3 +360,39 @@ TEST_F(UserDefaultsTest, WritesFromTwoThreadsAreAllKept)
 }
 
 } // namespace
+
+// Another user had the folder, or could write into it before start-up made it private:
+// what they left there is not ours to read, and our writes never go into it.
+TEST_F(UserDefaultsTest, FilesAnotherUserControlsAreIgnoredWithAWarning)
+{
+    if (::getuid() != 0)
+        GTEST_SKIP() << "only root can give files to another user";
+    constexpr uid_t kOtherUid = 4242;
+    const QByteArray planted = "[vst_group]\nport_key=4000\n";
+    struct Case
+    {
+        const char *name;
+        bool folderIsTheirs;
+    };
+    for (const Case c : {Case {"vst_ini", true}, Case {"create_ini", false}}) {
+        SCOPED_TRACE(c.folderIsTheirs ? "their folder" : "their file");
+        QDir(folder()).removeRecursively();
+        const QString path = file(c.name);
+        ASSERT_TRUE(writeRaw(path, planted));
+        const QString owned = c.folderIsTheirs ? folder() : path;
+        ASSERT_EQ(::chown(QFile::encodeName(owned).constData(), kOtherUid, kOtherUid), 0);
+        LogCapture log;
+
+        EXPECT_FALSE(UserDefaults::exist(path, "vst_group", "port_key"));
+        EXPECT_EQ(UserDefaults::getInt(path, "vst_group", "port_key"), 0);
+        EXPECT_FALSE(UserDefaults::hasGroup(path, "vst_group"));
+        UserDefaults::setInt(path, "vst_group", "port_key", 5000);
+        UserDefaults::remove(path, "vst_group", "port_key");
+        UserDefaults::setString(file("new_ini"), "g_group", "k_key", "v");
+
+        EXPECT_EQ(qovtest::readFile(path), planted);
+        EXPECT_TRUE(log.contains("user defaults ignored: " + path)) << qPrintable(path);
+        // A new file beside theirs would be made in a folder they control.
+        EXPECT_EQ(QFileInfo::exists(file("new_ini")), !c.folderIsTheirs);
+    }
+}

@@ -61,6 +61,35 @@ TEST_F(ZipUtilsTest, PacksAFolderRecursivelyUnderItsOwnName)
         (QStringList {"logs/", "logs/deep/", "logs/deep/two.txt", "logs/one.txt"}));
 }
 
+// A link inside the packed folder pointing outside it: packing must not carry the outside
+// file's content (or a linked folder's files) into the archive.
+TEST_F(ZipUtilsTest, LinksAreStoredAsLinks)
+{
+    write("outside/secret.txt");
+    write("outside/dir/inner.txt");
+    write("a/logs/one.txt");
+    ASSERT_TRUE(QFile::link("../../outside/secret.txt", path("a/logs/file-link")));
+    ASSERT_TRUE(QFile::link(path("outside/dir"), path("a/logs/dir-link")));
+    ASSERT_TRUE(ZipUtils::zip(path("a/logs.zip"), path("a/logs"), true));
+
+    EXPECT_EQ(entries(path("a/logs.zip")),
+        (QStringList {"logs/", "logs/dir-link", "logs/file-link", "logs/one.txt"}));
+    QProcess listing;
+    listing.start(kUnzip, {"-Z", path("a/logs.zip")});
+    listing.waitForFinished(-1);
+    const QStringList lines = QString::fromUtf8(listing.readAllStandardOutput()).split('\n');
+    for (const char *link : {"logs/file-link", "logs/dir-link"}) {
+        const QStringList line = lines.filter(QString::fromLatin1(link));
+        ASSERT_EQ(line.size(), 1) << link;
+        EXPECT_TRUE(line.first().startsWith('l')) << qPrintable(line.first());
+    }
+    // The stored entry is the link's target, not the file's content.
+    QProcess content;
+    content.start(kUnzip, {"-p", path("a/logs.zip"), "logs/file-link"});
+    content.waitForFinished(-1);
+    EXPECT_EQ(content.readAllStandardOutput(), QByteArray("../../outside/secret.txt"));
+}
+
 TEST_F(ZipUtilsTest, WithoutRecursionOnlyTheFolderItself)
 {
     write("a/logs/one.txt");

@@ -21,7 +21,9 @@
 #include "Component/Plugin/Analytics/VisualAnalytics.h"
 #include "Component/Plugin/Analytics/VisualAnalyticsDialog.h"
 #include "Component/Plugin/Analytics/VisualAnalyticsToast.h"
+#include "support/FileStat.h"
 #include "support/QtWaiters.h"
+#include "support/ScopedUmask.h"
 #include "support/TempHome.h"
 
 namespace {
@@ -102,6 +104,15 @@ TEST_F(VisualAnalyticsTest, RecordsAreReadableSortedAndReachTheFileWhenTheViewer
         QStringLiteral(
             "【Event Name】: LaunchEnd,\n【Properties】: {\n    alpha: 歌,\n    zeta: 1,\n}\n\n"
             "【Event Name】: ExitApp,\n【Properties】: {\n}\n\n"));
+}
+
+TEST_F(VisualAnalyticsTest, TheRecordFileIsOwnerOnly)
+{
+    const qovtest::ScopedUmask noMask(0);
+    viewer().enqueue(QStringLiteral("LaunchEnd"), {});
+    m_viewer.reset();
+    ASSERT_TRUE(QFile::exists(recordPath()));
+    EXPECT_EQ(qovtest::modeOf(recordPath()), 0600u);
 }
 
 TEST_F(VisualAnalyticsTest, AViewerThatRecordedNothingLeavesNoFile)

@@ -3,10 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include "Component/AppInfo/AppInfo.h"
 #include "Component/DataManagement/FileManager.h"
 #include "Component/Plugin/Channel/ChannelPlugin.h"
+#include "support/FileStat.h"
 #include "support/LogCapture.h"
 #include "support/TempHome.h"
 #include "support/TestFiles.h"
@@ -59,6 +62,25 @@ TEST_F(ChannelPluginTest, SetupReadsTheUsersCopy)
     m_plugin.setupChannel();
     EXPECT_EQ(AppInfo::instance()->channel(), "store_a");
     EXPECT_EQ(readFile(localPath()), QByteArray(R"({"user_source":"store_a"})"));
+}
+
+// The build leaves its channel in the program's resource folder, the one beside bin/ where the
+// tests run too: a fresh start copies it, readable by the user only, without a warning.
+TEST_F(ChannelPluginTest, FreshStartTakesTheBuildsChannel)
+{
+    const QString buildFile = FileManager::getAppResourceFolderPath() + "/user_source.json";
+    const QByteArray installed = readFile(buildFile);
+    const QString channel
+        = QJsonDocument::fromJson(installed).object().value("user_source").toString();
+    ASSERT_FALSE(channel.isEmpty()) << qPrintable(buildFile) << " names no channel";
+    AppInfo::instance()->setChannel("before");
+
+    LogCapture log;
+    m_plugin.setupChannel();
+    EXPECT_EQ(AppInfo::instance()->channel(), channel);
+    EXPECT_EQ(readFile(localPath()), installed);
+    EXPECT_EQ(qovtest::modeOf(localPath()), 0600u);
+    EXPECT_EQ(log.count(QtWarningMsg), 0) << qPrintable(log.messages().join('\n'));
 }
 
 TEST_F(ChannelPluginTest, NoFileAnywhereKeepsGeneralAndWarns)

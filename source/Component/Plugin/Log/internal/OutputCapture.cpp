@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "Component/Plugin/Log/internal/StreamCapture.h"
+#include "Platform/CrashDump/CrashDumpHandler.h"
 
 OutputCapture::OutputCapture()
 {
@@ -81,6 +82,7 @@ void OutputCapture::take(QByteArray *stdoutText, QByteArray *stderrText)
 
 void OutputCapture::drainLoop()
 {
+    CrashDumpHandler::prepareThisThread();
     bool stdoutOpen = true;
     bool stderrOpen = true;
     while (!m_stopDrain.load()) {
