@@ -8,6 +8,7 @@
 #include <QUrl>
 
 #include "Base/Core/Log/QOVLog.h"
+#include "Base/Core/Network/NetworkPolicy.h"
 #include "Platform/Analytics/internal/BatchSender.h"
 #include "Platform/Analytics/internal/StagingQueue.h"
 
@@ -62,13 +63,6 @@ bool enqueue(State &s, const QJsonObject &record)
     return true;
 }
 
-bool isUsableSinkUrl(const QUrl &url)
-{
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
-        && !url.host().isEmpty();
-}
-
 } // namespace
 
 bool Sdk::Init(const QString &stagingFilePath, const QString &serverUrl, const QString &distinctId,
@@ -85,9 +79,10 @@ bool Sdk::Init(const QString &stagingFilePath, const QString &serverUrl, const Q
         return false;
     }
     const QUrl url(serverUrl, QUrl::StrictMode);
-    if (!serverUrl.isEmpty() && !isUsableSinkUrl(url)) {
+    if (!serverUrl.isEmpty() && !NetworkPolicy::allowsUrl(url)) {
         // The URL carries the sink's token: it never reaches the log.
-        QOV_LOG_WARN << "analytics sink URL is not an http or https address with a host";
+        QOV_LOG_WARN << "analytics sink URL refused: it must be https, or plain http to this "
+                        "machine, with a host";
         return false;
     }
 

@@ -19,11 +19,12 @@ public:
     static constexpr int kTransferTimeoutMs = 15000;
 
     // Sets the client up. stagingFilePath: the file of records not yet sent (read now,
-    // written once AppendRecordsToDisk is on). serverUrl: the sink, http or https with a
-    // host; empty means no sink, so records only accumulate. distinctId: who events belong
-    // to until Login; isLoginId marks it as a login id. maxStagingRecords: the bound of
-    // the queue. False, leaving the client off, for an empty staging path or distinct id,
-    // a malformed URL, a bound below 1, or a client already set up.
+    // written once AppendRecordsToDisk is on). serverUrl: the sink, an address the network
+    // rule allows (https, or plain http to this machine); empty means no sink, so records
+    // only accumulate. distinctId: who events belong to until Login; isLoginId marks it as
+    // a login id. maxStagingRecords: the bound of the queue. False, leaving the client off,
+    // for an empty staging path or distinct id, a malformed or refused URL, a bound below 1,
+    // or a client already set up.
     static bool Init(const QString &stagingFilePath, const QString &serverUrl,
         const QString &distinctId, bool isLoginId, int maxStagingRecords);
     // The client's own progress lines (batches sent, failures); warnings always log.

@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QNetworkInterface>
 #include <QSet>
 #include <QTcpServer>
 #include <QThread>
@@ -295,6 +296,7 @@ TEST_F(SdkTest, InitRefusesWhatCannotWork)
         {"no distinct id", staging, sinkUrl(), QString(), 200},
         {"no bound", staging, sinkUrl(), "id", 0},
         {"other scheme", staging, "ftp://127.0.0.1/sa", "id", 200},
+        {"plain http to another machine", staging, "http://h.test/sa?token=x", "id", 200},
         {"no host", staging, "http:///sa?token=x", "id", 200},
         {"not a URL", staging, "http://exa mple.test/sa", "id", 200},
     };
@@ -310,6 +312,39 @@ TEST_F(SdkTest, InitRefusesWhatCannotWork)
     init();
     EXPECT_FALSE(Sdk::Init(staging, sinkUrl(), "id", false, 200)) << "already set up";
     EXPECT_TRUE(Sdk::IsInitialized());
+}
+
+// Plain http to another machine would carry the token in the clear: nothing may be sent.
+TEST_F(SdkTest, AnHttpSinkOffThisMachineIsRefusedWithoutAPacket)
+{
+    QHostAddress address;
+    const QList<QHostAddress> addresses = QNetworkInterface::allAddresses();
+    for (const QHostAddress &candidate : addresses) {
+        if (candidate.protocol() == QAbstractSocket::IPv4Protocol && !candidate.isLoopback()) {
+            address = candidate;
+            break;
+        }
+    }
+    if (address.isNull())
+        GTEST_SKIP() << "this machine has no IPv4 address besides loopback";
+    QTcpServer listener;
+    if (!listener.listen(address))
+        GTEST_SKIP() << "cannot listen on " << address.toString().toStdString();
+
+    const QString url = QStringLiteral("http://%1:%2/sa?token=t0k3n&project=default")
+                            .arg(address.toString())
+                            .arg(listener.serverPort());
+    LogCapture log;
+    EXPECT_FALSE(Sdk::Init(stagingPath(), url, "device-1", false, 200));
+    EXPECT_TRUE(log.contains("analytics sink URL refused"))
+        << log.messages().join('\n').toStdString();
+    EXPECT_FALSE(log.contains("t0k3n"));
+    EXPECT_FALSE(Sdk::Track("A", props(1)));
+    flushAndWait();
+
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(listener.hasPendingConnections());
+    EXPECT_FALSE(listener.waitForNewConnection(0));
 }
 
 TEST_F(SdkTest, WithoutASinkRecordsOnlyAccumulate)

@@ -1,12 +1,13 @@
 #include "Base/Core/Network/DownloadTask.h"
 
-#include <QHostAddress>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSaveFile>
 #include <QVariant>
 
+#include "Base/Core/File/PrivateFolder.h"
 #include "Base/Core/Log/QOVLog.h"
+#include "Base/Core/Network/NetworkPolicy.h"
 #include "Base/Core/Network/NetworkTask.h"
 #include "Base/Core/Network/internal/NetworkErrorText.h"
 #include "Component/Plugin/Analytics/AnalyticsPlugin.h"
@@ -36,21 +37,6 @@ QHash<QByteArray, QByteArray> DownloadTask::rawHeaders() const
     return m_rawHeaders;
 }
 
-bool DownloadTask::acceptsUrl() const
-{
-    if (!m_url.isValid())
-        return false;
-    const QString scheme = m_url.scheme();
-    if (scheme == QLatin1String("https"))
-        return true;
-    // Plain http only where nobody can listen in: the local stand-in and test servers.
-    if (scheme != QLatin1String("http"))
-        return false;
-    const QString host = m_url.host();
-    return host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0
-        || QHostAddress(host).isLoopback();
-}
-
 void DownloadTask::handleImpl()
 {
     // A second run would finish a task twice, after an auto-deleting one is gone.
@@ -60,13 +46,14 @@ void DownloadTask::handleImpl()
     }
     m_started = true;
 
-    if (!acceptsUrl()) {
+    if (!NetworkPolicy::allowsUrl(m_url)) {
+        QOV_LOG_WARN << NetworkPolicy::refusal(m_url);
         finish(tr("下载地址非法！"), 0);
         return;
     }
 
     auto file = std::make_unique<QSaveFile>(m_filePath);
-    if (!file->open(QIODevice::WriteOnly)) {
+    if (!PrivateFolder::openOwnerOnly(*file)) {
         const QString error = file->errorString();
         file.reset();
         finish(error, 0);
@@ -77,6 +64,7 @@ void DownloadTask::handleImpl()
     m_clock.start();
     QNetworkRequest request(m_url);
     request.setTransferTimeout(m_transferTimeoutMs);
+    NetworkPolicy::restrictRedirects(request);
     NetworkTask::applyHeadersOnRequest(request, m_rawHeaders);
     QNetworkReply *reply = m_manager.get(request);
     connect(reply, &QNetworkReply::downloadProgress, this,
@@ -120,12 +108,14 @@ void DownloadTask::onReplyFinished(QNetworkReply *reply)
     if (reply->error() != QNetworkReply::NoError) {
         file->cancelWriting();
         file.reset();
+        // Qt's texts quote the URL, whose query may carry tokens.
+        const QString errorText
+            = NetworkErrorText::redacted(reply->errorString(), {m_url, reply->url()});
         AnalyticsPlugin::event(QStringLiteral("NetworkError"),
             {{QStringLiteral("error_code"), NetworkErrorText::errorName(reply->error())},
-                {QStringLiteral("fail_reason"),
-                    NetworkErrorText::redacted(reply->errorString(), {m_url, reply->url()})},
+                {QStringLiteral("fail_reason"), errorText},
                 {QStringLiteral("host"), m_url.host()}});
-        finish(reply->errorString(), 0);
+        finish(errorText, 0);
         return;
     }
     if (!file->commit()) {

@@ -14,10 +14,11 @@
 class QNetworkReply;
 class QSaveFile;
 
-// Streams the body of a GET into a file. finished carries an error text (empty on success)
-// and the elapsed milliseconds (0 on failure). The target file is replaced only by a
-// complete download; a failed one leaves no file behind and an existing one untouched.
-// Only https is fetched, and plain http from this machine (localhost, loopback addresses).
+// Streams the body of a GET into a file. finished carries an error text (empty on success;
+// never the URL's query or user info) and the elapsed milliseconds (0 on failure). The target
+// file is replaced only by a complete download; a failed one leaves no file behind and an
+// existing one untouched. The network rule (NetworkPolicy) holds for the request and its
+// redirects: a URL it refuses finishes at once, inside handle(), and nothing is sent.
 // Each task has its own network access manager. Build and start it on one thread (the GUI
 // thread in practice); handle() may be called from any thread and the work then starts on
 // the task's thread.
@@ -48,7 +49,6 @@ private Q_SLOTS:
     void handleImpl();
 
 private:
-    bool acceptsUrl() const;
     void writeBuffered(QNetworkReply *reply);
     void onReplyFinished(QNetworkReply *reply);
 

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "Base/Core/Log/QOVLog.h"
+#include "Base/Core/Network/NetworkPolicy.h"
 #include "Base/Core/Network/internal/NetworkErrorText.h"
 
 NetworkTask::NetworkTask(const QUrl &url, int transferTimeoutMs, QObject *parent)
@@ -56,8 +57,16 @@ void NetworkTask::handleImpl()
     }
     m_started = true;
 
+    const QString refusal = NetworkPolicy::refusal(m_url);
+    if (!refusal.isEmpty()) {
+        QOV_LOG_WARN << refusal;
+        finish(QByteArray(), QOVNetworkResult {kRefusedError, refusal}, 0);
+        return;
+    }
+
     QNetworkRequest request(m_url);
     request.setTransferTimeout(m_transferTimeoutMs);
+    NetworkPolicy::restrictRedirects(request);
     applyHeadersOnRequest(request, m_rawHeaders);
 
     m_clock.start();
@@ -81,10 +90,12 @@ void NetworkTask::onReplyFinished(QNetworkReply *reply)
     // An aborted reply (time-out) is closed and has nothing left to read.
     const QByteArray body = reply->isOpen() ? reply->readAll() : QByteArray();
     if (reply->error() != QNetworkReply::NoError) {
+        // Qt's texts quote the URL, whose query may carry tokens.
+        const QString errorText
+            = NetworkErrorText::redacted(reply->errorString(), {m_url, reply->url()});
         QOV_LOG_DEBUG << "NetworkTask Failed" << NetworkErrorText::errorName(reply->error())
-                      << m_url.host()
-                      << NetworkErrorText::redacted(reply->errorString(), {m_url, reply->url()});
-        finish(body, QOVNetworkResult {reply->error(), reply->errorString()}, 0);
+                      << m_url.host() << errorText;
+        finish(body, QOVNetworkResult {reply->error(), errorText}, 0);
         return;
     }
     finish(body, QOVNetworkResult {}, elapsedMs);

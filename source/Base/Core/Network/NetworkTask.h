@@ -4,23 +4,30 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QUrl>
 
 #include "Base/Core/Network/QOVNetworkResult.h"
 #include "Base/Core/Task/Task.h"
 
-class QNetworkReply;
 class QNetworkRequest;
 
 // One HTTP exchange. finished carries the response body (error bodies too), the result
-// record and the elapsed milliseconds (0 on failure). Each task has its own network access
-// manager. Build and start it on one thread (the GUI thread in practice); handle() may be
-// called from any thread and the work then starts on the task's thread.
+// record and the elapsed milliseconds (0 on failure); error texts never hold the URL's query
+// or user info. The network rule (NetworkPolicy) holds for the request and its redirects: a
+// URL it refuses finishes at once, inside handle(), with kRefusedError and nothing is sent.
+// Each task has its own network access manager. Build and start it on one thread (the GUI
+// thread in practice); handle() may be called from any thread and the work then starts on
+// the task's thread.
 class NetworkTask : public Task<QByteArray, QOVNetworkResult, long long>
 {
     Q_OBJECT
 
 public:
+    // The error of a request the network rule refuses.
+    static constexpr QNetworkReply::NetworkError kRefusedError
+        = QNetworkReply::ProtocolInvalidOperationError;
+
     // transferTimeoutMs 0: no transfer time-out.
     NetworkTask(const QUrl &url, int transferTimeoutMs, QObject *parent = nullptr);
     ~NetworkTask() override;

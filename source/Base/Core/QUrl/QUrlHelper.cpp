@@ -34,7 +34,10 @@ QList<QueryPair> splitQuery(const QString &url)
 
 QString QUrlHelper::makeQueryRequestUrl(const QString &url, const QJsonObject &params)
 {
-    QOV_LOG_INFO << "GET path =" << url;
+    // The URL may already carry a query with tokens.
+    QOV_LOG_INFO << "GET path ="
+                 << QUrl(url).toDisplayString(
+                        QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment);
 
     QString query;
     const QStringList keys = params.keys();

@@ -13,7 +13,8 @@ public:
     QUrlHelper() = default;
 
     // Appends the parameters in key order, values percent-encoded, keys as they are. Logs the
-    // URL, never the parameters (they carry login tokens).
+    // URL without its query, user info or fragment, never the parameters (they carry login
+    // tokens).
     static QString makeQueryRequestUrl(const QString &url, const QJsonObject &params);
     // Adds "cl" with the distribution channel; unchanged when there is no channel.
     static QString appendUserSourceQuery(const QString &url);

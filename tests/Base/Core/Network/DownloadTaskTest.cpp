@@ -6,8 +6,10 @@
 
 #include "Base/Core/Network/DownloadTask.h"
 #include "Base/Core/Network/StandinSuite.h"
+#include "support/FileStat.h"
 #include "support/LogCapture.h"
 #include "support/QtWaiters.h"
+#include "support/ScopedUmask.h"
 
 namespace {
 
@@ -120,6 +122,16 @@ TEST_F(DownloadTaskTest, StreamsTheBodyIntoTheFileStepByStep)
     EXPECT_EQ(requests[0].header("X-Token"), QByteArray("abc"));
 }
 
+TEST_F(DownloadTaskTest, TheDownloadedFileIsOwnerOnly)
+{
+    // With umask 0 the file gets exactly what the writer asks for.
+    qovtest::ScopedUmask umask(0);
+    addRoute({"GET", "/file.bin", 200, {}, "content"});
+    DownloadTask task(server().httpUrl("/file.bin"), m_target, {});
+    EXPECT_EQ(run(task).error, QString());
+    EXPECT_EQ(qovtest::modeOf(m_target), 0600u);
+}
+
 TEST_F(DownloadTaskTest, RefusesUrlsOtherThanHttpsOrLocalHttp)
 {
     const quint16 port = server().httpPort();
@@ -199,7 +211,8 @@ TEST_F(DownloadTaskTest, FailureIsRecordedAsNetworkErrorWithoutTheQuery)
     DownloadTask task(server().httpUrl("/missing?token=secret123"), m_target, {});
     LogCapture log;
     const DownloadOutcome outcome = run(task);
-    EXPECT_FALSE(outcome.error.isEmpty());
+    EXPECT_TRUE(outcome.error.contains("/missing")) << outcome.error.toStdString();
+    EXPECT_FALSE(outcome.error.contains("secret123")) << outcome.error.toStdString();
 
     QStringList events;
     for (const QString &line : log.messages(QtDebugMsg)) {
@@ -211,6 +224,23 @@ TEST_F(DownloadTaskTest, FailureIsRecordedAsNetworkErrorWithoutTheQuery)
     EXPECT_TRUE(events[0].contains("NetworkError error_code,fail_reason,host"))
         << events[0].toStdString();
     EXPECT_FALSE(log.contains("secret123")) << events[0].toStdString();
+}
+
+TEST_F(DownloadTaskTest, ARedirectToAnotherOriginIsNotFollowed)
+{
+    const QString elsewhere
+        = QStringLiteral("http://localhost:%1/elsewhere.bin").arg(server().httpPort());
+    addRoute({"GET", "/file.bin", 307, {{"Location", elsewhere.toUtf8()}}, "moved"});
+    addRoute({"GET", "/elsewhere.bin", 200, {}, "not from the origin asked"});
+    DownloadTask task(server().httpUrl("/file.bin?token=secret123"), m_target, {});
+    const DownloadOutcome outcome = run(task);
+    EXPECT_FALSE(outcome.error.isEmpty());
+    EXPECT_FALSE(outcome.error.contains("secret123")) << outcome.error.toStdString();
+    EXPECT_EQ(outcome.elapsedMs, 0);
+    EXPECT_TRUE(filesIn(m_folder).isEmpty());
+    const QList<StandinRequest> requests = server().requests();
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests[0].path, QStringLiteral("/file.bin"));
 }
 
 TEST_F(DownloadTaskTest, UnwritableTargetFailsBeforeAnythingIsSent)

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QHttpMultiPart>
+#include <QNetworkInterface>
 #include <QPointer>
+#include <QTcpServer>
 #include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -50,6 +52,17 @@ Outcome runTask(NetworkTask &task, const std::function<void()> &start = {})
     EXPECT_TRUE(qovtest::waitUntil([&] { return outcome.calls > 0; }, kTimeoutMs));
     QCoreApplication::processEvents(); // a second finished would show here
     return outcome;
+}
+
+// An IPv4 address of this machine that is not a loopback one, or a null address.
+QHostAddress nonLoopbackAddress()
+{
+    const QList<QHostAddress> addresses = QNetworkInterface::allAddresses();
+    for (const QHostAddress &address : addresses) {
+        if (address.protocol() == QAbstractSocket::IPv4Protocol && !address.isLoopback())
+            return address;
+    }
+    return {};
 }
 
 class NetworkTaskTest : public StandinSuite
@@ -137,7 +150,10 @@ TEST_F(NetworkTaskTest, ErrorStatusDeliversTheBodyAndLogsNoQuery)
     const Outcome outcome = runTask(task);
     EXPECT_EQ(outcome.body, QByteArray("{\"msg\":\"no such thing\"}"));
     EXPECT_EQ(outcome.result.error, QNetworkReply::ContentNotFoundError);
-    EXPECT_FALSE(outcome.result.errorString.isEmpty());
+    EXPECT_TRUE(outcome.result.errorString.contains("/missing"))
+        << outcome.result.errorString.toStdString();
+    EXPECT_FALSE(outcome.result.errorString.contains("secret123"))
+        << outcome.result.errorString.toStdString();
     EXPECT_EQ(outcome.elapsedMs, 0);
 
     const QStringList debug = log.messages(QtDebugMsg);
@@ -225,6 +241,89 @@ TEST_F(NetworkTaskTest, OnlyHostSpelledSoSetsThePeerVerifyName)
             EXPECT_EQ(hostHeaders, 1);
         }
     }
+}
+
+// The shape of a sink configured as plain http to another machine: its token must not leave.
+TEST_F(NetworkTaskTest, PlainHttpOffThisMachineIsRefusedWithoutAPacket)
+{
+    const QHostAddress address = nonLoopbackAddress();
+    if (address.isNull())
+        GTEST_SKIP() << "this machine has no IPv4 address besides loopback";
+    QTcpServer listener;
+    if (!listener.listen(address))
+        GTEST_SKIP() << "cannot listen on " << address.toString().toStdString();
+
+    NetworkPostTask task(QUrl(QStringLiteral("http://%1:%2/sa?token=s3cr3t")
+                                  .arg(address.toString())
+                                  .arg(listener.serverPort())),
+        "batch", 0);
+    LogCapture log;
+    QOVNetworkResult result;
+    long long elapsedMs = -1;
+    int calls = 0;
+    task.connectFinished(&task, [&](const QByteArray &, const QOVNetworkResult &r, long long e) {
+        result = r;
+        elapsedMs = e;
+        ++calls;
+    });
+    task.handle();
+    EXPECT_EQ(calls, 1) << "the refusal is immediate";
+    EXPECT_EQ(result.error, NetworkTask::kRefusedError);
+    EXPECT_TRUE(result.errorString.contains("refused")) << result.errorString.toStdString();
+    EXPECT_EQ(elapsedMs, 0);
+    EXPECT_FALSE(log.contains("s3cr3t")) << log.messages().join('\n').toStdString();
+    EXPECT_FALSE(result.errorString.contains("s3cr3t"));
+
+    QCoreApplication::processEvents();
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(listener.hasPendingConnections());
+    EXPECT_FALSE(listener.waitForNewConnection(0));
+}
+
+struct RedirectCase
+{
+    const char *name;
+    QString location;
+    bool followed;
+};
+
+TEST_F(NetworkTaskTest, RedirectsAreFollowedOnlyWithinTheOrigin)
+{
+    QTcpServer otherPort;
+    ASSERT_TRUE(otherPort.listen(QHostAddress::LocalHost));
+    const quint16 port = server().httpPort();
+    const QList<RedirectCase> cases = {
+        {"same origin", QStringLiteral("http://127.0.0.1:%1/to?sig=s3cr3t").arg(port), true},
+        {"other host", QStringLiteral("http://localhost:%1/to?sig=s3cr3t").arg(port), false},
+        {"other port",
+            QStringLiteral("http://127.0.0.1:%1/to?sig=s3cr3t").arg(otherPort.serverPort()), false},
+    };
+    for (const RedirectCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(server().clearRoutes());
+        ASSERT_TRUE(server().clearRequests());
+        addRoute({"POST", "/from", 307, {{"Location", c.location.toUtf8()}}, "moved"});
+        addRoute({"POST", "/to", 200, {}, "arrived"});
+
+        NetworkPostTask task(server().httpUrl("/from?token=s3cr3t"), "batch body", 0);
+        const Outcome outcome = runTask(task);
+        const QList<StandinRequest> requests = server().requests();
+        if (c.followed) {
+            EXPECT_EQ(outcome.result, QOVNetworkResult {});
+            EXPECT_EQ(outcome.body, QByteArray("arrived"));
+            ASSERT_EQ(requests.size(), 2);
+            EXPECT_EQ(requests[1].path, QStringLiteral("/to"));
+            EXPECT_EQ(requests[1].body, QByteArray("batch body"));
+        } else {
+            EXPECT_NE(outcome.result.error, QNetworkReply::NoError);
+            EXPECT_FALSE(outcome.result.errorString.contains("s3cr3t"))
+                << outcome.result.errorString.toStdString();
+            ASSERT_EQ(requests.size(), 1);
+            EXPECT_EQ(requests[0].path, QStringLiteral("/from"));
+        }
+    }
+    EXPECT_FALSE(otherPort.hasPendingConnections());
+    EXPECT_FALSE(otherPort.waitForNewConnection(0));
 }
 
 TEST_F(NetworkTaskTest, RunsOnceEvenWhenStartedTwice)

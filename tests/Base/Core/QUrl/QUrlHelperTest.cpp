@@ -56,6 +56,19 @@ TEST(QUrlHelperTest, BuildingLogsTheUrlButNeverTheParameterValues)
     EXPECT_FALSE(log.contains("s3cr3t"));
 }
 
+TEST(QUrlHelperTest, BuildingLogsNoQueryTheUrlAlreadyCarries)
+{
+    LogCapture log;
+    const QString url = QUrlHelper::makeQueryRequestUrl(
+        "https://name:s3cr3t@h.test/p?sig=s3cr3t", QJsonObject {{"a", "1"}});
+    EXPECT_EQ(url, "https://name:s3cr3t@h.test/p?sig=s3cr3t&a=1") << "only the log is cut";
+    const QStringList lines = log.messages(QtInfoMsg);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines.first().endsWith("] GET path = https://h.test/p"))
+        << lines.first().toStdString();
+    EXPECT_FALSE(log.contains("s3cr3t"));
+}
+
 class AppendUserSourceQueryTest : public ::testing::Test
 {
 protected:
