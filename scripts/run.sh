@@ -23,9 +23,18 @@ for _ in $(seq 1 100); do
   sleep 0.1
 done
 ready="$(grep -m1 '^STANDIN READY' "$state/standin.out")" || { echo "the stand-in server did not start" >&2; exit 1; }
-http_port="$(sed -n 's/.*http=\([0-9]*\).*/\1/p' <<<"$ready")"
-https_port="$(sed -n 's/.*https=\([0-9]*\).*/\1/p' <<<"$ready")"
+# "STANDIN READY http=<port> https=<port> token=<hex> ca=<path>": ca runs to the end of the
+# line, so read the other fields only from what comes before it.
+fields=" ${ready#STANDIN READY }"
+fields="${fields%% ca=*}"
+field() { sed -n "s/.* $1=\([^ ]*\).*/\1/p" <<<"$fields"; }
+http_port="$(field http)"
+https_port="$(field https)"
+# The control API (/__standin/*) answers only requests carrying this in X-Standin-Token.
+QOV_STANDIN_TOKEN="$(field token)"
+export QOV_STANDIN_TOKEN
 echo "stand-in server: http://127.0.0.1:$http_port  https://127.0.0.1:$https_port"
+echo "stand-in control API: send header \"X-Standin-Token: $QOV_STANDIN_TOKEN\""
 
 export QOV_SERVER_URL="https://127.0.0.1:$https_port"
 export QOV_STANDIN_CA="$state/ca.pem"

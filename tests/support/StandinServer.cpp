@@ -49,6 +49,11 @@ void StandinServer::setTlsNames(const QStringList &names)
     m_tlsNames = names;
 }
 
+void StandinServer::setExtraArguments(const QStringList &arguments)
+{
+    m_extraArguments = arguments;
+}
+
 bool StandinServer::fail(const QString &message)
 {
     m_error = message;
@@ -81,6 +86,7 @@ bool StandinServer::start(int timeoutMs)
         QStringLiteral("--tls-port"), QStringLiteral("0"), QStringLiteral("--ca-out"), m_caPath};
     for (const QString &name : std::as_const(m_tlsNames))
         arguments << QStringLiteral("--tls-name") << name;
+    arguments << m_extraArguments;
 
     m_process = std::make_unique<QProcess>();
 #ifdef Q_OS_LINUX
@@ -121,18 +127,23 @@ bool StandinServer::start(int timeoutMs)
         m_process->waitForReadyRead(static_cast<int>(qMin<qint64>(left, 200)));
     }
 
-    // "STANDIN READY http=<port> https=<port> ca=<path>": ca runs to the end of the line.
+    // "STANDIN READY http=<port> https=<port> token=<hex> ca=<path>": ca runs to the end of
+    // the line; fields this reader does not know are skipped.
     const QByteArray fields = readyLine.mid(kReadyPrefix.size());
-    const qsizetype caAt = fields.indexOf("ca=");
+    const qsizetype caAt = fields.indexOf(" ca=");
+    m_controlToken.clear();
     for (const QByteArray &field : (caAt < 0 ? fields : fields.left(caAt)).split(' ')) {
         if (field.startsWith("http="))
             m_httpPort = field.mid(5).toUShort();
         else if (field.startsWith("https="))
             m_httpsPort = field.mid(6).toUShort();
+        else if (field.startsWith("token="))
+            m_controlToken = field.mid(6);
     }
-    const QString caPath = caAt < 0 ? QString() : QString::fromLocal8Bit(fields.mid(caAt + 3));
+    const QString caPath = caAt < 0 ? QString() : QString::fromLocal8Bit(fields.mid(caAt + 4));
     m_caCertificates = QSslCertificate::fromPath(caPath, QSsl::Pem);
-    if (m_httpPort == 0 || m_httpsPort == 0 || m_caCertificates.isEmpty()) {
+    if (m_httpPort == 0 || m_httpsPort == 0 || m_controlToken.isEmpty()
+        || m_caCertificates.isEmpty()) {
         stop();
         return fail(
             QStringLiteral("unusable ready line \"%1\"").arg(QString::fromLocal8Bit(readyLine)));
@@ -198,6 +209,7 @@ bool StandinServer::control(const QByteArray &verb, const QString &path, const Q
         return fail(QStringLiteral("the stand-in server is not running"));
     QNetworkRequest request(httpUrl(path));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
+    request.setRawHeader(controlTokenHeader(), m_controlToken);
     QNetworkReply *reply = m_network->sendCustomRequest(request, verb, body);
     QEventLoop loop;
     QTimer timeout;

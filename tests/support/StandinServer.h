@@ -64,8 +64,14 @@ public:
     // The stand-in executable of this build.
     static QString executablePath();
 
+    // The header that carries the control token on every control-API call.
+    static QByteArray controlTokenHeader() { return QByteArrayLiteral("X-Standin-Token"); }
+
     // Extra host names or IP addresses for the server certificate; before start().
     void setTlsNames(const QStringList &names);
+    // More command-line options for the server (e.g. "--idle-timeout-ms", "200"); before
+    // start().
+    void setExtraArguments(const QStringList &arguments);
     // Starts the server and waits for it to be ready. False with errorString() (which
     // includes the server's stderr) when it does not come up in time.
     bool start(int timeoutMs = 15000);
@@ -80,6 +86,8 @@ public:
     quint16 httpPort() const { return m_httpPort; }
     quint16 httpsPort() const { return m_httpsPort; }
     QString caPath() const { return m_caPath; }
+    // This run's control token, from the ready line.
+    QByteArray controlToken() const { return m_controlToken; }
     // path may carry a query: httpUrl("/a?b=1").
     QUrl httpUrl(const QString &path = QStringLiteral("/")) const;
     QUrl httpsUrl(const QString &path = QStringLiteral("/")) const;
@@ -100,6 +108,7 @@ private:
     bool fail(const QString &message);
 
     QStringList m_tlsNames;
+    QStringList m_extraArguments;
     QTemporaryDir m_dir;
     std::unique_ptr<QProcess> m_process;
     std::unique_ptr<QNetworkAccessManager> m_network;
@@ -107,6 +116,7 @@ private:
     quint16 m_httpPort = 0;
     quint16 m_httpsPort = 0;
     QString m_caPath;
+    QByteArray m_controlToken;
     QList<QSslCertificate> m_caCertificates;
     QString m_error;
 };

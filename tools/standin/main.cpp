@@ -15,6 +15,8 @@
 
 namespace {
 
+constexpr int kMaxIdleTimeoutMs = 24 * 60 * 60 * 1000;
+
 bool parsePort(const QString &text, quint16 *port)
 {
     bool ok = false;
@@ -45,7 +47,17 @@ bool parseOptions(const QCoreApplication &app, standin::StandinOptions *options,
         QStringLiteral("Where to write the test CA certificate (PEM)."), QStringLiteral("path"));
     const QCommandLineOption verboseOption(
         QStringLiteral("verbose"), QStringLiteral("Log one line per request."));
-    parser.addOptions({portOption, tlsPortOption, tlsNameOption, caOutOption, verboseOption});
+    const QCommandLineOption idleTimeoutOption(QStringLiteral("idle-timeout-ms"),
+        QStringLiteral("Close a connection that moves no byte this long while waiting on its "
+                       "client (default %1).")
+            .arg(options->idleTimeoutMs),
+        QStringLiteral("ms"));
+    const QCommandLineOption recordLimitOption(QStringLiteral("record-limit-bytes"),
+        QStringLiteral("Most bytes of recorded requests kept; the oldest go first (default %1).")
+            .arg(options->recordLimitBytes),
+        QStringLiteral("bytes"));
+    parser.addOptions({portOption, tlsPortOption, tlsNameOption, caOutOption, verboseOption,
+        idleTimeoutOption, recordLimitOption});
     parser.process(app); // --help ends the process here
 
     if (!parser.positionalArguments().isEmpty()) {
@@ -80,6 +92,25 @@ bool parseOptions(const QCoreApplication &app, standin::StandinOptions *options,
         return false;
     }
     options->verbose = parser.isSet(verboseOption);
+    if (parser.isSet(idleTimeoutOption)) {
+        bool ok = false;
+        const int value = parser.value(idleTimeoutOption).toInt(&ok);
+        if (!ok || value < 1 || value > kMaxIdleTimeoutMs) {
+            *error = QStringLiteral("--idle-timeout-ms needs a number from 1 to %1")
+                         .arg(kMaxIdleTimeoutMs);
+            return false;
+        }
+        options->idleTimeoutMs = value;
+    }
+    if (parser.isSet(recordLimitOption)) {
+        bool ok = false;
+        const qint64 value = parser.value(recordLimitOption).toLongLong(&ok);
+        if (!ok || value < 1) {
+            *error = QStringLiteral("--record-limit-bytes needs a positive number");
+            return false;
+        }
+        options->recordLimitBytes = value;
+    }
     return true;
 }
 

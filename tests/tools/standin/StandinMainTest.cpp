@@ -60,14 +60,24 @@ TEST(StandinMainTest, SigintEndsWithCodeZeroAndPlainHttpOnlyWithoutTlsPort)
     StandinRun run;
     ASSERT_TRUE(run.startAndWait({QStringLiteral("--port"), QStringLiteral("0")}))
         << run.process.readAllStandardError().toStdString();
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^STANDIN READY http=[1-9][0-9]*$"))
-                    .match(QString::fromLatin1(run.readyLine))
-                    .hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^STANDIN READY http=[1-9][0-9]* token=[0-9a-f]{64}$"))
+            .match(QString::fromLatin1(run.readyLine))
+            .hasMatch())
         << run.readyLine.toStdString();
     ::kill(static_cast<pid_t>(run.process.processId()), SIGINT);
     ASSERT_TRUE(run.process.waitForFinished(5000));
     EXPECT_EQ(run.process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(run.process.exitCode(), 0);
+}
+
+TEST(StandinMainTest, EachRunHasItsOwnControlToken)
+{
+    StandinServer first;
+    StandinServer second;
+    ASSERT_TRUE(first.start()) << first.errorString().toStdString();
+    ASSERT_TRUE(second.start()) << second.errorString().toStdString();
+    EXPECT_NE(first.controlToken(), second.controlToken());
 }
 
 TEST(StandinMainTest, CaCertificateGoesWhereAskedAndTheReadyLineSaysSo)
@@ -111,6 +121,9 @@ TEST(StandinMainTest, BadCommandLinesExitWithCodeTwo)
             QStringLiteral("bad name")},
         {QStringLiteral("--ca-out"), QStringLiteral("ca.pem")},
         {QStringLiteral("stray")},
+        {QStringLiteral("--idle-timeout-ms"), QStringLiteral("0")},
+        {QStringLiteral("--idle-timeout-ms"), QStringLiteral("soon")},
+        {QStringLiteral("--record-limit-bytes"), QStringLiteral("-1")},
     };
     for (const QStringList &arguments : lines) {
         SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());

@@ -6,8 +6,12 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QRandomGenerator>
 #include <QSet>
 
+#include <openssl/crypto.h>
+
+#include <array>
 #include <limits>
 
 namespace standin {
@@ -100,6 +104,26 @@ ControlApi::ControlApi(RouteTable &routes, RequestRecorder &recorder)
     , m_recorder(recorder)
 { }
 
+void ControlApi::generateToken()
+{
+    std::array<quint32, 8> words {};
+    QRandomGenerator::system()->fillRange(words.data(), words.size());
+    m_token = QByteArray(reinterpret_cast<const char *>(words.data()),
+        static_cast<qsizetype>(words.size() * sizeof(quint32)))
+                  .toHex();
+}
+
+bool ControlApi::isAuthorized(const HttpRequest &request) const
+{
+    const QList<QByteArray> values = request.headerValues(TokenHeader);
+    if (m_token.isEmpty() || values.size() != 1 || values.first().size() != m_token.size())
+        return false;
+    // Constant time, so the answer's timing does not give the token away byte by byte.
+    return CRYPTO_memcmp(
+               values.first().constData(), m_token.constData(), static_cast<size_t>(m_token.size()))
+        == 0;
+}
+
 bool ControlApi::handle(const HttpRequest &request, HttpReply *reply)
 {
     if (!request.path.startsWith(kPrefix))
@@ -112,6 +136,12 @@ bool ControlApi::handle(const HttpRequest &request, HttpReply *reply)
     // The listeners are loopback-only; this guards against ever being exposed by mistake.
     if (!request.peer.isLoopback()) {
         *reply = errorReply(403, QStringLiteral("the control API answers loopback clients only"));
+        return true;
+    }
+    if (!isAuthorized(request)) {
+        *reply = errorReply(403,
+            QStringLiteral("the control API needs this run's token (see the ready line) in %1")
+                .arg(QLatin1String(TokenHeader)));
         return true;
     }
 

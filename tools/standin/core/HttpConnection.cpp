@@ -1,5 +1,8 @@
 #include "core/HttpConnection.h"
 
+#include "Base/Core/Log/QOVLog.h"
+
+#include <QSslSocket>
 #include <QTcpSocket>
 
 namespace standin {
@@ -36,8 +39,8 @@ bool isBodyless(int status)
 
 } // namespace
 
-HttpConnection::HttpConnection(
-    QTcpSocket *socket, bool tls, quint64 id, Dispatcher dispatcher, QObject *parent)
+HttpConnection::HttpConnection(QTcpSocket *socket, bool tls, quint64 id, int idleTimeoutMs,
+    Dispatcher dispatcher, QObject *parent)
     : QObject(parent)
     , m_socket(socket)
     , m_tls(tls)
@@ -50,42 +53,99 @@ HttpConnection::HttpConnection(
     m_delayTimer.setTimerType(Qt::PreciseTimer);
     m_dripTimer.setTimerType(Qt::PreciseTimer);
     m_delayTimer.setSingleShot(true);
+    m_idleTimer.setSingleShot(true);
+    m_idleTimer.setInterval(idleTimeoutMs);
     connect(&m_delayTimer, &QTimer::timeout, this, &HttpConnection::sendReply);
     connect(&m_dripTimer, &QTimer::timeout, this, &HttpConnection::sendDripPiece);
-    connect(m_socket, &QTcpSocket::readyRead, this, &HttpConnection::readAvailable);
+    connect(&m_idleTimer, &QTimer::timeout, this, &HttpConnection::onIdle);
+    connect(m_socket, &QTcpSocket::readyRead, this, &HttpConnection::onReadyRead);
+    connect(m_socket, &QTcpSocket::bytesWritten, this, &HttpConnection::onBytesWritten);
+    // With TLS the socket takes our plain bytes at once; the encrypted ones are what wait
+    // for the client.
+    if (auto *tlsSocket = qobject_cast<QSslSocket *>(m_socket)) {
+        connect(
+            tlsSocket, &QSslSocket::encryptedBytesWritten, this, &HttpConnection::onBytesWritten);
+    }
     connect(m_socket, &QTcpSocket::disconnected, this, &HttpConnection::close);
+    m_idleTimer.start();
     // Data may have arrived with the handshake or before we were connected.
     QMetaObject::invokeMethod(this, &HttpConnection::readAvailable, Qt::QueuedConnection);
+}
+
+void HttpConnection::onReadyRead()
+{
+    if (m_state != State::Replying)
+        m_idleTimer.start();
+    readAvailable();
+}
+
+void HttpConnection::onBytesWritten()
+{
+    if (m_state != State::Replying)
+        m_idleTimer.start();
+    if (m_readingPaused && unreadReplyBytes() <= MaxUnreadReplyBytes) {
+        m_readingPaused = false;
+        QOV_LOG_DEBUG << "connection" << m_id << "took its replies; reading resumed";
+        readAvailable();
+    }
+}
+
+void HttpConnection::onIdle()
+{
+    QOV_LOG_DEBUG << "connection" << m_id << "idle for" << m_idleTimer.interval()
+                  << "ms; closing it";
+    m_socket->abort();
+    close();
+}
+
+qint64 HttpConnection::unreadReplyBytes() const
+{
+    qint64 bytes = m_socket->bytesToWrite();
+    if (const auto *tlsSocket = qobject_cast<const QSslSocket *>(m_socket))
+        bytes += tlsSocket->encryptedBytesToWrite();
+    return bytes;
 }
 
 void HttpConnection::readAvailable()
 {
     // While a reply is under way the rest waits in the socket (pipelining, back-pressure).
-    if (m_state != State::Reading)
+    if (m_state != State::Reading || m_readingPaused)
         return;
-    m_buffer.append(m_socket->readAll());
-    processBuffer();
+    // A client that sends requests but leaves the replies untaken would have us buffer
+    // replies without end; its requests wait until it catches up (onBytesWritten).
+    if (unreadReplyBytes() > MaxUnreadReplyBytes) {
+        m_readingPaused = true;
+        QOV_LOG_DEBUG << "connection" << m_id << "has" << unreadReplyBytes()
+                      << "bytes of replies unread; reading paused";
+        return;
+    }
+    for (;;) {
+        switch (m_parser.parse(m_buffer)) {
+        case HttpRequestParser::Result::NeedMore:
+            break;
+        case HttpRequestParser::Result::Failed: {
+            HttpReply reply = HttpReply::text(m_parser.errorStatus(), m_parser.errorText() + '\n');
+            startReply(reply, false, true);
+            return;
+        }
+        case HttpRequestParser::Result::Complete:
+            handleRequest();
+            return;
+        }
+        if (m_socket->bytesAvailable() <= 0)
+            break;
+        // Only what the parser needs next: later pipelined requests stay in the socket,
+        // whose bounded buffer pushes back on the client.
+        m_buffer.append(m_socket->read(qMax<qint64>(1, kSocketReadBuffer - m_buffer.size())));
+    }
+    if (m_parser.expectsContinue() && !m_continueSent) {
+        m_continueSent = true;
+        m_socket->write("HTTP/1.1 100 Continue\r\n\r\n");
+    }
 }
 
-void HttpConnection::processBuffer()
+void HttpConnection::handleRequest()
 {
-    if (m_state != State::Reading)
-        return;
-    switch (m_parser.parse(m_buffer)) {
-    case HttpRequestParser::Result::NeedMore:
-        if (m_parser.expectsContinue() && !m_continueSent) {
-            m_continueSent = true;
-            m_socket->write("HTTP/1.1 100 Continue\r\n\r\n");
-        }
-        return;
-    case HttpRequestParser::Result::Failed: {
-        HttpReply reply = HttpReply::text(m_parser.errorStatus(), m_parser.errorText() + '\n');
-        startReply(reply, false, true);
-        return;
-    }
-    case HttpRequestParser::Result::Complete:
-        break;
-    }
     m_continueSent = false;
     HttpRequest request = m_parser.takeRequest();
     request.tls = m_tls;
@@ -104,6 +164,8 @@ void HttpConnection::processBuffer()
 void HttpConnection::startReply(const HttpReply &reply, bool headOnly, bool closeAfter)
 {
     m_state = State::Replying;
+    // Our own delay or drip is no reason to give up on the client.
+    m_idleTimer.stop();
     m_reply = reply;
     m_headOnly = headOnly;
     m_closeAfter = closeAfter;
@@ -153,6 +215,7 @@ void HttpConnection::endReply()
 {
     const bool truncated = !m_headOnly && m_reply.truncateAt >= 0;
     m_reply = HttpReply();
+    m_idleTimer.start();
     if (truncated || m_closeAfter) {
         // Graceful: whatever was written still goes out before the close. Unread input is
         // dropped first, as closing on it would reset the connection and could take the
@@ -172,6 +235,7 @@ void HttpConnection::close()
         return; // still flushing; disconnected() comes back here
     m_delayTimer.stop();
     m_dripTimer.stop();
+    m_idleTimer.stop();
     m_state = State::Closing;
     deleteLater();
 }

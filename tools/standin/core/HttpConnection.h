@@ -13,9 +13,12 @@ class QTcpSocket;
 namespace standin {
 
 // One client connection: reads requests one at a time (later pipelined ones wait in the
-// buffer), hands each to the dispatcher and writes its reply with the reply's delay,
-// drip, truncation or abort. Keep-alive follows HTTP/1.0 and 1.1 rules. Deletes itself
-// when the connection ends. Main thread only.
+// socket), hands each to the dispatcher and writes its reply with the reply's delay,
+// drip, truncation or abort. Keep-alive follows HTTP/1.0 and 1.1 rules. A client that
+// leaves more than MaxUnreadReplyBytes of replies untaken is not read from until it
+// catches up; one that moves no byte for the idle time-out while we wait on it (for a
+// request, or to take our replies) is cut off. Deletes itself when the connection ends.
+// Main thread only.
 class HttpConnection : public QObject
 {
     Q_OBJECT
@@ -23,15 +26,21 @@ class HttpConnection : public QObject
 public:
     using Dispatcher = std::function<HttpReply(HttpRequest &request)>;
 
+    static constexpr qint64 MaxUnreadReplyBytes = 1024 * 1024;
+
     // Takes ownership of socket, which must be connected (and encrypted, for TLS).
-    HttpConnection(
-        QTcpSocket *socket, bool tls, quint64 id, Dispatcher dispatcher, QObject *parent = nullptr);
+    HttpConnection(QTcpSocket *socket, bool tls, quint64 id, int idleTimeoutMs,
+        Dispatcher dispatcher, QObject *parent = nullptr);
 
 private:
     enum class State { Reading, Replying, Closing };
 
     void readAvailable();
-    void processBuffer();
+    void handleRequest();
+    void onReadyRead();
+    void onBytesWritten();
+    void onIdle();
+    qint64 unreadReplyBytes() const;
     void startReply(const HttpReply &reply, bool headOnly, bool closeAfter);
     void sendReply();
     void sendDripPiece();
@@ -47,6 +56,8 @@ private:
     QByteArray m_buffer;
     State m_state = State::Reading;
     bool m_continueSent = false;
+    bool m_readingPaused = false; // the client has too much of our replies untaken
+    QTimer m_idleTimer; // runs while we wait on the client
 
     // The reply being written.
     HttpReply m_reply;

@@ -34,6 +34,9 @@ StandinCore::~StandinCore()
 bool StandinCore::start(const StandinOptions &options, QString *error)
 {
     m_verbose = options.verbose;
+    m_idleTimeoutMs = options.idleTimeoutMs;
+    m_recorder.setLimitBytes(options.recordLimitBytes);
+    m_control.generateToken();
     m_modules = ModuleRegistry::createAll();
     for (const auto &module : m_modules)
         module->registerRoutes(m_routes);
@@ -116,16 +119,20 @@ QString StandinCore::caPath() const
 
 QString StandinCore::readyLine() const
 {
+    const bool tls = m_httpsListener.isListening();
     QString line = QStringLiteral("STANDIN READY http=%1").arg(httpPort());
-    if (m_httpsListener.isListening())
-        line += QStringLiteral(" https=%1 ca=%2").arg(httpsPort()).arg(m_caPath);
+    if (tls)
+        line += QStringLiteral(" https=%1").arg(httpsPort());
+    line += QStringLiteral(" token=%1").arg(QString::fromLatin1(m_control.token()));
+    if (tls)
+        line += QStringLiteral(" ca=%1").arg(m_caPath);
     return line;
 }
 
 void StandinCore::adopt(QTcpSocket *socket, bool tls)
 {
     new HttpConnection(
-        socket, tls, m_nextConnectionId++,
+        socket, tls, m_nextConnectionId++, m_idleTimeoutMs,
         [this](HttpRequest &request) { return dispatch(request); }, this);
 }
 

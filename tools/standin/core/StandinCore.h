@@ -34,8 +34,8 @@ public:
     quint16 httpsPort() const; // 0 without TLS
     QString caPath() const; // empty without TLS
 
-    // "STANDIN READY http=<port> https=<port> ca=<path>"; https and ca only with TLS, ca
-    // last so that a path with blanks reads to the end of the line.
+    // "STANDIN READY http=<port> https=<port> token=<hex> ca=<path>"; https and ca only with
+    // TLS, ca last so that a path with blanks reads to the end of the line.
     QString readyLine() const;
 
 private:
@@ -53,6 +53,7 @@ private:
     HttpListener m_httpListener;
     HttpListener m_httpsListener;
     bool m_verbose = false;
+    int m_idleTimeoutMs = 0;
     quint64 m_nextConnectionId = 1;
     quint64 m_nextSequence = 1;
 };

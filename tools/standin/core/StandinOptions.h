@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/RequestRecorder.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -14,6 +16,11 @@ struct StandinOptions
     QStringList tlsNames; // extra names for the server certificate
     QString caOut; // where the CA certificate goes; empty: a file in a temporary folder
     bool verbose = false; // one log line per request
+    // A connection waiting on its client (for a request, or for it to take our replies)
+    // this long without a byte moving is closed.
+    int idleTimeoutMs = 60 * 1000;
+    // What the request recorder may hold (bodies, targets and headers); the oldest go first.
+    qint64 recordLimitBytes = RequestRecorder::DefaultLimitBytes;
 };
 
 } // namespace standin

@@ -5,11 +5,27 @@
 
 namespace {
 
-using ControlApiTest = StandinFixture;
+class ControlApiTest : public StandinFixture
+{
+protected:
+    // A control call as any local client could make it, with the given token header.
+    FetchResult control(const QByteArray &verb, const QString &path,
+        const std::optional<QByteArray> &token, const QByteArray &body = {})
+    {
+        QList<QPair<QByteArray, QByteArray>> headers;
+        if (token)
+            headers.append({StandinServer::controlTokenHeader(), *token});
+        return fetch(m_server.httpUrl(path), verb, body, headers);
+    }
+    FetchResult control(const QByteArray &verb, const QString &path, const QByteArray &body = {})
+    {
+        return control(verb, path, m_server.controlToken(), body);
+    }
+};
 
 TEST_F(ControlApiTest, HealthSaysOk)
 {
-    const FetchResult r = fetch(m_server.httpUrl(QStringLiteral("/__standin/health")));
+    const FetchResult r = control("GET", QStringLiteral("/__standin/health"));
     EXPECT_EQ(r.status, 200);
     EXPECT_EQ(QJsonDocument::fromJson(r.body).object().value("status").toString(), "ok");
     EXPECT_TRUE(m_server.requests().isEmpty());
@@ -44,14 +60,59 @@ TEST_F(ControlApiTest, RouteDescriptionsThatCannotBeFollowedAreRejectedWithTheRe
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.json.toStdString());
-        const FetchResult r
-            = fetch(m_server.httpUrl(QStringLiteral("/__standin/routes")), "POST", c.json);
+        const FetchResult r = control("POST", QStringLiteral("/__standin/routes"), c.json);
         EXPECT_EQ(r.status, 400);
         const QString error = QJsonDocument::fromJson(r.body).object().value("error").toString();
         EXPECT_TRUE(error.contains(QLatin1String(c.reason))) << error.toStdString();
     }
     // Nothing was added: the path still has no route.
     EXPECT_EQ(fetch(m_server.httpUrl(QStringLiteral("/a"))).status, 404);
+}
+
+TEST_F(ControlApiTest, EveryControlCallNeedsThisRunsToken)
+{
+    const QByteArray token = m_server.controlToken();
+    ASSERT_EQ(token.size(), 64);
+    QByteArray otherToken = token;
+    otherToken.back() = otherToken.back() == '0' ? '1' : '0';
+    const QList<std::optional<QByteArray>> refusedTokens
+        = {std::nullopt, QByteArray(""), otherToken, token.left(63), token + '0'};
+
+    struct Call
+    {
+        QByteArray verb;
+        QString path;
+        QByteArray body;
+        int allowedStatus;
+    };
+    const QList<Call> calls = {
+        {"GET", QStringLiteral("/__standin/health"), {}, 200},
+        {"GET", QStringLiteral("/__standin/requests"), {}, 200},
+        {"DELETE", QStringLiteral("/__standin/requests"), {}, 200},
+        {"POST", QStringLiteral("/__standin/routes"), R"({"path": "/planted", "status": 204})",
+            201},
+        {"DELETE", QStringLiteral("/__standin/routes"), {}, 200},
+        {"PUT", QStringLiteral("/__standin/health"), {}, 405},
+    };
+    fetch(m_server.httpUrl(QStringLiteral("/secret?token=recorded")));
+    for (const Call &call : calls) {
+        SCOPED_TRACE((call.verb + ' ').toStdString() + call.path.toStdString());
+        for (const auto &refused : refusedTokens) {
+            SCOPED_TRACE(refused ? "token \"" + refused->toStdString() + '"' : "no token");
+            const FetchResult r = control(call.verb, call.path, refused, call.body);
+            EXPECT_EQ(r.status, 403);
+            EXPECT_FALSE(r.body.contains("recorded"));
+            EXPECT_FALSE(r.body.contains(token));
+        }
+    }
+    // The refused calls changed nothing.
+    EXPECT_EQ(fetch(m_server.httpUrl(QStringLiteral("/planted"))).status, 404);
+    ASSERT_EQ(m_server.requests().size(), 2) << m_server.errorString().toStdString();
+
+    for (const Call &call : calls) {
+        SCOPED_TRACE((call.verb + ' ').toStdString() + call.path.toStdString());
+        EXPECT_EQ(control(call.verb, call.path, call.body).status, call.allowedStatus);
+    }
 }
 
 TEST_F(ControlApiTest, LauncherReportsARejectedRoute)

@@ -39,4 +39,57 @@ TEST_F(RequestRecorderTest, ClearingForgetsEarlierRequestsOnly)
     EXPECT_EQ(requests.first().path, "/after");
 }
 
+// A small byte limit, so that a few uploads overflow it.
+class RecorderLimitTest : public StandinFixture
+{
+protected:
+    static constexpr qint64 LimitBytes = 1000 * 1000;
+
+    void SetUp() override
+    {
+        m_server.setExtraArguments(
+            {QStringLiteral("--record-limit-bytes"), QString::number(LimitBytes)});
+        StandinFixture::SetUp();
+    }
+
+    void upload(int index, qsizetype size)
+    {
+        fetch(m_server.httpUrl(QStringLiteral("/upload/%1").arg(index)), "POST",
+            QByteArray(size, static_cast<char>('0' + index)));
+    }
+
+    QStringList recordedPaths()
+    {
+        QStringList paths;
+        for (const StandinRequest &r : m_server.requests())
+            paths << r.path;
+        return paths;
+    }
+};
+
+TEST_F(RecorderLimitTest, OldestRequestsGoOnceTheBodiesPassTheLimit)
+{
+    for (int i = 1; i <= 5; ++i)
+        upload(i, 300 * 1000);
+
+    const QList<StandinRequest> requests = m_server.requests();
+    ASSERT_EQ(requests.size(), 3) << m_server.errorString().toStdString();
+    qint64 kept = 0;
+    for (int i = 0; i < requests.size(); ++i) {
+        EXPECT_EQ(requests.at(i).path, QStringLiteral("/upload/%1").arg(i + 3));
+        EXPECT_EQ(requests.at(i).body, QByteArray(300 * 1000, static_cast<char>('3' + i)));
+        kept += requests.at(i).body.size();
+    }
+    EXPECT_LE(kept, LimitBytes);
+}
+
+TEST_F(RecorderLimitTest, RequestLargerThanTheWholeLimitIsKeptAloneUntilTheNext)
+{
+    upload(1, 1000);
+    upload(2, LimitBytes + 1);
+    EXPECT_EQ(recordedPaths(), QStringList {QStringLiteral("/upload/2")});
+    upload(3, 1000);
+    EXPECT_EQ(recordedPaths(), QStringList {QStringLiteral("/upload/3")});
+}
+
 } // namespace
