@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QtEndian>
 
+#include <optional>
+
 #include "Base/Core/Assert/QOVAssert.h"
 #include "Base/Core/Log/QOVLog.h"
 #include "Base/SingletonDefine/SingletonHelper.h"
@@ -11,38 +13,46 @@
 namespace {
 
 // The engine library's audio tool will measure every format it decodes; until its facade
-// offers that, the length of RIFF/WAVE files is read here from their chunks.
-double glanceWaveDuration(const QString &path)
+// offers that, the length of RIFF/WAVE files is read here from their chunks. No value when
+// the file is no WAV this reader understands.
+std::optional<double> glanceWaveDuration(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return 0.0;
+        return std::nullopt;
     const QByteArray header = file.read(12);
     if (header.size() < 12 || !header.startsWith("RIFF") || header.mid(8, 4) != "WAVE")
-        return 0.0;
+        return std::nullopt;
+    constexpr qint64 kFormatBytes = 16; // the common part of every "fmt " chunk
     quint32 byteRate = 0;
     while (!file.atEnd()) {
         const QByteArray chunk = file.read(8);
         if (chunk.size() < 8)
-            return 0.0;
-        const quint32 size = qFromLittleEndian<quint32>(chunk.constData() + 4);
-        if (chunk.startsWith("fmt ")) {
-            const QByteArray format = file.read(size);
-            if (format.size() < 16)
-                return 0.0;
-            byteRate = qFromLittleEndian<quint32>(format.constData() + 8);
-            if (size % 2)
-                file.read(1);
-        } else if (chunk.startsWith("data")) {
+            return std::nullopt;
+        const qint64 size = qFromLittleEndian<quint32>(chunk.constData() + 4);
+        const qint64 left = file.size() - file.pos();
+        if (chunk.startsWith("data")) {
             if (byteRate == 0)
-                return 0.0;
-            const qint64 available = file.size() - file.pos();
-            return static_cast<double>(qMin<qint64>(size, available)) / byteRate;
-        } else if (!file.seek(file.pos() + size + (size % 2))) {
-            return 0.0;
+                return std::nullopt;
+            // Recorders that stop early leave the planned size: the bytes present count.
+            return static_cast<double>(qMin(size, left)) / byteRate;
         }
+        // The size is stored data: nothing is read or skipped by it unchecked.
+        if (size > left)
+            return std::nullopt;
+        const qint64 next = file.pos() + size + (size % 2);
+        if (chunk.startsWith("fmt ")) {
+            if (size < kFormatBytes)
+                return std::nullopt;
+            const QByteArray format = file.read(kFormatBytes);
+            if (format.size() < kFormatBytes)
+                return std::nullopt;
+            byteRate = qFromLittleEndian<quint32>(format.constData() + 8);
+        }
+        if (!file.seek(next))
+            return std::nullopt;
     }
-    return 0.0;
+    return std::nullopt;
 }
 
 } // namespace
@@ -56,15 +66,17 @@ RIRAudioGraphModel::RIRAudioGraphModel(QObject *parent)
     : QObject(parent)
 { }
 
-double RIRAudioGraphModel::glanceDurationForAudioPattern(
+std::optional<double> RIRAudioGraphModel::glanceDurationForAudioPattern(
     const std::shared_ptr<AudioPattern> &pattern) const
 {
     A_ASSERT(pattern);
     if (!pattern)
-        return 0.0;
-    const double duration = glanceWaveDuration(pattern->path());
-    if (duration <= 0.0)
+        return std::nullopt;
+    const std::optional<double> duration = glanceWaveDuration(pattern->path());
+    if (!duration || !(*duration > 0.0)) {
         QOV_LOG_DEBUG << "cannot read the audio length of" << pattern->path();
+        return std::nullopt;
+    }
     return duration;
 }
 

@@ -3,6 +3,7 @@
 #include <QObject>
 
 #include <memory>
+#include <optional>
 
 class AudioPattern;
 
@@ -16,10 +17,11 @@ public:
     static RIRAudioGraphModel *instance();
     explicit RIRAudioGraphModel(QObject *parent = nullptr);
 
-    // The length in seconds of the pattern's audio file, read from its header without
-    // decoding; 0 for a null pattern (after the assertion "pattern") or a file whose
-    // length cannot be read.
-    double glanceDurationForAudioPattern(const std::shared_ptr<AudioPattern> &pattern) const;
+    // The length in seconds (above 0) of the pattern's audio file, read from its header
+    // without decoding; no value for a null pattern (after the assertion "pattern") or a
+    // file that is not readable this way or holds no audio (logged).
+    std::optional<double> glanceDurationForAudioPattern(
+        const std::shared_ptr<AudioPattern> &pattern) const;
 
     // Releases the engine's audio context when there is one; otherwise nothing.
     void clear();

@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QtEndian>
 
-#include <cmath>
+#include <climits>
 #include <sstream>
 #include <string>
 
@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr double kTicksPerQuarter = 480.0;
+constexpr qint64 kTicksPerQuarter = 480;
 constexpr int kVelocity = 100;
 
 void setError(QString *error, const QString &text)
@@ -135,31 +135,46 @@ std::shared_ptr<MidiIO::ImportedMidiData> MidiIO::openMidi(const QByteArray &byt
         return nullptr;
     }
     file.linkNotePairs();
-    const double scale = kTicksPerQuarter / file.getTicksPerQuarterNote();
-    auto convert = [scale](int tick) { return static_cast<int>(std::trunc(tick * scale)); };
+    const qint64 division = file.getTicksPerQuarterNote();
+    // A coarse division stretches a late event past what an int tick holds (division 1 by
+    // 480): such a file is refused whole rather than imported with wrapped ticks.
+    bool inRange = true;
+    qint64 outOfRange = 0;
+    auto convert = [&](qint64 tick) {
+        const qint64 scaled = tick * kTicksPerQuarter / division;
+        if (scaled < 0 || scaled > INT_MAX) {
+            if (inRange)
+                outOfRange = scaled;
+            inRange = false;
+            return 0;
+        }
+        return static_cast<int>(scaled);
+    };
 
     auto data = std::make_shared<ImportedMidiData>();
-    for (int t = 0; t < file.getTrackCount(); ++t) {
+    for (int t = 0; t < file.getTrackCount() && inRange; ++t) {
         const smf::MidiEventList &events = file[t];
         QList<std::shared_ptr<NoteInfo>> notes;
         QList<QString> lyrics;
         QString name;
-        for (int e = 0; e < events.getEventCount(); ++e) {
+        for (int e = 0; e < events.getEventCount() && inRange; ++e) {
             const smf::MidiEvent &event = events[e];
             if (event.isTempo())
                 data->tempos.append(std::make_shared<TempoInfo>(
                     convert(event.getTick()), event.getTempoBPM(), false));
             if (event.isNoteOn() && event.isLinked()) {
-                notes.append(std::make_shared<NoteInfo>(convert(event.getTick()),
-                    convert(event.getTickDuration()), event.getKeyNumber()));
+                const qint64 start = event.getTick();
+                const qint64 length = event.getTickDuration();
+                const int pos = convert(start);
+                const int dur = convert(length);
+                convert(start + length); // the note's end must be an int tick too
+                notes.append(std::make_shared<NoteInfo>(pos, dur, event.getKeyNumber()));
             }
             if (event.isLyricText())
                 lyrics.append(fromMeta(event.getMetaContent()));
             if (event.isTrackName())
                 name = fromMeta(event.getMetaContent());
         }
-        if (notes.isEmpty())
-            continue;
         for (qsizetype i = notes.size() - 1; i >= 0; --i) {
             if (notes.at(i)->pos >= 0 && notes.at(i)->dur >= 1)
                 continue;
@@ -167,9 +182,18 @@ std::shared_ptr<MidiIO::ImportedMidiData> MidiIO::openMidi(const QByteArray &byt
             if (i < lyrics.size())
                 lyrics.removeAt(i);
         }
+        if (notes.isEmpty())
+            continue;
         data->notes.append(notes);
         data->lyrics.append(lyrics);
         data->trackNames.append(name);
+    }
+    if (!inRange) {
+        setError(error,
+            QStringLiteral("The MIDI file has an event at tick %1 (at 480 ticks per quarter "
+                           "note), beyond the last tick a project can hold.")
+                .arg(outOfRange));
+        return nullptr;
     }
     return data;
 }

@@ -30,8 +30,9 @@ public:
         QList<QString> trackNames;
     };
 
-    // Null, with a readable reason in error, when the file cannot be read or is no
-    // Standard MIDI File with ticks per quarter note.
+    // Null, with a readable reason in error, when the file cannot be read, is no
+    // Standard MIDI File with ticks per quarter note, or has a note or tempo whose tick at
+    // 480 ticks per quarter note lies outside [0, INT_MAX].
     static std::shared_ptr<ImportedMidiData> openMidi(
         const QString &path, QString *error = nullptr);
     static std::shared_ptr<ImportedMidiData> openMidi(

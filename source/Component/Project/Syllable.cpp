@@ -1,6 +1,44 @@
 #include "Component/Project/Syllable.h"
 
+#include <QIODevice>
+
 #include "Component/LanguageUtils/LanguageUtils.h"
+
+namespace {
+
+const QString kStreamMarker = QStringLiteral("_word");
+// A syllable has a handful of consonants on either side; a longer list is damaged data.
+constexpr quint32 kMaxStreamedConsonants = 64;
+// The smallest stored string is its 4-byte length.
+constexpr qint64 kMinStreamedPhoneBytes = 4;
+
+// Reads the count first so that stored data cannot size the list before it is checked
+// against the bytes left.
+bool readPhoneList(QDataStream &stream, QList<QString> &phones)
+{
+    quint32 count = 0;
+    stream >> count;
+    if (stream.status() != QDataStream::Ok)
+        return false;
+    const QIODevice *device = stream.device();
+    const bool knownLeft = device && !device->isSequential();
+    if (count > kMaxStreamedConsonants
+        || (knownLeft && count * kMinStreamedPhoneBytes > device->bytesAvailable())) {
+        stream.setStatus(QDataStream::ReadCorruptData);
+        return false;
+    }
+    phones.reserve(count);
+    for (quint32 i = 0; i < count; ++i) {
+        QString phone;
+        stream >> phone;
+        if (stream.status() != QDataStream::Ok)
+            return false;
+        phones.append(phone);
+    }
+    return true;
+}
+
+} // namespace
 
 QList<QString> Syllable::phonemes() const
 {
@@ -81,7 +119,7 @@ bool Syllable::operator==(const Syllable &other) const
 
 QDataStream &operator<<(QDataStream &stream, const Syllable &syllable)
 {
-    stream << QStringLiteral("_word") << syllable.headConsonants() << syllable.vowel()
+    stream << kStreamMarker << syllable.headConsonants() << syllable.vowel()
            << syllable.tailConsonants();
     return stream;
 }
@@ -89,10 +127,21 @@ QDataStream &operator<<(QDataStream &stream, const Syllable &syllable)
 QDataStream &operator>>(QDataStream &stream, Syllable &syllable)
 {
     QString marker;
+    stream >> marker;
+    if (stream.status() != QDataStream::Ok)
+        return stream;
+    if (marker != kStreamMarker) {
+        stream.setStatus(QDataStream::ReadCorruptData);
+        return stream;
+    }
     QList<QString> head;
     QString vowel;
     QList<QString> tail;
-    stream >> marker >> head >> vowel >> tail;
+    if (!readPhoneList(stream, head))
+        return stream;
+    stream >> vowel;
+    if (stream.status() != QDataStream::Ok || !readPhoneList(stream, tail))
+        return stream;
     syllable.setHeadConsonants(head);
     syllable.setVowel(vowel);
     syllable.setTailConsonants(tail);

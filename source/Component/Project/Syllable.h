@@ -52,7 +52,8 @@ private:
 
 // Binary form: the marker "_word", the head list, the vowel, the tail list.
 QDataStream &operator<<(QDataStream &stream, const Syllable &syllable);
-// The marker is read but not compared.
+// The syllable is changed only by a whole read; another marker, a list longer than the
+// bytes left or than a syllable can hold, or truncated data set the stream's status instead.
 QDataStream &operator>>(QDataStream &stream, Syllable &syllable);
 // Syllable(k|a|t)
 QDebug operator<<(QDebug debug, const Syllable &syllable);

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <climits>
+
 #include "Component/Project/AudioTrackInfo.h"
 #include "Component/Project/MidiIO.h"
 #include "Component/Project/ProjectInfo.h"
@@ -159,6 +161,59 @@ TEST(MidiIOTest, RefusesWhatItCannotRead)
     file.write(smf(1, 480, {{{0, noteOn(60)}, {480, noteOff(60)}}}));
     file.close();
     EXPECT_NE(MidiIO::openMidi(dir.filePath("song.mid")), nullptr);
+}
+
+// At 1 tick per quarter note every tick is 480 after rescaling, so a late event or a long
+// note passes the largest int tick; such files are refused whole.
+TEST(MidiIOTest, RefusesTicksBeyondAnIntAfterRescaling)
+{
+    const int lastFitting = INT_MAX / 480; // 4473924 -> 2147483520
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        QString tick;
+    } refused[] = {
+        {"tempo at tick 0x0FFFFFFF",
+            QByteArray::fromHex("4d546864000000060000000100014d54726b0000000affffff7fff510307a120"),
+            "128849018400"},
+        {"note of 3 << 21 ticks",
+            QByteArray::fromHex("4d546864000000060000000100014d54726b0000000a00903c40838080003c00"),
+            "3019898880"},
+        {"note starting one tick too late",
+            smf(1, 1, {{{lastFitting + 1, noteOn(60)}, {1, noteOff(60)}}}), "2147484000"},
+        {"note ending one tick too late",
+            smf(1, 1, {{{lastFitting, noteOn(60)}, {1, noteOff(60)}}}), "2147484000"},
+    };
+    for (const auto &c : refused) {
+        SCOPED_TRACE(c.name);
+        QString error;
+        EXPECT_EQ(MidiIO::openMidi(c.bytes, &error), nullptr);
+        EXPECT_TRUE(error.contains("beyond the last tick")) << error.toStdString();
+        EXPECT_TRUE(error.contains(c.tick)) << error.toStdString();
+    }
+
+    // The last tick that fits is kept.
+    const auto data = MidiIO::openMidi(
+        smf(1, 1, {{{0, tempoEvent(90)}, {lastFitting - 1, noteOn(60)}, {1, noteOff(60)}}}));
+    ASSERT_NE(data, nullptr);
+    ASSERT_EQ(data->notes.size(), 1);
+    EXPECT_EQ(data->notes[0][0]->pos, 2147483040);
+    EXPECT_EQ(data->notes[0][0]->dur, 480);
+}
+
+TEST(MidiIOTest, TrackWhoseNotesAreAllTooShortIsLeftOut)
+{
+    // At 960 ticks per quarter a 1-tick note is 0 ticks long.
+    const QByteArray bytes = smf(1, 960,
+        {{{0, meta(0x03, "Blip")}, {0, meta(0x05, "a")}, {0, noteOn(60)}, {1, noteOff(60)}},
+            {{0, meta(0x03, "Voice")}, {0, noteOn(62)}, {960, noteOff(62)}}});
+    const auto data = MidiIO::openMidi(bytes);
+    ASSERT_NE(data, nullptr);
+    ASSERT_EQ(data->notes.size(), 1);
+    EXPECT_EQ(data->lyrics.size(), 1);
+    EXPECT_EQ(data->trackNames, QList<QString>({"Voice"}));
+    EXPECT_EQ(data->notes[0][0]->dur, 480);
 }
 
 std::shared_ptr<SingNoteInfo> note(int pos, int dur, int pitch, const QString &lyric)

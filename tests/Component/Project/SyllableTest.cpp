@@ -107,17 +107,59 @@ TEST_F(SyllableTest, StreamsRoundTrip)
     in >> read;
     EXPECT_EQ(in.status(), QDataStream::Ok);
     EXPECT_EQ(read, original);
+}
 
-    // Another marker is read, not compared.
-    QByteArray other;
+// Streams that must not change the syllable: each ends in a failed status instead.
+TEST_F(SyllableTest, StreamsThatDoNotReadLeaveTheSyllable)
+{
+    auto stream = [](const QString &marker, quint32 headCount, const QList<QString> &headItems,
+                      bool withRest) {
+        QByteArray bytes;
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out << marker << headCount;
+        for (const QString &phone : headItems)
+            out << phone;
+        if (withRest)
+            out << QStringLiteral("a") << QList<QString>();
+        return bytes;
+    };
+    const struct
     {
-        QDataStream out(&other, QIODevice::WriteOnly);
-        out << QStringLiteral("_other") << QList<QString>({"n"}) << QStringLiteral("o")
-            << QList<QString>();
+        const char *name;
+        QByteArray bytes;
+        QDataStream::Status status;
+    } cases[] = {
+        // A null marker and a head list of 0xfffffffe phones, in 8 bytes.
+        {"8 bytes asking for 4G phones", QByteArray::fromHex("fffffffffffffffe"),
+            QDataStream::ReadCorruptData},
+        {"marker then 4G phones", stream("_word", 0xfffffffe, {}, false),
+            QDataStream::ReadCorruptData},
+        {"another marker", stream("_other", 1, {"n"}, true), QDataStream::ReadCorruptData},
+        {"count beyond the bytes left", stream("_word", 3, {"k"}, false),
+            QDataStream::ReadCorruptData},
+        {"more phones than a syllable holds", stream("_word", 65, QList<QString>(65), true),
+            QDataStream::ReadCorruptData},
+        {"list cut short", stream("_word", 2, {"kkkk"}, false), QDataStream::ReadPastEnd},
+        {"no vowel", stream("_word", 1, {"k"}, false), QDataStream::ReadPastEnd},
+        {"empty", QByteArray(), QDataStream::ReadPastEnd},
+    };
+    const Syllable before = make({"x"}, "y", {"z"});
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Syllable read = before;
+        QDataStream in(c.bytes);
+        in >> read;
+        EXPECT_EQ(in.status(), c.status);
+        EXPECT_EQ(read, before);
     }
-    QDataStream otherIn(other);
-    otherIn >> read;
-    EXPECT_EQ(read, make({"n"}, "o", {}));
+
+    // The longest list a syllable may hold still reads.
+    Syllable read;
+    QDataStream in(stream("_word", 64, QList<QString>(64, "k"), true));
+    in >> read;
+    EXPECT_EQ(in.status(), QDataStream::Ok);
+    EXPECT_EQ(read.headConsonantCount(), 64);
+    EXPECT_EQ(read.vowel(), "a");
 }
 
 TEST_F(SyllableTest, SyllablesOfGraphemesComeFromTheLanguagePlans)

@@ -89,7 +89,9 @@ QByteArray SegmentCrypto::decryptSegment(const QByteArray &segment)
         return {};
     }
     const int dictType = numberBetween(header, 'D', 0);
-    if (dictType < ZstdUtils::None || dictType > ZstdUtils::MaxSupported) {
+    // Dictionary 1 is no longer shipped, so its segments cannot be read either.
+    if (dictType < ZstdUtils::None || dictType > ZstdUtils::MaxSupported
+        || dictType == ZstdUtils::QovLog) {
         QOV_LOG_WARN << "Unsupported dictionary type" << dictType;
         return {};
     }

@@ -64,12 +64,13 @@ PatternGeometry calculatePatternGeometryInNewTempo(const TempoManager &oldMap,
     const double newBegin = newClipBegin - offset;
     const int newPos = static_cast<int>(std::lround(newMap.time2Pos(newBegin)));
 
-    double timeDur = 0.0;
+    std::optional<double> fileDur;
     const RIRAudioGraphModel *graph = RIRAudioGraphModel::instance();
     if (pattern->loadSuccess() && graph)
-        timeDur = graph->glanceDurationForAudioPattern(pattern);
-    else
-        timeDur = oldTime(static_cast<qint64>(pos) + pattern->dur()) - oldTime(pos);
+        fileDur = graph->glanceDurationForAudioPattern(pattern);
+    // A file whose length is not readable keeps the pattern's length under the old map.
+    const double timeDur
+        = fileDur ? *fileDur : oldTime(static_cast<qint64>(pos) + pattern->dur()) - oldTime(pos);
     A_ASSERT(timeDur > 0);
 
     const int newEnd = static_cast<int>(std::lround(newMap.time2Pos(newBegin + timeDur)));

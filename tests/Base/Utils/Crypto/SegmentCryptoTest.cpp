@@ -105,6 +105,8 @@ TEST(SegmentCryptoTest, HeadersThatAreRefused)
         {"crypto version 3", "A1C3D2_" + body, "Unsupported CRYPTO_VERSION"},
         {"crypto version 0", "A1C0D0_" + body, "Unsupported CRYPTO_VERSION"},
         {"crypto version not a number", "A1CxD0_" + body, "Unsupported CRYPTO_VERSION"},
+        {"retired dictionary 1, no body", "A1C1D1", dictWarning + " 1"},
+        {"retired dictionary 1", "A1C2D1_" + body, dictWarning + " 1"},
         {"dictionary 3", "A1C2D3_" + body, dictWarning + " 3"},
         {"dictionary 5", "A1C2D5_" + body, dictWarning + " 5"},
         {"dictionary -1", "A1C2D-1_" + body, dictWarning + " -1"},

@@ -131,11 +131,21 @@ TEST_F(PatternGeometryTest, LoadedAudioUsesTheFileLength)
     EXPECT_EQ(result.dur, 960); // 2 s at 480 ticks per second
     EXPECT_EQ(result.clipDur, 240);
 
-    // A file whose length cannot be read is reported and the old length kept in ticks.
-    pattern->setPath(dir.filePath("missing.wav"));
-    LogCapture log;
-    calculatePatternGeometryInNewTempo(oldMap, newMap, nullptr, pattern);
-    EXPECT_TRUE(log.contains("timeDur > 0"));
+    // A file whose length cannot be read is reported and keeps its length under the old map.
+    QFile notWave(dir.filePath("notes.txt"));
+    ASSERT_TRUE(notWave.open(QIODevice::WriteOnly));
+    notWave.write("not audio");
+    notWave.close();
+    for (const QString &unreadable : {dir.filePath("missing.wav"), notWave.fileName()}) {
+        SCOPED_TRACE(unreadable.toStdString());
+        pattern->setPath(unreadable);
+        LogCapture log;
+        const PatternGeometry kept
+            = calculatePatternGeometryInNewTempo(oldMap, newMap, nullptr, pattern);
+        EXPECT_EQ(kept.dur, 480); // 1 s at 480 ticks per second
+        EXPECT_TRUE(log.contains("cannot read the audio length"));
+        EXPECT_FALSE(log.contains("timeDur > 0"));
+    }
 }
 
 TEST_F(PatternGeometryTest, NullPatterns)
