@@ -1,0 +1,53 @@
+// The hand-over files a later instance leaves for the running one (bridge port, sign-in
+// links, file to open), read where the program reads them.
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+#include "Base/Core/UserDefaults/UserDefaults.h"
+#include "Component/Plugin/Login/LoginPlugin.h"
+#include "Component/Service/QOVBridge/QOVBridgeService.h"
+#include "Feature/Create/CreateConfig.h"
+#include "support/FuzzSupport.h"
+
+namespace {
+
+void writeHandOverFile(const QString &path, const QByteArray &bytes)
+{
+    static qint64 runs = 0;
+    // The data folder and its hand-over folder are private, as the program leaves them.
+    const QString folder = QFileInfo(path).absolutePath();
+    QDir().mkpath(folder);
+    for (const QString &made : {folder, QFileInfo(folder).absolutePath()})
+        QFile::setPermissions(made, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        qovfuzz::fail("the hand-over file could not be written", __FILE__, __LINE__);
+    // Settings files are cached by size and time: a new time makes every run read anew.
+    file.setFileTime(
+        QDateTime::fromSecsSinceEpoch(1'000'000'000 + ++runs), QFileDevice::FileModificationTime);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray bytes = qovfuzz::bytes(data, size);
+    const QSet<QString> paths {QOVBridgeService::settingsFilePath(),
+        LoginPlugin::settingsFilePath(), CreateConfig::settingsFilePath()};
+    for (const QString &path : paths)
+        writeHandOverFile(path, bytes);
+
+    QOVBridgeService::readPortFromUserDefaults();
+    LoginPlugin::readGoogleUrlFromUserDefaults();
+    LoginPlugin::readEmailUrlFromUserDefaults();
+    CreateConfig::readQuickOpenLinkFromUserDefaults();
+    const QString path = CreateConfig::settingsFilePath();
+    UserDefaults::hasGroup(path, CreateConfig::kProjectGroup);
+    UserDefaults::exist(path, QOVBridgeService::kSettingsGroup, QOVBridgeService::kPortKey);
+    UserDefaults::getBool(path, QOVBridgeService::kSettingsGroup, QOVBridgeService::kPortKey);
+    UserDefaults::getDouble(path, LoginPlugin::kGoogleGroup, LoginPlugin::kGoogleUrlKey);
+    return 0;
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+
+// What every entry point shares, under libFuzzer and under the replay driver alike. The
+// process set-up (LLVMFuzzerInitialize, defined with these) gives it a private home and
+// temporary folder, the program's kind of application object (offscreen), and a message
+// handler that drops the readers' log lines but ends the process on a failed assertion, so
+// that an assertion counts as a finding like a crash. One thread.
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv);
+
+namespace qovfuzz {
+
+// The input as an array of its own: readers may keep what they are given.
+QByteArray bytes(const uint8_t *data, size_t size);
+
+// The private temporary folder of this process, and a file in it holding the bytes
+// (replaced on every call with the same name).
+QString tempFolder();
+QString writeTempFile(const QString &name, const QByteArray &bytes);
+
+// Ends the process with the reason: a reader broke a promise of its header.
+[[noreturn]] void fail(const char *what, const char *file, int line);
+
+} // namespace qovfuzz
+
+#define QOV_FUZZ_CHECK(cond)                                                                       \
+    ((cond) ? static_cast<void>(0) : qovfuzz::fail(#cond, __FILE__, __LINE__))
