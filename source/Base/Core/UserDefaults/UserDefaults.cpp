@@ -53,9 +53,78 @@ bool isOwnFile(const QString &path)
     return true;
 }
 
+int digitValue(char c, int base)
+{
+    int value = -1;
+    if (c >= '0' && c <= '9')
+        value = c - '0';
+    else if (c >= 'a' && c <= 'f')
+        value = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F')
+        value = c - 'A' + 10;
+    return value < base ? value : -1;
+}
+
+// Qt's INI escapes undone (\x40, \100, \"...), so that an escaped "@" counts as one.
+QByteArray unescapedIni(const QByteArray &text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) != '\\' || i + 1 == text.size()) {
+            out += text.at(i);
+            continue;
+        }
+        const char next = text.at(i + 1);
+        const int base = (next == 'x' || next == 'X') ? 16 : digitValue(next, 8) >= 0 ? 8 : 0;
+        qsizetype j = base == 16 ? i + 2 : i + 1;
+        uint value = 0;
+        const qsizetype digitsFrom = j;
+        for (; base != 0 && j < text.size() && digitValue(text.at(j), base) >= 0; ++j)
+            value = (value * base + digitValue(text.at(j), base)) & 0xffff;
+        if (j > digitsFrom) {
+            out += static_cast<char>(value & 0xff);
+            i = j - 1;
+        } else {
+            out += next;
+            ++i;
+        }
+    }
+    return out;
+}
+
+// QSettings turns a value "@Variant(...)" into any streamable Qt type, with sizes (and image
+// data) taken from the file: a crafted file can make it allocate gigabytes or decode images.
+// This program writes plain values only (a leading "@" is stored as "@@"), so a file that
+// holds such a value was not written by it and is not opened.
+bool holdsSerializedValue(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray text = unescapedIni(file.readAll());
+    for (qsizetype at = text.indexOf("@Variant("); at >= 0;
+         at = text.indexOf("@Variant(", at + 1)) {
+        if (at == 0 || text.at(at - 1) != '@')
+            return true;
+    }
+    return false;
+}
+
+bool isUsableFile(const QString &path)
+{
+    if (!isOwnFile(path))
+        return false;
+    if (holdsSerializedValue(path)) {
+        warnIgnored(path, "(holds a serialized value, which this program never writes)");
+        return false;
+    }
+    return true;
+}
+
 bool isUsable(const QString &path, const QString &key)
 {
-    return isAddressable(path, key) && isOwnFile(path);
+    return isAddressable(path, key) && isUsableFile(path);
 }
 
 // QSettings replaces a file atomically and gives the new copy the permissions of the file
@@ -139,7 +208,7 @@ void UserDefaults::remove(const QString &path, const QString &group, const QStri
 
 bool UserDefaults::hasGroup(const QString &path, const QString &group)
 {
-    if (path.isEmpty() || !QFileInfo::exists(path) || !isOwnFile(path))
+    if (path.isEmpty() || !QFileInfo::exists(path) || !isUsableFile(path))
         return false;
     if (group.isEmpty())
         return true;

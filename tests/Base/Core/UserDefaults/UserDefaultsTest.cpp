@@ -396,3 +396,38 @@ TEST_F(UserDefaultsTest, FilesAnotherUserControlsAreIgnoredWithAWarning)
         EXPECT_EQ(QFileInfo::exists(file("new_ini")), !c.folderIsTheirs);
     }
 }
+
+TEST_F(UserDefaultsTest, AFileHoldingASerializedValueIsNeverParsed)
+{
+    // "@Variant(" makes QSettings stream any Qt type from the file: this one claims a block of
+    // about 54 GB. The program stores plain values only, with a leading "@" written as "@@".
+    struct Case
+    {
+        const char *value;
+        bool ignored;
+    };
+    const Case cases[] = {
+        {"@Variant(\\0\\0\\0\\te_gr_key=@Variant(\\.0b \\0)", true},
+        {"\"@Variant(\\0\\0\\0\\x2\\0)\"", true},
+        {"\\x40Variant(\\0\\0\\0\\x2\\0)", true},
+        {"\\100Variant(\\0\\0\\0\\x2\\0)", true},
+        {"a, @Variant(\\0\\0\\0\\x2\\0)", true},
+        {"@@Variant(not a value)", false},
+        {"4000", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.value);
+        const QString path = freshCopy(file());
+        const QByteArray text = QByteArray("[vst_group]\nport_key=") + c.value + "\nother_key=7\n";
+        ASSERT_TRUE(writeRaw(path, text));
+        LogCapture log;
+
+        EXPECT_EQ(UserDefaults::getInt(path, "vst_group", "other_key"), c.ignored ? 0 : 7);
+        EXPECT_EQ(UserDefaults::hasGroup(path, "vst_group"), !c.ignored);
+        UserDefaults::setInt(path, "vst_group", "new_key", 1);
+        if (c.ignored) {
+            EXPECT_EQ(qovtest::readFile(path), text) << "rewritten";
+            EXPECT_TRUE(log.contains("user defaults ignored: " + path));
+        }
+    }
+}
