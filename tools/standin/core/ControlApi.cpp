@@ -129,8 +129,10 @@ bool ControlApi::handle(const HttpRequest &request, HttpReply *reply)
     if (!request.path.startsWith(kPrefix))
         return false;
     const QString name = request.path.mid(kPrefix.size());
-    if (name != QLatin1String("routes") && name != QLatin1String("requests")
-        && name != QLatin1String("health"))
+    const bool moduleRoute = name != QLatin1String("routes") && name != QLatin1String("requests")
+        && name != QLatin1String("health");
+    // Other paths under the prefix without a module control route stay ordinary routes.
+    if (moduleRoute && !m_routes.hasControlRoute(request.path))
         return false;
 
     // The listeners are loopback-only; this guards against ever being exposed by mistake.
@@ -146,6 +148,16 @@ bool ControlApi::handle(const HttpRequest &request, HttpReply *reply)
     }
 
     const QByteArray &method = request.method;
+    if (moduleRoute) {
+        const RouteTable::Lookup lookup = m_routes.takeControl(method, request.path);
+        if (lookup.handler) {
+            *reply = lookup.handler(request);
+        } else {
+            *reply = errorReply(405, QStringLiteral("method not allowed here"));
+            reply->headers.append(HttpHeader("Allow", lookup.allowedMethods.join(", ")));
+        }
+        return true;
+    }
     if (name == QLatin1String("routes") && method == "POST") {
         *reply = addRoute(request);
     } else if (name == QLatin1String("routes") && method == "DELETE") {

@@ -19,6 +19,7 @@ class RouteTable;
 //   GET    /__standin/requests  {"requests": [...]}, bodies in base64
 //   DELETE /__standin/requests  forget the recorded requests
 //   GET    /__standin/health    {"status": "ok"}
+// and the modules' control routes (RouteTable::addControl) under "/__standin/<module>/".
 // Main thread only.
 class ControlApi
 {

@@ -150,6 +150,7 @@ void HttpConnection::handleRequest()
     HttpRequest request = m_parser.takeRequest();
     request.tls = m_tls;
     request.peer = m_socket->peerAddress();
+    request.localPort = m_socket->localPort();
     request.connectionId = m_id;
     const HttpReply reply = m_dispatcher(request);
     bool closeAfter = wantsClose(request);

@@ -25,6 +25,7 @@ struct HttpRequest
     QByteArray body; // de-chunked
     bool tls = false;
     QHostAddress peer;
+    quint16 localPort = 0; // where it came in: a Host header need not name the port
     quint64 connectionId = 0;
     quint64 sequence = 0; // arrival order over the whole run, from 1
 

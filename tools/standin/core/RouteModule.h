@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/RouteTable.h"
+#include "core/StandinOptions.h"
 
 namespace standin {
 
@@ -13,6 +14,8 @@ class RouteModule
 {
 public:
     virtual ~RouteModule() = default;
+    // Called once before registerRoutes with the run's options (certificate names, ...).
+    virtual void configure(const StandinOptions &options) { Q_UNUSED(options); }
     // Adds the module's routes, normally with RouteTable::addBuiltIn.
     virtual void registerRoutes(RouteTable &routes) = 0;
 };

@@ -24,6 +24,12 @@ quint64 RouteTable::addBuiltIn(
     return add(Layer::BuiltIn, method, pattern, std::move(handler));
 }
 
+quint64 RouteTable::addControl(
+    const QByteArray &method, const QString &pattern, RouteHandler handler)
+{
+    return add(Layer::Control, method, pattern, std::move(handler));
+}
+
 void RouteTable::clear(Layer layer)
 {
     m_routes.removeIf([layer](const Route &route) { return route.layer == layer; });
@@ -81,9 +87,27 @@ int RouteTable::find(Layer layer, const QByteArray &method, const QString &path)
 
 RouteTable::Lookup RouteTable::take(const QByteArray &method, const QString &path)
 {
+    return takeFrom({Layer::Test, Layer::BuiltIn}, method, path);
+}
+
+RouteTable::Lookup RouteTable::takeControl(const QByteArray &method, const QString &path)
+{
+    return takeFrom({Layer::Control}, method, path);
+}
+
+bool RouteTable::hasControlRoute(const QString &path) const
+{
+    return std::any_of(m_routes.cbegin(), m_routes.cend(), [&path](const Route &route) {
+        return route.layer == Layer::Control && pathMatches(route.pattern, path);
+    });
+}
+
+RouteTable::Lookup RouteTable::takeFrom(
+    std::initializer_list<Layer> layers, const QByteArray &method, const QString &path)
+{
     Lookup lookup;
     int index = -1;
-    for (Layer layer : {Layer::Test, Layer::BuiltIn}) {
+    for (Layer layer : layers) {
         index = find(layer, method, path);
         if (index < 0 && method == "HEAD")
             index = find(layer, "GET", path);
@@ -92,7 +116,9 @@ RouteTable::Lookup RouteTable::take(const QByteArray &method, const QString &pat
     }
     if (index < 0) {
         for (const Route &route : std::as_const(m_routes)) {
-            if (pathMatches(route.pattern, path) && !lookup.allowedMethods.contains(route.method))
+            if (std::find(layers.begin(), layers.end(), route.layer) != layers.end()
+                && pathMatches(route.pattern, path)
+                && !lookup.allowedMethods.contains(route.method))
                 lookup.allowedMethods.append(route.method);
         }
         return lookup;

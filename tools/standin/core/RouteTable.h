@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 
 namespace standin {
 
@@ -21,7 +22,9 @@ using RouteHandler = std::function<HttpReply(const HttpRequest &request)>;
 class RouteTable
 {
 public:
-    enum class Layer { BuiltIn, Test };
+    // Control: a module's control routes under "/__standin/<module>/", answered only by the
+    // control API (token checked, never recorded, never hidden by a test route).
+    enum class Layer { BuiltIn, Test, Control };
 
     struct Lookup
     {
@@ -35,11 +38,16 @@ public:
         int uses = 0);
     // For modules: a built-in route.
     quint64 addBuiltIn(const QByteArray &method, const QString &pattern, RouteHandler handler);
+    // For modules: a control route; pattern starts with "/__standin/<module>/".
+    quint64 addControl(const QByteArray &method, const QString &pattern, RouteHandler handler);
     void clear(Layer layer);
     int count(Layer layer) const;
 
     // Finds the route for the request and counts one use of it.
     Lookup take(const QByteArray &method, const QString &path);
+    // The same among control routes only.
+    Lookup takeControl(const QByteArray &method, const QString &path);
+    bool hasControlRoute(const QString &path) const;
 
     static bool isValidPattern(const QString &pattern);
 
@@ -58,6 +66,8 @@ private:
     static bool methodMatches(const QByteArray &routeMethod, const QByteArray &method);
     // Index of the best route of the layer for method and path, or -1.
     int find(Layer layer, const QByteArray &method, const QString &path) const;
+    Lookup takeFrom(
+        std::initializer_list<Layer> layers, const QByteArray &method, const QString &path);
 
     QList<Route> m_routes;
     quint64 m_nextId = 1;

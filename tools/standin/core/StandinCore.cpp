@@ -38,8 +38,10 @@ bool StandinCore::start(const StandinOptions &options, QString *error)
     m_recorder.setLimitBytes(options.recordLimitBytes);
     m_control.generateToken();
     m_modules = ModuleRegistry::createAll();
-    for (const auto &module : m_modules)
+    for (const auto &module : m_modules) {
+        module->configure(options);
         module->registerRoutes(m_routes);
+    }
 
     if (options.tlsEnabled && !startTls(options, error))
         return false;
