@@ -38,6 +38,7 @@ echo "stand-in control API: send header \"X-Standin-Token: $QOV_STANDIN_TOKEN\""
 
 export QOV_SERVER_URL="https://127.0.0.1:$https_port"
 export QOV_STANDIN_CA="$state/ca.pem"
+export QOV_DOH_ENDPOINTS="https://127.0.0.1:$https_port/dns-query"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
   echo "no display: running offscreen"
   export QT_QPA_PLATFORM=offscreen

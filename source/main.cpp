@@ -3,6 +3,7 @@
 
 #include "Base/Core/Log/QOVLog.h"
 #include "Base/Core/MetaRegistry/MetaRegistry.h"
+#include "Base/Core/Network/ServerEndpoints.h"
 #include "Base/Core/Theme/ThemeHelper.h"
 #include "Base/SingletonDefine/SingletonHelper.h"
 #include "Component/AppInfo/AppInfo.h"
@@ -39,6 +40,7 @@ int main(int argc, char *argv[])
     {
         // A second instance ends inside this constructor.
         QOVApplication app(argc, argv);
+        ServerEndpoints::installExtraCa();
         {
             const RestartLauncher restartLauncher;
 

@@ -1,0 +1,146 @@
+#include "Base/Core/Network/ServerEndpoints.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QHostAddress>
+#include <QList>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QUrl>
+
+#include "Base/Core/Log/QOVLog.h"
+#include "QOVServersConfig.h"
+
+namespace {
+
+// A base URL is http(s), a host and maybe a port: the REST client appends "/" and a path.
+QString normalizedBaseUrl(QString text)
+{
+    text = text.trimmed();
+    while (text.endsWith(QLatin1Char('/')))
+        text.chop(1);
+    const QUrl url(text, QUrl::StrictMode);
+    const bool usable = url.isValid() && !url.host().isEmpty()
+        && (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http"))
+        && url.path().isEmpty() && !url.hasQuery() && !url.hasFragment()
+        && url.userInfo().isEmpty();
+    return usable ? text : QString();
+}
+
+QString baseUrlFor(const char *variable, const char *buildValue)
+{
+    const QString fromEnvironment = qEnvironmentVariable(variable);
+    if (!fromEnvironment.isEmpty()) {
+        const QString url = normalizedBaseUrl(fromEnvironment);
+        if (!url.isEmpty())
+            return url;
+        QOV_LOG_WARN << variable << "is not an http(s) URL of scheme, host and port; using"
+                     << buildValue;
+    }
+    return QString::fromLatin1(buildValue);
+}
+
+QStringList splitList(const QString &text)
+{
+    QStringList items;
+    const QStringList parts = text.split(QLatin1Char(','));
+    for (const QString &part : parts) {
+        const QString item = part.trimmed();
+        if (!item.isEmpty())
+            items.append(item);
+    }
+    return items;
+}
+
+bool isUsableEndpoint(const QString &text)
+{
+    const QUrl url(text, QUrl::StrictMode);
+    return url.isValid() && !url.host().isEmpty() && url.userInfo().isEmpty()
+        && (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http"));
+}
+
+} // namespace
+
+QString ServerEndpoints::apiBaseUrl(int serverType)
+{
+    switch (serverType) {
+    case Test:
+        return baseUrlFor("QOV_SERVER_URL_TEST", QOV_SERVER_URL_TEST_DEFAULT);
+    case Develop:
+        return baseUrlFor("QOV_SERVER_URL_DEVELOP", QOV_SERVER_URL_DEVELOP_DEFAULT);
+    default:
+        return baseUrlFor("QOV_SERVER_URL", QOV_SERVER_URL_ONLINE_DEFAULT);
+    }
+}
+
+QStringList ServerEndpoints::dohEndpoints()
+{
+    const QString fromEnvironment = qEnvironmentVariable("QOV_DOH_ENDPOINTS");
+    if (!fromEnvironment.trimmed().isEmpty()) {
+        QStringList endpoints;
+        const QStringList items = splitList(fromEnvironment);
+        for (const QString &item : items) {
+            if (isUsableEndpoint(item))
+                endpoints.append(item);
+            else
+                QOV_LOG_WARN << "QOV_DOH_ENDPOINTS: ignored an entry that is no http(s) URL";
+        }
+        if (!endpoints.isEmpty())
+            return endpoints;
+        QOV_LOG_WARN << "QOV_DOH_ENDPOINTS holds no usable endpoint; using the build's";
+    }
+    return splitList(QString::fromLatin1(QOV_DOH_ENDPOINTS_DEFAULT));
+}
+
+QStringList ServerEndpoints::plainDnsServers()
+{
+    QStringList servers;
+    const QStringList items = splitList(QString::fromLatin1(QOV_PLAIN_DNS_SERVERS_DEFAULT));
+    for (const QString &item : items) {
+        if (!QHostAddress(item).isNull())
+            servers.append(item);
+    }
+    return servers;
+}
+
+void ServerEndpoints::installExtraCa()
+{
+    const QString path = qEnvironmentVariable("QOV_STANDIN_CA");
+    if (path.isEmpty())
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        QOV_LOG_WARN << "QOV_STANDIN_CA: cannot read" << path << ":" << file.errorString();
+        return;
+    }
+    if (file.size() > kMaxCaFileBytes) {
+        QOV_LOG_WARN << "QOV_STANDIN_CA:" << path << "is larger than" << kMaxCaFileBytes
+                     << "bytes; no CA added";
+        return;
+    }
+    const QList<QSslCertificate> added
+        = QSslCertificate::fromData(file.read(kMaxCaFileBytes), QSsl::Pem);
+    if (added.isEmpty()) {
+        QOV_LOG_WARN << "QOV_STANDIN_CA:" << path << "holds no PEM certificate; no CA added";
+        return;
+    }
+
+    // Setting a CA list ends the on-demand loading of the system's CAs, so they are put in
+    // the list explicitly.
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    QList<QSslCertificate> cas = configuration.caCertificates();
+    const QList<QSslCertificate> system = QSslConfiguration::systemCaCertificates();
+    for (const QSslCertificate &certificate : system) {
+        if (!cas.contains(certificate))
+            cas.append(certificate);
+    }
+    for (const QSslCertificate &certificate : added) {
+        if (!cas.contains(certificate))
+            cas.append(certificate);
+        QOV_LOG_INFO << "trusting an extra CA from QOV_STANDIN_CA:"
+                     << certificate.subjectDisplayName() << "SHA-256"
+                     << certificate.digest(QCryptographicHash::Sha256).toHex();
+    }
+    configuration.setCaCertificates(cas);
+    QSslConfiguration::setDefaultConfiguration(configuration);
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The one place that knows where the program's servers are. The build's addresses
+// (cmake/QOVServers.cmake) are overridden by the environment, read on every call:
+//   QOV_SERVER_URL, QOV_SERVER_URL_TEST, QOV_SERVER_URL_DEVELOP  API base URLs
+//   QOV_DOH_ENDPOINTS  DNS-over-HTTPS endpoints, comma-separated
+//   QOV_STANDIN_CA     a PEM file whose CAs are trusted beside the system's (installExtraCa)
+// An override that is no usable URL is ignored with a warning. Any thread, except
+// installExtraCa: GUI thread, before the first request.
+class ServerEndpoints
+{
+public:
+    enum ServerKind : int { Online = 0, Test = 1, Develop = 2 };
+
+    // "scheme://host[:port]" without a trailing "/"; a type out of range reads as Online.
+    static QString apiBaseUrl(int serverType);
+    static QStringList dohEndpoints();
+    // IPv4 addresses as text.
+    static QStringList plainDnsServers();
+
+    // Adds the CAs of the file named by QOV_STANDIN_CA to the default TLS configuration,
+    // keeping the system CAs; nothing without the variable. Logs which CAs were added.
+    static void installExtraCa();
+
+    // Most bytes read from the CA file: a bundle of a few certificates is far smaller.
+    static constexpr qint64 kMaxCaFileBytes = 1024 * 1024;
+};
