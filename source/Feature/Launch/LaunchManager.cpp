@@ -7,6 +7,7 @@
 #include "Base/Core/Log/QOVLog.h"
 #include "Base/SingletonDefine/SingletonHelper.h"
 #include "Component/Plugin/Analytics/AnalyticsPlugin.h"
+#include "Component/QOVNetworkEngine/QOVNetworkEngine.h"
 #include "Component/Router/QOVRouter.h"
 
 LaunchManager *LaunchManager::instance()
@@ -31,6 +32,7 @@ void LaunchManager::launch(int argc, char **argv)
 
     // Component initialisation.
     AnimationManager::Start();
+    QOVNetworkEngine::instance();
     finishLaunch();
 }
 

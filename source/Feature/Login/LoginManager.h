@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QString>
 
+#include "Component/QOVNetworkEngine/QOVNetworkReply.h"
+
 // The sign-in flows. No sign-in window exists yet: a sign-in finishes at once (nobody is
 // signed in) and the router moves on to the after-login pipeline; sign-in links arriving
 // meanwhile find no window to take them. GUI thread only.
@@ -24,6 +26,10 @@ public:
     // secret and never logged.
     void handleGoogleLoginOpenUrl(const QString &url);
     void handleEmailLoginOpenUrl(const QString &url);
+
+    // The reaction to an account code the REST client found: 429, 431 and 432 drop the login
+    // token and log the user out; 430 and 434 only drop the token; other codes do nothing.
+    void handleNetworkErrorCode(QOVNetworkReply::ErrorCode code);
 
 private:
     bool m_finished = false;

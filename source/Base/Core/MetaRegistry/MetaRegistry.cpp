@@ -2,6 +2,7 @@
 
 #include <QMetaType>
 
+#include "Component/Plugin/Login/LoginTokenDataModel.h"
 #include "Component/Plugin/User/UserDataModel.h"
 
 void MetaRegistry::registerMetaTypes()
@@ -18,5 +19,6 @@ void MetaRegistry::registerMetaTypes()
     //   LoginInfoRegisterDataModel, LoginInfoDataModel, UserDataModel, OSSTokenDataModel,
     //   IMTokenDataModel.
     // A model that does not exist yet gets its line at its place in that order once it does.
+    qRegisterMetaType<LoginTokenDataModel>();
     qRegisterMetaType<UserDataModel>();
 }

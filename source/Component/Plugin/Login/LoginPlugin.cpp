@@ -4,6 +4,7 @@
 #include "Base/Core/UserDefaults/UserDefaults.h"
 #include "Base/SingletonDefine/SingletonHelper.h"
 #include "Component/DataManagement/FileManager.h"
+#include "Component/Plugin/Login/LoginTokenDataModel.h"
 #include "Component/Plugin/User/UserPlugin.h"
 
 LoginPlugin *LoginPlugin::instance()
@@ -14,6 +15,35 @@ LoginPlugin *LoginPlugin::instance()
 LoginPlugin::LoginPlugin(QObject *parent)
     : QObject(parent)
 { }
+
+LoginPlugin::~LoginPlugin()
+{
+    delete m_tokenDataModel;
+}
+
+bool LoginPlugin::hasLogin() const
+{
+    return m_tokenDataModel != nullptr;
+}
+
+QString LoginPlugin::getToken() const
+{
+    return m_tokenDataModel ? m_tokenDataModel->token() : QString();
+}
+
+LoginTokenDataModel *LoginPlugin::tokenDataModel() const
+{
+    return m_tokenDataModel;
+}
+
+void LoginPlugin::setTokenDataModel(LoginTokenDataModel *model)
+{
+    if (model == m_tokenDataModel)
+        return;
+    delete m_tokenDataModel;
+    m_tokenDataModel = model;
+    Q_EMIT tokenDataModelChanged();
+}
 
 QString LoginPlugin::readGoogleUrlFromUserDefaults()
 {
@@ -47,7 +77,11 @@ void LoginPlugin::removeEmailUrlFromUserDefaults()
 
 void LoginPlugin::logout()
 {
-    // No login token is stored yet; the signed-in user is all there is to forget.
+    if (m_tokenDataModel) {
+        delete m_tokenDataModel;
+        m_tokenDataModel = nullptr;
+        Q_EMIT tokenDataModelChanged();
+    }
     if (UserPlugin *users = UserPlugin::instance())
         users->setUserDataModel(nullptr);
 }

@@ -3,12 +3,17 @@
 #include <QObject>
 #include <QString>
 
-// The stored login. So far: the sign-in links that one instance of the program hands to
-// the running one through the user-defaults file "login_ini", and signing out.
-// The static functions: any thread. logout: GUI thread only.
+#include "Component/Plugin/Login/LoginTokenDataModel.h"
+
+// The signed-in state: the login token (held in memory), the sign-in links that one
+// instance of the program hands to the running one through the user-defaults file
+// "login_ini", and signing out.
+// The static functions: any thread. Everything else: GUI thread only.
 class LoginPlugin : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(LoginTokenDataModel *tokenDataModel READ tokenDataModel WRITE setTokenDataModel
+            NOTIFY tokenDataModelChanged)
 
 public:
     static inline const QString kSettingsFile = QStringLiteral("login_ini");
@@ -20,6 +25,17 @@ public:
     static LoginPlugin *instance();
 
     explicit LoginPlugin(QObject *parent = nullptr);
+    ~LoginPlugin() override;
+
+    // True while a token model is held; says nothing about the token's validity.
+    bool hasLogin() const;
+    // The held token text, empty when none. A secret: never log it.
+    QString getToken() const;
+    // Owned by the plug-in; null while nobody is signed in.
+    LoginTokenDataModel *tokenDataModel() const;
+    // Takes ownership of model (null signs out) and emits tokenDataModelChanged; nothing
+    // when model is the one held.
+    void setTokenDataModel(LoginTokenDataModel *model);
 
     // The stored Google / e-mail sign-in link; empty when none.
     static QString readGoogleUrlFromUserDefaults();
@@ -29,8 +45,14 @@ public:
     static void removeGoogleUrlFromUserDefaults();
     static void removeEmailUrlFromUserDefaults();
 
-    // Signs the user out and forgets the stored login.
+    // Drops the token (emitting tokenDataModelChanged when one was held) and the user.
     void logout();
 
     static QString settingsFilePath();
+
+Q_SIGNALS:
+    void tokenDataModelChanged();
+
+private:
+    LoginTokenDataModel *m_tokenDataModel = nullptr;
 };

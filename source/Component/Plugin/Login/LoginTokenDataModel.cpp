@@ -1,0 +1,57 @@
+#include "Component/Plugin/Login/LoginTokenDataModel.h"
+
+#include <QDateTime>
+
+#include "Base/Core/QDateTime/QDateTimeHelper.h"
+#include "Base/Core/QDateTime/UtcClock.h"
+
+LoginTokenDataModel::LoginTokenDataModel(QObject *parent)
+    : BaseJsonPresenter(parent)
+{ }
+
+LoginTokenDataModel *LoginTokenDataModel::fromJsonObject(const QJsonObject &json)
+{
+    return createFromJsonObject<LoginTokenDataModel>(json);
+}
+
+LoginTokenDataModel *LoginTokenDataModel::fromJsonString(const QString &json)
+{
+    return createFromJsonString<LoginTokenDataModel>(json);
+}
+
+QString LoginTokenDataModel::token() const
+{
+    return m_token;
+}
+
+void LoginTokenDataModel::setToken(const QString &token)
+{
+    if (m_token == token)
+        return;
+    m_token = token;
+    Q_EMIT tokenChanged();
+}
+
+QString LoginTokenDataModel::expiration() const
+{
+    return m_expiration;
+}
+
+void LoginTokenDataModel::setExpiration(const QString &expiration)
+{
+    if (m_expiration == expiration)
+        return;
+    m_expiration = expiration;
+    Q_EMIT expirationChanged();
+}
+
+bool LoginTokenDataModel::isValid() const
+{
+    if (m_expiration.isEmpty())
+        return false;
+    const QDateTime expiry = QDateTimeHelper::utcDateTimeOfServerString(m_expiration);
+    if (!expiry.isValid())
+        return false;
+    const qint64 nowSecs = UtcClock::nowMSecsSinceEpoch() / 1000;
+    return expiry.toSecsSinceEpoch() >= nowSecs + kRenewBeforeExpirySecs;
+}

@@ -1,0 +1,5 @@
+#include "Component/QOVNetworkEngine/QOVNetworkReply.h"
+
+QOVNetworkReply::QOVNetworkReply(QObject *parent)
+    : QObject(parent)
+{ }
