@@ -1,0 +1,159 @@
+// The AI synthesis server. "POST /ai/svs/synthesize" takes the studio's multipart form (file
+// parts: Base64 of zstd of a sequence document; fields pipeline_business, compress_type,
+// qov_token, flag). Pipeline "2" renders each document to a WAV and a parameter file and
+// answers {"code": 200, "data": [{"file", "pst", "audio"}]}; pipeline "1" makes the parameter
+// files only ({"file", "pst"} per part). "GET /ai/files/<id>" serves what was made; the newest
+// MaxFiles are kept. Failures answer {"code": <status>, "error": "..."} with that HTTP status.
+#include "core/ModuleRegistry.h"
+#include "modules/SynthesisRenderer.h"
+#include "modules/SynthesisRequest.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQueue>
+#include <QRandomGenerator>
+#include <QUrl>
+
+#include <optional>
+
+namespace {
+
+standin::HttpReply failure(int status, const QString &message)
+{
+    return standin::HttpReply::json(status,
+        QJsonDocument(
+            QJsonObject {{QStringLiteral("code"), status}, {QStringLiteral("error"), message}}));
+}
+
+// Where the client reached us, for the URLs of the results: the Host header's name (a client
+// that resolved the name itself sends it without the port) on the port the request came in
+// on. The header is the client's text: only a plain host[:port] passes into a URL.
+std::optional<QUrl> baseUrl(const standin::HttpRequest &request)
+{
+    const QByteArray host = request.header("Host");
+    if (host.isEmpty() || host.size() > 255)
+        return std::nullopt;
+    for (const char c : host) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')
+            || (c >= '0' && c <= '9') || c == '.' || c == '-' || c == ':' || c == '[' || c == ']';
+        if (!plain)
+            return std::nullopt;
+    }
+    QUrl url;
+    url.setScheme(request.tls ? QStringLiteral("https") : QStringLiteral("http"));
+    url.setAuthority(QString::fromLatin1(host), QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty())
+        return std::nullopt;
+    if (request.localPort != 0)
+        url.setPort(request.localPort);
+    return url;
+}
+
+class SynthesisModule : public standin::RouteModule
+{
+public:
+    static constexpr int MaxFiles = 256;
+    // A bound on memory too: a render may be ten megabytes.
+    static constexpr qint64 MaxStoredBytes = 256LL * 1024 * 1024;
+
+    SynthesisModule()
+        : m_runId(QString::number(QRandomGenerator::system()->generate(), 16))
+    { }
+
+    void registerRoutes(standin::RouteTable &routes) override
+    {
+        routes.addBuiltIn("POST", QStringLiteral("/ai/svs/synthesize"),
+            [this](const standin::HttpRequest &request) { return synthesize(request); });
+        routes.addBuiltIn("GET", QStringLiteral("/ai/files/*"),
+            [this](const standin::HttpRequest &request) { return serve(request); });
+    }
+
+private:
+    standin::HttpReply synthesize(const standin::HttpRequest &request)
+    {
+        standin::SynthesisForm form;
+        QString error;
+        if (!standin::SynthesisRequest::parseForm(
+                request.header("Content-Type"), request.body, &form, &error))
+            return failure(400, error);
+        if (form.token.isEmpty())
+            return failure(402, QStringLiteral("qov_token is empty"));
+        if (form.compressType != "zstd")
+            return failure(400, QStringLiteral("compress_type must be zstd"));
+        const bool withAudio = form.pipelineBusiness == "2";
+        if (!withAudio && form.pipelineBusiness != "1")
+            return failure(400, QStringLiteral("pipeline_business must be 1 or 2"));
+        if (form.files.isEmpty())
+            return failure(400, QStringLiteral("no file part"));
+        const std::optional<QUrl> base = baseUrl(request);
+        if (!base)
+            return failure(400, QStringLiteral("the Host header is no plain host"));
+
+        // Every document is read before anything is made, so a bad one stores nothing.
+        std::vector<standin::SynthesisDocument> documents(static_cast<size_t>(form.files.size()));
+        for (qsizetype i = 0; i < form.files.size(); ++i) {
+            if (!standin::SynthesisRequest::decodeDocument(
+                    form.files[i], &documents[static_cast<size_t>(i)], &error))
+                return failure(400, QStringLiteral("file part %1: %2").arg(i).arg(error));
+        }
+
+        QJsonArray data;
+        for (const standin::SynthesisDocument &document : documents) {
+            QJsonObject entry {{QStringLiteral("pst"), document.startSec()}};
+            const QByteArray parameters = standin::SynthesisRenderer::encodeParameterFile(
+                standin::SynthesisRenderer::parameterFile(document));
+            entry.insert(QStringLiteral("file"), fileUrl(*base, store(parameters, ".param")));
+            if (withAudio) {
+                const QByteArray wave = standin::SynthesisRenderer::renderWave(document);
+                entry.insert(QStringLiteral("audio"), fileUrl(*base, store(wave, ".wav")));
+            }
+            data.append(entry);
+        }
+        return standin::HttpReply::json(200,
+            QJsonDocument(
+                QJsonObject {{QStringLiteral("code"), 200}, {QStringLiteral("data"), data}}));
+    }
+
+    standin::HttpReply serve(const standin::HttpRequest &request)
+    {
+        const QString id = request.path.mid(QStringLiteral("/ai/files/").size());
+        const auto found = m_files.constFind(id);
+        if (found == m_files.constEnd())
+            return failure(404, QStringLiteral("no such file"));
+        standin::HttpReply reply;
+        reply.headers.append(standin::HttpHeader("Content-Type",
+            id.endsWith(QLatin1String(".wav")) ? "audio/wav" : "application/octet-stream"));
+        reply.body = *found;
+        return reply;
+    }
+
+    QString store(const QByteArray &content, const char *suffix)
+    {
+        const QString id
+            = QStringLiteral("%1-%2%3").arg(m_runId).arg(m_next++).arg(QLatin1String(suffix));
+        m_files.insert(id, content);
+        m_order.enqueue(id);
+        m_storedBytes += content.size();
+        while (m_order.size() > MaxFiles || (m_storedBytes > MaxStoredBytes && m_order.size() > 1))
+            m_storedBytes -= m_files.take(m_order.dequeue()).size();
+        return id;
+    }
+
+    static QString fileUrl(QUrl base, const QString &id)
+    {
+        base.setPath(QStringLiteral("/ai/files/") + id);
+        return base.toString(QUrl::FullyEncoded);
+    }
+
+    const QString m_runId;
+    quint64 m_next = 1;
+    QHash<QString, QByteArray> m_files;
+    QQueue<QString> m_order; // oldest first
+    qint64 m_storedBytes = 0;
+};
+
+} // namespace
+
+STANDIN_REGISTER_MODULE(SynthesisModule)
