@@ -52,6 +52,8 @@ bool LoginTokenDataModel::isValid() const
     const QDateTime expiry = QDateTimeHelper::utcDateTimeOfServerString(m_expiration);
     if (!expiry.isValid())
         return false;
-    const qint64 nowSecs = UtcClock::nowMSecsSinceEpoch() / 1000;
-    return expiry.toSecsSinceEpoch() >= nowSecs + kRenewBeforeExpirySecs;
+    // Milliseconds: rounding the clock down to whole seconds would keep a token that has
+    // less than the margin left.
+    return expiry.toMSecsSinceEpoch()
+        >= UtcClock::nowMSecsSinceEpoch() + kRenewBeforeExpirySecs * 1000;
 }

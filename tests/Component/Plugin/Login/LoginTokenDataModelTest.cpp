@@ -22,9 +22,11 @@ TEST(LoginTokenDataModelTest, ValidWhileAtLeastTenMinutesAreLeft)
         const char *name;
         QString expiration;
         bool valid;
+        qint64 clockAheadMs = 0;
     } cases[] = {
         {"600 s", now.addSecs(600).toString("yyyy-MM-ddThh:mm:ss"), true},
         {"599 s", now.addSecs(599).toString("yyyy-MM-ddThh:mm:ss"), false},
+        {"600 s less 400 ms", now.addSecs(600).toString("yyyy-MM-ddThh:mm:ss"), false, 400},
         {"a year", now.addYears(1).toString("yyyy-MM-ddThh:mm:ss"), true},
         {"past", now.addSecs(-1).toString("yyyy-MM-ddThh:mm:ss"), false},
         {"empty", "", false},
@@ -32,6 +34,7 @@ TEST(LoginTokenDataModelTest, ValidWhileAtLeastTenMinutesAreLeft)
         {"with zone suffix", now.addYears(1).toString("yyyy-MM-ddThh:mm:ssZ"), false},
     };
     for (const auto &c : cases) {
+        UtcClock::pin(now.addMSecs(c.clockAheadMs));
         LoginTokenDataModel model;
         model.setExpiration(c.expiration);
         EXPECT_EQ(model.isValid(), c.valid) << c.name;
