@@ -22,6 +22,8 @@ TempHome::TempHome()
     QDir().mkpath(runtime);
     QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     setVar("XDG_RUNTIME_DIR", runtime);
+    // The session bus leads to the user's keyring: no test may store a credential there.
+    clearVar("DBUS_SESSION_BUS_ADDRESS");
 }
 
 TempHome::~TempHome()
@@ -54,12 +56,23 @@ QString TempHome::dataFolder() const
     return home() + QStringLiteral("/QOV_Studio");
 }
 
+void TempHome::clearVar(const char *name)
+{
+    save(name);
+    qunsetenv(name);
+}
+
 void TempHome::setVar(const char *name, const QString &value)
+{
+    save(name);
+    qputenv(name, value.toLocal8Bit());
+}
+
+void TempHome::save(const char *name)
 {
     SavedVar saved;
     saved.name = name;
     saved.wasSet = qEnvironmentVariableIsSet(name);
     saved.value = qgetenv(name);
     m_saved.push_back(saved);
-    qputenv(name, value.toLocal8Bit());
 }

@@ -33,6 +33,8 @@ private:
     };
 
     void setVar(const char *name, const QString &value);
+    void clearVar(const char *name);
+    void save(const char *name);
 
     QTemporaryDir m_root;
     std::vector<SavedVar> m_saved;
