@@ -12,6 +12,8 @@ namespace {
 // Beyond this much unread input the socket stops reading, so a client that pipelines
 // without waiting pushes back on itself instead of on our memory.
 constexpr qint64 kSocketReadBuffer = 1024 * 1024;
+// A WebSocket handshake is a short head; a longer one is read as HTTP (and refused there).
+constexpr qint64 kMaxUpgradeHeadBytes = 16 * 1024;
 
 bool hasToken(const QList<QByteArray> &values, const QByteArray &token)
 {
@@ -111,6 +113,8 @@ void HttpConnection::readAvailable()
     // While a reply is under way the rest waits in the socket (pipelining, back-pressure).
     if (m_state != State::Reading || m_readingPaused)
         return;
+    if (m_upgrader && offerUpgrade())
+        return;
     // A client that sends requests but leaves the replies untaken would have us buffer
     // replies without end; its requests wait until it catches up (onBytesWritten).
     if (unreadReplyBytes() > MaxUnreadReplyBytes) {
@@ -142,6 +146,49 @@ void HttpConnection::readAvailable()
         m_continueSent = true;
         m_socket->write("HTTP/1.1 100 Continue\r\n\r\n");
     }
+}
+
+bool HttpConnection::offerUpgrade()
+{
+    // The whole head is peeked, never read, so the new owner sees the handshake as sent.
+    const QByteArray head = m_socket->peek(kMaxUpgradeHeadBytes);
+    const qsizetype headEnd = head.indexOf("\r\n\r\n");
+    if (headEnd < 0 && head.size() < kMaxUpgradeHeadBytes)
+        return true; // wait for the rest of the head (readyRead comes back here)
+    Upgrader upgrader = std::move(m_upgrader);
+    m_upgrader = {};
+    if (headEnd < 0)
+        return false; // too large for an upgrade; the parser refuses it
+    const QList<QByteArray> lines = head.left(headEnd).split('\n');
+    const QList<QByteArray> requestLine = lines.first().trimmed().split(' ');
+    if (requestLine.size() != 3 || requestLine.at(0) != "GET")
+        return false;
+    bool wantsWebSocket = false;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QByteArray line = lines.at(i).trimmed();
+        const qsizetype colon = line.indexOf(':');
+        if (colon > 0 && line.left(colon).trimmed().compare("Upgrade", Qt::CaseInsensitive) == 0
+            && hasToken({line.mid(colon + 1)}, "websocket"))
+            wantsWebSocket = true;
+    }
+    if (!wantsWebSocket)
+        return false;
+    QByteArray target = requestLine.at(1);
+    target.truncate(target.indexOf('?') < 0 ? target.size() : target.indexOf('?'));
+    const QString path = QString::fromUtf8(QByteArray::fromPercentEncoding(target));
+    const auto taker = upgrader(path);
+    if (!taker)
+        return false;
+    QTcpSocket *socket = m_socket;
+    disconnect(socket, nullptr, this, nullptr);
+    socket->setParent(nullptr);
+    taker(socket);
+    QOV_LOG_DEBUG << "connection" << m_id << "upgraded to a WebSocket on" << path;
+    m_socket = nullptr;
+    m_idleTimer.stop();
+    m_state = State::Closing;
+    deleteLater();
+    return true;
 }
 
 void HttpConnection::handleRequest()
@@ -232,6 +279,8 @@ void HttpConnection::endReply()
 
 void HttpConnection::close()
 {
+    if (!m_socket)
+        return; // handed on to a WebSocket server
     if (m_state == State::Closing && m_socket->state() != QAbstractSocket::UnconnectedState)
         return; // still flushing; disconnected() comes back here
     m_delayTimer.stop();

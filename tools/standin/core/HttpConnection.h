@@ -25,6 +25,10 @@ class HttpConnection : public QObject
 
 public:
     using Dispatcher = std::function<HttpReply(HttpRequest &request)>;
+    // Asked about the first request of a connection when it asks for a WebSocket upgrade,
+    // before any byte of it is read: the taker of the socket (and its ownership) for the path,
+    // or an empty function to read the request as HTTP.
+    using Upgrader = std::function<std::function<void(QTcpSocket *socket)>(const QString &path)>;
 
     static constexpr qint64 MaxUnreadReplyBytes = 1024 * 1024;
 
@@ -32,10 +36,15 @@ public:
     HttpConnection(QTcpSocket *socket, bool tls, quint64 id, int idleTimeoutMs,
         Dispatcher dispatcher, QObject *parent = nullptr);
 
+    // Before the first read (the constructor queues it).
+    void setUpgrader(Upgrader upgrader) { m_upgrader = std::move(upgrader); }
+
 private:
     enum class State { Reading, Replying, Closing };
 
     void readAvailable();
+    // True when the socket was handed on; false to read it as HTTP.
+    bool offerUpgrade();
     void handleRequest();
     void onReadyRead();
     void onBytesWritten();
@@ -52,6 +61,7 @@ private:
     bool m_tls = false;
     quint64 m_id = 0;
     Dispatcher m_dispatcher;
+    Upgrader m_upgrader; // empty once the first request was looked at
     HttpRequestParser m_parser;
     QByteArray m_buffer;
     State m_state = State::Reading;

@@ -130,4 +130,9 @@ RouteTable::Lookup RouteTable::takeFrom(
     return lookup;
 }
 
+void RouteTable::addUpgrade(const QString &path, UpgradeHandler handler)
+{
+    m_upgrades.insert(path, std::move(handler));
+}
+
 } // namespace standin

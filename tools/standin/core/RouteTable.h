@@ -4,15 +4,21 @@
 #include "core/HttpRequest.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 
 #include <functional>
 #include <initializer_list>
 
+class QTcpSocket;
+
 namespace standin {
 
 using RouteHandler = std::function<HttpReply(const HttpRequest &request)>;
+// Takes a connection whose first request asks for a WebSocket upgrade, unread (for
+// QWebSocketServer::handleConnection), and owns it from then on.
+using UpgradeHandler = std::function<void(QTcpSocket *socket)>;
 
 // Method + path to handler. A pattern is an exact path, or a prefix ending in "*" ("*"
 // alone matches every path); the method "*" matches every method and HEAD falls back to GET.
@@ -40,6 +46,10 @@ public:
     quint64 addBuiltIn(const QByteArray &method, const QString &pattern, RouteHandler handler);
     // For modules: a control route; pattern starts with "/__standin/<module>/".
     quint64 addControl(const QByteArray &method, const QString &pattern, RouteHandler handler);
+    // For modules: WebSocket upgrades on the exact path.
+    void addUpgrade(const QString &path, UpgradeHandler handler);
+    // Empty when no module takes upgrades on path.
+    UpgradeHandler upgradeHandler(const QString &path) const { return m_upgrades.value(path); }
     void clear(Layer layer);
     int count(Layer layer) const;
 
@@ -70,6 +80,7 @@ private:
         std::initializer_list<Layer> layers, const QByteArray &method, const QString &path);
 
     QList<Route> m_routes;
+    QHash<QString, UpgradeHandler> m_upgrades;
     quint64 m_nextId = 1;
 };
 

@@ -133,9 +133,10 @@ QString StandinCore::readyLine() const
 
 void StandinCore::adopt(QTcpSocket *socket, bool tls)
 {
-    new HttpConnection(
+    auto *connection = new HttpConnection(
         socket, tls, m_nextConnectionId++, m_idleTimeoutMs,
         [this](HttpRequest &request) { return dispatch(request); }, this);
+    connection->setUpgrader([this](const QString &path) { return m_routes.upgradeHandler(path); });
 }
 
 HttpReply StandinCore::dispatch(HttpRequest &request)

@@ -92,6 +92,30 @@ QStringList ServerEndpoints::dohEndpoints()
     return splitList(QString::fromLatin1(QOV_DOH_ENDPOINTS_DEFAULT));
 }
 
+QString ServerEndpoints::imUrl()
+{
+    const auto isWebSocketUrl = [](const QUrl &url) {
+        return url.isValid() && !url.host().isEmpty() && url.userInfo().isEmpty()
+            && (url.scheme() == QLatin1String("wss") || url.scheme() == QLatin1String("ws"));
+    };
+    const QString fromEnvironment = qEnvironmentVariable("QOV_IM_URL").trimmed();
+    if (!fromEnvironment.isEmpty()) {
+        if (isWebSocketUrl(QUrl(fromEnvironment, QUrl::StrictMode)))
+            return fromEnvironment;
+        QOV_LOG_WARN << "QOV_IM_URL is not a ws(s) URL; ignored";
+    }
+    if (!qEnvironmentVariable("QOV_SERVER_URL").isEmpty()) {
+        QUrl url(normalizedBaseUrl(qEnvironmentVariable("QOV_SERVER_URL")), QUrl::StrictMode);
+        if (url.isValid() && !url.host().isEmpty()) {
+            url.setScheme(url.scheme() == QLatin1String("http") ? QStringLiteral("ws")
+                                                                : QStringLiteral("wss"));
+            url.setPath(QStringLiteral("/im/ws"));
+            return url.toString();
+        }
+    }
+    return QString::fromLatin1(QOV_IM_URL_DEFAULT);
+}
+
 QStringList ServerEndpoints::plainDnsServers()
 {
     QStringList servers;

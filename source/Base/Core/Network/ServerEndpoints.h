@@ -7,6 +7,7 @@
 // (cmake/QOVServers.cmake) are overridden by the environment, read on every call:
 //   QOV_SERVER_URL, QOV_SERVER_URL_TEST, QOV_SERVER_URL_DEVELOP  API base URLs
 //   QOV_DOH_ENDPOINTS  DNS-over-HTTPS endpoints, comma-separated
+//   QOV_IM_URL         the IM push channel
 //   QOV_STANDIN_CA     a PEM file whose CAs are trusted beside the system's (installExtraCa)
 // An override that is no usable URL is ignored with a warning. Any thread, except
 // installExtraCa: GUI thread, before the first request.
@@ -18,6 +19,9 @@ public:
     // "scheme://host[:port]" without a trailing "/"; a type out of range reads as Online.
     static QString apiBaseUrl(int serverType);
     static QStringList dohEndpoints();
+    // The IM push channel: QOV_IM_URL, else the WebSocket twin of QOV_SERVER_URL (wss for
+    // https, ws for http) with the path "/im/ws", else the build's. Only ws/wss URLs count.
+    static QString imUrl();
     // IPv4 addresses as text.
     static QStringList plainDnsServers();
 
