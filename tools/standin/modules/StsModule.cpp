@@ -1,0 +1,121 @@
+// Temporary object-storage credentials of the product's REST API.
+//   GET /api/vx/oss/sts   "token" header of a signed-in, unexpired account:
+//                         {"sts_token": {"access_key", "access_Secret", "security_token",
+//                         "endpoint", "bucket", "expiration"}}; otherwise code 430
+// The endpoint is what control set, else the stand-in's TLS listener (the port a TLS request
+// came in on, else --tls-port), else the plain listener the request came in on (plain http
+// to loopback passes the program's network rule).
+// Control routes (the run's token in X-Standin-Token):
+//   POST /__standin/sts/config  {"lifetimeSecs": s (default 3600; 0 or less: already
+//                               expired), "endpoint": "https://..."}: 200 with the settings
+#include "core/ModuleRegistry.h"
+#include "modules/ApiAccounts.h"
+#include "modules/ApiEnvelope.h"
+#include "modules/StsCredentials.h"
+
+#include <QDateTime>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+
+namespace {
+
+constexpr qint64 kDefaultLifetimeSecs = 3600;
+constexpr qint64 kMaxLifetimeSecs = 10LL * 365 * 24 * 3600;
+
+standin::HttpReply controlError(int status, const QString &message)
+{
+    return standin::HttpReply::json(
+        status, QJsonDocument(QJsonObject {{QStringLiteral("error"), message}}));
+}
+
+class StsModule : public standin::RouteModule
+{
+public:
+    void configure(const standin::StandinOptions &options) override
+    {
+        if (options.tlsEnabled && options.tlsPort != 0)
+            m_tlsEndpoint = QStringLiteral("https://127.0.0.1:%1").arg(options.tlsPort);
+    }
+
+    void registerRoutes(standin::RouteTable &routes) override
+    {
+        routes.addBuiltIn("GET", QStringLiteral("/api/vx/oss/sts"),
+            [this](const standin::HttpRequest &request) { return issue(request); });
+        routes.addControl("POST", QStringLiteral("/__standin/sts/config"),
+            [this](const standin::HttpRequest &request) { return setConfig(request); });
+    }
+
+private:
+    standin::HttpReply issue(const standin::HttpRequest &request)
+    {
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        const auto account = standin::ApiAccounts::shared().find(request.header("token"));
+        if (!account || account->expiration <= now)
+            return standin::ApiEnvelope::error(430, QStringLiteral("登录已过期"));
+        QString endpoint = m_endpoint;
+        if (endpoint.isEmpty() && request.tls)
+            endpoint = QStringLiteral("https://127.0.0.1:%1").arg(request.localPort);
+        if (endpoint.isEmpty())
+            endpoint = m_tlsEndpoint;
+        if (endpoint.isEmpty())
+            endpoint = QStringLiteral("http://127.0.0.1:%1").arg(request.localPort);
+        const auto credential
+            = standin::StsCredentials::shared().issue(account->uid, now.addSecs(m_lifetimeSecs));
+        const QJsonObject sts {
+            {QStringLiteral("access_key"), QString::fromLatin1(credential.accessKey)},
+            {QStringLiteral("access_Secret"), QString::fromLatin1(credential.secret)},
+            {QStringLiteral("security_token"), QString::fromLatin1(credential.securityToken)},
+            {QStringLiteral("endpoint"), endpoint},
+            {QStringLiteral("bucket"), standin::StsCredentials::bucket()},
+            {QStringLiteral("expiration"),
+                standin::ApiAccounts::serverTimeText(credential.expiration)},
+        };
+        return standin::ApiEnvelope::ok(QJsonObject {{QStringLiteral("sts_token"), sts}});
+    }
+
+    standin::HttpReply setConfig(const standin::HttpRequest &request)
+    {
+        QJsonParseError parseError;
+        const QJsonDocument document = QJsonDocument::fromJson(request.body, &parseError);
+        if (parseError.error != QJsonParseError::NoError || !document.isObject())
+            return controlError(400, QStringLiteral("the body must be a JSON object"));
+        const QJsonObject object = document.object();
+        for (const QString &key : object.keys()) {
+            if (key != QLatin1String("lifetimeSecs") && key != QLatin1String("endpoint"))
+                return controlError(400, QStringLiteral("unknown key \"%1\"").arg(key));
+        }
+        qint64 lifetime = m_lifetimeSecs;
+        if (object.contains(QStringLiteral("lifetimeSecs"))) {
+            const QJsonValue value = object.value(QStringLiteral("lifetimeSecs"));
+            const double seconds = value.toDouble(0.5);
+            if (!value.isDouble() || seconds < -kMaxLifetimeSecs || seconds > kMaxLifetimeSecs
+                || seconds != static_cast<double>(static_cast<qint64>(seconds)))
+                return controlError(400,
+                    QStringLiteral(
+                        "\"lifetimeSecs\" must be a whole number of at most %1 either way")
+                        .arg(kMaxLifetimeSecs));
+            lifetime = static_cast<qint64>(seconds);
+        }
+        QString endpoint = m_endpoint;
+        if (object.contains(QStringLiteral("endpoint"))) {
+            const QJsonValue value = object.value(QStringLiteral("endpoint"));
+            if (!value.isString() || value.toString().isEmpty())
+                return controlError(400, QStringLiteral("\"endpoint\" must be a non-empty text"));
+            endpoint = value.toString();
+        }
+        m_lifetimeSecs = lifetime;
+        m_endpoint = endpoint;
+        return standin::HttpReply::json(200,
+            QJsonDocument(QJsonObject {{QStringLiteral("lifetimeSecs"), m_lifetimeSecs},
+                {QStringLiteral("endpoint"), m_endpoint}}));
+    }
+
+    qint64 m_lifetimeSecs = kDefaultLifetimeSecs;
+    QString m_endpoint; // set by control
+    QString m_tlsEndpoint;
+};
+
+} // namespace
+
+STANDIN_REGISTER_MODULE(StsModule)
