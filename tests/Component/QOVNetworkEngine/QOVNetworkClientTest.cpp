@@ -165,8 +165,9 @@ TEST_F(QOVNetworkClientTest, EnvelopeTable)
         EXPECT_EQ(toasts, c.toast.isEmpty() ? QStringList() : QStringList {c.toast});
         EXPECT_EQ(LoginPlugin::instance()->hasLogin(), !c.tokenCleared);
         EXPECT_EQ(capture.contains(kLogoutLine), c.logout);
-        if (c.code == 200)
+        if (c.code == 200) {
             EXPECT_EQ(outcome.timestamp, envelope.value("timestamp").toInteger());
+        }
     }
 }
 

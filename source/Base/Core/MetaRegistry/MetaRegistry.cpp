@@ -4,6 +4,8 @@
 
 #include "Component/Plugin/Login/LoginTokenDataModel.h"
 #include "Component/Plugin/User/UserDataModel.h"
+#include "Component/Service/IM/IMTokenDataModel.h"
+#include "Component/Service/OSS/OSSTokenDataModel.h"
 
 void MetaRegistry::registerMetaTypes()
 {
@@ -21,4 +23,6 @@ void MetaRegistry::registerMetaTypes()
     // A model that does not exist yet gets its line at its place in that order once it does.
     qRegisterMetaType<LoginTokenDataModel>();
     qRegisterMetaType<UserDataModel>();
+    qRegisterMetaType<OSSTokenDataModel>();
+    qRegisterMetaType<IMTokenDataModel>();
 }

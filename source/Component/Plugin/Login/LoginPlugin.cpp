@@ -6,6 +6,8 @@
 #include "Component/DataManagement/FileManager.h"
 #include "Component/Plugin/Login/LoginTokenDataModel.h"
 #include "Component/Plugin/User/UserPlugin.h"
+#include "Component/Service/IM/IMService.h"
+#include "Component/Service/OSS/OSSService.h"
 
 LoginPlugin *LoginPlugin::instance()
 {
@@ -75,6 +77,12 @@ void LoginPlugin::removeEmailUrlFromUserDefaults()
     UserDefaults::remove(settingsFilePath(), kEmailGroup, kEmailUrlKey);
 }
 
+void LoginPlugin::login()
+{
+    if (IMService *im = IMService::instance())
+        im->startIMServer();
+}
+
 void LoginPlugin::logout()
 {
     if (m_tokenDataModel) {
@@ -84,6 +92,10 @@ void LoginPlugin::logout()
     }
     if (UserPlugin *users = UserPlugin::instance())
         users->setUserDataModel(nullptr);
+    if (OSSService *oss = OSSService::instance())
+        oss->setTokenDataModel(nullptr);
+    if (IMService *im = IMService::instance())
+        im->stopIMServer();
 }
 
 QString LoginPlugin::settingsFilePath()

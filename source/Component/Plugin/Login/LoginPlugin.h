@@ -45,7 +45,10 @@ public:
     static void removeGoogleUrlFromUserDefaults();
     static void removeEmailUrlFromUserDefaults();
 
-    // Drops the token (emitting tokenDataModelChanged when one was held) and the user.
+    // The end of every sign-in, once the token model is set: starts the push channel.
+    void login();
+    // Drops the token (emitting tokenDataModelChanged when one was held) and the user, and
+    // stops the push channel.
     void logout();
 
     static QString settingsFilePath();

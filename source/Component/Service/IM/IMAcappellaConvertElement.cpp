@@ -1,0 +1,5 @@
+#include "Component/Service/IM/IMAcappellaConvertElement.h"
+
+IMAcappellaConvertElement::IMAcappellaConvertElement(QObject *parent)
+    : IMCustomBaseElement(parent)
+{ }

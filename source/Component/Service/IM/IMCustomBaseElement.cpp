@@ -1,0 +1,5 @@
+#include "Component/Service/IM/IMCustomBaseElement.h"
+
+IMCustomBaseElement::IMCustomBaseElement(QObject *parent)
+    : BaseJsonPresenter(parent)
+{ }

@@ -1,0 +1,100 @@
+#include "Component/Service/IM/IMTokenDataModel.h"
+
+#include <QDateTime>
+
+#include "Base/Core/QDateTime/QDateTimeHelper.h"
+#include "Base/Core/QDateTime/UtcClock.h"
+
+IMTokenDataModel::IMTokenDataModel(QObject *parent)
+    : BaseJsonPresenter(parent)
+{ }
+
+IMTokenDataModel *IMTokenDataModel::fromJsonObject(const QJsonObject &json)
+{
+    IMTokenDataModel *model = createFromJsonObject<IMTokenDataModel>(json);
+    return model ? model : new IMTokenDataModel;
+}
+
+IMTokenDataModel *IMTokenDataModel::fromJsonString(const QString &json)
+{
+    IMTokenDataModel *model = createFromJsonString<IMTokenDataModel>(json);
+    return model ? model : new IMTokenDataModel;
+}
+
+QVariant IMTokenDataModel::metaContainerPropertyConvert(const QString &, void *) const
+{
+    return {};
+}
+
+QHash<QString, QString> IMTokenDataModel::metaPropertyAliasRegistry() const
+{
+    return {{QStringLiteral("appId"), QStringLiteral("app_id")}};
+}
+
+QStringList IMTokenDataModel::metaPropertyBlocklist() const
+{
+    return {};
+}
+
+int IMTokenDataModel::appId() const
+{
+    return m_appId;
+}
+
+void IMTokenDataModel::setAppId(int appId)
+{
+    if (m_appId == appId)
+        return;
+    m_appId = appId;
+    Q_EMIT appIdChanged();
+}
+
+QString IMTokenDataModel::sign() const
+{
+    return m_sign;
+}
+
+void IMTokenDataModel::setSign(const QString &sign)
+{
+    if (m_sign == sign)
+        return;
+    m_sign = sign;
+    Q_EMIT signChanged();
+}
+
+QString IMTokenDataModel::expiration() const
+{
+    return m_expiration;
+}
+
+void IMTokenDataModel::setExpiration(const QString &expiration)
+{
+    if (m_expiration == expiration)
+        return;
+    m_expiration = expiration;
+    Q_EMIT expirationChanged();
+}
+
+QString IMTokenDataModel::uid() const
+{
+    return m_uid;
+}
+
+void IMTokenDataModel::setUid(const QString &uid)
+{
+    if (m_uid == uid)
+        return;
+    m_uid = uid;
+    Q_EMIT uidChanged();
+}
+
+bool IMTokenDataModel::isValid() const
+{
+    if (m_expiration.isEmpty())
+        return false;
+    const QDateTime expiry = QDateTimeHelper::utcDateTimeOfServerString(m_expiration);
+    if (!expiry.isValid())
+        return false;
+    const qint64 nowSecs = UtcClock::nowMSecsSinceEpoch() / 1000;
+    return expiry.toSecsSinceEpoch() >= nowSecs + kRenewBeforeExpirySecs;
+}

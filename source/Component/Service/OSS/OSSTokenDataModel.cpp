@@ -1,0 +1,68 @@
+#include "Component/Service/OSS/OSSTokenDataModel.h"
+
+#include <QDateTime>
+
+#include "Base/Core/QDateTime/QDateTimeHelper.h"
+#include "Base/Core/QDateTime/UtcClock.h"
+
+OSSTokenDataModel::OSSTokenDataModel(QObject *parent)
+    : BaseJsonPresenter(parent)
+{ }
+
+OSSTokenDataModel *OSSTokenDataModel::fromJsonObject(const QJsonObject &object)
+{
+    if (OSSTokenDataModel *model = createFromJsonObject<OSSTokenDataModel>(object))
+        return model;
+    return new OSSTokenDataModel;
+}
+
+OSSTokenDataModel *OSSTokenDataModel::fromJsonString(const QString &text)
+{
+    if (OSSTokenDataModel *model = createFromJsonString<OSSTokenDataModel>(text))
+        return model;
+    return new OSSTokenDataModel;
+}
+
+QHash<QString, QString> OSSTokenDataModel::metaPropertyAliasRegistry() const
+{
+    return {
+        {QStringLiteral("accessKey"), QStringLiteral("access_key")},
+        {QStringLiteral("accessSecret"), QStringLiteral("access_Secret")},
+        {QStringLiteral("securityToken"), QStringLiteral("security_token")},
+        {QStringLiteral("endPoint"), QStringLiteral("endpoint")},
+    };
+}
+
+#define QOV_OSS_TOKEN_PROPERTY(getter, setter, member, signal)                                     \
+    QString OSSTokenDataModel::getter() const                                                      \
+    {                                                                                              \
+        return member;                                                                             \
+    }                                                                                              \
+    void OSSTokenDataModel::setter(const QString &value)                                           \
+    {                                                                                              \
+        if (member == value)                                                                       \
+            return;                                                                                \
+        member = value;                                                                            \
+        Q_EMIT signal();                                                                           \
+    }
+
+QOV_OSS_TOKEN_PROPERTY(accessKey, setAccessKey, m_accessKey, accessKeyChanged)
+QOV_OSS_TOKEN_PROPERTY(accessSecret, setAccessSecret, m_accessSecret, accessSecretChanged)
+QOV_OSS_TOKEN_PROPERTY(securityToken, setSecurityToken, m_securityToken, securityTokenChanged)
+QOV_OSS_TOKEN_PROPERTY(endPoint, setEndPoint, m_endPoint, endPointChanged)
+QOV_OSS_TOKEN_PROPERTY(bucket, setBucket, m_bucket, bucketChanged)
+QOV_OSS_TOKEN_PROPERTY(expiration, setExpiration, m_expiration, expirationChanged)
+QOV_OSS_TOKEN_PROPERTY(uid, setUid, m_uid, uidChanged)
+
+#undef QOV_OSS_TOKEN_PROPERTY
+
+bool OSSTokenDataModel::isValid() const
+{
+    if (m_expiration.isEmpty())
+        return false;
+    const QDateTime expiry = QDateTimeHelper::utcDateTimeOfServerString(m_expiration);
+    if (!expiry.isValid())
+        return false;
+    const qint64 nowSecs = UtcClock::nowMSecsSinceEpoch() / 1000;
+    return nowSecs + kGiveUpBeforeExpirySecs <= expiry.toSecsSinceEpoch();
+}

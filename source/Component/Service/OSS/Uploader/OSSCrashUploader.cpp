@@ -1,0 +1,7 @@
+#include "Component/Service/OSS/Uploader/OSSCrashUploader.h"
+
+OSSCrashUploader::OSSCrashUploader(QObject *parent)
+    : OSSBaseUploader(parent)
+{
+    setFolder(QStringLiteral("app/user/feedback"));
+}

@@ -1,0 +1,7 @@
+#include "Component/Service/OSS/Uploader/OSSFeedbackUploader.h"
+
+OSSFeedbackUploader::OSSFeedbackUploader(QObject *parent)
+    : OSSBaseUploader(parent)
+{
+    setFolder(QStringLiteral("app/user/feedback"));
+}

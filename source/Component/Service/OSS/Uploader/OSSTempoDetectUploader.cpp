@@ -1,0 +1,7 @@
+#include "Component/Service/OSS/Uploader/OSSTempoDetectUploader.h"
+
+OSSTempoDetectUploader::OSSTempoDetectUploader(QObject *parent)
+    : OSSBaseUploader(parent)
+{
+    setFolder(QStringLiteral("app/user/vt/audio"));
+}

@@ -1,0 +1,7 @@
+#include "Component/Service/OSS/Uploader/OSSUserAvatarUploader.h"
+
+OSSUserAvatarUploader::OSSUserAvatarUploader(QObject *parent)
+    : OSSBaseUploader(parent)
+{
+    setFolder(QStringLiteral("app/user/avatar"));
+}
