@@ -4,6 +4,7 @@
 
 #include "Platform/CredentialStore/CredentialStore.h"
 #include "support/LogCapture.h"
+#include "support/ScopedEnv.h"
 #include "support/TempHome.h"
 
 namespace {
@@ -27,33 +28,6 @@ protected:
             files << it.next();
         return files;
     }
-};
-
-class ScopedEnv
-{
-public:
-    ScopedEnv(const char *name, const QByteArray &value)
-        : m_name(name)
-        , m_wasSet(qEnvironmentVariableIsSet(name))
-        , m_old(qgetenv(name))
-    {
-        if (value.isNull())
-            qunsetenv(name);
-        else
-            qputenv(name, value);
-    }
-    ~ScopedEnv()
-    {
-        if (m_wasSet)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char *m_name;
-    bool m_wasSet;
-    QByteArray m_old;
 };
 
 TEST_F(CredentialStoreTest, TestBackendRecordsSurviveRecreatedInstances)

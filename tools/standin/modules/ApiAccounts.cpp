@@ -22,10 +22,11 @@ ApiAccounts::Account ApiAccounts::signIn(qint64 uid, const QDateTime &expiration
     return account;
 }
 
-std::optional<ApiAccounts::Account> ApiAccounts::find(const QByteArray &token) const
+std::optional<ApiAccounts::Account> ApiAccounts::findSignedIn(
+    const QByteArray &token, const QDateTime &now) const
 {
     const auto it = m_byToken.constFind(token);
-    if (it == m_byToken.constEnd())
+    if (it == m_byToken.constEnd() || it->expiration <= now)
         return std::nullopt;
     return *it;
 }

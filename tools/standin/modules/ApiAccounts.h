@@ -26,8 +26,8 @@ public:
     // Signs uid in with a new token expiring at expiration; an earlier token of the uid
     // stays known until it is refreshed.
     Account signIn(qint64 uid, const QDateTime &expiration);
-    // The account of a known token (expired or not).
-    std::optional<Account> find(const QByteArray &token) const;
+    // The account of a known token that has not expired at now: who may use the API.
+    std::optional<Account> findSignedIn(const QByteArray &token, const QDateTime &now) const;
     // Replaces a known token by a new one expiring at expiration; nothing for an unknown one.
     std::optional<Account> refresh(const QByteArray &token, const QDateTime &expiration);
     void clear();

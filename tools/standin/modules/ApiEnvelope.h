@@ -1,9 +1,13 @@
 #pragma once
 
 #include "core/HttpReply.h"
+#include "core/HttpRequest.h"
 
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
+
+#include <optional>
 
 namespace standin {
 
@@ -16,6 +20,16 @@ class ApiEnvelope
 public:
     static HttpReply ok(const QJsonObject &data);
     static HttpReply error(int code, const QString &message);
+    // Code 430: the "token" header is missing, unknown or expired.
+    static HttpReply loginExpired();
+
+    // The control routes of these modules answer outside the envelope, with the HTTP status
+    // and {"error": "..."}.
+    static HttpReply controlError(int status, const QString &message);
+    // The control body when it is a JSON object with none but the allowed keys; otherwise
+    // nothing, and *error holds the 400 reply.
+    static std::optional<QJsonObject> controlBody(
+        const HttpRequest &request, const QStringList &allowedKeys, HttpReply *error);
 };
 
 } // namespace standin

@@ -12,19 +12,12 @@
 #include <QDateTime>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QJsonParseError>
 
 namespace {
 
 constexpr qint64 kWeekSecs = 7 * 24 * 3600;
 // Far enough for any test, near enough that the expiry text stays a plain year.
 constexpr qint64 kMaxExpiresInSecs = 10LL * 365 * 24 * 3600;
-
-standin::HttpReply controlError(int status, const QString &message)
-{
-    return standin::HttpReply::json(
-        status, QJsonDocument(QJsonObject {{QStringLiteral("error"), message}}));
-}
 
 QJsonObject accountJson(const standin::ApiAccounts::Account &account)
 {
@@ -35,26 +28,24 @@ QJsonObject accountJson(const standin::ApiAccounts::Account &account)
 
 standin::HttpReply signIn(const standin::HttpRequest &request)
 {
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(request.body, &parseError);
-    if (parseError.error != QJsonParseError::NoError || !document.isObject())
-        return controlError(400, QStringLiteral("the body must be a JSON object"));
-    const QJsonObject object = document.object();
-    for (const QString &key : object.keys()) {
-        if (key != QLatin1String("uid") && key != QLatin1String("expiresInSecs"))
-            return controlError(400, QStringLiteral("unknown key \"%1\"").arg(key));
-    }
+    standin::HttpReply error;
+    const std::optional<QJsonObject> body = standin::ApiEnvelope::controlBody(
+        request, {QStringLiteral("uid"), QStringLiteral("expiresInSecs")}, &error);
+    if (!body)
+        return error;
+    const QJsonObject &object = *body;
     const QJsonValue uid = object.value(QStringLiteral("uid"));
     if (!uid.isDouble() || uid.toDouble() < 1 || uid.toDouble() > 9007199254740991.0
         || uid.toDouble() != static_cast<double>(uid.toInteger()))
-        return controlError(400, QStringLiteral("\"uid\" must be a whole number from 1"));
+        return standin::ApiEnvelope::controlError(
+            400, QStringLiteral("\"uid\" must be a whole number from 1"));
     qint64 expiresIn = kWeekSecs;
     if (object.contains(QStringLiteral("expiresInSecs"))) {
         const QJsonValue value = object.value(QStringLiteral("expiresInSecs"));
         const double seconds = value.toDouble(-1);
         if (!value.isDouble() || seconds < -kMaxExpiresInSecs || seconds > kMaxExpiresInSecs
             || seconds != static_cast<double>(static_cast<qint64>(seconds)))
-            return controlError(400,
+            return standin::ApiEnvelope::controlError(400,
                 QStringLiteral("\"expiresInSecs\" must be a whole number of at most %1 either way")
                     .arg(kMaxExpiresInSecs));
         expiresIn = static_cast<qint64>(seconds);
@@ -74,7 +65,7 @@ public:
                 const auto account = standin::ApiAccounts::shared().refresh(
                     request.header("token"), QDateTime::currentDateTimeUtc().addSecs(kWeekSecs));
                 if (!account)
-                    return standin::ApiEnvelope::error(430, QStringLiteral("登录已过期"));
+                    return standin::ApiEnvelope::loginExpired();
                 QJsonObject auth = accountJson(*account);
                 auth.remove(QStringLiteral("uid"));
                 return standin::ApiEnvelope::ok(QJsonObject {{QStringLiteral("auth"), auth}});

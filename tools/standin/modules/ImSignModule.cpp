@@ -18,12 +18,6 @@ namespace {
 
 constexpr qint64 kMaxLifetimeSecs = 10LL * 365 * 24 * 3600;
 
-standin::HttpReply controlError(int status, const QString &message)
-{
-    return standin::HttpReply::json(
-        status, QJsonDocument(QJsonObject {{QStringLiteral("error"), message}}));
-}
-
 class ImSignModule : public standin::RouteModule
 {
 public:
@@ -31,9 +25,10 @@ public:
     {
         routes.addBuiltIn(
             "GET", QStringLiteral("/api/vx/im/sign"), [](const standin::HttpRequest &request) {
-                const auto account = standin::ApiAccounts::shared().find(request.header("token"));
-                if (!account || account->expiration <= QDateTime::currentDateTimeUtc())
-                    return standin::ApiEnvelope::error(430, QStringLiteral("登录已过期"));
+                const auto account = standin::ApiAccounts::shared().findSignedIn(
+                    request.header("token"), QDateTime::currentDateTimeUtc());
+                if (!account)
+                    return standin::ApiEnvelope::loginExpired();
                 const standin::ImSigns::Sign sign
                     = standin::ImSigns::shared().issue(QString::number(account->uid));
                 return standin::ApiEnvelope::ok(
@@ -50,7 +45,7 @@ public:
                 if (!document.isObject() || document.object().size() != 1 || !secs.isDouble()
                     || value < -kMaxLifetimeSecs || value > kMaxLifetimeSecs
                     || value != static_cast<double>(static_cast<qint64>(value)))
-                    return controlError(400,
+                    return standin::ApiEnvelope::controlError(400,
                         QStringLiteral("the body must be {\"secs\": n}, n whole, at most %1 "
                                        "either way")
                             .arg(kMaxLifetimeSecs));

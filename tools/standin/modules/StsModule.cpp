@@ -16,18 +16,11 @@
 #include <QDateTime>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QJsonParseError>
 
 namespace {
 
 constexpr qint64 kDefaultLifetimeSecs = 3600;
 constexpr qint64 kMaxLifetimeSecs = 10LL * 365 * 24 * 3600;
-
-standin::HttpReply controlError(int status, const QString &message)
-{
-    return standin::HttpReply::json(
-        status, QJsonDocument(QJsonObject {{QStringLiteral("error"), message}}));
-}
 
 class StsModule : public standin::RouteModule
 {
@@ -50,9 +43,10 @@ private:
     standin::HttpReply issue(const standin::HttpRequest &request)
     {
         const QDateTime now = QDateTime::currentDateTimeUtc();
-        const auto account = standin::ApiAccounts::shared().find(request.header("token"));
-        if (!account || account->expiration <= now)
-            return standin::ApiEnvelope::error(430, QStringLiteral("登录已过期"));
+        const auto account
+            = standin::ApiAccounts::shared().findSignedIn(request.header("token"), now);
+        if (!account)
+            return standin::ApiEnvelope::loginExpired();
         QString endpoint = m_endpoint;
         if (endpoint.isEmpty() && request.tls)
             endpoint = QStringLiteral("https://127.0.0.1:%1").arg(request.localPort);
@@ -76,22 +70,19 @@ private:
 
     standin::HttpReply setConfig(const standin::HttpRequest &request)
     {
-        QJsonParseError parseError;
-        const QJsonDocument document = QJsonDocument::fromJson(request.body, &parseError);
-        if (parseError.error != QJsonParseError::NoError || !document.isObject())
-            return controlError(400, QStringLiteral("the body must be a JSON object"));
-        const QJsonObject object = document.object();
-        for (const QString &key : object.keys()) {
-            if (key != QLatin1String("lifetimeSecs") && key != QLatin1String("endpoint"))
-                return controlError(400, QStringLiteral("unknown key \"%1\"").arg(key));
-        }
+        standin::HttpReply error;
+        const std::optional<QJsonObject> body = standin::ApiEnvelope::controlBody(
+            request, {QStringLiteral("lifetimeSecs"), QStringLiteral("endpoint")}, &error);
+        if (!body)
+            return error;
+        const QJsonObject &object = *body;
         qint64 lifetime = m_lifetimeSecs;
         if (object.contains(QStringLiteral("lifetimeSecs"))) {
             const QJsonValue value = object.value(QStringLiteral("lifetimeSecs"));
             const double seconds = value.toDouble(0.5);
             if (!value.isDouble() || seconds < -kMaxLifetimeSecs || seconds > kMaxLifetimeSecs
                 || seconds != static_cast<double>(static_cast<qint64>(seconds)))
-                return controlError(400,
+                return standin::ApiEnvelope::controlError(400,
                     QStringLiteral(
                         "\"lifetimeSecs\" must be a whole number of at most %1 either way")
                         .arg(kMaxLifetimeSecs));
@@ -101,7 +92,8 @@ private:
         if (object.contains(QStringLiteral("endpoint"))) {
             const QJsonValue value = object.value(QStringLiteral("endpoint"));
             if (!value.isString() || value.toString().isEmpty())
-                return controlError(400, QStringLiteral("\"endpoint\" must be a non-empty text"));
+                return standin::ApiEnvelope::controlError(
+                    400, QStringLiteral("\"endpoint\" must be a non-empty text"));
             endpoint = value.toString();
         }
         m_lifetimeSecs = lifetime;

@@ -3,35 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "Base/Core/Network/ServerEndpoints.h"
+#include "support/ScopedEnv.h"
 
 namespace {
-
-class ScopedVariable
-{
-public:
-    ScopedVariable(const char *name, const char *value)
-        : m_name(name)
-        , m_had(qEnvironmentVariableIsSet(name))
-        , m_old(qgetenv(name))
-    {
-        if (value)
-            qputenv(name, value);
-        else
-            qunsetenv(name);
-    }
-    ~ScopedVariable()
-    {
-        if (m_had)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char *m_name;
-    bool m_had;
-    QByteArray m_old;
-};
 
 TEST(ServerEndpointsImUrlTest, OverrideThenApiServerThenBuildValue)
 {
@@ -55,8 +29,8 @@ TEST(ServerEndpointsImUrlTest, OverrideThenApiServerThenBuildValue)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const ScopedVariable im("QOV_IM_URL", c.imUrl);
-        const ScopedVariable server("QOV_SERVER_URL", c.serverUrl);
+        const ScopedEnv im("QOV_IM_URL", c.imUrl);
+        const ScopedEnv server("QOV_SERVER_URL", c.serverUrl);
         const QString url = ServerEndpoints::imUrl();
         if (c.expected) {
             EXPECT_EQ(url, QString::fromLatin1(c.expected));

@@ -11,37 +11,10 @@
 #include "Base/Core/Network/NetworkClient.h"
 #include "support/LogCapture.h"
 #include "support/QtWaiters.h"
+#include "support/ScopedEnv.h"
 #include "support/StandinServer.h"
 
 namespace {
-
-// Sets or clears an environment variable for one scope.
-class ScopedEnv
-{
-public:
-    ScopedEnv(const char *name, const QByteArray &value)
-        : m_name(name)
-        , m_had(qEnvironmentVariableIsSet(name))
-        , m_old(qgetenv(name))
-    {
-        if (value.isNull())
-            qunsetenv(name);
-        else
-            qputenv(name, value);
-    }
-    ~ScopedEnv()
-    {
-        if (m_had)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char *m_name;
-    bool m_had;
-    QByteArray m_old;
-};
 
 TEST(ServerEndpointsTest, BuildValuesAreHttpsBaseUrlsWithoutPath)
 {
