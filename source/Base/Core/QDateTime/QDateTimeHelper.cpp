@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QTime>
 
+#include "Base/Core/QDateTime/UtcClock.h"
+
 namespace {
 
 QString twoDigits(int value)
@@ -32,6 +34,16 @@ QDateTime QDateTimeHelper::utcDateTimeOfServerString(const QString &str)
 QDateTime QDateTimeHelper::utcDateTimeOfServerTimeStamp(qint64 msecsSinceEpoch)
 {
     return QDateTime::fromMSecsSinceEpoch(msecsSinceEpoch, Qt::UTC);
+}
+
+bool QDateTimeHelper::serverTimeIsSecsAhead(const QString &serverTime, qint64 secs)
+{
+    const QDateTime time = utcDateTimeOfServerString(serverTime);
+    if (!time.isValid())
+        return false;
+    // Milliseconds: rounding the clock down to whole seconds would accept a time up to a
+    // second short of the margin.
+    return time.toMSecsSinceEpoch() >= UtcClock::nowMSecsSinceEpoch() + secs * 1000;
 }
 
 QString QDateTimeHelper::toHhMmSsFromSecs(int secs)

@@ -10,6 +10,9 @@ public:
     // "yyyy-MM-ddThh:mm:ss" read as a UTC date and time; invalid when the text does not match.
     static QDateTime utcDateTimeOfServerString(const QString &str);
     static QDateTime utcDateTimeOfServerTimeStamp(qint64 msecsSinceEpoch);
+    // Whether a server time text lies at least secs after UtcClock's now (to the
+    // millisecond); false for an empty or unreadable text.
+    static bool serverTimeIsSecsAhead(const QString &serverTime, qint64 secs);
 
     // hh:mm:ss; hours are not limited to two digits.
     static QString toHhMmSsFromSecs(int secs);

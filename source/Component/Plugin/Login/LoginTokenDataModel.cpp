@@ -3,7 +3,6 @@
 #include <QDateTime>
 
 #include "Base/Core/QDateTime/QDateTimeHelper.h"
-#include "Base/Core/QDateTime/UtcClock.h"
 
 LoginTokenDataModel::LoginTokenDataModel(QObject *parent)
     : BaseJsonPresenter(parent)
@@ -47,13 +46,6 @@ void LoginTokenDataModel::setExpiration(const QString &expiration)
 
 bool LoginTokenDataModel::isValid() const
 {
-    if (m_expiration.isEmpty())
-        return false;
-    const QDateTime expiry = QDateTimeHelper::utcDateTimeOfServerString(m_expiration);
-    if (!expiry.isValid())
-        return false;
-    // Milliseconds: rounding the clock down to whole seconds would keep a token that has
-    // less than the margin left.
-    return expiry.toMSecsSinceEpoch()
-        >= UtcClock::nowMSecsSinceEpoch() + kRenewBeforeExpirySecs * 1000;
+    return !m_expiration.isEmpty()
+        && QDateTimeHelper::serverTimeIsSecsAhead(m_expiration, kRenewBeforeExpirySecs);
 }

@@ -1,9 +1,6 @@
 #include "Component/Service/IM/IMTokenDataModel.h"
 
-#include <QDateTime>
-
 #include "Base/Core/QDateTime/QDateTimeHelper.h"
-#include "Base/Core/QDateTime/UtcClock.h"
 
 IMTokenDataModel::IMTokenDataModel(QObject *parent)
     : BaseJsonPresenter(parent)
@@ -90,11 +87,5 @@ void IMTokenDataModel::setUid(const QString &uid)
 
 bool IMTokenDataModel::isValid() const
 {
-    if (m_expiration.isEmpty())
-        return false;
-    const QDateTime expiry = QDateTimeHelper::utcDateTimeOfServerString(m_expiration);
-    if (!expiry.isValid())
-        return false;
-    const qint64 nowSecs = UtcClock::nowMSecsSinceEpoch() / 1000;
-    return expiry.toSecsSinceEpoch() >= nowSecs + kRenewBeforeExpirySecs;
+    return QDateTimeHelper::serverTimeIsSecsAhead(m_expiration, kRenewBeforeExpirySecs);
 }

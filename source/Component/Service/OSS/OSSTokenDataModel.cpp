@@ -1,9 +1,6 @@
 #include "Component/Service/OSS/OSSTokenDataModel.h"
 
-#include <QDateTime>
-
 #include "Base/Core/QDateTime/QDateTimeHelper.h"
-#include "Base/Core/QDateTime/UtcClock.h"
 
 OSSTokenDataModel::OSSTokenDataModel(QObject *parent)
     : BaseJsonPresenter(parent)
@@ -58,11 +55,5 @@ QOV_OSS_TOKEN_PROPERTY(uid, setUid, m_uid, uidChanged)
 
 bool OSSTokenDataModel::isValid() const
 {
-    if (m_expiration.isEmpty())
-        return false;
-    const QDateTime expiry = QDateTimeHelper::utcDateTimeOfServerString(m_expiration);
-    if (!expiry.isValid())
-        return false;
-    const qint64 nowSecs = UtcClock::nowMSecsSinceEpoch() / 1000;
-    return nowSecs + kGiveUpBeforeExpirySecs <= expiry.toSecsSinceEpoch();
+    return QDateTimeHelper::serverTimeIsSecsAhead(m_expiration, kGiveUpBeforeExpirySecs);
 }

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "Base/Core/QDateTime/QDateTimeHelper.h"
+#include "Base/Core/QDateTime/UtcClock.h"
 
 namespace {
 
@@ -136,6 +137,29 @@ TEST(QDateTimeHelperTest, TimestampTextReadsBackToTheSameLocalTime)
     EXPECT_EQ(QDateTimeHelper::parseTimestampStr("2024_03_01_08_30_00_045"),
         QDateTime(QDate(2024, 3, 1), QTime(8, 30, 0, 45)));
     EXPECT_FALSE(QDateTimeHelper::parseTimestampStr("2024-03-01").isValid());
+}
+
+TEST(QDateTimeHelperTest, ServerTimeAheadIsMeasuredToTheMillisecond)
+{
+    const QDateTime now = QDateTime(QDate(2026, 12, 17), QTime(10, 0), Qt::UTC);
+    struct Case
+    {
+        const char *name;
+        qint64 clockAheadMs;
+        QString serverTime;
+        bool ahead;
+    } cases[] = {
+        {"exactly the margin", 0, "2026-12-17T10:10:00", true},
+        {"400 ms short of it", 400, "2026-12-17T10:10:00", false},
+        {"a second short", 0, "2026-12-17T10:09:59", false},
+        {"empty", 0, "", false},
+        {"unreadable", 0, "soon", false},
+    };
+    for (const Case &c : cases) {
+        UtcClock::pin(now.addMSecs(c.clockAheadMs));
+        EXPECT_EQ(QDateTimeHelper::serverTimeIsSecsAhead(c.serverTime, 600), c.ahead) << c.name;
+    }
+    UtcClock::unpin();
 }
 
 } // namespace
