@@ -1,0 +1,50 @@
+#include "Component/Plugin/ClientSetup/DataModel/CSAboutUsTextLangAgreementDataModel.h"
+
+CSAboutUsTextLangAgreementDataModel::CSAboutUsTextLangAgreementDataModel(QObject *parent)
+    : BaseJsonPresenter(parent)
+{ }
+
+CSAboutUsTextLangAgreementDataModel::~CSAboutUsTextLangAgreementDataModel()
+{ }
+
+CSAboutUsTextLangAgreementDataModel *CSAboutUsTextLangAgreementDataModel::fromJsonObject(
+    const QJsonObject &json)
+{
+    CSAboutUsTextLangAgreementDataModel *model
+        = createFromJsonObject<CSAboutUsTextLangAgreementDataModel>(json);
+    return model ? model : new CSAboutUsTextLangAgreementDataModel;
+}
+
+CSAboutUsTextLangAgreementDataModel *CSAboutUsTextLangAgreementDataModel::fromJsonString(
+    const QString &json)
+{
+    CSAboutUsTextLangAgreementDataModel *model
+        = createFromJsonString<CSAboutUsTextLangAgreementDataModel>(json);
+    return model ? model : new CSAboutUsTextLangAgreementDataModel;
+}
+
+QString CSAboutUsTextLangAgreementDataModel::user() const
+{
+    return m_user;
+}
+
+void CSAboutUsTextLangAgreementDataModel::setUser(const QString &user)
+{
+    if (m_user == user)
+        return;
+    m_user = user;
+    Q_EMIT userChanged();
+}
+
+QString CSAboutUsTextLangAgreementDataModel::privacy() const
+{
+    return m_privacy;
+}
+
+void CSAboutUsTextLangAgreementDataModel::setPrivacy(const QString &privacy)
+{
+    if (m_privacy == privacy)
+        return;
+    m_privacy = privacy;
+    Q_EMIT privacyChanged();
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QHash>
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+#include "Base/Utils/Json/BaseJsonPresenter.h"
+#include "Component/Plugin/ClientSetup/DataModel/CSSvsConfigTextDataModel.h"
+
+// The synthesis configuration entry.
+// GUI thread.
+class CSSvsConfigDataModel : public BaseJsonPresenter
+{
+    Q_OBJECT
+    Q_PROPERTY(CSSvsConfigTextDataModel *text READ text WRITE setText NOTIFY textChanged)
+    Q_PROPERTY(QString url READ url WRITE setUrl NOTIFY urlChanged)
+    Q_PROPERTY(float version READ version WRITE setVersion NOTIFY versionChanged)
+
+public:
+    Q_INVOKABLE explicit CSSvsConfigDataModel(QObject *parent = nullptr);
+    ~CSSvsConfigDataModel() override;
+
+    // A new model owned by the caller; an empty object or unreadable text gives the
+    // constructor values.
+    static CSSvsConfigDataModel *fromJsonObject(const QJsonObject &json);
+    static CSSvsConfigDataModel *fromJsonString(const QString &json);
+
+    CSSvsConfigTextDataModel *text() const;
+    // Takes ownership; the object held before is deleted.
+    void setText(CSSvsConfigTextDataModel *text);
+    QString url() const;
+    void setUrl(const QString &url);
+    float version() const;
+    void setVersion(float version);
+
+Q_SIGNALS:
+    void textChanged();
+    void urlChanged();
+    void versionChanged();
+
+private:
+    CSSvsConfigTextDataModel *m_text = nullptr;
+    QString m_url;
+    float m_version = 0.0f;
+};

@@ -1,0 +1,43 @@
+#include "Component/Plugin/ClientSetup/DataModel/CSSvsConfigTextDataModel.h"
+
+CSSvsConfigTextDataModel::CSSvsConfigTextDataModel(QObject *parent)
+    : BaseJsonPresenter(parent)
+{ }
+
+CSSvsConfigTextDataModel::~CSSvsConfigTextDataModel()
+{
+    delete m_synthParam;
+}
+
+CSSvsConfigTextDataModel *CSSvsConfigTextDataModel::fromJsonObject(const QJsonObject &json)
+{
+    CSSvsConfigTextDataModel *model = createFromJsonObject<CSSvsConfigTextDataModel>(json);
+    return model ? model : new CSSvsConfigTextDataModel;
+}
+
+CSSvsConfigTextDataModel *CSSvsConfigTextDataModel::fromJsonString(const QString &json)
+{
+    CSSvsConfigTextDataModel *model = createFromJsonString<CSSvsConfigTextDataModel>(json);
+    return model ? model : new CSSvsConfigTextDataModel;
+}
+
+QHash<QString, QString> CSSvsConfigTextDataModel::metaPropertyAliasRegistry() const
+{
+    return {
+        {QStringLiteral("synthParam"), QStringLiteral("synth_param")},
+    };
+}
+
+CSSvsSynthParamDataModel *CSSvsConfigTextDataModel::synthParam() const
+{
+    return m_synthParam;
+}
+
+void CSSvsConfigTextDataModel::setSynthParam(CSSvsSynthParamDataModel *synthParam)
+{
+    if (m_synthParam == synthParam)
+        return;
+    delete m_synthParam;
+    m_synthParam = synthParam;
+    Q_EMIT synthParamChanged();
+}

@@ -1,0 +1,59 @@
+#include "Component/Plugin/ClientSetup/DataModel/CSUserManualTextDataModel.h"
+
+CSUserManualTextDataModel::CSUserManualTextDataModel(QObject *parent)
+    : BaseJsonPresenter(parent)
+{ }
+
+CSUserManualTextDataModel::~CSUserManualTextDataModel()
+{ }
+
+CSUserManualTextDataModel *CSUserManualTextDataModel::fromJsonObject(const QJsonObject &json)
+{
+    CSUserManualTextDataModel *model = createFromJsonObject<CSUserManualTextDataModel>(json);
+    return model ? model : new CSUserManualTextDataModel;
+}
+
+CSUserManualTextDataModel *CSUserManualTextDataModel::fromJsonString(const QString &json)
+{
+    CSUserManualTextDataModel *model = createFromJsonString<CSUserManualTextDataModel>(json);
+    return model ? model : new CSUserManualTextDataModel;
+}
+
+QString CSUserManualTextDataModel::ch() const
+{
+    return m_ch;
+}
+
+void CSUserManualTextDataModel::setCh(const QString &ch)
+{
+    if (m_ch == ch)
+        return;
+    m_ch = ch;
+    Q_EMIT chChanged();
+}
+
+QString CSUserManualTextDataModel::en() const
+{
+    return m_en;
+}
+
+void CSUserManualTextDataModel::setEn(const QString &en)
+{
+    if (m_en == en)
+        return;
+    m_en = en;
+    Q_EMIT enChanged();
+}
+
+QString CSUserManualTextDataModel::jp() const
+{
+    return m_jp;
+}
+
+void CSUserManualTextDataModel::setJp(const QString &jp)
+{
+    if (m_jp == jp)
+        return;
+    m_jp = jp;
+    Q_EMIT jpChanged();
+}
