@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+
+#include "Component/Service/TempoDetect/ITDPermissionProvider.h"
+
+// The tempo-detection service's hold on its AI-service permission. GUI thread only.
+class TempoDetectService : public QObject, public ITDPermissionProvider
+{
+    Q_OBJECT
+
+public:
+    static TempoDetectService *instance();
+
+    explicit TempoDetectService(QObject *parent = nullptr);
+
+    // The token of the cached permission; empty when none.
+    QByteArray token() const override;
+    // Drops the cached permission whatever the argument, so that a permission of a previous
+    // user is never reused; the next task asks the server again.
+    void setAvailable(bool available);
+
+private:
+    QByteArray m_permissionToken;
+};
