@@ -1,0 +1,111 @@
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "tools/standin/StandinFixture.h"
+
+namespace {
+
+class UserModuleTest : public StandinFixture
+{
+protected:
+    QList<QPair<QByteArray, QByteArray>> controlHeaders() const
+    {
+        return {{StandinServer::controlTokenHeader(), m_server.controlToken()},
+            {"Content-Type", "application/json"}};
+    }
+
+    QByteArray signIn(int uid)
+    {
+        const FetchResult r = fetch(m_server.httpUrl("/__standin/api/accounts"), "POST",
+            QJsonDocument(QJsonObject {{"uid", uid}}).toJson(QJsonDocument::Compact),
+            controlHeaders());
+        EXPECT_EQ(r.status, 201);
+        return QJsonDocument::fromJson(r.body).object().value("token").toString().toUtf8();
+    }
+
+    // The envelope of an API call with the login token.
+    QJsonObject api(const QString &pathAndQuery, const QByteArray &token,
+        const QByteArray &verb = "GET", const QByteArray &body = {})
+    {
+        QList<QPair<QByteArray, QByteArray>> headers = {{"Content-Type", "application/json"}};
+        if (!token.isEmpty())
+            headers.append({"token", token});
+        const FetchResult r = fetch(m_server.httpUrl(pathAndQuery), verb, body, headers);
+        EXPECT_EQ(r.status, 200);
+        return QJsonDocument::fromJson(r.body).object();
+    }
+
+    static QJsonObject user(const QJsonObject &envelope)
+    {
+        return envelope.value("data").toObject().value("user").toObject();
+    }
+};
+
+TEST_F(UserModuleTest, ProfilePerUidChangesOnlyWithAValidBody)
+{
+    const QByteArray seven = signIn(7);
+    const QByteArray eight = signIn(8);
+    EXPECT_EQ(user(api("/api/vx/user/info", seven)),
+        QJsonObject(
+            {{"uid", 7}, {"nickname", "user7"}, {"avatar", ""}, {"region", ""}, {"email", ""}}));
+
+    const struct
+    {
+        const char *name;
+        QByteArray body;
+        int code;
+    } cases[] = {
+        {"fields", R"({"nickname":"Lin","avatar":"https://a/b.png"})", 200},
+        {"not JSON", "{", 400},
+        {"not an object", "[]", 400},
+        {"unknown key, nothing changed", R"({"nickname":"X","uid":9})", 400},
+        {"not a text", R"({"region":5})", 400},
+        {"too long", "{\"email\":\"" + QByteArray(5000, 'e') + "\"}", 400},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(api("/api/vx/user/info", seven, "POST", c.body).value("code").toInt(), c.code);
+    }
+    const QJsonObject after = user(api("/api/vx/user/info", seven));
+    EXPECT_EQ(after.value("nickname"), "Lin");
+    EXPECT_EQ(after.value("avatar"), "https://a/b.png");
+    EXPECT_EQ(after.value("region"), "");
+    EXPECT_EQ(user(api("/api/vx/user/info", eight)).value("nickname"), "user8");
+}
+
+TEST_F(UserModuleTest, RoutesNeedASignedInToken)
+{
+    for (const char *path : {"/api/vx/user/info", "/api/vx/user/web/page?mode=account_home"}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(api(path, {}).value("code").toInt(), 430);
+        EXPECT_EQ(api(path, "0123456789abcdef0123456789abcdef").value("code").toInt(), 430);
+    }
+    EXPECT_EQ(api("/api/vx/user/info", {}, "POST", "{}").value("code").toInt(), 430);
+}
+
+TEST_F(UserModuleTest, WebPageKnowsTheAccountHomeOnly)
+{
+    const QByteArray token = signIn(7);
+    const QJsonObject page = api("/api/vx/user/web/page?mode=account_home", token);
+    EXPECT_EQ(page.value("data").toObject().value("link").toString(),
+        QStringLiteral("http://127.0.0.1:%1/web/account_home").arg(m_server.httpPort()));
+    EXPECT_EQ(api("/api/vx/user/web/page?mode=other", token).value("code").toInt(), 400);
+    EXPECT_EQ(api("/api/vx/user/web/page", token).value("code").toInt(), 400);
+}
+
+TEST_F(UserModuleTest, ControlSetsAProfile)
+{
+    const FetchResult r = fetch(m_server.httpUrl("/__standin/user/profile"), "POST",
+        R"({"uid":7,"avatar":"https://a/c.png"})", controlHeaders());
+    EXPECT_EQ(r.status, 200);
+    EXPECT_EQ(user(api("/api/vx/user/info", signIn(7))).value("avatar"), "https://a/c.png");
+    for (const QByteArray &body : {QByteArray(R"({"avatar":"x"})"), QByteArray(R"({"uid":0})"),
+             QByteArray(R"({"uid":7,"nick":"x"})"), QByteArray(R"({"uid":7,"email":1})")}) {
+        SCOPED_TRACE(body.toStdString());
+        EXPECT_EQ(fetch(m_server.httpUrl("/__standin/user/profile"), "POST", body, controlHeaders())
+                      .status,
+            400);
+    }
+}
+
+} // namespace

@@ -1,0 +1,154 @@
+// The product API's user routes: one profile per uid, made on first use.
+//   GET  /api/vx/user/info      "token" header of a signed-in account: {"user": profile};
+//                               otherwise code 430
+//   POST /api/vx/user/info      the same, after laying the body's "nickname", "avatar",
+//                               "region" and "email" (texts; no other key) over the profile;
+//                               a body that is no such object: code 400, nothing changed
+//   GET  /api/vx/user/web/page  ?mode=account_home: {"link": "<this server>/web/account_home"};
+//                               another mode: code 400
+// A profile: {"uid", "nickname" ("user<uid>" at first), "avatar", "region", "email"}.
+// Control routes (the run's token in X-Standin-Token):
+//   POST /__standin/user/profile  {"uid": n, and any of the four texts} lays them over uid's
+//                                 profile: 200 {"user": profile}
+#include "core/ModuleRegistry.h"
+#include "modules/ApiAccounts.h"
+#include "modules/ApiEnvelope.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+#include <QStringList>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include <optional>
+
+namespace {
+
+const QStringList kProfileKeys = {QStringLiteral("nickname"), QStringLiteral("avatar"),
+    QStringLiteral("region"), QStringLiteral("email")};
+// Texts past this are refused rather than stored.
+constexpr int kMaxTextLength = 4096;
+
+class UserModule : public standin::RouteModule
+{
+public:
+    void registerRoutes(standin::RouteTable &routes) override
+    {
+        routes.addBuiltIn("GET", QStringLiteral("/api/vx/user/info"),
+            [this](const standin::HttpRequest &request) {
+                const auto account = signedIn(request);
+                if (!account)
+                    return standin::ApiEnvelope::loginExpired();
+                return standin::ApiEnvelope::ok(userData(account->uid));
+            });
+        routes.addBuiltIn("POST", QStringLiteral("/api/vx/user/info"),
+            [this](const standin::HttpRequest &request) {
+                const auto account = signedIn(request);
+                if (!account)
+                    return standin::ApiEnvelope::loginExpired();
+                QJsonParseError parseError;
+                const QJsonDocument document = QJsonDocument::fromJson(request.body, &parseError);
+                if (parseError.error != QJsonParseError::NoError || !document.isObject())
+                    return standin::ApiEnvelope::error(
+                        400, QStringLiteral("the body must be a JSON object"));
+                QString problem;
+                if (!update(account->uid, document.object(), {}, &problem))
+                    return standin::ApiEnvelope::error(400, problem);
+                return standin::ApiEnvelope::ok(userData(account->uid));
+            });
+        routes.addBuiltIn("GET", QStringLiteral("/api/vx/user/web/page"),
+            [](const standin::HttpRequest &request) {
+                if (!signedIn(request))
+                    return standin::ApiEnvelope::loginExpired();
+                const QString mode
+                    = QUrlQuery(request.query)
+                          .queryItemValue(QStringLiteral("mode"), QUrl::FullyDecoded);
+                if (mode != QStringLiteral("account_home"))
+                    return standin::ApiEnvelope::error(400, QStringLiteral("unknown mode"));
+                const QString link
+                    = QStringLiteral("%1://127.0.0.1:%2/web/account_home")
+                          .arg(request.tls ? QStringLiteral("https") : QStringLiteral("http"))
+                          .arg(request.localPort);
+                return standin::ApiEnvelope::ok(QJsonObject {{QStringLiteral("link"), link}});
+            });
+        routes.addControl("POST", QStringLiteral("/__standin/user/profile"),
+            [this](const standin::HttpRequest &request) {
+                standin::HttpReply error;
+                QStringList allowed = kProfileKeys;
+                allowed.append(QStringLiteral("uid"));
+                const std::optional<QJsonObject> body
+                    = standin::ApiEnvelope::controlBody(request, allowed, &error);
+                if (!body)
+                    return error;
+                const QJsonValue uid = body->value(QStringLiteral("uid"));
+                if (!uid.isDouble() || uid.toDouble() < 1 || uid.toDouble() > 2147483647.0
+                    || uid.toDouble() != static_cast<double>(uid.toInteger()))
+                    return standin::ApiEnvelope::controlError(
+                        400, QStringLiteral("\"uid\" must be a whole number from 1"));
+                QString problem;
+                if (!update(uid.toInteger(), *body, {QStringLiteral("uid")}, &problem))
+                    return standin::ApiEnvelope::controlError(400, problem);
+                return standin::HttpReply::json(200, QJsonDocument(userData(uid.toInteger())));
+            });
+    }
+
+private:
+    static std::optional<standin::ApiAccounts::Account> signedIn(
+        const standin::HttpRequest &request)
+    {
+        return standin::ApiAccounts::shared().findSignedIn(
+            request.header("token"), QDateTime::currentDateTimeUtc());
+    }
+
+    QJsonObject &profile(qint64 uid)
+    {
+        auto found = m_profiles.find(uid);
+        if (found == m_profiles.end()) {
+            found = m_profiles.insert(uid,
+                QJsonObject {{QStringLiteral("uid"), uid},
+                    {QStringLiteral("nickname"), QStringLiteral("user%1").arg(uid)},
+                    {QStringLiteral("avatar"), QString()}, {QStringLiteral("region"), QString()},
+                    {QStringLiteral("email"), QString()}});
+        }
+        return *found;
+    }
+
+    QJsonObject userData(qint64 uid)
+    {
+        return QJsonObject {{QStringLiteral("user"), profile(uid)}};
+    }
+
+    // Checks every key first, so a refused body changes nothing.
+    bool update(qint64 uid, const QJsonObject &changes, const QStringList &skip, QString *problem)
+    {
+        for (auto it = changes.begin(); it != changes.end(); ++it) {
+            if (skip.contains(it.key()))
+                continue;
+            if (!kProfileKeys.contains(it.key())) {
+                *problem = QStringLiteral("unknown key \"%1\"").arg(it.key());
+                return false;
+            }
+            if (!it.value().isString() || it.value().toString().size() > kMaxTextLength) {
+                *problem = QStringLiteral("\"%1\" must be a text of at most %2 characters")
+                               .arg(it.key())
+                               .arg(kMaxTextLength);
+                return false;
+            }
+        }
+        QJsonObject &user = profile(uid);
+        for (auto it = changes.begin(); it != changes.end(); ++it) {
+            if (!skip.contains(it.key()))
+                user.insert(it.key(), it.value());
+        }
+        return true;
+    }
+
+    QHash<qint64, QJsonObject> m_profiles;
+};
+
+} // namespace
+
+STANDIN_REGISTER_MODULE(UserModule)
