@@ -18,6 +18,7 @@ RIRProjectIO::RIRProjectIO(QObject *parent)
 void RIRProjectIO::initNewProject()
 {
     QOV_LOG_INFO << "initNewProject";
+    m_projectLoaded = true;
     // The temporary project's folder; made here on first use.
     FileManager::getTempProjectFolderPath();
 }
@@ -60,6 +61,19 @@ void RIRProjectIO::clearAutoSaveRecord()
 void RIRProjectIO::joinFileAsyncSaveFutures()
 {
     // Projects are not saved on the pool yet, so no save can be pending.
+}
+
+void RIRProjectIO::askUserForClosingProjectBlockingWithoutCancel(const CloseAskCallback &callback)
+{
+    // No edit can be unsaved while projects hold no undoable edits yet.
+    if (callback)
+        callback(RIRProjectIODefines::UserCloseAskResult::NoNeed);
+}
+
+void RIRProjectIO::unloadCurrentProject()
+{
+    QOV_LOG_INFO << "unloadCurrentProject";
+    m_projectLoaded = false;
 }
 
 QString RIRProjectIO::recordFilePath()

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+#include "Feature/Create/ProjectIO/RIRProjectIODefines.h"
+
 // Opens, saves and auto-saves the studio's project. So far: the auto-save record in the
 // user-defaults file "project_init" and the calls the application object and the exit
 // make; the project file reader and writer are not here yet. GUI thread only.
@@ -42,8 +44,17 @@ public:
     // Waits for every project save still running.
     void joinFileAsyncSaveFutures();
 
+    using CloseAskCallback = std::function<void(RIRProjectIODefines::UserCloseAskResult)>;
+    // Asks whether to save the open project (no cancel) and reports the answer; the callback
+    // has run when the call returns.
+    void askUserForClosingProjectBlockingWithoutCancel(const CloseAskCallback &callback);
+    // Unloads the open project.
+    void unloadCurrentProject();
+    bool isProjectLoaded() const { return m_projectLoaded; }
+
     static QString recordFilePath();
 
 private:
     bool m_hasAutosaveRecoverChecked = false;
+    bool m_projectLoaded = true;
 };

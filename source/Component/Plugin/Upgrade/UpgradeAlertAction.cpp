@@ -1,0 +1,5 @@
+#include "Component/Plugin/Upgrade/UpgradeAlertAction.h"
+
+UpgradeAlertAction::UpgradeAlertAction(QObject *parent)
+    : CommonAlertAction(parent)
+{ }
