@@ -1,12 +1,10 @@
 // The client configuration reply: the "data" object read into the model tree, every level
 // walked as its readers do.
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QString>
 
 #include <memory>
 
-#include "Base/Core/MetaRegistry/MetaRegistry.h"
 #include "Component/Plugin/ClientSetup/DataModel/ClientSetUpDataModel.h"
 #include "support/FuzzSupport.h"
 
@@ -46,14 +44,10 @@ void walk(ClientSetUpDataModel *model)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static const bool registered = [] {
-        MetaRegistry::registerMetaTypes();
-        return true;
-    }();
-    (void)registered;
+    qovfuzz::registerModelTypes();
     const QByteArray bytes = qovfuzz::bytes(data, size);
 
-    const QJsonObject reply = QJsonDocument::fromJson(bytes).object();
+    const QJsonObject reply = qovfuzz::jsonObject(bytes);
     std::unique_ptr<ClientSetUpDataModel> fromReply(
         ClientSetUpDataModel::fromJsonObject(reply.value(QStringLiteral("data")).toObject()));
     QOV_FUZZ_CHECK(fromReply != nullptr);

@@ -6,20 +6,15 @@
 
 #include <memory>
 
-#include "Base/Core/MetaRegistry/MetaRegistry.h"
 #include "Component/Plugin/Login/LoginInfoDataModel.h"
 #include "Component/Plugin/Login/LoginTokenDataModel.h"
 #include "support/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static const bool registered = [] {
-        MetaRegistry::registerMetaTypes();
-        return true;
-    }();
-    (void)registered;
+    qovfuzz::registerModelTypes();
     const QByteArray bytes = qovfuzz::bytes(data, size);
-    const QJsonObject reply = QJsonDocument::fromJson(bytes).object();
+    const QJsonObject reply = qovfuzz::jsonObject(bytes);
 
     std::unique_ptr<LoginInfoDataModel> info(
         LoginInfoDataModel::fromJsonObject(reply.value(QStringLiteral("data")).toObject()));

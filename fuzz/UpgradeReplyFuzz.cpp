@@ -1,25 +1,19 @@
 // The data object of the server's version reply, as the upgrade checker reads it.
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QString>
 
 #include <memory>
 
-#include "Base/Core/MetaRegistry/MetaRegistry.h"
 #include "Component/Plugin/Upgrade/UpgradeChecker.h"
 #include "Component/Plugin/Upgrade/UpgradeDataModel.h"
 #include "support/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static const bool registered = [] {
-        MetaRegistry::registerMetaTypes();
-        return true;
-    }();
-    (void)registered;
+    qovfuzz::registerModelTypes();
     const QByteArray bytes = qovfuzz::bytes(data, size);
 
-    const QJsonObject reply = QJsonDocument::fromJson(bytes).object();
+    const QJsonObject reply = qovfuzz::jsonObject(bytes);
     std::unique_ptr<UpgradeDataModel> model(
         UpgradeDataModel::fromJsonObject(reply.value(QStringLiteral("data")).toObject()));
     if (!model || !model->tip())

@@ -5,23 +5,18 @@
 
 #include <memory>
 
-#include "Base/Core/MetaRegistry/MetaRegistry.h"
 #include "Component/Plugin/User/UserDataModel.h"
 #include "Component/Plugin/User/UserPlugin.h"
 #include "support/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static const bool registered = [] {
-        MetaRegistry::registerMetaTypes();
-        return true;
-    }();
-    (void)registered;
+    qovfuzz::registerModelTypes();
     const QByteArray bytes = qovfuzz::bytes(data, size);
 
     // A reply's data gives a user only with an object under "user"; it writes a record that
     // reads back the same.
-    const QJsonObject reply = QJsonDocument::fromJson(bytes).object();
+    const QJsonObject reply = qovfuzz::jsonObject(bytes);
     std::unique_ptr<UserDataModel> user(UserDataModel::fromReplyData(reply));
     const QJsonValue member = reply.value(QStringLiteral("user"));
     QOV_FUZZ_CHECK((user != nullptr) == (member.isObject() && !member.toObject().isEmpty()));

@@ -3,11 +3,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
 
 #include <cstdio>
 #include <cstdlib>
 
 #include <stdlib.h>
+
+#include "Base/Core/MetaRegistry/MetaRegistry.h"
 
 namespace {
 
@@ -97,6 +100,20 @@ namespace qovfuzz {
 QByteArray bytes(const uint8_t *data, size_t size)
 {
     return QByteArray(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
+}
+
+void registerModelTypes()
+{
+    static const bool registered = [] {
+        MetaRegistry::registerMetaTypes();
+        return true;
+    }();
+    (void)registered;
+}
+
+QJsonObject jsonObject(const QByteArray &bytes)
+{
+    return QJsonDocument::fromJson(bytes).object();
 }
 
 QString tempFolder()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QString>
 
 #include <cstddef>
@@ -18,6 +19,14 @@ namespace qovfuzz {
 
 // The input as an array of its own: readers may keep what they are given.
 QByteArray bytes(const uint8_t *data, size_t size);
+
+// The readers of replies and records build nested models by type name, so the program's
+// model types must be registered first, as at start-up; the first call does it.
+void registerModelTypes();
+
+// The input's top-level JSON object, as the reply readers receive it: empty when the bytes
+// are no JSON document or hold no object.
+QJsonObject jsonObject(const QByteArray &bytes);
 
 // The private temporary folder of this process, and a file in it holding the bytes
 // (replaced on every call with the same name).

@@ -8,33 +8,13 @@
 
 #include <sodium.h>
 
+#include "Platform/CodeSignature/SigningKeys.h"
+
 namespace {
 
-struct KeyPair
-{
-    QByteArray publicKey;
-    QByteArray secretKey;
-};
-
-KeyPair makeKeyPair()
-{
-    KeyPair pair;
-    pair.publicKey.resize(crypto_sign_PUBLICKEYBYTES);
-    pair.secretKey.resize(crypto_sign_SECRETKEYBYTES);
-    crypto_sign_keypair(reinterpret_cast<unsigned char *>(pair.publicKey.data()),
-        reinterpret_cast<unsigned char *>(pair.secretKey.data()));
-    return pair;
-}
-
-QByteArray sign(const QByteArray &message, const QByteArray &secretKey)
-{
-    QByteArray signature(crypto_sign_BYTES, '\0');
-    crypto_sign_detached(reinterpret_cast<unsigned char *>(signature.data()), nullptr,
-        reinterpret_cast<const unsigned char *>(message.constData()),
-        static_cast<unsigned long long>(message.size()),
-        reinterpret_cast<const unsigned char *>(secretKey.constData()));
-    return signature;
-}
+using qovtest::KeyPair;
+using qovtest::makeKeyPair;
+using qovtest::sign;
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {

@@ -1,7 +1,7 @@
 #include "Component/Plugin/Login/LoginInfoGoogleDataModel.h"
 
 LoginInfoGoogleDataModel::LoginInfoGoogleDataModel(QObject *parent)
-    : BaseJsonPresenter(parent)
+    : LoginInfoOptionDataModel(parent)
 { }
 
 LoginInfoGoogleDataModel *LoginInfoGoogleDataModel::fromJsonObject(const QJsonObject &json)
@@ -12,35 +12,4 @@ LoginInfoGoogleDataModel *LoginInfoGoogleDataModel::fromJsonObject(const QJsonOb
 LoginInfoGoogleDataModel *LoginInfoGoogleDataModel::fromJsonString(const QString &json)
 {
     return createFromJsonString<LoginInfoGoogleDataModel>(json);
-}
-
-QHash<QString, QString> LoginInfoGoogleDataModel::metaPropertyAliasRegistry() const
-{
-    return {{QStringLiteral("isShow"), QStringLiteral("is_show")}};
-}
-
-bool LoginInfoGoogleDataModel::isShow() const
-{
-    return m_isShow;
-}
-
-void LoginInfoGoogleDataModel::setIsShow(bool isShow)
-{
-    if (m_isShow == isShow)
-        return;
-    m_isShow = isShow;
-    Q_EMIT isShowChanged();
-}
-
-QString LoginInfoGoogleDataModel::address() const
-{
-    return m_address;
-}
-
-void LoginInfoGoogleDataModel::setAddress(const QString &address)
-{
-    if (m_address == address)
-        return;
-    m_address = address;
-    Q_EMIT addressChanged();
 }

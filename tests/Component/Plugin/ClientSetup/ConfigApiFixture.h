@@ -1,22 +1,15 @@
 #pragma once
 
 #include <QByteArray>
-#include <QList>
 #include <QString>
 
-#include <gtest/gtest.h>
-
-#include <memory>
-
-#include "support/StandinServer.h"
 #include "support/TempHome.h"
 
-#include "Base/UIKit/Navigator/Widget/NavigatorWidget.h"
+#include "Component/QOVNetworkEngine/RestFixture.h"
 
-// A private home, the stand-in as the product's API (QOV_SERVER_URL at its loopback
-// address), a page that takes toasts, nobody signed in and no client configuration nor
-// region data. Restores all of it afterwards.
-class ConfigApiFixture : public ::testing::Test
+// The REST fixture in a private home, with no client configuration nor region data besides.
+// Restores all of it afterwards.
+class ConfigApiFixture : public RestFixture
 {
 protected:
     void SetUp() override;
@@ -28,17 +21,9 @@ protected:
     void answerError(const QString &path, int code, const QString &message);
     // A test route serving body as a file at path.
     void serveFile(const QString &path, const QByteArray &body, int status = 200);
-    // Signs a user in on the stand-in and in the program.
+    // Signs a user in on the stand-in and in the program, for an hour.
     void signIn(qint64 uid);
-    QList<StandinRequest> requestsFor(const QString &path);
-    QStringList toastTexts() const;
     QString baseUrl() const;
 
     TempHome m_home;
-    StandinServer m_server;
-    std::unique_ptr<NavigatorWidget> m_page;
-
-private:
-    QByteArray m_savedServerUrl;
-    bool m_hadServerUrl = false;
 };

@@ -35,6 +35,7 @@
 #include "Component/QOVNetworkEngine/QOVNetworkEngine.h"
 #include "Feature/Create/ProjectIO/RIRProjectIO.h"
 #include "Platform/CodeSignature/CodeSignature.h"
+#include "Platform/CodeSignature/SigningKeys.h"
 #include "support/QtWaiters.h"
 #include "support/StandinServer.h"
 #include "support/TempHome.h"
@@ -92,21 +93,8 @@ TEST(UpgradeCheckerVersion, PackageSuffixComesFromThePathNeverTheQuery)
 
 namespace {
 
-struct KeyPair
-{
-    QByteArray publicKey;
-    QByteArray secretKey;
-};
-
-KeyPair makeKeyPair()
-{
-    KeyPair pair;
-    pair.publicKey.resize(crypto_sign_PUBLICKEYBYTES);
-    pair.secretKey.resize(crypto_sign_SECRETKEYBYTES);
-    crypto_sign_keypair(reinterpret_cast<unsigned char *>(pair.publicKey.data()),
-        reinterpret_cast<unsigned char *>(pair.secretKey.data()));
-    return pair;
-}
+using qovtest::KeyPair;
+using qovtest::makeKeyPair;
 
 template <typename T>
 T *visibleTopLevel(const QString &objectName = {})
@@ -187,12 +175,8 @@ protected:
             writeFile(program, updater, true);
             if (signer != Signer::None) {
                 const KeyPair key = signer == Signer::Publisher ? m_publisher : makeKeyPair();
-                QByteArray signature(crypto_sign_BYTES, '\0');
-                crypto_sign_detached(reinterpret_cast<unsigned char *>(signature.data()), nullptr,
-                    reinterpret_cast<const unsigned char *>(updater.constData()),
-                    static_cast<unsigned long long>(updater.size()),
-                    reinterpret_cast<const unsigned char *>(key.secretKey.constData()));
-                writeFile(program + QStringLiteral(".sig"), signature, false);
+                writeFile(
+                    program + QStringLiteral(".sig"), qovtest::sign(updater, key.secretKey), false);
             }
         }
         QProcess zip;

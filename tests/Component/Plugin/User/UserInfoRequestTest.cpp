@@ -31,6 +31,18 @@ struct Replies
     }
 };
 
+// One fetch of the user, run until it reports.
+Replies fetchUser()
+{
+    UserInfoFetcher fetcher;
+    Replies replies;
+    QObject::connect(&fetcher, &UserInfoFetcher::fetchDidFinish,
+        [&](const QOVNetworkReply &reply) { replies.add(reply); });
+    fetcher.fetch();
+    EXPECT_TRUE(qovtest::waitUntil([&] { return !replies.codes.isEmpty(); }, 15000));
+    return replies;
+}
+
 } // namespace
 
 using UserInfoRequestTest = UserStandinFixture;
@@ -38,13 +50,7 @@ using UserInfoRequestTest = UserStandinFixture;
 TEST_F(UserInfoRequestTest, FetchInstallsTheUserWithoutAvatar)
 {
     setProfile({{"nickname", "Lin"}, {"region", "cn"}, {"email", "lin@example.test"}});
-    UserInfoFetcher fetcher;
-    Replies replies;
-    QObject::connect(&fetcher, &UserInfoFetcher::fetchDidFinish,
-        [&](const QOVNetworkReply &reply) { replies.add(reply); });
-    fetcher.fetch();
-    ASSERT_TRUE(qovtest::waitUntil([&] { return !replies.codes.isEmpty(); }, 15000));
-    EXPECT_EQ(replies.codes, QList<int>({200}));
+    ASSERT_EQ(fetchUser().codes, QList<int>({200}));
 
     const UserDataModel *user = UserPlugin::instance()->userDataModel();
     ASSERT_TRUE(user);
@@ -68,14 +74,8 @@ TEST_F(UserInfoRequestTest, FetchReportsOnceTheAvatarFileIsInPlace)
     serve(QStringLiteral("/pictures/face.png"), m_png);
     const QString avatar = localUrl(QStringLiteral("/pictures/face.png?v=2"));
     setProfile({{"avatar", avatar}});
-    UserInfoFetcher fetcher;
     QSignalSpy localPath(UserPlugin::instance(), &UserPlugin::userAvatarLocalPathChanged);
-    Replies replies;
-    QObject::connect(&fetcher, &UserInfoFetcher::fetchDidFinish,
-        [&](const QOVNetworkReply &reply) { replies.add(reply); });
-    fetcher.fetch();
-    ASSERT_TRUE(qovtest::waitUntil([&] { return !replies.codes.isEmpty(); }, 15000));
-    EXPECT_EQ(replies.codes, QList<int>({200}));
+    ASSERT_EQ(fetchUser().codes, QList<int>({200}));
 
     const QString file = UserPlugin::instance()->userAatarLocalFilePath();
     EXPECT_TRUE(file.endsWith(UserPlugin::avatarFileName(avatar)));
@@ -101,13 +101,7 @@ TEST_F(UserInfoRequestTest, FetchFailuresKeepTheUser)
         ASSERT_TRUE(m_server.clearRoutes());
         answer(kInfoPath, c.envelope);
         QSignalSpy changed(UserPlugin::instance(), &UserPlugin::userDataModelChanged);
-        UserInfoFetcher fetcher;
-        Replies replies;
-        QObject::connect(&fetcher, &UserInfoFetcher::fetchDidFinish,
-            [&](const QOVNetworkReply &reply) { replies.add(reply); });
-        fetcher.fetch();
-        ASSERT_TRUE(qovtest::waitUntil([&] { return !replies.codes.isEmpty(); }, 15000));
-        EXPECT_EQ(replies.codes, QList<int>({c.code}));
+        ASSERT_EQ(fetchUser().codes, QList<int>({c.code}));
         EXPECT_EQ(changed.count(), 0);
         ASSERT_TRUE(UserPlugin::instance()->userDataModel());
         EXPECT_EQ(UserPlugin::instance()->getUid(), QString::number(kUid));
@@ -119,13 +113,8 @@ TEST_F(UserInfoRequestTest, FailedPictureDownloadReportsItsCodeAndLeavesNoFile)
     serve(QStringLiteral("/pictures/gone.png"), "missing", 404);
     setProfile({{"avatar", localUrl(QStringLiteral("/pictures/gone.png"))}});
     QSignalSpy localPath(UserPlugin::instance(), &UserPlugin::userAvatarLocalPathChanged);
-    UserInfoFetcher fetcher;
-    Replies replies;
-    QObject::connect(&fetcher, &UserInfoFetcher::fetchDidFinish,
-        [&](const QOVNetworkReply &reply) { replies.add(reply); });
-    fetcher.fetch();
-    ASSERT_TRUE(qovtest::waitUntil([&] { return !replies.codes.isEmpty(); }, 15000));
-    EXPECT_EQ(replies.codes, QList<int>({0}));
+    const Replies replies = fetchUser();
+    ASSERT_EQ(replies.codes, QList<int>({0}));
     EXPECT_EQ(replies.messages.value(0), "资源下载失败");
     // The user is installed all the same.
     EXPECT_EQ(UserPlugin::instance()->userDataModel()->avatar(),

@@ -1,9 +1,7 @@
 #include "Component/Plugin/ClientSetup/DataModel/CSSvsConfigDataModel.h"
 
-#include <QtGlobal>
-
 CSSvsConfigDataModel::CSSvsConfigDataModel(QObject *parent)
-    : BaseJsonPresenter(parent)
+    : CSConfigEntryDataModel(parent)
 { }
 
 CSSvsConfigDataModel::~CSSvsConfigDataModel()
@@ -35,30 +33,4 @@ void CSSvsConfigDataModel::setText(CSSvsConfigTextDataModel *text)
     delete m_text;
     m_text = text;
     Q_EMIT textChanged();
-}
-
-QString CSSvsConfigDataModel::url() const
-{
-    return m_url;
-}
-
-void CSSvsConfigDataModel::setUrl(const QString &url)
-{
-    if (m_url == url)
-        return;
-    m_url = url;
-    Q_EMIT urlChanged();
-}
-
-float CSSvsConfigDataModel::version() const
-{
-    return m_version;
-}
-
-void CSSvsConfigDataModel::setVersion(float version)
-{
-    if (qFuzzyCompare(m_version, version))
-        return;
-    m_version = version;
-    Q_EMIT versionChanged();
 }

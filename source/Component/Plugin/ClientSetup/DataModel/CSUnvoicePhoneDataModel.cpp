@@ -1,9 +1,7 @@
 #include "Component/Plugin/ClientSetup/DataModel/CSUnvoicePhoneDataModel.h"
 
-#include <QtGlobal>
-
 CSUnvoicePhoneDataModel::CSUnvoicePhoneDataModel(QObject *parent)
-    : BaseJsonPresenter(parent)
+    : CSConfigEntryDataModel(parent)
 { }
 
 CSUnvoicePhoneDataModel::~CSUnvoicePhoneDataModel()
@@ -35,30 +33,4 @@ void CSUnvoicePhoneDataModel::setText(CSUnvoicePhoneTextDataModel *text)
     delete m_text;
     m_text = text;
     Q_EMIT textChanged();
-}
-
-QString CSUnvoicePhoneDataModel::url() const
-{
-    return m_url;
-}
-
-void CSUnvoicePhoneDataModel::setUrl(const QString &url)
-{
-    if (m_url == url)
-        return;
-    m_url = url;
-    Q_EMIT urlChanged();
-}
-
-float CSUnvoicePhoneDataModel::version() const
-{
-    return m_version;
-}
-
-void CSUnvoicePhoneDataModel::setVersion(float version)
-{
-    if (qFuzzyCompare(m_version, version))
-        return;
-    m_version = version;
-    Q_EMIT versionChanged();
 }

@@ -1,9 +1,7 @@
 #include "Component/Plugin/ClientSetup/DataModel/CSUserManualDataModel.h"
 
-#include <QtGlobal>
-
 CSUserManualDataModel::CSUserManualDataModel(QObject *parent)
-    : BaseJsonPresenter(parent)
+    : CSConfigEntryDataModel(parent)
 { }
 
 CSUserManualDataModel::~CSUserManualDataModel()
@@ -35,30 +33,4 @@ void CSUserManualDataModel::setText(CSUserManualTextDataModel *text)
     delete m_text;
     m_text = text;
     Q_EMIT textChanged();
-}
-
-QString CSUserManualDataModel::url() const
-{
-    return m_url;
-}
-
-void CSUserManualDataModel::setUrl(const QString &url)
-{
-    if (m_url == url)
-        return;
-    m_url = url;
-    Q_EMIT urlChanged();
-}
-
-float CSUserManualDataModel::version() const
-{
-    return m_version;
-}
-
-void CSUserManualDataModel::setVersion(float version)
-{
-    if (qFuzzyCompare(m_version, version))
-        return;
-    m_version = version;
-    Q_EMIT versionChanged();
 }
