@@ -26,8 +26,9 @@ void UserAvatarUploader::upload(const QString &localFilePath)
         QOVRouterToast::show(tr("上传中，请稍等"), QOVRouterToast::Normal, 3.0, nullptr);
         return;
     }
-    setIsRequesting(true);
+    // Before the flag: a set flag would make the finished uploader count as still running.
     releaseOssUploader();
+    setIsRequesting(true);
     m_ossUploader = new OSSUserAvatarUploader;
     connect(m_ossUploader, &OSSBaseUploader::uploadFinished, this,
         &UserAvatarUploader::onUploadFinished);

@@ -1,3 +1,5 @@
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -8,6 +10,7 @@
 #include "Component/Plugin/User/UserInfoPoster.h"
 #include "Component/Plugin/User/UserPlugin.h"
 #include "Component/Plugin/User/UserStandinFixture.h"
+#include "Component/Service/OSS/Uploader/OSSUserAvatarUploader.h"
 #include "support/LogCapture.h"
 #include "support/QtWaiters.h"
 
@@ -129,4 +132,41 @@ TEST_F(UserAvatarUploaderTest, DestroyedWhileUploadingLetsTheUploadFinish)
             return false;
         },
         15000));
+}
+
+namespace {
+
+// Counts the storage uploaders that are handed to a deferred delete.
+class ReleasedUploaderCounter : public QObject
+{
+public:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::DeferredDelete
+            && qobject_cast<OSSUserAvatarUploader *>(watched))
+            ++released;
+        return false;
+    }
+
+    int released = 0;
+};
+
+} // namespace
+
+TEST_F(UserAvatarUploaderTest, NextUploadReleasesTheFinishedStorageUploader)
+{
+    ReleasedUploaderCounter counter;
+    QCoreApplication::instance()->installEventFilter(&counter);
+    UserAvatarUploader uploader;
+    QSignalSpy uploaded(&uploader, &UserAvatarUploader::uploadSuccess);
+    uploader.upload(writePicture(QStringLiteral("e.png")));
+    ASSERT_TRUE(qovtest::waitForSignals(uploaded, 1, 15000));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(counter.released, 0);
+
+    uploader.upload(writePicture(QStringLiteral("f.png")));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(counter.released, 1);
+    ASSERT_TRUE(qovtest::waitForSignals(uploaded, 2, 15000));
+    QCoreApplication::instance()->removeEventFilter(&counter);
 }
