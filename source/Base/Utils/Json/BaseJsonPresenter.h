@@ -53,6 +53,20 @@ protected:
         return castOrDelete<T>(
             JsonDeserializer::fromJsonObjectString(QMetaType::fromType<T>(), json));
     }
+    // The same, never null: what cannot be read (an empty object included, which the reader
+    // gives as null) leaves a model with its default values.
+    template <typename T>
+    static T *createFromJsonObjectOrDefault(const QJsonObject &json)
+    {
+        T *model = createFromJsonObject<T>(json);
+        return model ? model : new T;
+    }
+    template <typename T>
+    static T *createFromJsonStringOrDefault(const QString &json)
+    {
+        T *model = createFromJsonString<T>(json);
+        return model ? model : new T;
+    }
 
 private:
     template <typename T>

@@ -9,14 +9,12 @@ RegionItemDataModel::~RegionItemDataModel()
 
 RegionItemDataModel *RegionItemDataModel::fromJsonObject(const QJsonObject &json)
 {
-    RegionItemDataModel *model = createFromJsonObject<RegionItemDataModel>(json);
-    return model ? model : new RegionItemDataModel;
+    return createFromJsonObjectOrDefault<RegionItemDataModel>(json);
 }
 
 RegionItemDataModel *RegionItemDataModel::fromJsonString(const QString &json)
 {
-    RegionItemDataModel *model = createFromJsonString<RegionItemDataModel>(json);
-    return model ? model : new RegionItemDataModel;
+    return createFromJsonStringOrDefault<RegionItemDataModel>(json);
 }
 
 QString RegionItemDataModel::region() const

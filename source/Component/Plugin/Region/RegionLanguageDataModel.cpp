@@ -13,14 +13,12 @@ RegionLanguageDataModel::~RegionLanguageDataModel()
 
 RegionLanguageDataModel *RegionLanguageDataModel::fromJsonObject(const QJsonObject &json)
 {
-    RegionLanguageDataModel *model = createFromJsonObject<RegionLanguageDataModel>(json);
-    return model ? model : new RegionLanguageDataModel;
+    return createFromJsonObjectOrDefault<RegionLanguageDataModel>(json);
 }
 
 RegionLanguageDataModel *RegionLanguageDataModel::fromJsonString(const QString &json)
 {
-    RegionLanguageDataModel *model = createFromJsonString<RegionLanguageDataModel>(json);
-    return model ? model : new RegionLanguageDataModel;
+    return createFromJsonStringOrDefault<RegionLanguageDataModel>(json);
 }
 
 QVariant RegionLanguageDataModel::metaContainerPropertyConvert(

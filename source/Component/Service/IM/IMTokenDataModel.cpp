@@ -8,14 +8,12 @@ IMTokenDataModel::IMTokenDataModel(QObject *parent)
 
 IMTokenDataModel *IMTokenDataModel::fromJsonObject(const QJsonObject &json)
 {
-    IMTokenDataModel *model = createFromJsonObject<IMTokenDataModel>(json);
-    return model ? model : new IMTokenDataModel;
+    return createFromJsonObjectOrDefault<IMTokenDataModel>(json);
 }
 
 IMTokenDataModel *IMTokenDataModel::fromJsonString(const QString &json)
 {
-    IMTokenDataModel *model = createFromJsonString<IMTokenDataModel>(json);
-    return model ? model : new IMTokenDataModel;
+    return createFromJsonStringOrDefault<IMTokenDataModel>(json);
 }
 
 QVariant IMTokenDataModel::metaContainerPropertyConvert(const QString &, void *) const

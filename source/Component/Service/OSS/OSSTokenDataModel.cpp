@@ -8,16 +8,12 @@ OSSTokenDataModel::OSSTokenDataModel(QObject *parent)
 
 OSSTokenDataModel *OSSTokenDataModel::fromJsonObject(const QJsonObject &object)
 {
-    if (OSSTokenDataModel *model = createFromJsonObject<OSSTokenDataModel>(object))
-        return model;
-    return new OSSTokenDataModel;
+    return createFromJsonObjectOrDefault<OSSTokenDataModel>(object);
 }
 
 OSSTokenDataModel *OSSTokenDataModel::fromJsonString(const QString &text)
 {
-    if (OSSTokenDataModel *model = createFromJsonString<OSSTokenDataModel>(text))
-        return model;
-    return new OSSTokenDataModel;
+    return createFromJsonStringOrDefault<OSSTokenDataModel>(text);
 }
 
 QHash<QString, QString> OSSTokenDataModel::metaPropertyAliasRegistry() const

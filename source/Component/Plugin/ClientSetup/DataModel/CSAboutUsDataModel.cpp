@@ -19,14 +19,12 @@ CSAboutUsDataModel::~CSAboutUsDataModel()
 
 CSAboutUsDataModel *CSAboutUsDataModel::fromJsonObject(const QJsonObject &json)
 {
-    CSAboutUsDataModel *model = createFromJsonObject<CSAboutUsDataModel>(json);
-    return model ? model : new CSAboutUsDataModel;
+    return createFromJsonObjectOrDefault<CSAboutUsDataModel>(json);
 }
 
 CSAboutUsDataModel *CSAboutUsDataModel::fromJsonString(const QString &json)
 {
-    CSAboutUsDataModel *model = createFromJsonString<CSAboutUsDataModel>(json);
-    return model ? model : new CSAboutUsDataModel;
+    return createFromJsonStringOrDefault<CSAboutUsDataModel>(json);
 }
 
 QVariant CSAboutUsDataModel::metaContainerPropertyConvert(

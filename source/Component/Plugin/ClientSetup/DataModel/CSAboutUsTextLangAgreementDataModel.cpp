@@ -10,17 +10,13 @@ CSAboutUsTextLangAgreementDataModel::~CSAboutUsTextLangAgreementDataModel()
 CSAboutUsTextLangAgreementDataModel *CSAboutUsTextLangAgreementDataModel::fromJsonObject(
     const QJsonObject &json)
 {
-    CSAboutUsTextLangAgreementDataModel *model
-        = createFromJsonObject<CSAboutUsTextLangAgreementDataModel>(json);
-    return model ? model : new CSAboutUsTextLangAgreementDataModel;
+    return createFromJsonObjectOrDefault<CSAboutUsTextLangAgreementDataModel>(json);
 }
 
 CSAboutUsTextLangAgreementDataModel *CSAboutUsTextLangAgreementDataModel::fromJsonString(
     const QString &json)
 {
-    CSAboutUsTextLangAgreementDataModel *model
-        = createFromJsonString<CSAboutUsTextLangAgreementDataModel>(json);
-    return model ? model : new CSAboutUsTextLangAgreementDataModel;
+    return createFromJsonStringOrDefault<CSAboutUsTextLangAgreementDataModel>(json);
 }
 
 QString CSAboutUsTextLangAgreementDataModel::user() const

@@ -14,14 +14,12 @@ CSAboutUsTextLangDataModel::~CSAboutUsTextLangDataModel()
 
 CSAboutUsTextLangDataModel *CSAboutUsTextLangDataModel::fromJsonObject(const QJsonObject &json)
 {
-    CSAboutUsTextLangDataModel *model = createFromJsonObject<CSAboutUsTextLangDataModel>(json);
-    return model ? model : new CSAboutUsTextLangDataModel;
+    return createFromJsonObjectOrDefault<CSAboutUsTextLangDataModel>(json);
 }
 
 CSAboutUsTextLangDataModel *CSAboutUsTextLangDataModel::fromJsonString(const QString &json)
 {
-    CSAboutUsTextLangDataModel *model = createFromJsonString<CSAboutUsTextLangDataModel>(json);
-    return model ? model : new CSAboutUsTextLangDataModel;
+    return createFromJsonStringOrDefault<CSAboutUsTextLangDataModel>(json);
 }
 
 QVariant CSAboutUsTextLangDataModel::metaContainerPropertyConvert(

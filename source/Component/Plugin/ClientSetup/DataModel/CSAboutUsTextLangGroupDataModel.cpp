@@ -10,17 +10,13 @@ CSAboutUsTextLangGroupDataModel::~CSAboutUsTextLangGroupDataModel()
 CSAboutUsTextLangGroupDataModel *CSAboutUsTextLangGroupDataModel::fromJsonObject(
     const QJsonObject &json)
 {
-    CSAboutUsTextLangGroupDataModel *model
-        = createFromJsonObject<CSAboutUsTextLangGroupDataModel>(json);
-    return model ? model : new CSAboutUsTextLangGroupDataModel;
+    return createFromJsonObjectOrDefault<CSAboutUsTextLangGroupDataModel>(json);
 }
 
 CSAboutUsTextLangGroupDataModel *CSAboutUsTextLangGroupDataModel::fromJsonString(
     const QString &json)
 {
-    CSAboutUsTextLangGroupDataModel *model
-        = createFromJsonString<CSAboutUsTextLangGroupDataModel>(json);
-    return model ? model : new CSAboutUsTextLangGroupDataModel;
+    return createFromJsonStringOrDefault<CSAboutUsTextLangGroupDataModel>(json);
 }
 
 QString CSAboutUsTextLangGroupDataModel::type() const

@@ -9,12 +9,10 @@ CSMultiPlanDataModel::~CSMultiPlanDataModel()
 
 CSMultiPlanDataModel *CSMultiPlanDataModel::fromJsonObject(const QJsonObject &json)
 {
-    CSMultiPlanDataModel *model = createFromJsonObject<CSMultiPlanDataModel>(json);
-    return model ? model : new CSMultiPlanDataModel;
+    return createFromJsonObjectOrDefault<CSMultiPlanDataModel>(json);
 }
 
 CSMultiPlanDataModel *CSMultiPlanDataModel::fromJsonString(const QString &json)
 {
-    CSMultiPlanDataModel *model = createFromJsonString<CSMultiPlanDataModel>(json);
-    return model ? model : new CSMultiPlanDataModel;
+    return createFromJsonStringOrDefault<CSMultiPlanDataModel>(json);
 }

@@ -9,12 +9,10 @@ CSRegionDataModel::~CSRegionDataModel()
 
 CSRegionDataModel *CSRegionDataModel::fromJsonObject(const QJsonObject &json)
 {
-    CSRegionDataModel *model = createFromJsonObject<CSRegionDataModel>(json);
-    return model ? model : new CSRegionDataModel;
+    return createFromJsonObjectOrDefault<CSRegionDataModel>(json);
 }
 
 CSRegionDataModel *CSRegionDataModel::fromJsonString(const QString &json)
 {
-    CSRegionDataModel *model = createFromJsonString<CSRegionDataModel>(json);
-    return model ? model : new CSRegionDataModel;
+    return createFromJsonStringOrDefault<CSRegionDataModel>(json);
 }

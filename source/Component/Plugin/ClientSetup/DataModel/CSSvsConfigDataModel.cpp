@@ -11,14 +11,12 @@ CSSvsConfigDataModel::~CSSvsConfigDataModel()
 
 CSSvsConfigDataModel *CSSvsConfigDataModel::fromJsonObject(const QJsonObject &json)
 {
-    CSSvsConfigDataModel *model = createFromJsonObject<CSSvsConfigDataModel>(json);
-    return model ? model : new CSSvsConfigDataModel;
+    return createFromJsonObjectOrDefault<CSSvsConfigDataModel>(json);
 }
 
 CSSvsConfigDataModel *CSSvsConfigDataModel::fromJsonString(const QString &json)
 {
-    CSSvsConfigDataModel *model = createFromJsonString<CSSvsConfigDataModel>(json);
-    return model ? model : new CSSvsConfigDataModel;
+    return createFromJsonStringOrDefault<CSSvsConfigDataModel>(json);
 }
 
 CSSvsConfigTextDataModel *CSSvsConfigDataModel::text() const

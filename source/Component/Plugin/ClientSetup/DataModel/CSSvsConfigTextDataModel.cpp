@@ -11,14 +11,12 @@ CSSvsConfigTextDataModel::~CSSvsConfigTextDataModel()
 
 CSSvsConfigTextDataModel *CSSvsConfigTextDataModel::fromJsonObject(const QJsonObject &json)
 {
-    CSSvsConfigTextDataModel *model = createFromJsonObject<CSSvsConfigTextDataModel>(json);
-    return model ? model : new CSSvsConfigTextDataModel;
+    return createFromJsonObjectOrDefault<CSSvsConfigTextDataModel>(json);
 }
 
 CSSvsConfigTextDataModel *CSSvsConfigTextDataModel::fromJsonString(const QString &json)
 {
-    CSSvsConfigTextDataModel *model = createFromJsonString<CSSvsConfigTextDataModel>(json);
-    return model ? model : new CSSvsConfigTextDataModel;
+    return createFromJsonStringOrDefault<CSSvsConfigTextDataModel>(json);
 }
 
 QHash<QString, QString> CSSvsConfigTextDataModel::metaPropertyAliasRegistry() const

@@ -11,14 +11,12 @@ CSSvsSynthParamDataModel::~CSSvsSynthParamDataModel()
 
 CSSvsSynthParamDataModel *CSSvsSynthParamDataModel::fromJsonObject(const QJsonObject &json)
 {
-    CSSvsSynthParamDataModel *model = createFromJsonObject<CSSvsSynthParamDataModel>(json);
-    return model ? model : new CSSvsSynthParamDataModel;
+    return createFromJsonObjectOrDefault<CSSvsSynthParamDataModel>(json);
 }
 
 CSSvsSynthParamDataModel *CSSvsSynthParamDataModel::fromJsonString(const QString &json)
 {
-    CSSvsSynthParamDataModel *model = createFromJsonString<CSSvsSynthParamDataModel>(json);
-    return model ? model : new CSSvsSynthParamDataModel;
+    return createFromJsonStringOrDefault<CSSvsSynthParamDataModel>(json);
 }
 
 QHash<QString, QString> CSSvsSynthParamDataModel::metaPropertyAliasRegistry() const

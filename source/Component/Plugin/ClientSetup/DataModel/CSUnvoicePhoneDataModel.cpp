@@ -11,14 +11,12 @@ CSUnvoicePhoneDataModel::~CSUnvoicePhoneDataModel()
 
 CSUnvoicePhoneDataModel *CSUnvoicePhoneDataModel::fromJsonObject(const QJsonObject &json)
 {
-    CSUnvoicePhoneDataModel *model = createFromJsonObject<CSUnvoicePhoneDataModel>(json);
-    return model ? model : new CSUnvoicePhoneDataModel;
+    return createFromJsonObjectOrDefault<CSUnvoicePhoneDataModel>(json);
 }
 
 CSUnvoicePhoneDataModel *CSUnvoicePhoneDataModel::fromJsonString(const QString &json)
 {
-    CSUnvoicePhoneDataModel *model = createFromJsonString<CSUnvoicePhoneDataModel>(json);
-    return model ? model : new CSUnvoicePhoneDataModel;
+    return createFromJsonStringOrDefault<CSUnvoicePhoneDataModel>(json);
 }
 
 CSUnvoicePhoneTextDataModel *CSUnvoicePhoneDataModel::text() const

@@ -13,14 +13,12 @@ CSUnvoicePhoneTextDataModel::~CSUnvoicePhoneTextDataModel()
 
 CSUnvoicePhoneTextDataModel *CSUnvoicePhoneTextDataModel::fromJsonObject(const QJsonObject &json)
 {
-    CSUnvoicePhoneTextDataModel *model = createFromJsonObject<CSUnvoicePhoneTextDataModel>(json);
-    return model ? model : new CSUnvoicePhoneTextDataModel;
+    return createFromJsonObjectOrDefault<CSUnvoicePhoneTextDataModel>(json);
 }
 
 CSUnvoicePhoneTextDataModel *CSUnvoicePhoneTextDataModel::fromJsonString(const QString &json)
 {
-    CSUnvoicePhoneTextDataModel *model = createFromJsonString<CSUnvoicePhoneTextDataModel>(json);
-    return model ? model : new CSUnvoicePhoneTextDataModel;
+    return createFromJsonStringOrDefault<CSUnvoicePhoneTextDataModel>(json);
 }
 
 QVariant CSUnvoicePhoneTextDataModel::metaContainerPropertyConvert(

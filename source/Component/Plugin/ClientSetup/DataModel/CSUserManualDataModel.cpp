@@ -11,14 +11,12 @@ CSUserManualDataModel::~CSUserManualDataModel()
 
 CSUserManualDataModel *CSUserManualDataModel::fromJsonObject(const QJsonObject &json)
 {
-    CSUserManualDataModel *model = createFromJsonObject<CSUserManualDataModel>(json);
-    return model ? model : new CSUserManualDataModel;
+    return createFromJsonObjectOrDefault<CSUserManualDataModel>(json);
 }
 
 CSUserManualDataModel *CSUserManualDataModel::fromJsonString(const QString &json)
 {
-    CSUserManualDataModel *model = createFromJsonString<CSUserManualDataModel>(json);
-    return model ? model : new CSUserManualDataModel;
+    return createFromJsonStringOrDefault<CSUserManualDataModel>(json);
 }
 
 CSUserManualTextDataModel *CSUserManualDataModel::text() const

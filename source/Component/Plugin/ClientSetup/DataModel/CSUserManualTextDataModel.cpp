@@ -9,14 +9,12 @@ CSUserManualTextDataModel::~CSUserManualTextDataModel()
 
 CSUserManualTextDataModel *CSUserManualTextDataModel::fromJsonObject(const QJsonObject &json)
 {
-    CSUserManualTextDataModel *model = createFromJsonObject<CSUserManualTextDataModel>(json);
-    return model ? model : new CSUserManualTextDataModel;
+    return createFromJsonObjectOrDefault<CSUserManualTextDataModel>(json);
 }
 
 CSUserManualTextDataModel *CSUserManualTextDataModel::fromJsonString(const QString &json)
 {
-    CSUserManualTextDataModel *model = createFromJsonString<CSUserManualTextDataModel>(json);
-    return model ? model : new CSUserManualTextDataModel;
+    return createFromJsonStringOrDefault<CSUserManualTextDataModel>(json);
 }
 
 QString CSUserManualTextDataModel::ch() const

@@ -18,14 +18,12 @@ ClientSetUpDataModel::~ClientSetUpDataModel()
 
 ClientSetUpDataModel *ClientSetUpDataModel::fromJsonObject(const QJsonObject &json)
 {
-    ClientSetUpDataModel *model = createFromJsonObject<ClientSetUpDataModel>(json);
-    return model ? model : new ClientSetUpDataModel;
+    return createFromJsonObjectOrDefault<ClientSetUpDataModel>(json);
 }
 
 ClientSetUpDataModel *ClientSetUpDataModel::fromJsonString(const QString &json)
 {
-    ClientSetUpDataModel *model = createFromJsonString<ClientSetUpDataModel>(json);
-    return model ? model : new ClientSetUpDataModel;
+    return createFromJsonStringOrDefault<ClientSetUpDataModel>(json);
 }
 
 QHash<QString, QString> ClientSetUpDataModel::metaPropertyAliasRegistry() const
