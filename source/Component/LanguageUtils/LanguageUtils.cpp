@@ -52,6 +52,12 @@ bool LanguageUtils::isVowel(LanguageNS::Language language, const QString &phone)
     return forward(language, false, [&](const auto &utils) { return utils.isVowel(phone); });
 }
 
+bool LanguageUtils::isVoicedConsonant(LanguageNS::Language language, const QString &phone) const
+{
+    return forward(
+        language, false, [&](const auto &utils) { return utils.isVoicedConsonant(phone); });
+}
+
 QString LanguageUtils::getDefaultGrapheme(LanguageNS::Language language) const
 {
     return forward(language, QStringLiteral("la"),

@@ -16,6 +16,8 @@ public:
 
     bool isConsonant(LanguageNS::Language language, const QString &phone) const;
     bool isVowel(LanguageNS::Language language, const QString &phone) const;
+    // Voiced unless the language's unvoiced list holds the phone; false for no language.
+    bool isVoicedConsonant(LanguageNS::Language language, const QString &phone) const;
     // The default lyric; "la" for no language.
     QString getDefaultGrapheme(LanguageNS::Language language) const;
     // The empty syllable for no language.

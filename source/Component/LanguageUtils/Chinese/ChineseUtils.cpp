@@ -27,6 +27,16 @@ bool ChineseUtils::isVowel(const QString &phone) const
     return m_tables.isVowel(phone);
 }
 
+void ChineseUtils::loadUnvoicedConsonants(QStringList phones)
+{
+    m_unvoicedConsonants = QSet<QString>(phones.cbegin(), phones.cend());
+}
+
+bool ChineseUtils::isVoicedConsonant(const QString &phone) const
+{
+    return !m_unvoicedConsonants.contains(phone);
+}
+
 bool ChineseUtils::isValidCharacter(const QChar &character) const
 {
     return character.script() == QChar::Script_Han;

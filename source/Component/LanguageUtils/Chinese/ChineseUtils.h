@@ -2,7 +2,9 @@
 
 #include <QChar>
 #include <QJsonObject>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include "Component/LanguageUtils/internal/LanguagePlanTables.h"
 #include "Component/Project/Syllable.h"
@@ -21,6 +23,10 @@ public:
     bool isSupportedPhone(const QString &phone) const;
     bool isConsonant(const QString &phone) const;
     bool isVowel(const QString &phone) const;
+    // Replaces the unvoiced set. Until one is loaded every phone counts as voiced.
+    void loadUnvoicedConsonants(QStringList phones);
+    // Not in the unvoiced set (whether the phone is a consonant is not asked).
+    bool isVoicedConsonant(const QString &phone) const;
 
     // A character of Han script.
     bool isValidCharacter(const QChar &character) const;
@@ -38,4 +44,5 @@ public:
 
 private:
     LanguagePlanTables m_tables;
+    QSet<QString> m_unvoicedConsonants;
 };

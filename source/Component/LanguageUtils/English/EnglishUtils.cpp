@@ -27,6 +27,16 @@ bool EnglishUtils::isVowel(const QString &phone) const
     return m_tables.isVowel(phone);
 }
 
+void EnglishUtils::loadUnvoicedConsonants(QStringList phones)
+{
+    m_unvoicedConsonants = QSet<QString>(phones.cbegin(), phones.cend());
+}
+
+bool EnglishUtils::isVoicedConsonant(const QString &phone) const
+{
+    return !m_unvoicedConsonants.contains(phone);
+}
+
 QString EnglishUtils::getDefaultGrapheme() const
 {
     return QStringLiteral("da");

@@ -27,6 +27,16 @@ bool JapaneseUtils::isVowel(const QString &phone) const
     return m_tables.isVowel(phone);
 }
 
+void JapaneseUtils::loadUnvoicedConsonants(QStringList phones)
+{
+    m_unvoicedConsonants = QSet<QString>(phones.cbegin(), phones.cend());
+}
+
+bool JapaneseUtils::isVoicedConsonant(const QString &phone) const
+{
+    return !m_unvoicedConsonants.contains(phone);
+}
+
 QString JapaneseUtils::getSearchKey(const QString &text) const
 {
     const QString key = text.trimmed();

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QJsonObject>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include "Component/LanguageUtils/internal/LanguagePlanTables.h"
 #include "Component/Project/Syllable.h"
@@ -20,6 +22,10 @@ public:
     bool isSupportedPhone(const QString &phone) const;
     bool isConsonant(const QString &phone) const;
     bool isVowel(const QString &phone) const;
+    // Replaces the unvoiced set. Until one is loaded every phone counts as voiced.
+    void loadUnvoicedConsonants(QStringList phones);
+    // Not in the unvoiced set (whether the phone is a consonant is not asked).
+    bool isVoicedConsonant(const QString &phone) const;
 
     // Trimmed, then through the alias table once; the letter case is kept.
     QString getSearchKey(const QString &text) const;
@@ -33,4 +39,5 @@ public:
 
 private:
     LanguagePlanTables m_tables;
+    QSet<QString> m_unvoicedConsonants;
 };
