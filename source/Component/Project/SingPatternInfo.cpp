@@ -16,14 +16,20 @@ constexpr float kPiSingle = 3.1415925f;
 // Shorter notes are dropped when notes are cleaned for saving and export.
 constexpr int kMinDoubledNoteDur = 15;
 
-double signedDraw(QRandomGenerator &generator)
+int jitter(QRandomGenerator &generator, int value, double range)
+{
+    const double r = SingPatternInfo::signedDraw(generator);
+    return static_cast<int>(std::trunc(value + r * range));
+}
+
+} // namespace
+
+double SingPatternInfo::signedDraw(QRandomGenerator &generator)
 {
     return 2.0 * generator.generateDouble() - 1.0;
 }
 
-// The polyline through one random control point every pointInterval ticks, sampled at
-// 0 .. count - 1. Draws one value per control point even when amount is 0.
-QList<double> randomCurve(
+QList<double> SingPatternInfo::randomCurve(
     QRandomGenerator &generator, qsizetype count, double pointInterval, double base, double amount)
 {
     const auto pointCount = static_cast<qint64>(static_cast<double>(count) / pointInterval + 1.0);
@@ -40,7 +46,7 @@ QList<double> randomCurve(
     return CurveUtils::getSampleAt(points, positions);
 }
 
-void addRandomOffset(
+void SingPatternInfo::addRandomOffset(
     QRandomGenerator &generator, const DataParamList &segments, double pointInterval, double amount)
 {
     for (const auto &segment : segments) {
@@ -52,14 +58,6 @@ void addRandomOffset(
             segment->values[i] = static_cast<float>(segment->values.at(i) + offsets.at(i));
     }
 }
-
-int jitter(QRandomGenerator &generator, int value, double range)
-{
-    const double r = signedDraw(generator);
-    return static_cast<int>(std::trunc(value + r * range));
-}
-
-} // namespace
 
 SingPatternInfo::SingPatternInfo(const QString &name, int pos, int dur, int clipPos, int clipDur,
     bool enabled, const QList<std::shared_ptr<SingNoteInfo>> &notes,

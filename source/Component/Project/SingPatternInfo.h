@@ -12,6 +12,8 @@
 #include "Component/Project/PatternInfo.h"
 #include "Component/Project/SingNoteInfo.h"
 
+class QRandomGenerator;
+
 // The record of a sing pattern: its notes in time order and its curves. Any thread; a
 // record is not shared between threads while it changes.
 struct SingPatternInfo : public PatternInfo, public EnableSharedCreate<SingPatternInfo>
@@ -47,6 +49,19 @@ struct SingPatternInfo : public PatternInfo, public EnableSharedCreate<SingPatte
     // changes nothing.
     void doubleRandom(quint64 seed, double pointInterval, double pitchRange,
         double pitchScalePercent, double timeRange, double genderRange);
+
+    // Draws of the seeded randomisations (this record's and the live pattern's), so that
+    // both spend the generator alike. r = 2u - 1, uniform in [-1, 1).
+    static double signedDraw(QRandomGenerator &generator);
+    // The polyline through one control point every pointInterval ticks (positive), each
+    // at base + r * amount, sampled at 0 .. count - 1 and extended beyond its ends. Draws
+    // one r per control point, trunc(count / pointInterval + 1) of them, even when amount
+    // is 0.
+    static QList<double> randomCurve(QRandomGenerator &generator, qsizetype count,
+        double pointInterval, double base, double amount);
+    // Adds a random curve of that amplitude to each segment's values, segment by segment.
+    static void addRandomOffset(QRandomGenerator &generator, const DataParamList &segments,
+        double pointInterval, double amount);
 
     QList<std::shared_ptr<SingNoteInfo>> notes;
     ParametersInfo parameters;
