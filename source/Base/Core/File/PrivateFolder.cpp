@@ -130,3 +130,12 @@ bool PrivateFolder::openOwnerOnly(QSaveFile &file, QIODevice::OpenMode mode)
     file.commit(); // only drops the temporary file after cancelWriting
     return false;
 }
+
+void PrivateFolder::syncFolder(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}

@@ -33,4 +33,8 @@ public:
     // QSaveFile gives a new file the umask's permissions and a replaced one those of the
     // file it replaces. False (nothing written) when either fails.
     static bool openOwnerOnly(QSaveFile &file, QIODevice::OpenMode mode = QIODevice::WriteOnly);
+
+    // Flushes the folder's entries, so that a rename into it survives a power cut.
+    // Best effort: a folder that cannot be opened is left alone.
+    static void syncFolder(const QString &path);
 };

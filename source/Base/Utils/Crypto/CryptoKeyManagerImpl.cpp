@@ -19,6 +19,7 @@ constexpr quint64 kBuiltInIvOffsetVersion2 = 0x7a332d42be349d6aULL;
 constexpr quint64 kBuiltInSegmentKeyVersion2 = 0xfa35d130bc6617b6ULL;
 constexpr quint64 kBuiltInSegmentIvVersion2 = 0xa4fecd773246137cULL;
 constexpr char kBuiltInTagMaskHex[] = "65bd2f7ccd817779d8918bda7841a8a0";
+constexpr quint64 kBuiltInLibrarySeedVersion2 = 0x3a5e08c01b6f379cULL;
 
 constexpr int kTagMaskBytes = 16;
 
@@ -131,6 +132,11 @@ QByteArray CryptoKeyManagerImpl::CRYPTO_TAG_MASK()
     return active().material.tagMask;
 }
 
+quint64 CryptoKeyManagerImpl::CRYPTO_LIBRARY_SEED_VERSION_2()
+{
+    return active().material.librarySeedVersion2;
+}
+
 CryptoKeyManagerImpl::KeyAndIv CryptoKeyManagerImpl::keyAndIvVersion1()
 {
     return active().version1;
@@ -157,6 +163,7 @@ CryptoKeyManagerImpl::KeyMaterial CryptoKeyManagerImpl::builtInKeyMaterial()
     m.segmentKeyVersion2 = kBuiltInSegmentKeyVersion2;
     m.segmentIvVersion2 = kBuiltInSegmentIvVersion2;
     m.tagMask = QByteArray::fromHex(kBuiltInTagMaskHex);
+    m.librarySeedVersion2 = kBuiltInLibrarySeedVersion2;
     return m;
 }
 
@@ -172,6 +179,10 @@ CryptoKeyManagerImpl::KeyMaterial CryptoKeyManagerImpl::readKeyMaterial(const QS
     overrideNumber(
         iniPath, QStringLiteral("crypto_segment_iv_version_2_key"), &m.segmentIvVersion2);
     overrideTagMask(iniPath, &m.tagMask);
+    overrideNumber(
+        iniPath, QStringLiteral("crypto_library_seed_version_2_key"), &m.librarySeedVersion2);
+    if (m.librarySeedVersion2 == 0)
+        m.librarySeedVersion2 = kBuiltInLibrarySeedVersion2;
     return m;
 }
 

@@ -12,6 +12,8 @@
 // "crypto_iv_version_1_key", "crypto_key_version_2_key", "crypto_iv_offset_version_2_key",
 // "crypto_segment_key_version_2_key", "crypto_segment_iv_version_2_key" and
 // "crypto_tag_mask_key"; they are read once, on first use, and hold for the whole process.
+// The voice-mix library is written with one fixed envelope seed of its own (key
+// "crypto_library_seed_version_2_key", never 0); reading needs none of it.
 // Any thread.
 class CryptoKeyManagerImpl
 {
@@ -25,6 +27,7 @@ public:
         quint64 segmentKeyVersion2 = 0;
         quint64 segmentIvVersion2 = 0;
         QByteArray tagMask; // 16 bytes, mixed into the envelope's integrity tag
+        quint64 librarySeedVersion2 = 0; // envelope seed of every voice-mix library save
     };
 
     struct KeyAndIv
@@ -42,6 +45,7 @@ public:
     static quint64 CRYPTO_SEGMENT_KEY_VERSION_2();
     static quint64 CRYPTO_SEGMENT_IV_VERSION_2();
     static QByteArray CRYPTO_TAG_MASK();
+    static quint64 CRYPTO_LIBRARY_SEED_VERSION_2();
 
     // Envelope version 1 and log segments of crypto version 1: SHA-256 key (32 bytes), MD5 IV.
     static KeyAndIv keyAndIvVersion1();
@@ -52,7 +56,8 @@ public:
 
     static KeyMaterial builtInKeyMaterial();
     // The built-in values, each replaced by the INI file's value where that is well-formed:
-    // unsigned decimal text for the six numbers, 32 hexadecimal digits for the tag mask.
+    // unsigned decimal text for the numbers (not 0 for the library seed, which would make
+    // the envelope draw a random one), 32 hexadecimal digits for the tag mask.
     // A missing file or value, or a malformed one, keeps the built-in value.
     static KeyMaterial readKeyMaterial(const QString &iniPath);
     // Unsigned decimal ASCII without sign or leading zeros: the bytes the digests are taken over.

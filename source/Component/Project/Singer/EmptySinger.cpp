@@ -2,8 +2,43 @@
 
 #include <QCoreApplication>
 
+#include "Base/Core/QImage/QImageHelper.h"
+#include "Component/Project/Singer/SingerSeed.h"
+
 #include "Component/Plugin/Settings/SettingsGeneralDataGroup.h"
 #include "Component/Plugin/Settings/SettingsPlugin.h"
+
+EmptySinger::EmptySinger()
+    : Singer(defaultName(), {}, defaultInfo())
+{ }
+
+const QImage &EmptySinger::head() const
+{
+    return QImageHelper::emptyImage();
+}
+
+QImage EmptySinger::head(const QSize &size) const
+{
+    return QImageHelper::emptyImage().scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+}
+
+QString EmptySinger::group() const
+{
+    return QString();
+}
+
+LanguageNS::Language EmptySinger::language() const
+{
+    return defaultLanguage();
+}
+
+Router EmptySinger::defaultRouter() const
+{
+    const QList<qint64> ids = SingerSeed::getAllRouterId();
+    if (ids.isEmpty())
+        return Router();
+    return SingerSeed::getRouter(ids.constFirst());
+}
 
 QString EmptySinger::defaultName()
 {
