@@ -13,6 +13,7 @@
 #include "Base/Utils/Curve/CurveUtils.h"
 #include "Base/Utils/Math/MathUtils.h"
 #include "Component/Project/Pattern/NoteGroupWithParam.h"
+#include "Component/Project/Pattern/internal/DoubleTrackRandom.h"
 #include "Component/Project/SingNoteGroup.h"
 
 namespace {
@@ -24,31 +25,6 @@ constexpr int kDoubleMinNoteDur = 30;
 constexpr double kDoubleMinVowel = 30.0;
 // Seeded randomisation: the shortest note it leaves before the clean-up.
 constexpr int kSeededMinNoteDur = 15;
-
-// The variation source of double tracking. Reseeding from its own first draw keeps clock
-// readings a millisecond apart from giving related streams.
-class DoubleTrackRandom
-{
-public:
-    explicit DoubleTrackRandom(qint64 epochMs)
-        : m_generator(static_cast<quint32>(static_cast<quint64>(epochMs)))
-    {
-        m_generator.seed(static_cast<quint32>(m_generator.generate64()));
-    }
-
-    // Uniform in [0, 1).
-    double unit() { return m_generator.generateDouble(); }
-    // In (-1, -0.5] or (0.5, 1]: a second take always differs noticeably.
-    double spread()
-    {
-        const double t = (2.0 * unit() - 1.0) * 0.5;
-        const double v = 1.0 - std::abs(t);
-        return t < 0.0 ? -v : v;
-    }
-
-private:
-    QRandomGenerator m_generator;
-};
 
 // Control points every kDoubleCurveSpacing ticks, enough of them to cover 0 .. n - 1, each
 // y from draw(), sampled smoothly (and monotonically between points) at 0 .. n - 1.

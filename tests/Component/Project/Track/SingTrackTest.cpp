@@ -42,23 +42,27 @@ TEST_F(SingTrackTest, NewTrackLanguageFollowsTheSetting)
         int setting;
         InterfaceLanguage interface;
         Language expected;
+        bool logs;
     } cases[] = {
-        {useUi, InterfaceLanguage::English, Language::ENG},
-        {useUi, InterfaceLanguage::Chinese, Language::CHN},
-        {useUi, InterfaceLanguage::Japanese, Language::JPN},
-        {useSinger, InterfaceLanguage::English, Language::JPN},
-        {0, InterfaceLanguage::English, Language::CHN},
+        {useUi, InterfaceLanguage::English, Language::ENG, false},
+        {useUi, InterfaceLanguage::Chinese, Language::CHN, false},
+        {useUi, InterfaceLanguage::Japanese, Language::JPN, false},
+        {useSinger, InterfaceLanguage::English, Language::JPN, false},
+        {0, InterfaceLanguage::English, Language::CHN, false},
+        {2, InterfaceLanguage::Chinese, Language::ENG, false},
+        // Neither a language nor an extra: logged, then taken as the interface language's.
+        {7, InterfaceLanguage::English, Language::ENG, true},
+        {7, InterfaceLanguage::Chinese, Language::CHN, true},
+        {-2, InterfaceLanguage::Japanese, Language::JPN, true},
     };
     for (const auto &c : cases) {
         m_general->setTrackDefaultLanguage(c.setting);
         m_general->setInterfaceLanguage(c.interface);
+        LogCapture log;
         EXPECT_EQ(SingTrack::determineNewTrackLanguage(Language::JPN), c.expected) << c.setting;
+        EXPECT_EQ(log.contains("QMetaEnum::fromType<Language>().valueToKey(setting)"), c.logs)
+            << c.setting;
     }
-
-    m_general->setTrackDefaultLanguage(7);
-    LogCapture log;
-    EXPECT_EQ(static_cast<int>(SingTrack::determineNewTrackLanguage(Language::JPN)), 7);
-    EXPECT_TRUE(log.contains("QMetaEnum::fromType<Language>().valueToKey(setting)"));
 }
 
 TEST_F(SingTrackTest, EmptySingerSpeaksTheInterfaceLanguage)
