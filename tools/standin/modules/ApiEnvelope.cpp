@@ -6,6 +6,21 @@
 
 namespace standin {
 
+namespace {
+
+const QString kNotAnObject = QStringLiteral("the body must be a JSON object");
+
+std::optional<QJsonObject> jsonObject(const QByteArray &bytes)
+{
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
+    if (parseError.error != QJsonParseError::NoError || !document.isObject())
+        return std::nullopt;
+    return document.object();
+}
+
+} // namespace
+
 HttpReply ApiEnvelope::ok(const QJsonObject &data)
 {
     return HttpReply::json(200,
@@ -27,6 +42,14 @@ HttpReply ApiEnvelope::loginExpired()
     return error(430, QStringLiteral("登录已过期"));
 }
 
+std::optional<QJsonObject> ApiEnvelope::body(const HttpRequest &request, HttpReply *error)
+{
+    std::optional<QJsonObject> object = jsonObject(request.body);
+    if (!object)
+        *error = ApiEnvelope::error(400, kNotAnObject);
+    return object;
+}
+
 HttpReply ApiEnvelope::controlError(int status, const QString &message)
 {
     return HttpReply::json(status, QJsonDocument(QJsonObject {{QStringLiteral("error"), message}}));
@@ -35,13 +58,12 @@ HttpReply ApiEnvelope::controlError(int status, const QString &message)
 std::optional<QJsonObject> ApiEnvelope::controlBody(
     const HttpRequest &request, const QStringList &allowedKeys, HttpReply *error)
 {
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(request.body, &parseError);
-    if (parseError.error != QJsonParseError::NoError || !document.isObject()) {
-        *error = controlError(400, QStringLiteral("the body must be a JSON object"));
+    const std::optional<QJsonObject> parsed = jsonObject(request.body);
+    if (!parsed) {
+        *error = controlError(400, kNotAnObject);
         return std::nullopt;
     }
-    const QJsonObject object = document.object();
+    const QJsonObject &object = *parsed;
     for (const QString &key : object.keys()) {
         if (!allowedKeys.contains(key)) {
             *error = controlError(400, QStringLiteral("unknown key \"%1\"").arg(key));

@@ -22,6 +22,9 @@ public:
     static HttpReply error(int code, const QString &message);
     // Code 430: the "token" header is missing, unknown or expired.
     static HttpReply loginExpired();
+    // The request body when it is a JSON object; otherwise nothing, and *error holds the
+    // envelope's code 400.
+    static std::optional<QJsonObject> body(const HttpRequest &request, HttpReply *error);
 
     // The control routes of these modules answer outside the envelope, with the HTTP status
     // and {"error": "..."}.

@@ -18,7 +18,6 @@
 #include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QJsonParseError>
 #include <QStringList>
 #include <QUrl>
 #include <QUrlQuery>
@@ -49,13 +48,12 @@ public:
                 const auto account = signedIn(request);
                 if (!account)
                     return standin::ApiEnvelope::loginExpired();
-                QJsonParseError parseError;
-                const QJsonDocument document = QJsonDocument::fromJson(request.body, &parseError);
-                if (parseError.error != QJsonParseError::NoError || !document.isObject())
-                    return standin::ApiEnvelope::error(
-                        400, QStringLiteral("the body must be a JSON object"));
+                standin::HttpReply error;
+                const std::optional<QJsonObject> body = standin::ApiEnvelope::body(request, &error);
+                if (!body)
+                    return error;
                 QString problem;
-                if (!update(account->uid, document.object(), {}, &problem))
+                if (!update(account->uid, *body, {}, &problem))
                     return standin::ApiEnvelope::error(400, problem);
                 return standin::ApiEnvelope::ok(userData(account->uid));
             });

@@ -10,16 +10,9 @@
 
 void UserStandinFixture::SetUp()
 {
-    OssFixture::SetUp();
+    SignedInStorageFixture::SetUp();
     if (HasFatalFailure())
         return;
-    // Credentials name the stand-in's TLS listener as their storage endpoint.
-    ASSERT_EQ(postControl(QStringLiteral("/__standin/sts/config"),
-                  QStringLiteral(R"({"endpoint":"%1"})")
-                      .arg(m_server.httpsUrl(QString()).toString(QUrl::StripTrailingSlash))
-                      .toUtf8()),
-        200);
-    signInUser(kUid);
     m_token = LoginPlugin::instance()->getToken().toUtf8();
     ASSERT_FALSE(m_token.isEmpty());
 
@@ -33,7 +26,7 @@ void UserStandinFixture::SetUp()
 void UserStandinFixture::TearDown()
 {
     UserPlugin::instance()->setIsNewbie(false);
-    OssFixture::TearDown();
+    SignedInStorageFixture::TearDown();
 }
 
 void UserStandinFixture::setProfile(const QJsonObject &fields)

@@ -3,12 +3,33 @@
 #include <QByteArray>
 #include <QJsonObject>
 #include <QString>
+#include <QUrl>
 
 #include "Component/Service/OSS/OssFixture.h"
 
-// The product API and object storage on a stand-in, user 7 signed in there and in the
-// program, and an avatar picture to serve.
-class UserStandinFixture : public OssFixture
+// The product API and object storage on a stand-in whose credentials name its own TLS
+// listener as the storage endpoint, and user 7 signed in there and in the program.
+class SignedInStorageFixture : public OssFixture
+{
+protected:
+    void SetUp() override
+    {
+        OssFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_EQ(postControl(QStringLiteral("/__standin/sts/config"),
+                      QStringLiteral(R"({"endpoint":"%1"})")
+                          .arg(m_server.httpsUrl(QString()).toString(QUrl::StripTrailingSlash))
+                          .toUtf8()),
+            200);
+        signInUser(kUid);
+    }
+
+    static constexpr qint64 kUid = 7;
+};
+
+// SignedInStorageFixture with user 7's token and an avatar picture to serve.
+class UserStandinFixture : public SignedInStorageFixture
 {
 protected:
     void SetUp() override;
@@ -22,7 +43,6 @@ protected:
     QString localUrl(const QString &path) const;
     static QByteArray readFile(const QString &path);
 
-    static constexpr qint64 kUid = 7;
     QByteArray m_token; // user 7's login token
     QByteArray m_png; // a small picture
 };

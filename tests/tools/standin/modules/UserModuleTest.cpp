@@ -1,28 +1,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "tools/standin/StandinFixture.h"
+#include "tools/standin/ApiAccountFixture.h"
 
 namespace {
 
-class UserModuleTest : public StandinFixture
+class UserModuleTest : public ApiAccountFixture
 {
 protected:
-    QList<QPair<QByteArray, QByteArray>> controlHeaders() const
-    {
-        return {{StandinServer::controlTokenHeader(), m_server.controlToken()},
-            {"Content-Type", "application/json"}};
-    }
-
-    QByteArray signIn(int uid)
-    {
-        const FetchResult r = fetch(m_server.httpUrl("/__standin/api/accounts"), "POST",
-            QJsonDocument(QJsonObject {{"uid", uid}}).toJson(QJsonDocument::Compact),
-            controlHeaders());
-        EXPECT_EQ(r.status, 201);
-        return QJsonDocument::fromJson(r.body).object().value("token").toString().toUtf8();
-    }
-
     // The envelope of an API call with the login token.
     QJsonObject api(const QString &pathAndQuery, const QByteArray &token,
         const QByteArray &verb = "GET", const QByteArray &body = {})

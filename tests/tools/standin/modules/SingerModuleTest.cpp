@@ -1,0 +1,225 @@
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QUrl>
+
+#include "tools/standin/ApiAccountFixture.h"
+
+namespace {
+
+class SingerModuleTest : public ApiAccountFixture
+{
+protected:
+    // The envelope of an API call with the login token, at url.
+    QJsonObject api(const QUrl &url, const QByteArray &token, const QByteArray &verb = "GET",
+        const QByteArray &body = {})
+    {
+        QList<QPair<QByteArray, QByteArray>> headers = {{"Content-Type", "application/json"}};
+        if (!token.isEmpty())
+            headers.append({"token", token});
+        const FetchResult r = fetch(url, verb, body, headers, m_server.sslConfiguration());
+        EXPECT_EQ(r.status, 200);
+        return QJsonDocument::fromJson(r.body).object();
+    }
+
+    QJsonObject data(const QString &pathAndQuery, const QByteArray &token)
+    {
+        const QJsonObject envelope = api(m_server.httpUrl(pathAndQuery), token);
+        EXPECT_EQ(envelope.value("code").toInt(), 200) << pathAndQuery.toStdString();
+        return envelope.value("data").toObject();
+    }
+
+    // Every "thumbnail" of the objects names base and loads as a picture.
+    void expectThumbnailsLoad(const QJsonArray &objects, const QString &base, int expected)
+    {
+        int count = 0;
+        for (const QJsonValue &value : objects) {
+            const QString thumbnail = value.toObject().value("thumbnail").toString();
+            if (thumbnail.isEmpty())
+                continue;
+            ++count;
+            SCOPED_TRACE(thumbnail.toStdString());
+            EXPECT_TRUE(thumbnail.startsWith(base + "/singer/thumbnail/"));
+            const FetchResult r
+                = fetch(QUrl(thumbnail), "GET", {}, {}, m_server.sslConfiguration());
+            EXPECT_EQ(r.status, 200);
+            EXPECT_EQ(r.header("Content-Type"), "image/png");
+            EXPECT_FALSE(QImage::fromData(r.body, "PNG").isNull());
+        }
+        EXPECT_EQ(count, expected);
+    }
+
+    static QList<qint64> ids(const QJsonArray &objects, const char *key)
+    {
+        QList<qint64> result;
+        for (const QJsonValue &value : objects)
+            result.append(value.toObject().value(key).toInteger());
+        return result;
+    }
+};
+
+TEST_F(SingerModuleTest, RoutesNeedASignedInToken)
+{
+    const struct
+    {
+        QByteArray verb;
+        const char *path;
+    } cases[] = {
+        {"GET", "/api/vx/singer/list/v2"},
+        {"GET", "/api/vx/train/singer/list"},
+        {"GET", "/api/vx/voice/seed/v3"},
+        {"GET", "/api/vx/singer/file"},
+        {"POST", "/api/vx/singer/file"},
+        {"GET", "/api/vx/train/web/page?mode=train_home"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(api(m_server.httpUrl(c.path), {}, c.verb, R"({"file_url":"https://a/b"})")
+                      .value("code")
+                      .toInt(),
+            430);
+    }
+}
+
+TEST_F(SingerModuleTest, SingerListsNameTheCallersHostAndTheirPicturesLoad)
+{
+    const QByteArray token = signIn(7);
+    const struct
+    {
+        const char *name;
+        QUrl url;
+        QString base;
+    } cases[] = {
+        {"http", m_server.httpUrl("/api/vx/singer/list/v2"),
+            QStringLiteral("http://127.0.0.1:%1").arg(m_server.httpPort())},
+        {"https", m_server.httpsUrl("/api/vx/singer/list/v2"),
+            QStringLiteral("https://127.0.0.1:%1").arg(m_server.httpsPort())},
+        {"by name",
+            QUrl(QStringLiteral("http://localhost:%1/api/vx/singer/list/v2")
+                     .arg(m_server.httpPort())),
+            QStringLiteral("http://localhost:%1").arg(m_server.httpPort())},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QJsonObject data = api(c.url, token).value("data").toObject();
+        EXPECT_EQ(data.value("labels").toArray().size(), 4);
+        const QJsonArray singers = data.value("official").toObject().value("singers").toArray();
+        EXPECT_EQ(ids(singers, "code"), QList<qint64>({101, 102, 103}));
+        EXPECT_TRUE(singers[0].toObject().value("is_new").toBool());
+        EXPECT_FALSE(singers[1].toObject().value("is_new").toBool());
+        EXPECT_EQ(singers[2].toObject().value("router_list").toArray(), QJsonArray());
+        expectThumbnailsLoad(singers, c.base, 3);
+    }
+
+    const QString base = QStringLiteral("http://127.0.0.1:%1").arg(m_server.httpPort());
+    const QJsonObject custom = data("/api/vx/train/singer/list", token);
+    EXPECT_EQ(
+        ids(custom.value("own_singer_list").toArray(), "singer_id"), QList<qint64>({5001, 5002}));
+    EXPECT_EQ(ids(custom.value("team_singer_list").toArray(), "singer_id"), QList<qint64>({6001}));
+    expectThumbnailsLoad(custom.value("own_singer_list").toArray(), base, 1);
+    expectThumbnailsLoad(custom.value("team_singer_list").toArray(), base, 1);
+}
+
+TEST_F(SingerModuleTest, SeedListHasTheEdgeSeedsAndRoutesToTheSynthesisServer)
+{
+    const QByteArray token = signIn(7);
+    const QString base = QStringLiteral("http://127.0.0.1:%1").arg(m_server.httpPort());
+    const QJsonObject seeds = data("/api/vx/voice/seed/v3", token);
+    const QJsonArray routers = seeds.value("router_list").toArray();
+    EXPECT_EQ(ids(routers, "id"), QList<qint64>({7, 3}));
+    const QJsonArray seedList = seeds.value("seed_list").toArray();
+    EXPECT_EQ(ids(seedList, "id"), QList<qint64>({1001, 1002, 1003, 1004, 1001, 1005, 1006}));
+    EXPECT_FALSE(seedList[2].toObject().value("is_mix").toBool());
+    EXPECT_EQ(seedList[1].toObject().value("forbidden_lan").toArray(), QJsonArray({"ENG"}));
+    expectThumbnailsLoad(seedList, base, 7);
+
+    for (const QJsonValue &router : routers) {
+        const QString route = router.toObject().value("router").toString();
+        SCOPED_TRACE(route.toStdString());
+        EXPECT_EQ(route, base + "/ai/svs/synthesize");
+        // The synthesis server refuses an empty form: the route reaches it, not a 404.
+        EXPECT_EQ(
+            fetch(QUrl(route), "POST", {}, {{"Content-Type", "multipart/form-data"}}).status, 400);
+    }
+}
+
+TEST_F(SingerModuleTest, LibraryAddressIsKeptPerUserAndOnlyFromAValidBody)
+{
+    const QByteArray seven = signIn(7);
+    const QByteArray eight = signIn(8);
+    const QUrl file = m_server.httpUrl("/api/vx/singer/file");
+    EXPECT_EQ(data("/api/vx/singer/file", seven), QJsonObject({{"file_url", ""}}));
+
+    const struct
+    {
+        const char *name;
+        QByteArray body;
+        int code;
+    } cases[] = {
+        {"an address", R"({"file_url":"https://storage.test/app/user/singer/file/7_ab"})", 200},
+        {"not JSON", "{", 400},
+        {"no address", "{}", 400},
+        {"not a text", R"({"file_url":5})", 400},
+        {"too long", "{\"file_url\":\"" + QByteArray(5000, 'u') + "\"}", 400},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(api(file, seven, "POST", c.body).value("code").toInt(), c.code);
+    }
+    EXPECT_EQ(data("/api/vx/singer/file", seven).value("file_url"),
+        "https://storage.test/app/user/singer/file/7_ab");
+    EXPECT_EQ(data("/api/vx/singer/file", eight).value("file_url"), "");
+
+    const FetchResult set = fetch(m_server.httpUrl("/__standin/singer/file"), "POST",
+        R"({"uid":8,"file_url":"https://storage.test/8"})", controlHeaders());
+    EXPECT_EQ(set.status, 200);
+    EXPECT_EQ(data("/api/vx/singer/file", eight).value("file_url"), "https://storage.test/8");
+    for (const QByteArray &body :
+        {QByteArray(R"({"file_url":"x"})"), QByteArray(R"({"uid":0,"file_url":"x"})"),
+            QByteArray(R"({"uid":8,"url":"x"})"), QByteArray(R"({"uid":8,"file_url":1})")}) {
+        SCOPED_TRACE(body.toStdString());
+        EXPECT_EQ(fetch(m_server.httpUrl("/__standin/singer/file"), "POST", body, controlHeaders())
+                      .status,
+            400);
+    }
+}
+
+TEST_F(SingerModuleTest, WebPageLinkEchoesTheQuery)
+{
+    const QByteArray token = signIn(7);
+    const QString base = QStringLiteral("http://127.0.0.1:%1").arg(m_server.httpPort());
+    const struct
+    {
+        const char *query;
+        int code;
+        QString link;
+    } cases[] = {
+        {"mode=train_manage&singer_id=42", 200,
+            base + "/web/train_manage?mode=train_manage&singer_id=42"},
+        {"mode=train_home", 200, base + "/web/train_home?mode=train_home"},
+        {"mode=train_home&singer_id=5", 200, base + "/web/train_home?mode=train_home&singer_id=5"},
+        {"mode=train_manage", 400, {}},
+        {"mode=train_manage&singer_id=4x", 400, {}},
+        {"mode=account_home", 400, {}},
+        {"", 400, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.query);
+        const QJsonObject envelope
+            = api(m_server.httpUrl(QStringLiteral("/api/vx/train/web/page?") + c.query), token);
+        EXPECT_EQ(envelope.value("code").toInt(), c.code);
+        EXPECT_EQ(envelope.value("data").toObject().value("link").toString(), c.link);
+    }
+}
+
+TEST_F(SingerModuleTest, ThumbnailRouteServesOnlyItsPictures)
+{
+    for (const char *path : {"/singer/thumbnail/nobody.png", "/singer/thumbnail/..%2Fsingers.json",
+             "/singer/thumbnail/%2E%2E/singers.json", "/singer/thumbnail/"}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(fetch(m_server.httpUrl(path)).status, 404);
+    }
+}
+
+} // namespace

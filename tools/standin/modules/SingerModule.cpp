@@ -1,0 +1,220 @@
+// The product API's singer routes, from the made-up lists in data/singer/singers.json. Every
+// API route needs the "token" header of a signed-in account (else code 430).
+//   GET  /api/vx/singer/list/v2     {"labels", "official": {"singers": [...]}}: three official
+//                                   singers (101 new, 103 without routers)
+//   GET  /api/vx/train/singer/list  {"own_singer_list": 5001, 5002 (no thumbnail),
+//                                   "team_singer_list": 6001}
+//   GET  /api/vx/voice/seed/v3      {"router_list": routers 7 and 3, "seed_list": six seeds
+//                                   (1003 not mixable, 1002 forbids English, 1001 listed twice)}
+//   GET  /api/vx/singer/file        {"file_url": the caller's last POSTed text, "" at first}
+//   POST /api/vx/singer/file        body {"file_url": text}: kept for the caller's uid, data {};
+//                                   any other body: code 400, nothing kept
+//   GET  /api/vx/train/web/page     ?mode=train_manage&singer_id=<n> or ?mode=train_home:
+//                                   {"link": "<this server>/web/<mode>?<the query as sent>"};
+//                                   another mode, or train_manage without a whole singer_id:
+//                                   code 400
+//   GET  /singer/thumbnail/<name>   the pictures the lists name (no login, like a CDN); 404
+//                                   for any other name
+// Thumbnails, routes ("router") and links name the Host header's host on the port and scheme
+// the request came in on, so they load wherever the client reached us.
+// Control routes (the run's token in X-Standin-Token):
+//   POST /__standin/singer/file  {"uid": n, "file_url": text} sets uid's library address:
+//                                200 {"file_url": text}
+#include "core/ModuleRegistry.h"
+#include "modules/ApiAccounts.h"
+#include "modules/ApiEnvelope.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include <optional>
+
+namespace {
+
+const QString kDataPath = QStringLiteral(":/standin/singer/singers.json");
+const QString kThumbnailRoute = QStringLiteral("/singer/thumbnail/");
+const QString kThumbnailResources = QStringLiteral(":/standin/singer/thumbnail/");
+// Addresses past this are refused rather than stored.
+constexpr int kMaxUrlLength = 4096;
+
+// Where the client reached us. The Host header is the client's text: only a plain
+// host[:port] is taken, anything else falls back to the loopback address.
+QString baseUrl(const standin::HttpRequest &request)
+{
+    const QString scheme = request.tls ? QStringLiteral("https") : QStringLiteral("http");
+    const QByteArray hostHeader = request.header("Host");
+    QString host = QStringLiteral("127.0.0.1");
+    bool plain = !hostHeader.isEmpty() && hostHeader.size() <= 255;
+    for (const char c : hostHeader) {
+        plain = plain
+            && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+                || c == '.' || c == '-' || c == ':' || c == '[' || c == ']');
+    }
+    if (plain) {
+        QUrl url;
+        url.setScheme(scheme);
+        url.setAuthority(QString::fromLatin1(hostHeader), QUrl::StrictMode);
+        if (url.isValid() && !url.host().isEmpty() && url.userInfo().isEmpty())
+            host = url.host(QUrl::FullyEncoded);
+    }
+    if (host.contains(QLatin1Char(':')) && !host.startsWith(QLatin1Char('[')))
+        host = QLatin1Char('[') + host + QLatin1Char(']');
+    return QStringLiteral("%1://%2:%3").arg(scheme, host).arg(request.localPort);
+}
+
+// The lists keep server-relative "thumbnail" and "router" paths; the reply gets full URLs.
+QJsonArray withBase(const QJsonArray &objects, const QString &base)
+{
+    QJsonArray result;
+    for (const QJsonValue &value : objects) {
+        QJsonObject object = value.toObject();
+        for (const QString &key : {QStringLiteral("thumbnail"), QStringLiteral("router")}) {
+            if (object.value(key).isString())
+                object.insert(key, base + QLatin1Char('/') + object.value(key).toString());
+        }
+        result.append(object);
+    }
+    return result;
+}
+
+QJsonObject withBase(const QJsonObject &data, const QString &base)
+{
+    QJsonObject result = data;
+    for (auto it = result.begin(); it != result.end(); ++it) {
+        if (it.value().isArray() && it.key() != QStringLiteral("labels"))
+            it.value() = withBase(it.value().toArray(), base);
+        else if (it.value().isObject())
+            it.value() = withBase(it.value().toObject(), base);
+    }
+    return result;
+}
+
+bool isWholeNumber(const QString &text)
+{
+    bool ok = false;
+    text.toLongLong(&ok);
+    return ok;
+}
+
+class SingerModule : public standin::RouteModule
+{
+public:
+    SingerModule()
+    {
+        QFile file(kDataPath);
+        if (file.open(QIODevice::ReadOnly))
+            m_lists = QJsonDocument::fromJson(file.readAll()).object();
+    }
+
+    void registerRoutes(standin::RouteTable &routes) override
+    {
+        for (const QString &name : {QStringLiteral("singer/list/v2"),
+                 QStringLiteral("train/singer/list"), QStringLiteral("voice/seed/v3")}) {
+            routes.addBuiltIn("GET", QStringLiteral("/api/vx/") + name,
+                [this, name](const standin::HttpRequest &request) {
+                    if (!signedIn(request))
+                        return standin::ApiEnvelope::loginExpired();
+                    return standin::ApiEnvelope::ok(
+                        withBase(m_lists.value(name).toObject(), baseUrl(request)));
+                });
+        }
+        routes.addBuiltIn("GET", QStringLiteral("/api/vx/singer/file"),
+            [this](const standin::HttpRequest &request) {
+                const auto account = signedIn(request);
+                if (!account)
+                    return standin::ApiEnvelope::loginExpired();
+                return standin::ApiEnvelope::ok(
+                    QJsonObject {{QStringLiteral("file_url"), m_fileUrls.value(account->uid)}});
+            });
+        routes.addBuiltIn("POST", QStringLiteral("/api/vx/singer/file"),
+            [this](const standin::HttpRequest &request) {
+                const auto account = signedIn(request);
+                if (!account)
+                    return standin::ApiEnvelope::loginExpired();
+                standin::HttpReply error;
+                const std::optional<QJsonObject> body = standin::ApiEnvelope::body(request, &error);
+                if (!body)
+                    return error;
+                const QJsonValue url = body->value(QStringLiteral("file_url"));
+                if (!url.isString() || url.toString().size() > kMaxUrlLength)
+                    return standin::ApiEnvelope::error(400,
+                        QStringLiteral("the body must be {\"file_url\": text of at most %1}")
+                            .arg(kMaxUrlLength));
+                m_fileUrls.insert(account->uid, url.toString());
+                return standin::ApiEnvelope::ok({});
+            });
+        routes.addBuiltIn("GET", QStringLiteral("/api/vx/train/web/page"),
+            [](const standin::HttpRequest &request) {
+                if (!signedIn(request))
+                    return standin::ApiEnvelope::loginExpired();
+                const QUrlQuery query(request.query);
+                const QString mode
+                    = query.queryItemValue(QStringLiteral("mode"), QUrl::FullyDecoded);
+                if (mode != QStringLiteral("train_manage") && mode != QStringLiteral("train_home"))
+                    return standin::ApiEnvelope::error(400, QStringLiteral("unknown mode"));
+                if (mode == QStringLiteral("train_manage")
+                    && !isWholeNumber(query.queryItemValue(QStringLiteral("singer_id"))))
+                    return standin::ApiEnvelope::error(
+                        400, QStringLiteral("train_manage needs a whole singer_id"));
+                // Re-encoded, so the echo cannot break out of the link's query.
+                const QString link
+                    = QStringLiteral("%1/web/%2?%3")
+                          .arg(baseUrl(request), mode, query.toString(QUrl::FullyEncoded));
+                return standin::ApiEnvelope::ok(QJsonObject {{QStringLiteral("link"), link}});
+            });
+        routes.addBuiltIn(
+            "GET", kThumbnailRoute + QLatin1Char('*'), [](const standin::HttpRequest &request) {
+                const QString name = request.path.mid(kThumbnailRoute.size());
+                QFile file(kThumbnailResources + name);
+                // Only plain names of our own pictures, never a path into the resources.
+                if (name.contains(QLatin1Char('/')) || !name.endsWith(QStringLiteral(".png"))
+                    || !file.open(QIODevice::ReadOnly))
+                    return standin::HttpReply::text(404, "no such thumbnail\n");
+                standin::HttpReply reply;
+                reply.headers = {{"Content-Type", "image/png"}};
+                reply.body = file.readAll();
+                return reply;
+            });
+        routes.addControl("POST", QStringLiteral("/__standin/singer/file"),
+            [this](const standin::HttpRequest &request) {
+                standin::HttpReply error;
+                const std::optional<QJsonObject> body = standin::ApiEnvelope::controlBody(
+                    request, {QStringLiteral("uid"), QStringLiteral("file_url")}, &error);
+                if (!body)
+                    return error;
+                const QJsonValue uid = body->value(QStringLiteral("uid"));
+                const QJsonValue url = body->value(QStringLiteral("file_url"));
+                if (!uid.isDouble() || uid.toDouble() < 1 || uid.toDouble() > 2147483647.0
+                    || uid.toDouble() != static_cast<double>(uid.toInteger()))
+                    return standin::ApiEnvelope::controlError(
+                        400, QStringLiteral("\"uid\" must be a whole number from 1"));
+                if (!url.isString() || url.toString().size() > kMaxUrlLength)
+                    return standin::ApiEnvelope::controlError(
+                        400, QStringLiteral("\"file_url\" must be a text"));
+                m_fileUrls.insert(uid.toInteger(), url.toString());
+                return standin::HttpReply::json(
+                    200, QJsonDocument(QJsonObject {{QStringLiteral("file_url"), url.toString()}}));
+            });
+    }
+
+private:
+    static std::optional<standin::ApiAccounts::Account> signedIn(
+        const standin::HttpRequest &request)
+    {
+        return standin::ApiAccounts::shared().findSignedIn(
+            request.header("token"), QDateTime::currentDateTimeUtc());
+    }
+
+    QJsonObject m_lists; // keyed by the path after "api/vx/"
+    QHash<qint64, QString> m_fileUrls; // uid -> the library file's address
+};
+
+} // namespace
+
+STANDIN_REGISTER_MODULE(SingerModule)
