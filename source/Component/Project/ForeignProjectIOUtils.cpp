@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include "Component/Project/ProjectFileIOPrivateUtils.h"
+#include "Component/Project/ProjectInfo.h"
 #include "Component/Project/SingTrackInfo.h"
 #include "Component/Project/Singer/SingerMix.h"
+#include "Component/Project/Track/SingTrack.h"
 
 namespace ForeignProjectIOUtils {
 
@@ -41,6 +44,71 @@ QString getTrackExportName(const std::shared_ptr<SingTrackInfo> &track)
     if (name.isEmpty())
         name = QStringLiteral("Track");
     return name;
+}
+
+QList<ExportTrack> exportTracks(const ProjectInfo &project, int firstTrack, int lastTrack)
+{
+    QList<ExportTrack> tracks;
+    for (qsizetype i = 0; i < project.tracks.size(); ++i) {
+        auto track = std::dynamic_pointer_cast<SingTrackInfo>(project.tracks.at(i));
+        if (exportTrackFilter(i, track, firstTrack, lastTrack))
+            tracks.append({i, std::move(track)});
+    }
+    return tracks;
+}
+
+QList<std::shared_ptr<SingNoteInfo>> exportNotes(
+    const std::shared_ptr<SingPatternInfo> &pattern, int startTick, int endTick)
+{
+    if (!pattern)
+        return {};
+    // Sanitising changes the records it is given: it gets copies, never the caller's.
+    QList<std::shared_ptr<SingNoteInfo>> copies;
+    copies.reserve(pattern->notes.size());
+    for (const auto &note : pattern->notes) {
+        if (note)
+            copies.append(std::make_shared<SingNoteInfo>(*note));
+    }
+    bool changed = false;
+    const auto sanitised = ProjectFileIO::Private::Utils::sanitizeNoteInfoList(copies, changed);
+    QList<std::shared_ptr<SingNoteInfo>> notes;
+    for (const auto &note : sanitised) {
+        if (exportNoteFilter(pattern, note, startTick, endTick))
+            notes.append(note);
+    }
+    return notes;
+}
+
+QString splitSuffix(const ExportTrack &track)
+{
+    const SingerMixInfo singer = track.track ? track.track->singer : SingerMixInfo();
+    const QString name = track.track && !track.track->name.isEmpty()
+        ? track.track->name
+        : SingTrack::defaultNameProvider(SingerMix(singer));
+    return QStringLiteral("_%1_%2").arg(track.index + 1).arg(name);
+}
+
+QList<std::pair<QByteArray, QString>> composeDocuments(const ProjectInfo &project, int firstTrack,
+    int lastTrack, ForeignProjectIODefines::ExportOptions options, const DocumentComposer &compose)
+{
+    using namespace ForeignProjectIODefines;
+    QList<std::pair<QByteArray, QString>> documents;
+    const QList<ExportTrack> tracks = exportTracks(project, firstTrack, lastTrack);
+    if (options.testFlag(ExportWithTracksMerged)) {
+        const QByteArray bytes = compose(tracks, QString());
+        if (!bytes.isEmpty())
+            documents.append({bytes, QString()});
+        return documents;
+    }
+    if (options.testFlag(ExportWithTracksSplitted)) {
+        for (const ExportTrack &track : tracks) {
+            const QString suffix = splitSuffix(track);
+            const QByteArray bytes = compose({track}, suffix);
+            if (!bytes.isEmpty())
+                documents.append({bytes, suffix});
+        }
+    }
+    return documents;
 }
 
 } // namespace ForeignProjectIOUtils

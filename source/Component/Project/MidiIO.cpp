@@ -9,11 +9,8 @@
 
 #include "Base/Core/Log/QOVLog.h"
 #include "Component/Project/ForeignProjectIOUtils.h"
-#include "Component/Project/ProjectFileIOPrivateUtils.h"
 #include "Component/Project/ProjectInfo.h"
 #include "Component/Project/SingTrackInfo.h"
-#include "Component/Project/Singer/SingerMix.h"
-#include "Component/Project/Track/SingTrack.h"
 #include "Platform/Midifile/MidiFile.h"
 
 namespace {
@@ -51,18 +48,6 @@ std::string toUtf8(const QString &text)
     return text.toUtf8().toStdString();
 }
 
-// Private copies of the notes: cleaning them must not touch the caller's shared records.
-QList<std::shared_ptr<SingNoteInfo>> copyNotes(const QList<std::shared_ptr<SingNoteInfo>> &notes)
-{
-    QList<std::shared_ptr<SingNoteInfo>> copies;
-    copies.reserve(notes.size());
-    for (const auto &note : notes) {
-        if (note)
-            copies.append(std::make_shared<SingNoteInfo>(*note));
-    }
-    return copies;
-}
-
 void writeTrack(smf::MidiFile &file, const std::shared_ptr<SingTrackInfo> &track, int startTick,
     int endTick, bool withLyrics)
 {
@@ -71,12 +56,7 @@ void writeTrack(smf::MidiFile &file, const std::shared_ptr<SingTrackInfo> &track
     for (const auto &pattern : track->patterns) {
         if (!pattern)
             continue;
-        bool changed = false;
-        const auto notes = ProjectFileIO::Private::Utils::sanitizeNoteInfoList(
-            copyNotes(pattern->notes), changed);
-        for (const auto &note : notes) {
-            if (!ForeignProjectIOUtils::exportNoteFilter(pattern, note, startTick, endTick))
-                continue;
+        for (const auto &note : ForeignProjectIOUtils::exportNotes(pattern, startTick, endTick)) {
             const int tick = pattern->pos - startTick + note->pos;
             file.addNoteOn(index, tick, 0, note->pitch, kVelocity);
             file.addNoteOff(index, tick + note->dur, 0, note->pitch);
@@ -201,47 +181,18 @@ std::shared_ptr<MidiIO::ImportedMidiData> MidiIO::openMidi(const QByteArray &byt
 QList<QPair<QByteArray, QString>> MidiIO::composeMidi(const ProjectInfo &project, int startTick,
     int endTick, int firstTrack, int lastTrack, ForeignProjectIODefines::ExportOptions options)
 {
-    using namespace ForeignProjectIODefines;
-    QList<QPair<QByteArray, QString>> result;
-    const bool withLyrics = options.testFlag(ExportWithLyrics);
-
-    if (options.testFlag(ExportWithTracksMerged)) {
-        smf::MidiFile file;
-        file.setTicksPerQuarterNote(480);
-        file.makeAbsoluteTicks();
-        for (qsizetype i = 0; i < project.tracks.size(); ++i) {
-            const auto track = std::dynamic_pointer_cast<SingTrackInfo>(project.tracks.at(i));
-            if (ForeignProjectIOUtils::exportTrackFilter(i, track, firstTrack, lastTrack))
-                writeTrack(file, track, startTick, endTick, withLyrics);
-        }
-        file.sortTracks();
-        if (file.getTrackCount() > 1)
-            addConductor(file, project);
-        const QByteArray bytes = serialise(file);
-        if (!bytes.isEmpty())
-            result.append({bytes, QString()});
-        return result;
-    }
-
-    if (options.testFlag(ExportWithTracksSplitted)) {
-        for (qsizetype i = 0; i < project.tracks.size(); ++i) {
-            const auto track = std::dynamic_pointer_cast<SingTrackInfo>(project.tracks.at(i));
-            if (!ForeignProjectIOUtils::exportTrackFilter(i, track, firstTrack, lastTrack))
-                continue;
+    const bool withLyrics = options.testFlag(ForeignProjectIODefines::ExportWithLyrics);
+    return ForeignProjectIOUtils::composeDocuments(project, firstTrack, lastTrack, options,
+        [&](const QList<ForeignProjectIOUtils::ExportTrack> &tracks, const QString &) {
             smf::MidiFile file;
             file.setTicksPerQuarterNote(480);
             file.makeAbsoluteTicks();
-            writeTrack(file, track, startTick, endTick, withLyrics);
+            for (const auto &track : tracks)
+                writeTrack(file, track.track, startTick, endTick, withLyrics);
             file.sortTracks();
-            addConductor(file, project);
-            const QByteArray bytes = serialise(file);
-            if (bytes.isEmpty())
-                continue;
-            const QString name = track->name.isEmpty()
-                ? SingTrack::defaultNameProvider(SingerMix(track->singer))
-                : track->name;
-            result.append({bytes, QStringLiteral("_%1_%2").arg(i + 1).arg(name)});
-        }
-    }
-    return result;
+            // A merged file without tracks stays empty of tempos too.
+            if (!tracks.isEmpty())
+                addConductor(file, project);
+            return serialise(file);
+        });
 }
