@@ -3,19 +3,13 @@
 #include <QDialog>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QLabel>
 #include <QMetaObject>
 #include <QSpacerItem>
-#include <QVBoxLayout>
 
 #include "Base/UIKit/Button/CommonButton.h"
 #include "Base/UIKit/ComboBox/CommonComboBox.h"
-#include "Base/UIKit/Cursor/CursorFactory.h"
-#include "Base/UIKit/Movable/MovableWidgetHelper.h"
 #include "Base/UIKit/Navigator/Dialog/NavigatorDialog.h"
-#include "Base/UIKit/WidgetDprChangeDetector/WidgetDprChangeDetector.h"
-#include "Component/AppInfo/AppInfo.h"
 
 namespace {
 
@@ -26,15 +20,6 @@ QFrame *makeFrame(QWidget *parent, const char *name)
     frame->setFrameShape(QFrame::StyledPanel);
     frame->setFrameShadow(QFrame::Raised);
     return frame;
-}
-
-QVBoxLayout *makeTightColumn(QWidget *parent, const char *name)
-{
-    auto *layout = new QVBoxLayout(parent);
-    layout->setObjectName(QString::fromLatin1(name));
-    layout->setSpacing(0);
-    layout->setContentsMargins(0, 0, 0, 0);
-    return layout;
 }
 
 QLabel *makeTextLabel(QWidget *parent, const char *name, const char *textAlign)
@@ -75,65 +60,23 @@ void fitText(QLabel *label, const QString &text)
 
 void ConfigDialogForm::setupUi(QDialog *dialog, const char *dialogName)
 {
-    const QString name = QString::fromLatin1(dialogName);
-    dialog->setObjectName(name);
-    dialog->resize(414, 273);
-    dialog->setStyleSheet(
-        QStringLiteral("#%1 {\nbackground: transparent;\n}\n\n.QFrame {\nborder: none;\n}")
-            .arg(name));
+    dialog->setObjectName(QString::fromLatin1(dialogName));
+    Look look;
+    look.dialogName = dialogName;
+    look.dialogSize = QSize(414, 273);
+    look.dialogLayoutName = "verticalLayout_4";
+    look.fakeFrameLayoutName = "verticalLayout";
+    look.fakeFrameStyleSheet = nullptr;
+    look.styledFrame = true;
+    look.frameMinimumWidth = 388;
+    look.iconRowSpacing = -1;
+    look.buttonRowSpacing = 8;
+    look.newIconView = [](QWidget *parent) { return new QLabel(parent); };
+    look.iconViewStyleSheet = "#iconView{\nborder-image: "
+                              "url(://res/Base/UIkit/Common/Dialog/dialog_warning.svg);\n}";
+    setupCard(dialog, look);
 
-    verticalLayout_5 = new QVBoxLayout(dialog);
-    verticalLayout_5->setObjectName(QStringLiteral("verticalLayout_5"));
-
-    fakeFrame = makeFrame(dialog, "fakeFrame");
-    verticalLayout = makeTightColumn(fakeFrame, "verticalLayout");
-
-    frame = makeFrame(fakeFrame, "frame");
-    frame->setFixedWidth(388);
-    frame->setStyleSheet(QStringLiteral(
-        "#frame{border-radius: 10px;\nborder: 1px solid #343740;\nbackground: #343740;}"));
-    verticalLayout_2 = makeTightColumn(frame, "verticalLayout_2");
-
-    topbar = new MovableWidgetHelper(frame);
-    topbar->setObjectName(QStringLiteral("topbar"));
-    topbar->setFixedHeight(32);
-    topbar->setStyleSheet(QStringLiteral("#topbar{\nborder-top-left-radius:10px;\nborder-top-right-"
-                                         "radius:10px;\nbackground: #343740;\n}"));
-    verticalLayout_2->addWidget(topbar);
-
-    contentFrame = makeFrame(frame, "contentFrame");
-    contentFrame->setStyleSheet(QStringLiteral(
-        "#contentFrame{\nborder-bottom-left-radius: 10px;\nborder-bottom-right-radius: "
-        "10px;\nborder: 1px solid #343740;\nbackground: #292C32;\n}"));
-    verticalLayout_4 = makeTightColumn(contentFrame, "verticalLayout_4");
-    verticalLayout_4->setContentsMargins(1, 0, 1, 1);
-
-    iconFrame = makeFrame(contentFrame, "iconFrame");
-    horizontalLayout = new QHBoxLayout(iconFrame);
-    horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
-    // -1 keeps the style's own margin.
-    horizontalLayout->setContentsMargins(-1, 14, -1, 0);
-    horizontalLayout->addItem(
-        new QSpacerItem(147, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    iconView = new QLabel(iconFrame);
-    iconView->setObjectName(QStringLiteral("iconView"));
-    iconView->setFixedSize(44, 44);
-    iconView->setStyleSheet(QStringLiteral(
-        "#iconView{\nborder-image: url(://res/Base/UIkit/Common/Dialog/dialog_warning.svg);\n}"));
-    horizontalLayout->addWidget(iconView);
-    horizontalLayout->addItem(
-        new QSpacerItem(147, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    verticalLayout_4->addWidget(iconFrame);
-
-    textFrame = makeFrame(contentFrame, "textFrame");
-    verticalLayout_3 = new QVBoxLayout(textFrame);
-    verticalLayout_3->setObjectName(QStringLiteral("verticalLayout_3"));
-    verticalLayout_3->setSpacing(8);
-    verticalLayout_3->setContentsMargins(-1, 14, -1, 14);
-    titleLbl = makeTextLabel(textFrame, "titleLbl", "center");
-    verticalLayout_3->addWidget(titleLbl);
-    verticalLayout_4->addWidget(textFrame);
-
+    // The combo row sits between the text and the buttons.
     comboFrame = makeFrame(contentFrame, "comboFrame");
     horizontalLayout_3 = new QHBoxLayout(comboFrame);
     horizontalLayout_3->setObjectName(QStringLiteral("horizontalLayout_3"));
@@ -145,50 +88,23 @@ void ConfigDialogForm::setupUi(QDialog *dialog, const char *dialogName)
     combobox->setObjectName(QStringLiteral("combobox"));
     combobox->setFixedSize(224, 32);
     horizontalLayout_3->addWidget(combobox);
-    verticalLayout_4->addWidget(comboFrame);
+    verticalLayout_5->insertWidget(verticalLayout_5->indexOf(buttonframe), comboFrame);
 
-    buttonframe = makeFrame(contentFrame, "buttonframe");
-    buttonframe->setFixedHeight(50);
-    horizontalLayout_2 = new QHBoxLayout(buttonframe);
-    horizontalLayout_2->setObjectName(QStringLiteral("horizontalLayout_2"));
-    horizontalLayout_2->setSpacing(8);
-    horizontalLayout_2->setContentsMargins(8, 8, 8, 8);
     cancelBtn = makeButton(buttonframe, "cancelBtn", QStringLiteral("取消"));
     horizontalLayout_2->addWidget(cancelBtn);
     horizontalLayout_2->addItem(
         new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     confirmBtn = makeButton(buttonframe, "confirmBtn", QStringLiteral("确认"));
     horizontalLayout_2->addWidget(confirmBtn);
-    verticalLayout_4->addWidget(buttonframe);
-
-    verticalLayout_2->addWidget(contentFrame);
-    verticalLayout->addWidget(frame);
-    verticalLayout_5->addWidget(fakeFrame);
 
     QMetaObject::connectSlotsByName(dialog);
 }
 
 void ConfigDialogForm::setUpWindow(NavigatorDialog *dialog) const
 {
-    dialog->setWindowFlag(Qt::FramelessWindowHint);
-    dialog->setAttribute(Qt::WA_TranslucentBackground);
-    dialog->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-    dialog->setWindowModality(Qt::ApplicationModal);
+    setUpFramelessWindow(dialog);
     dialog->setWindowTitle(QStringLiteral("提示"));
-    if (AppInfo *info = AppInfo::instance())
-        dialog->setWindowIcon(QIcon(info->appIcon()));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
     titleLbl->setWordWrap(true);
-
-    QObject::connect(dialog->dprChangeDetector(), &WidgetDprChangeDetector::devicePixelRatioChanged,
-        dialog, [dialog]() {
-            dialog->setCursor(
-                CursorFactory::cursorFactory(CursorFactory::QovCustomCursors::Normal, dialog));
-        });
-
-    topbar->connectMoveSignalWith(dialog);
-    MovableWidgetHelper::fakeNativeFrame(dialog, fakeFrame);
-    dialog->setRouterToastEnabled(false);
 }
 
 void ConfigDialogForm::showContent(QDialog *dialog, const QString &icon, const QSize &iconSize,
@@ -212,9 +128,6 @@ void ConfigDialogForm::showContent(QDialog *dialog, const QString &icon, const Q
     iconView->adjustSize();
     titleLbl->adjustSize();
     comboLbl->adjustSize();
-    textFrame->adjustSize();
-    contentFrame->adjustSize();
-    fakeFrame->adjustSize();
-    frame->adjustSize();
+    adjustCardSize();
     dialog->adjustSize();
 }
