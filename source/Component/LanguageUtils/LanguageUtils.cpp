@@ -1,5 +1,7 @@
 #include "Component/LanguageUtils/LanguageUtils.h"
 
+#include <QStringList>
+
 #include "Base/Core/QString/QStringHelper.h"
 #include "Base/SingletonDefine/SingletonHelper.h"
 #include "Component/LanguageUtils/Chinese/ChineseUtils.h"
@@ -10,6 +12,7 @@ namespace {
 
 const QString kTenuto = QStringLiteral("-");
 const QString kPlaceholder = QStringLiteral("?");
+const QString kSlash = QStringLiteral("#");
 
 // Calls f on the language's rule object, or returns fallback for no language (and at
 // teardown, when the registry hands out none).
@@ -35,11 +38,38 @@ R forward(LanguageNS::Language language, R fallback, F f)
     return fallback;
 }
 
+// "word#N" names the N-th syllable of the word; anything but exactly one "#" names none.
+// A number that does not fit an int asks for index -1, which the English rules clamp.
+Syllable englishSyllableOfGrapheme(const EnglishUtils &utils, const QString &grapheme)
+{
+    if (!grapheme.contains(kSlash)) {
+        const QList<Syllable> syllables
+            = utils.getSyllablesOfWord(LanguageUtils::graphemeToWord(grapheme));
+        return syllables.isEmpty() ? Syllable() : syllables.constFirst();
+    }
+    const QStringList parts = grapheme.split(kSlash, Qt::KeepEmptyParts, Qt::CaseSensitive);
+    if (parts.size() != 2)
+        return {};
+    int index = 0;
+    if (QStringHelper::isNumberString(parts.at(1))) {
+        bool fits = false;
+        const int number = parts.at(1).toInt(&fits);
+        index = fits ? number - 1 : -1;
+    }
+    return utils.getSyllableOfGrapheme(parts.at(0), index);
+}
+
 } // namespace
 
 LanguageUtils *LanguageUtils::instance()
 {
     return singletonInstance<LanguageUtils>();
+}
+
+bool LanguageUtils::isSupportedPhone(LanguageNS::Language language, const QString &phone) const
+{
+    return forward(
+        language, false, [&](const auto &utils) { return utils.isSupportedPhone(phone); });
 }
 
 bool LanguageUtils::isConsonant(LanguageNS::Language language, const QString &phone) const
@@ -70,6 +100,42 @@ Syllable LanguageUtils::getDefaultSyllable(LanguageNS::Language language) const
         language, Syllable(), [](const auto &utils) { return utils.getDefaultSyllable(); });
 }
 
+bool LanguageUtils::isTenuto(const QString &text)
+{
+    return text == kTenuto;
+}
+
+bool LanguageUtils::isPlaceholder(const QString &text)
+{
+    return text == kPlaceholder;
+}
+
+bool LanguageUtils::isSlash(const QString &text)
+{
+    return text == kSlash;
+}
+
+bool LanguageUtils::isValidWord(LanguageNS::Language language, const QString &text) const
+{
+    switch (language) {
+    case LanguageNS::Language::CHN:
+        if (const ChineseUtils *utils = ChineseUtils::instance())
+            return utils->isHan(text) || utils->isPinyin(text);
+        break;
+    case LanguageNS::Language::JPN:
+        if (const JapaneseUtils *utils = JapaneseUtils::instance())
+            return utils->isKana(text) || utils->isRomaji(text);
+        break;
+    case LanguageNS::Language::ENG:
+        if (const EnglishUtils *utils = EnglishUtils::instance())
+            return utils->isEnglishWord(text);
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
 Syllable LanguageUtils::getSyllableOfGrapheme(
     LanguageNS::Language language, const QString &grapheme) const
 {
@@ -79,15 +145,16 @@ Syllable LanguageUtils::getSyllableOfGrapheme(
         return getDefaultSyllable(language);
     switch (language) {
     case LanguageNS::Language::CHN:
-        if (ChineseUtils *utils = ChineseUtils::instance())
+        if (const ChineseUtils *utils = ChineseUtils::instance())
             return utils->getSyllableOfWord(graphemeToWord(grapheme));
         break;
     case LanguageNS::Language::JPN:
-        if (JapaneseUtils *utils = JapaneseUtils::instance())
+        if (const JapaneseUtils *utils = JapaneseUtils::instance())
             return utils->getSyllableOfWord(graphemeToWord(grapheme));
         break;
     case LanguageNS::Language::ENG:
-        // English syllables come from the pronunciation dictionary, not loaded here yet.
+        if (const EnglishUtils *utils = EnglishUtils::instance())
+            return englishSyllableOfGrapheme(*utils, grapheme);
         break;
     default:
         break;
@@ -95,9 +162,60 @@ Syllable LanguageUtils::getSyllableOfGrapheme(
     return {};
 }
 
+QList<Syllable> LanguageUtils::getSyllablesOfWord(
+    LanguageNS::Language language, const QString &text) const
+{
+    const QString word = graphemeToWord(text);
+    Syllable syllable;
+    switch (language) {
+    case LanguageNS::Language::CHN:
+        if (const ChineseUtils *utils = ChineseUtils::instance())
+            syllable = utils->getSyllableOfWord(word);
+        break;
+    case LanguageNS::Language::JPN:
+        if (const JapaneseUtils *utils = JapaneseUtils::instance())
+            syllable = utils->getSyllableOfWord(word);
+        break;
+    case LanguageNS::Language::ENG:
+        if (const EnglishUtils *utils = EnglishUtils::instance())
+            return utils->getSyllablesOfWord(word);
+        break;
+    default:
+        break;
+    }
+    if (syllable.vowel().isEmpty())
+        return {};
+    return {syllable};
+}
+
+QList<Grapheme> LanguageUtils::getGraphemesOfWord(
+    const LanguageNS::Language &language, const QString &word) const
+{
+    Grapheme grapheme;
+    switch (language) {
+    case LanguageNS::Language::CHN:
+        if (const ChineseUtils *utils = ChineseUtils::instance())
+            grapheme = utils->getGraphemeOfWord(word);
+        break;
+    case LanguageNS::Language::JPN:
+        if (const JapaneseUtils *utils = JapaneseUtils::instance())
+            grapheme = utils->getGraphemeOfWord(word);
+        break;
+    case LanguageNS::Language::ENG:
+        if (const EnglishUtils *utils = EnglishUtils::instance())
+            return utils->getGraphemesOfWord(word);
+        break;
+    default:
+        break;
+    }
+    if (!grapheme.isValid())
+        return {};
+    return {grapheme};
+}
+
 QString LanguageUtils::graphemeToWord(const QString &grapheme)
 {
     QString word = QStringHelper::stripNumber(grapheme);
-    word.remove(QStringLiteral("#"));
+    word.remove(kSlash);
     return word;
 }

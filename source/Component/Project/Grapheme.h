@@ -17,6 +17,11 @@ struct Grapheme
         Japanese = 5,
     };
 
+    Grapheme() = default;
+    Grapheme(int kind, const QString &text, int syllableIndex = 0, int syllableCount = 1)
+        : kind(kind), text(text), syllableIndex(syllableIndex), syllableCount(syllableCount)
+    { }
+
     // Any kind but Invalid (0), also values outside the list.
     bool isValid() const { return kind != Invalid; }
     // The language of a Chinese, English or Japanese grapheme; INVALID otherwise.

@@ -1,6 +1,8 @@
 #include "Component/LanguageUtils/Chinese/ChineseUtils.h"
 
 #include "Base/SingletonDefine/SingletonHelper.h"
+#include "Component/LanguageUtils/Chinese/AbnormalHanHelper.h"
+#include "Component/LanguageUtils/Chinese/PinyinHelper.h"
 
 ChineseUtils *ChineseUtils::instance()
 {
@@ -34,12 +36,33 @@ void ChineseUtils::loadUnvoicedConsonants(QStringList phones)
 
 bool ChineseUtils::isVoicedConsonant(const QString &phone) const
 {
-    return !m_unvoicedConsonants.contains(phone);
+    return !m_unvoicedConsonants.contains(m_tables.phoneKey(phone));
+}
+
+bool ChineseUtils::loadPinyinHelper()
+{
+    PinyinHelper *helper = PinyinHelper::instance();
+    return helper && helper->loadConfigFile();
+}
+
+bool ChineseUtils::loadMultiCodeHelper()
+{
+    AbnormalHanHelper *helper = AbnormalHanHelper::instance();
+    return helper && helper->loadConfigFile();
 }
 
 bool ChineseUtils::isValidCharacter(const QChar &character) const
 {
-    return character.script() == QChar::Script_Han;
+    if (character.script() == QChar::Script_Han)
+        return true;
+    // Strokes and other variants outside Han script count through the variant map.
+    const AbnormalHanHelper *variants = AbnormalHanHelper::instance();
+    return variants && variants->isAbnormalHan(QString(character));
+}
+
+bool ChineseUtils::isValidCharacter(const QString &text) const
+{
+    return text.size() == 1 && isValidCharacter(text.at(0));
 }
 
 bool ChineseUtils::isHan(const QString &text) const
@@ -66,14 +89,35 @@ Syllable ChineseUtils::getSyllableOfPinyin(const QString &text) const
     return m_tables.dictionary().value(getSearchKey(text));
 }
 
+QString ChineseUtils::toPinyin(const QString &text) const
+{
+    const PinyinHelper *helper = PinyinHelper::instance();
+    return helper ? helper->toPinyin(text) : QString();
+}
+
+Syllable ChineseUtils::getSyllableOfHan(const QString &text) const
+{
+    return getSyllableOfPinyin(toPinyin(text));
+}
+
 Syllable ChineseUtils::getSyllableOfWord(const QString &word) const
 {
-    // Han characters are read through the pinyin table, which is not loaded here yet.
+    // The pinyin table is keyed by single characters: a longer Han word has no reading.
     if (isHan(word))
-        return {};
+        return getSyllableOfHan(word);
     if (isPinyin(word))
         return getSyllableOfPinyin(word);
     return {};
+}
+
+Grapheme ChineseUtils::getGraphemeOfWord(const QString &word) const
+{
+    Grapheme grapheme;
+    if (isHan(word) || isPinyin(word)) {
+        grapheme.kind = Grapheme::Chinese;
+        grapheme.text = word;
+    }
+    return grapheme;
 }
 
 QString ChineseUtils::getDefaultGrapheme() const
@@ -83,6 +127,6 @@ QString ChineseUtils::getDefaultGrapheme() const
 
 Syllable ChineseUtils::getDefaultSyllable() const
 {
-    // The syllable of the Han default lyric: empty until a pinyin table is loaded.
-    return getSyllableOfWord(getDefaultGrapheme());
+    // Empty until both the plan and the pinyin table are loaded.
+    return getSyllableOfHan(getDefaultGrapheme());
 }

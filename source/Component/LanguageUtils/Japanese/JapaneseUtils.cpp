@@ -1,6 +1,7 @@
 #include "Component/LanguageUtils/Japanese/JapaneseUtils.h"
 
 #include "Base/SingletonDefine/SingletonHelper.h"
+#include "Component/LanguageUtils/Japanese/RomajiHelper.h"
 
 JapaneseUtils *JapaneseUtils::instance()
 {
@@ -34,7 +35,36 @@ void JapaneseUtils::loadUnvoicedConsonants(QStringList phones)
 
 bool JapaneseUtils::isVoicedConsonant(const QString &phone) const
 {
-    return !m_unvoicedConsonants.contains(phone);
+    return !m_unvoicedConsonants.contains(m_tables.phoneKey(phone));
+}
+
+void JapaneseUtils::loadRomajiHelper(const QJsonObject &table)
+{
+    if (RomajiHelper *helper = RomajiHelper::instance())
+        helper->loadConfigJson(table);
+}
+
+bool JapaneseUtils::isValidCharacter(const QChar &character) const
+{
+    const RomajiHelper *helper = RomajiHelper::instance();
+    return helper && helper->isValidCharacter(character);
+}
+
+bool JapaneseUtils::isValidCharacter(const QString &text) const
+{
+    return text.size() == 1 && isValidCharacter(text.at(0));
+}
+
+bool JapaneseUtils::isKana(const QString &text) const
+{
+    const RomajiHelper *helper = RomajiHelper::instance();
+    return helper && helper->isKana(text);
+}
+
+QString JapaneseUtils::toRomaji(const QString &text) const
+{
+    const RomajiHelper *helper = RomajiHelper::instance();
+    return helper ? helper->toRomaji(text) : QString();
 }
 
 QString JapaneseUtils::getSearchKey(const QString &text) const
@@ -62,11 +92,28 @@ Syllable JapaneseUtils::getSyllableOfRomaji(const QString &text) const
     return {};
 }
 
+Syllable JapaneseUtils::getSyllableOfKana(const QString &text) const
+{
+    return getSyllableOfRomaji(toRomaji(text));
+}
+
 Syllable JapaneseUtils::getSyllableOfWord(const QString &word) const
 {
+    if (isKana(word))
+        return getSyllableOfKana(word);
     if (isRomaji(word))
         return getSyllableOfRomaji(word);
     return {};
+}
+
+Grapheme JapaneseUtils::getGraphemeOfWord(const QString &word) const
+{
+    Grapheme grapheme;
+    if (isKana(word) || isRomaji(word)) {
+        grapheme.kind = Grapheme::Japanese;
+        grapheme.text = word;
+    }
+    return grapheme;
 }
 
 QString JapaneseUtils::getDefaultGrapheme() const

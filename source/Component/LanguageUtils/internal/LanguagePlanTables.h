@@ -18,9 +18,18 @@ public:
     // class is in place before the dictionary's syllables are parsed with it.
     void load(const QJsonObject &plan, LanguageNS::Language language, bool withSpellings);
 
-    bool isSupportedPhone(const QString &phone) const { return m_phoneIds.contains(phone); }
-    bool isConsonant(const QString &phone) const { return m_consonants.contains(phone); }
-    bool isVowel(const QString &phone) const { return m_vowels.contains(phone); }
+    // Phones are compared as stored: a plan's phones are case-sensitive.
+    bool isSupportedPhone(const QString &phone) const
+    {
+        return m_phoneIds.contains(phoneKey(phone));
+    }
+    bool isConsonant(const QString &phone) const { return m_consonants.contains(phoneKey(phone)); }
+    bool isVowel(const QString &phone) const { return m_vowels.contains(phoneKey(phone)); }
+    // The form a phone is looked up in, also in the language's unvoiced set.
+    QString phoneKey(const QString &phone) const
+    {
+        return m_caseSensitive ? phone : phone.toLower();
+    }
 
     const QHash<QString, QString> &aliases() const { return m_aliases; }
     const QHash<QString, Syllable> &dictionary() const { return m_dictionary; }
@@ -31,4 +40,5 @@ private:
     QHash<QString, int> m_phoneIds;
     QSet<QString> m_consonants;
     QSet<QString> m_vowels;
+    bool m_caseSensitive = true;
 };
