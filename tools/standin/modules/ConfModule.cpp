@@ -1,11 +1,14 @@
-// The product API's client configuration and the region file it points at.
+// The product API's client configuration and the files it points at.
 //   GET /api/vx/conf/client     no token needed: the six configuration entries; the region
-//                               entry's URL points at this server's region file
+//                               and multi-language plan entries' URLs point at this server
 //   GET /files/region/<md5>.json  the region file, named by the MD5 of its content
+//   GET /files/plan/<md5>.json    the multi-language plan file, named the same way
 // The region file is committed in data/region/ and compiled in; its name is checked at start.
+// The plan file is made by the build (langdata/ beside bin/); without it the route answers 404.
 #include "core/ModuleRegistry.h"
 #include "modules/ApiEnvelope.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
@@ -18,6 +21,12 @@ namespace {
 
 const QString kRegionResource
     = QStringLiteral(":/standin/region/0142f77f1ee21d44ada9a05acdff046a.json");
+
+QString md5Name(const QByteArray &content)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(content, QCryptographicHash::Md5).toHex())
+        + QStringLiteral(".json");
+}
 
 QJsonObject entry(const QJsonValue &text, const QString &url, double version)
 {
@@ -65,6 +74,12 @@ public:
         if (m_regionFile.isEmpty() || !m_regionName.startsWith(digest))
             qWarning("standin: the region file's name is not the MD5 of its content");
 
+        QFile plan(
+            QCoreApplication::applicationDirPath() + QStringLiteral("/../langdata/multi_lan_plan.json"));
+        if (plan.open(QIODevice::ReadOnly))
+            m_planFile = plan.readAll();
+        m_planName = m_planFile.isEmpty() ? QStringLiteral("multi_lan_plan.json") : md5Name(m_planFile);
+
         routes.addBuiltIn("GET", QStringLiteral("/api/vx/conf/client"),
             [this](const standin::HttpRequest &request) {
                 return standin::ApiEnvelope::ok(configuration(baseUrl(request)));
@@ -74,6 +89,14 @@ public:
                 if (request.path != QStringLiteral("/files/region/") + m_regionName)
                     return standin::HttpReply::text(404, "no such region file\n");
                 standin::HttpReply reply = standin::HttpReply::text(200, m_regionFile);
+                reply.headers = {{"Content-Type", "application/json"}};
+                return reply;
+            });
+        routes.addBuiltIn(
+            "GET", QStringLiteral("/files/plan/*"), [this](const standin::HttpRequest &request) {
+                if (m_planFile.isEmpty() || request.path != QStringLiteral("/files/plan/") + m_planName)
+                    return standin::HttpReply::text(404, "no such plan file\n");
+                standin::HttpReply reply = standin::HttpReply::text(200, m_planFile);
                 reply.headers = {{"Content-Type", "application/json"}};
                 return reply;
             });
@@ -126,7 +149,7 @@ private:
             {QStringLiteral("user_manual"), entry(manuals, QString(), 1)},
             {QStringLiteral("multi_lan_plan"),
                 entry(QStringLiteral("multi-language plan"),
-                    base + QStringLiteral("/files/plan/multi_lan_plan.json"), 1)},
+                    base + QStringLiteral("/files/plan/") + m_planName, 1)},
             {QStringLiteral("region"),
                 entry(QStringLiteral("region list"),
                     base + QStringLiteral("/files/region/") + m_regionName, 1)},
@@ -135,6 +158,8 @@ private:
 
     QByteArray m_regionFile;
     QString m_regionName;
+    QByteArray m_planFile;
+    QString m_planName;
 };
 
 } // namespace

@@ -58,6 +58,32 @@ TEST_F(ConfModuleTest, ConfigurationPointsAtARegionFileNamedByItsContent)
     EXPECT_EQ(fetch(m_server.httpUrl("/files/region/other.json")).status, 404);
 }
 
+// The build makes the plan file beside the stand-in's bin folder.
+TEST_F(ConfModuleTest, ConfigurationPointsAtThePlanFileNamedByItsContent)
+{
+    const FetchResult conf = fetch(m_server.httpUrl("/api/vx/conf/client"));
+    ASSERT_EQ(conf.status, 200);
+    const QUrl planUrl(QJsonDocument::fromJson(conf.body)
+                           .object()
+                           .value("data")
+                           .toObject()
+                           .value("multi_lan_plan")
+                           .toObject()
+                           .value("url")
+                           .toString());
+    EXPECT_EQ(planUrl.host(), "127.0.0.1");
+    const FetchResult plan = fetch(planUrl);
+    ASSERT_EQ(plan.status, 200);
+    EXPECT_EQ(planUrl.fileName(),
+        QString::fromLatin1(QCryptographicHash::hash(plan.body, QCryptographicHash::Md5).toHex())
+            + ".json");
+    const QJsonObject root = QJsonDocument::fromJson(plan.body).object();
+    EXPECT_EQ(root.value("plans").toArray().size(), 3);
+    EXPECT_TRUE(root.value("jp_word2romaji").isObject());
+
+    EXPECT_EQ(fetch(m_server.httpUrl("/files/plan/other.json")).status, 404);
+}
+
 TEST_F(ConfModuleTest, DefaultRegionNeedsASignedInUser)
 {
     const FetchResult anonymous = fetch(m_server.httpUrl("/api/vx/user/region"));
