@@ -1,8 +1,9 @@
 // Not a test: writes the seeds of the project file fuzz entry (fuzz/corpus/project_file)
 // from the content fixtures, each as a packed project file and as plain content. Run by
 // hand after a fixture changes:
-//   QOV_FUZZ_SEED_DIR=fuzz/corpus/project_file bin/document_tests \
+//   QOV_FUZZ_SEED_DIR=fuzz/corpus/project_file bin/document_tests
 //       --gtest_filter=FileIOFuzzSeeds.DISABLED_Write --gtest_also_run_disabled_tests
+// (one command line)
 #include <QDir>
 #include <QFile>
 
