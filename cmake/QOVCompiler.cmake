@@ -54,8 +54,13 @@ endforeach()
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
 
 # CI builds carry no debug info; -O1 keeps compile time low while tests run fast.
-set(CMAKE_CXX_FLAGS_CI "-O1" CACHE STRING "Flags of the CI build type")
-set(CMAKE_C_FLAGS_CI "-O1" CACHE STRING "Flags of the CI build type")
+# project() already caches these, empty, for the CI build type, so a plain cached set would
+# leave CI builds at -O0.
+foreach(_qov_flags CMAKE_CXX_FLAGS_CI CMAKE_C_FLAGS_CI)
+  if(NOT ${_qov_flags})
+    set(${_qov_flags} "-O1" CACHE STRING "Flags of the CI build type" FORCE)
+  endif()
+endforeach()
 set(CMAKE_EXE_LINKER_FLAGS_CI "" CACHE STRING "")
 set(CMAKE_SHARED_LINKER_FLAGS_CI "" CACHE STRING "")
 mark_as_advanced(CMAKE_CXX_FLAGS_CI CMAKE_C_FLAGS_CI CMAKE_EXE_LINKER_FLAGS_CI CMAKE_SHARED_LINKER_FLAGS_CI)
