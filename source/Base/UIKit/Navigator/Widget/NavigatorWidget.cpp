@@ -17,6 +17,10 @@ NavigatorWidget::NavigatorWidget(QWidget *parent)
 
 NavigatorWidget::~NavigatorWidget()
 {
+    // The detector outlives this part of the object (it is a child of the QWidget part) and
+    // reports the window's deactivation while the widget is torn down.
+    if (m_dprChangeDetector)
+        disconnect(m_dprChangeDetector, nullptr, this, nullptr);
     // The router must not pick a page that is going away.
     if (Navigator *navigator = Navigator::instance()) {
         if (navigator->m_activeWidget.data() == this)
