@@ -121,10 +121,15 @@ QJsonArray Impl::composeTracks(const QList<std::shared_ptr<TrackInfo>> &tracks, 
         if (!track)
             continue;
         QJsonObject object = composeTrack(track, path);
-        // A track of no known kind (logged) is left out: the reader refuses a track without
-        // a type, which would make the whole file unreadable.
-        if (object.isEmpty() && !isKnownTrackType(track->type()))
+        // A track of no known kind, or a record of another class than its type, composes to
+        // nothing: the reader refuses an empty track, which would make the whole file
+        // unreadable, so it is left out.
+        if (object.isEmpty()) {
+            if (isKnownTrackType(track->type()))
+                QOV_LOG_WARN << "A track record does not match its type; it is not saved:"
+                             << static_cast<int>(track->type());
             continue;
+        }
         array.append(std::move(object));
     }
     return array;

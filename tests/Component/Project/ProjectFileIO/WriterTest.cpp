@@ -180,14 +180,21 @@ struct MislabelledTrackInfo : TrackInfo
     TrackTypeNS::TrackType m_type;
 };
 
-TEST(ProjectWriterTest, RecordOfAnotherClassThanItsTypeIsAnEmptyObjectAppended)
+// The reader refuses an empty track: such a record is logged and left out, so the file reads.
+TEST(ProjectWriterTest, RecordOfAnotherClassThanItsTypeIsLoggedAndLeftOut)
 {
+    auto empty = std::make_shared<EmptyTrackInfo>();
+    empty->name = "kept";
+    LogCapture log;
     const QJsonArray tracks
         = Impl::composeTracks({std::make_shared<MislabelledTrackInfo>(TrackTypeNS::Sing),
-                                  std::make_shared<MislabelledTrackInfo>(TrackTypeNS::Audio),
+                                  std::make_shared<MislabelledTrackInfo>(TrackTypeNS::Audio), empty,
                                   std::make_shared<MislabelledTrackInfo>(TrackTypeNS::Empty)},
             QString());
-    EXPECT_EQ(tracks, QJsonArray({QJsonObject(), QJsonObject(), QJsonObject()}));
+    ASSERT_EQ(tracks.size(), 1);
+    EXPECT_EQ(tracks.at(0).toObject().value("name").toString(), "kept");
+    EXPECT_EQ(log.count(QtWarningMsg), 3);
+    EXPECT_TRUE(log.contains("A track record does not match its type; it is not saved:"));
 }
 
 // No record of the system has such a type; were one to appear, the save goes on and the file
