@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "Component/Project/Pattern/SingPattern.h"
@@ -135,6 +136,21 @@ void BM_SingPatternSampling(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * f.times.size());
 }
 
+// Prints "value / base" against its limit as one PASS/FAIL line; a missing run is a
+// SKIPPED line and counts as a failure.
+bool reportRatio(const std::string &target, double value, double base, double limit)
+{
+    if (base <= 0.0 || value < 0.0) {
+        std::printf("SingPattern target %s: SKIPPED (not run)\n", target.c_str());
+        return false;
+    }
+    const double ratio = value / base;
+    const bool pass = ratio <= limit;
+    std::printf("SingPattern target %s: %.1f / %.1f ns per time = %.2fx (<= %gx) %s\n",
+        target.c_str(), value, base, ratio, limit, pass ? "PASS" : "FAIL");
+    return pass;
+}
+
 // Prints one PASS/FAIL line per target from the runs above (run with them, after them).
 void BM_SingPatternTargets(benchmark::State &state)
 {
@@ -149,34 +165,13 @@ void BM_SingPatternTargets(benchmark::State &state)
     bool allPass = true;
     for (const auto &[kind, name] : compositions) {
         for (int n : {1000, 10000}) {
-            const double base = get(Kind::Energy, n);
-            const double value = get(kind, n);
-            if (base <= 0.0 || value < 0.0) {
-                std::printf(
-                    "SingPattern target %s/getEnergy at %d notes: SKIPPED (not run)\n", name, n);
-                allPass = false;
-                continue;
-            }
-            const double ratio = value / base;
-            const bool pass = ratio <= 16.0;
-            allPass = allPass && pass;
-            std::printf("SingPattern target %s/getEnergy at %d notes: %.1f / %.1f ns per time "
-                        "= %.2fx (<= 16x) %s\n",
-                name, n, value, base, ratio, pass ? "PASS" : "FAIL");
+            const std::string target
+                = std::string(name) + "/getEnergy at " + std::to_string(n) + " notes";
+            allPass = reportRatio(target, get(kind, n), get(Kind::Energy, n), 16.0) && allPass;
         }
-        const double small = get(kind, 1000);
-        const double large = get(kind, 10000);
-        if (small <= 0.0 || large < 0.0) {
-            std::printf("SingPattern target %s 10000/1000 notes: SKIPPED (not run)\n", name);
-            allPass = false;
-            continue;
-        }
-        const double growth = large / small;
-        const bool pass = growth <= 2.0;
-        allPass = allPass && pass;
-        std::printf("SingPattern target %s 10000/1000 notes: %.1f / %.1f ns per time = %.2fx "
-                    "(<= 2x) %s\n",
-            name, large, small, growth, pass ? "PASS" : "FAIL");
+        allPass = reportRatio(std::string(name) + " 10000/1000 notes", get(kind, 10000),
+                      get(kind, 1000), 2.0)
+            && allPass;
     }
     std::fflush(stdout);
     state.counters["all_pass"] = allPass ? 1.0 : 0.0;

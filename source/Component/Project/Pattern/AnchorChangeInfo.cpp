@@ -28,38 +28,24 @@ void AnchorChangeReplay::apply(AnchorGroups &groups, AnchorChangeInfo *change, b
         groups[record->index].change(forward ? record->after : record->before);
         break;
     }
-    case 1: {
-        const auto *record = static_cast<const AnchorInsertPointInfo *>(change);
-        AnchorGroup &group = groups[record->groupIndex];
-        if (forward)
-            group.insertAt(record->pointIndex, record->anchor, record->groupIndex, false, nullptr);
-        else
-            group.removeAt(record->pointIndex, record->groupIndex, nullptr);
-        break;
-    }
+    case 1:
     case 2: {
-        const auto *record = static_cast<const AnchorDeletePointInfo *>(change);
+        const auto *record = static_cast<const AnchorPointEditInfo *>(change);
         AnchorGroup &group = groups[record->groupIndex];
-        if (forward)
-            group.removeAt(record->pointIndex, record->groupIndex, nullptr);
-        else
+        // Undoing a deletion inserts, as does redoing an insertion.
+        if (forward == (change->type() == 1))
             group.insertAt(record->pointIndex, record->anchor, record->groupIndex, false, nullptr);
-        break;
-    }
-    case 3: {
-        const auto *record = static_cast<const AnchorInsertGroupInfo *>(change);
-        if (forward)
-            groups.insertAt(record->groupIndex, record->points, false, nullptr);
         else
-            groups.removeAt(record->groupIndex, nullptr);
+            group.removeAt(record->pointIndex, record->groupIndex, nullptr);
         break;
     }
+    case 3:
     case 4: {
-        const auto *record = static_cast<const AnchorDeleteGroupInfo *>(change);
-        if (forward)
-            groups.removeAt(record->groupIndex, nullptr);
-        else
+        const auto *record = static_cast<const AnchorGroupEditInfo *>(change);
+        if (forward == (change->type() == 3))
             groups.insertAt(record->groupIndex, record->points, false, nullptr);
+        else
+            groups.removeAt(record->groupIndex, nullptr);
         break;
     }
     case 5: {

@@ -50,55 +50,57 @@ public:
     AnchorInfo after;
 };
 
-class AnchorInsertPointInfo : public AnchorRangedChangeInfo
+// Insertion (type 1) or deletion (type 2) of one anchor: the same data, replayed in
+// opposite directions.
+class AnchorPointEditInfo : public AnchorRangedChangeInfo
 {
 public:
-    explicit AnchorInsertPointInfo(const RangeF &range)
+    explicit AnchorPointEditInfo(const RangeF &range)
         : AnchorRangedChangeInfo(range)
     { }
-    int type() const override { return 1; }
 
     long long groupIndex = 0;
     long long pointIndex = 0;
     AnchorUIInfo anchor;
 };
 
-class AnchorDeletePointInfo : public AnchorRangedChangeInfo
+template <int Type>
+class AnchorPointEditRecord final : public AnchorPointEditInfo
 {
 public:
-    explicit AnchorDeletePointInfo(const RangeF &range)
-        : AnchorRangedChangeInfo(range)
+    explicit AnchorPointEditRecord(const RangeF &range)
+        : AnchorPointEditInfo(range)
     { }
-    int type() const override { return 2; }
-
-    long long groupIndex = 0;
-    long long pointIndex = 0;
-    AnchorUIInfo anchor;
+    int type() const override { return Type; }
 };
 
-class AnchorInsertGroupInfo : public AnchorRangedChangeInfo
+using AnchorInsertPointInfo = AnchorPointEditRecord<1>;
+using AnchorDeletePointInfo = AnchorPointEditRecord<2>;
+
+// Insertion (type 3) or deletion (type 4) of a whole group, likewise.
+class AnchorGroupEditInfo : public AnchorRangedChangeInfo
 {
 public:
-    explicit AnchorInsertGroupInfo(const RangeF &range)
+    explicit AnchorGroupEditInfo(const RangeF &range)
         : AnchorRangedChangeInfo(range)
     { }
-    int type() const override { return 3; }
-
-    long long groupIndex = 0;
-    QList<AnchorUIInfo> points;
-};
-
-class AnchorDeleteGroupInfo : public AnchorRangedChangeInfo
-{
-public:
-    explicit AnchorDeleteGroupInfo(const RangeF &range)
-        : AnchorRangedChangeInfo(range)
-    { }
-    int type() const override { return 4; }
 
     long long groupIndex = 0;
     QList<AnchorUIInfo> points;
 };
+
+template <int Type>
+class AnchorGroupEditRecord final : public AnchorGroupEditInfo
+{
+public:
+    explicit AnchorGroupEditRecord(const RangeF &range)
+        : AnchorGroupEditInfo(range)
+    { }
+    int type() const override { return Type; }
+};
+
+using AnchorInsertGroupInfo = AnchorGroupEditRecord<3>;
+using AnchorDeleteGroupInfo = AnchorGroupEditRecord<4>;
 
 class AnchorSelectInfo : public AnchorChangeInfo
 {

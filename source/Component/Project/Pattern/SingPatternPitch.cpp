@@ -20,11 +20,6 @@ constexpr double TwoPi = 6.283185005187988;
 constexpr float JoinHalfWidth = 0.06f;
 constexpr float JoinWidth = 0.12f;
 
-bool isNaN(float value)
-{
-    return value != value;
-}
-
 // Offsets plus origin where they are numbers; a mismatched origin gives no pitch at all.
 QList<float> addOrigin(QList<float> offsets, const QList<float> &origin)
 {
@@ -34,7 +29,7 @@ QList<float> addOrigin(QList<float> offsets, const QList<float> &origin)
         return QList<float>(offsets.size(), NaN);
     }
     for (qsizetype i = 0; i < offsets.size(); ++i) {
-        if (!isNaN(offsets.at(i)))
+        if (!std::isnan(offsets.at(i)))
             offsets[i] += origin.at(i);
     }
     return offsets;
@@ -201,7 +196,7 @@ QList<float> SingPattern::applyPitchDelta(const QList<float> &pitch, const QList
     }
     QList<float> result = pitch;
     for (qsizetype i = 0; i < result.size(); ++i) {
-        if (!isNaN(delta.at(i)))
+        if (!std::isnan(delta.at(i)))
             result[i] += delta.at(i);
     }
     return result;
@@ -215,7 +210,7 @@ QList<float> SingPattern::pitchDelta2pitch(const QList<float> &a, const QList<fl
         return result;
     }
     for (qsizetype i = 0; i < a.size(); ++i) {
-        if (!isNaN(a.at(i)) && !isNaN(b.at(i)))
+        if (!std::isnan(a.at(i)) && !std::isnan(b.at(i)))
             result[i] = a.at(i) + b.at(i);
     }
     return result;

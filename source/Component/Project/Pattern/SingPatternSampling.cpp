@@ -15,11 +15,6 @@ namespace {
 
 constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
 
-bool isNaN(float value)
-{
-    return value != value;
-}
-
 // The two entries around a fractional index clamped to [0, length - 1].
 struct Bracket
 {
@@ -52,7 +47,7 @@ int spanCount(int start, int end)
 
 float clampFactor(float factor, float lowest, float highest)
 {
-    if (isNaN(factor))
+    if (std::isnan(factor))
         return factor;
     return std::max(lowest, std::min(highest, factor));
 }
@@ -269,7 +264,7 @@ void SingPattern::coverParam(QList<float> &target, const QList<float> &cover)
         QOV_LOG_WARN << "SingPattern::coverParam: cover shorter than target";
     const qsizetype n = std::min(target.size(), cover.size());
     for (qsizetype i = 0; i < n; ++i) {
-        if (!isNaN(cover.at(i)))
+        if (!std::isnan(cover.at(i)))
             target[i] = cover.at(i);
     }
 }
@@ -304,7 +299,7 @@ void SingPattern::applyEnvelope(
         return;
     }
     for (qsizetype i = 0; i < values.size(); ++i) {
-        if (!isNaN(values.at(i)))
+        if (!std::isnan(values.at(i)))
             values[i] = values.at(i) * clamp(envelope.at(i));
     }
 }
