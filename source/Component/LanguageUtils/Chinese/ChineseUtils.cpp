@@ -31,12 +31,12 @@ bool ChineseUtils::isVowel(const QString &phone) const
 
 void ChineseUtils::loadUnvoicedConsonants(QStringList phones)
 {
-    m_unvoicedConsonants = QSet<QString>(phones.cbegin(), phones.cend());
+    m_tables.loadUnvoicedConsonants(phones);
 }
 
 bool ChineseUtils::isVoicedConsonant(const QString &phone) const
 {
-    return !m_unvoicedConsonants.contains(m_tables.phoneKey(phone));
+    return m_tables.isVoicedConsonant(phone);
 }
 
 bool ChineseUtils::loadPinyinHelper()

@@ -2,7 +2,6 @@
 
 #include <QChar>
 #include <QJsonObject>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -54,5 +53,4 @@ public:
 
 private:
     LanguagePlanTables m_tables;
-    QSet<QString> m_unvoicedConsonants;
 };

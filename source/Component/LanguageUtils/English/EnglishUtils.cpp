@@ -46,12 +46,12 @@ bool EnglishUtils::isVowel(const QString &phone) const
 
 void EnglishUtils::loadUnvoicedConsonants(QStringList phones)
 {
-    m_unvoicedConsonants = QSet<QString>(phones.cbegin(), phones.cend());
+    m_tables.loadUnvoicedConsonants(phones);
 }
 
 bool EnglishUtils::isVoicedConsonant(const QString &phone) const
 {
-    return !m_unvoicedConsonants.contains(phone);
+    return m_tables.isVoicedConsonant(phone);
 }
 
 QString EnglishUtils::getDefaultGrapheme() const

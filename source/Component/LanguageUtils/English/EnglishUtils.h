@@ -3,7 +3,6 @@
 #include <QChar>
 #include <QJsonObject>
 #include <QList>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -53,5 +52,4 @@ public:
 
 private:
     LanguagePlanTables m_tables;
-    QSet<QString> m_unvoicedConsonants;
 };

@@ -30,12 +30,12 @@ bool JapaneseUtils::isVowel(const QString &phone) const
 
 void JapaneseUtils::loadUnvoicedConsonants(QStringList phones)
 {
-    m_unvoicedConsonants = QSet<QString>(phones.cbegin(), phones.cend());
+    m_tables.loadUnvoicedConsonants(phones);
 }
 
 bool JapaneseUtils::isVoicedConsonant(const QString &phone) const
 {
-    return !m_unvoicedConsonants.contains(m_tables.phoneKey(phone));
+    return m_tables.isVoicedConsonant(phone);
 }
 
 void JapaneseUtils::loadRomajiHelper(const QJsonObject &table)

@@ -2,7 +2,6 @@
 
 #include <QChar>
 #include <QJsonObject>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -53,5 +52,4 @@ public:
 
 private:
     LanguagePlanTables m_tables;
-    QSet<QString> m_unvoicedConsonants;
 };

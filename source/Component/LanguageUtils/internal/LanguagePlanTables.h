@@ -4,13 +4,15 @@
 #include <QJsonObject>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include "Component/Project/Language.h"
 #include "Component/Project/Syllable.h"
 
 // The tables one language plan fills: phone ids, consonant and vowel classes and, for
-// the languages that spell syllables, the alias table and the syllable dictionary.
-// Filled on the GUI thread at launch, read-only afterwards.
+// the languages that spell syllables, the alias table and the syllable dictionary; beside
+// them the language's unvoiced set from the client configuration. Filled on the GUI thread
+// at launch, read-only afterwards.
 class LanguagePlanTables
 {
 public:
@@ -18,17 +20,22 @@ public:
     // class is in place before the dictionary's syllables are parsed with it.
     void load(const QJsonObject &plan, LanguageNS::Language language, bool withSpellings);
 
-    // Phones are compared as stored: a plan's phones are case-sensitive.
-    bool isSupportedPhone(const QString &phone) const
+    // Replaces the unvoiced set, which no plan feeds. Until one is loaded every phone
+    // counts as voiced.
+    void loadUnvoicedConsonants(const QStringList &phones)
     {
-        return m_phoneIds.contains(phoneKey(phone));
+        m_unvoicedConsonants = QSet<QString>(phones.cbegin(), phones.cend());
     }
-    bool isConsonant(const QString &phone) const { return m_consonants.contains(phoneKey(phone)); }
-    bool isVowel(const QString &phone) const { return m_vowels.contains(phoneKey(phone)); }
-    // The form a phone is looked up in, also in the language's unvoiced set.
-    QString phoneKey(const QString &phone) const
+
+    // Phones are compared as stored: a plan's phones are case-sensitive, and so is the
+    // unvoiced set.
+    bool isSupportedPhone(const QString &phone) const { return m_phoneIds.contains(phone); }
+    bool isConsonant(const QString &phone) const { return m_consonants.contains(phone); }
+    bool isVowel(const QString &phone) const { return m_vowels.contains(phone); }
+    // Not in the unvoiced set (whether the phone is a consonant is not asked).
+    bool isVoicedConsonant(const QString &phone) const
     {
-        return m_caseSensitive ? phone : phone.toLower();
+        return !m_unvoicedConsonants.contains(phone);
     }
 
     const QHash<QString, QString> &aliases() const { return m_aliases; }
@@ -40,5 +47,5 @@ private:
     QHash<QString, int> m_phoneIds;
     QSet<QString> m_consonants;
     QSet<QString> m_vowels;
-    bool m_caseSensitive = true;
+    QSet<QString> m_unvoicedConsonants;
 };
