@@ -1,8 +1,6 @@
 #include "Component/Project/ProjectFileIOPrivate/ProjectFileIOPrivate.h"
 
 #include <QJsonValue>
-#include <QMutex>
-#include <QMutexLocker>
 
 #include <functional>
 
@@ -145,11 +143,11 @@ ParametersInfo Impl::parseParameters(const QJsonObject &parameters, int patternL
         curves.append({QStringLiteral("vuv"), &info.vuv});
     }
 
-    QMutex appendLock;
+    // Each job fills its own curve only, so the jobs share nothing they write.
     QList<std::function<void()>> jobs;
     jobs.reserve(curves.size());
     for (const Curve &curve : curves) {
-        jobs.append([&parameters, &appendLock, curve, patternLength] {
+        jobs.append([&parameters, curve, patternLength] {
             for (const QJsonValue &element : parameters.value(curve.key).toArray()) {
                 const QJsonObject segment = element.toObject();
                 if (segment.value(kType).toString() != kData) {
@@ -160,7 +158,6 @@ ParametersInfo Impl::parseParameters(const QJsonObject &parameters, int patternL
                 // Segments are written in order, so one past the end ends the curve.
                 if (data->offset > patternLength)
                     break;
-                QMutexLocker locker(&appendLock);
                 curve.target->append(std::move(data));
             }
         });

@@ -23,6 +23,14 @@ void warnReset(const char *field, int value)
     QOV_LOG_WARN << field << value << "is invalid. Changed to default";
 }
 
+void resetIfInvalid(bool invalid, const char *field, int &value, int fallback)
+{
+    if (!invalid)
+        return;
+    warnReset(field, value);
+    value = fallback;
+}
+
 // The ticks the sing patterns of all tracks will span once the model is built, summed from
 // the raw content so that a hostile file is refused before any track is read.
 qint64 singPatternTicks(const QJsonArray &tracks)
@@ -103,43 +111,24 @@ void Impl::validateMetaInfo(ProjectInfo &info)
         throw ParseException(InvalidFile);
     }
 
-    if (info.beatsPerBar < 2 || info.beatsPerBar > 8) {
-        warnReset("beatsPerBar", info.beatsPerBar);
-        info.beatsPerBar = defaults.beatsPerBar;
-    }
+    resetIfInvalid(info.beatsPerBar < 2 || info.beatsPerBar > 8, "beatsPerBar", info.beatsPerBar,
+        defaults.beatsPerBar);
     const QList<int> cells = supportedUserCells(true);
-    if (!cells.contains(info.trackCells)) {
-        warnReset("trackCells", info.trackCells);
-        info.trackCells = defaults.trackCells;
-    }
-    if (!cells.contains(info.pianoCells)) {
-        warnReset("pianoCells", info.pianoCells);
-        info.pianoCells = defaults.pianoCells;
-    }
-    if (info.colorIndex < 0) {
-        warnReset("colorIndex", info.colorIndex);
-        info.colorIndex = defaults.colorIndex;
-    }
-    if (info.mergedPatternIndex < 0) {
-        warnReset("mergedPatternIndex", info.mergedPatternIndex);
-        info.mergedPatternIndex = defaults.mergedPatternIndex;
-    }
-    if (info.recordPatternIndex < 0) {
-        warnReset("recordPatternIndex", info.recordPatternIndex);
-        info.recordPatternIndex = defaults.recordPatternIndex;
-    }
-    if (info.trackControlPanelW < 0) {
-        warnReset("trackControlPanelW", info.trackControlPanelW);
-        info.trackControlPanelW = defaults.trackControlPanelW;
-    }
-    if (info.loopStart < 0 || info.loopStart > info.duration) {
-        warnReset("loopStart", info.loopStart);
-        info.loopStart = defaults.loopStart;
-    }
-    if (info.loopEnd < 0 || info.loopEnd > info.duration) {
-        warnReset("loopEnd", info.loopEnd);
-        info.loopEnd = defaults.loopEnd;
-    }
+    resetIfInvalid(
+        !cells.contains(info.trackCells), "trackCells", info.trackCells, defaults.trackCells);
+    resetIfInvalid(
+        !cells.contains(info.pianoCells), "pianoCells", info.pianoCells, defaults.pianoCells);
+    resetIfInvalid(info.colorIndex < 0, "colorIndex", info.colorIndex, defaults.colorIndex);
+    resetIfInvalid(info.mergedPatternIndex < 0, "mergedPatternIndex", info.mergedPatternIndex,
+        defaults.mergedPatternIndex);
+    resetIfInvalid(info.recordPatternIndex < 0, "recordPatternIndex", info.recordPatternIndex,
+        defaults.recordPatternIndex);
+    resetIfInvalid(info.trackControlPanelW < 0, "trackControlPanelW", info.trackControlPanelW,
+        defaults.trackControlPanelW);
+    resetIfInvalid(info.loopStart < 0 || info.loopStart > info.duration, "loopStart",
+        info.loopStart, defaults.loopStart);
+    resetIfInvalid(info.loopEnd < 0 || info.loopEnd > info.duration, "loopEnd", info.loopEnd,
+        defaults.loopEnd);
     // An empty or inverted loop would reach the transport.
     if (info.loopStart >= info.loopEnd) {
         warnReset("loopStart", info.loopStart);

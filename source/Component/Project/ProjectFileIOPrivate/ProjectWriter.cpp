@@ -7,7 +7,6 @@
 
 #include "Base/Core/Assert/QOVAssert.h"
 #include "Base/Core/Log/QOVLog.h"
-#include "Component/LanguageUtils/LanguageUtils.h"
 #include "Component/Project/AudioPatternInfo.h"
 #include "Component/Project/AudioTrackInfo.h"
 #include "Component/Project/BeatAnalyseData.h"
@@ -313,9 +312,8 @@ QJsonObject Impl::composeSingNote(const SingNoteInfo &note, LanguageNS::Language
     A_ASSERT(!note.lyric.isEmpty());
     if (lyric.isEmpty()) {
         QOV_LOG_CRITICAL << "note lyric is empty when saving project! fallback to default";
-        // The language singleton is gone once teardown began; a background save may still run.
-        const LanguageUtils *utils = LanguageUtils::instance();
-        lyric = utils ? utils->getDefaultGrapheme(language) : QStringLiteral("la");
+        // Also safe once teardown began; a background save may still run.
+        lyric = Utils::Detail::defaultLyric(language);
     }
     target.insert(QStringLiteral("lyric"), lyric);
     target.insert(QStringLiteral("language"), getLanguageStr(language));
