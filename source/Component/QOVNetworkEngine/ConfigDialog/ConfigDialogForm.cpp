@@ -60,7 +60,6 @@ void fitText(QLabel *label, const QString &text)
 
 void ConfigDialogForm::setupUi(QDialog *dialog, const char *dialogName)
 {
-    dialog->setObjectName(QString::fromLatin1(dialogName));
     Look look;
     look.dialogName = dialogName;
     look.dialogSize = QSize(414, 273);
