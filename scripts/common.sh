@@ -11,7 +11,7 @@ QOV_PACKAGES=(
   libssl-dev libzstd-dev libsodium-dev libxxhash-dev
   juce-modules-source libasound2-dev libvorbis-dev libflac-dev libjpeg-dev libpng-dev libfreetype-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  unicode-data festlex-cmu bzip2
+  unicode-data festlex-cmu bzip2 sox
 )
 
 qov_install_packages() {

@@ -39,6 +39,11 @@ echo "stand-in control API: send header \"X-Standin-Token: $QOV_STANDIN_TOKEN\""
 export QOV_SERVER_URL="https://127.0.0.1:$https_port"
 export QOV_STANDIN_CA="$state/ca.pem"
 export QOV_DOH_ENDPOINTS="https://127.0.0.1:$https_port/dns-query"
+# Without a sound card the engine plays through its virtual device.
+if [ ! -r /proc/asound/cards ] || grep -q -- '--- no soundcards ---' /proc/asound/cards; then
+  echo "no sound card: using the virtual audio device"
+  export QOV_AUDIO_DEVICE_TYPE=Virtual
+fi
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
   echo "no display: running offscreen"
   export QT_QPA_PLATFORM=offscreen

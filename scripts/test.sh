@@ -6,6 +6,8 @@ qov_install_packages
 build="$QOV_ROOT/build/ci"
 qov_timed_build "$build" CI
 cd "$build"
+# Tests never touch a sound card: only the engine's virtual devices are listed.
+export QOV_AUDIO_DEVICE_TYPE=Virtual
 status=0
 ctest --output-on-failure --no-tests=error -j "$(nproc)" || status=$?
 # Repeated last, so the trend shows without scrolling back through the test output.

@@ -45,8 +45,9 @@ TEST(BaseAudioProcessor, RefusedConnectionsAreLoggedAndReturnedAllTheSame)
     auto sink = graph.add(std::make_unique<BaseAudioProcessor>());
 
     StdoutCapture capture;
-    const auto connections
-        = BaseAudioProcessor::addConnection(source.get(), sink.get(), &graph.graph, {1, 7});
+    const auto connections = graph.run([&] {
+        return BaseAudioProcessor::addConnection(source.get(), sink.get(), &graph.graph, {1, 7});
+    });
     const std::string log = capture.text();
 
     ASSERT_EQ(connections.size(), 2u);
@@ -76,7 +77,7 @@ TEST(BaseAudioProcessor, ANodeRemovedFromTheGraphIsDestroyed)
     qovtest::TestGraph graph;
     const juce::AudioProcessorGraph::NodeID id
         = graph.add(std::make_unique<Watched>(destroyed))->nodeID;
-    graph.graph.removeNode(id);
+    graph.run([&] { graph.graph.removeNode(id); });
     EXPECT_TRUE(destroyed);
 }
 

@@ -25,6 +25,16 @@ protected:
         m_graph.connectToOutput(m_mixerNode.get());
     }
 
+    // The mixer changes the graph: on the graph's thread.
+    bool addInput(Node *node)
+    {
+        return m_graph.run([&] { return m_mixer->addInput(node); });
+    }
+    bool removeInput(Node *node)
+    {
+        return m_graph.run([&] { return m_mixer->removeInput(node); });
+    }
+
     Node::Ptr addSource(float left = 0.0f, float right = 0.0f)
     {
         Node::Ptr node = m_graph.add(std::make_unique<qovtest::ConstantSource>(left, right));
@@ -56,14 +66,14 @@ protected:
 
 TEST_F(MixerAudioProcessorTest, InputsFillTheSubMixersPairByPair)
 {
-    ASSERT_TRUE(m_mixer->addInput(addSource().get()));
+    ASSERT_TRUE(addInput(addSource().get()));
     ASSERT_EQ(m_mixer->getSubMixers().size(), 9u);
     for (std::size_t i = 0; i < 9; ++i) // each sub-mixer feeds a pair of the mixer's inputs
         EXPECT_TRUE(m_graph.graph.isConnected({{m_mixer->getSubMixers()[i]->nodeID, 1},
             {m_mixerNode->nodeID, static_cast<int>(2 * i + 3)}}))
             << i;
     for (int i = 1; i < 11; ++i)
-        ASSERT_TRUE(m_mixer->addInput(addSource().get()));
+        ASSERT_TRUE(addInput(addSource().get()));
 
     using Pairs = std::vector<std::pair<int, int>>;
     EXPECT_EQ(destinationsOf(m_sources[0]), (Pairs {{0, 0}, {0, 1}}));
@@ -74,14 +84,14 @@ TEST_F(MixerAudioProcessorTest, InputsFillTheSubMixersPairByPair)
 TEST_F(MixerAudioProcessorTest, ARemovedInputFreesExactlyItsPair)
 {
     for (int i = 0; i < 3; ++i)
-        ASSERT_TRUE(m_mixer->addInput(addSource().get()));
-    ASSERT_TRUE(m_mixer->removeInput(m_sources[1].get()));
+        ASSERT_TRUE(addInput(addSource().get()));
+    ASSERT_TRUE(removeInput(m_sources[1].get()));
     EXPECT_TRUE(destinationsOf(m_sources[1]).empty());
     EXPECT_FALSE(m_mixer->isSlotTaken(2));
     EXPECT_FALSE(m_mixer->isSlotTaken(3));
     EXPECT_TRUE(m_mixer->isSlotTaken(4));
 
-    ASSERT_TRUE(m_mixer->addInput(addSource().get()));
+    ASSERT_TRUE(addInput(addSource().get()));
     using Pairs = std::vector<std::pair<int, int>>;
     EXPECT_EQ(destinationsOf(m_sources[3]), (Pairs {{0, 2}, {0, 3}}));
     EXPECT_EQ(m_mixer->getSubMixers().size(), 9u); // the sub-mixers stay
@@ -90,7 +100,7 @@ TEST_F(MixerAudioProcessorTest, ARemovedInputFreesExactlyItsPair)
 TEST_F(MixerAudioProcessorTest, TheNinetyFirstInputSharesTheFirstPair)
 {
     for (int i = 0; i < 91; ++i)
-        ASSERT_TRUE(m_mixer->addInput(addSource().get()));
+        ASSERT_TRUE(addInput(addSource().get()));
     using Pairs = std::vector<std::pair<int, int>>;
     EXPECT_EQ(destinationsOf(m_sources[89]), (Pairs {{8, 18}, {8, 19}}));
     EXPECT_EQ(destinationsOf(m_sources[90]), (Pairs {{0, 0}, {0, 1}}));
@@ -101,12 +111,12 @@ TEST_F(MixerAudioProcessorTest, AnInputSharingAPairStillSoundsWhenItsNeighbourLe
 {
     float left = 0.0f;
     for (int i = 0; i < 91; ++i) {
-        ASSERT_TRUE(m_mixer->addInput(addSource(0.001f * (i + 1), 0.0f).get()));
+        ASSERT_TRUE(addInput(addSource(0.001f * (i + 1), 0.0f).get()));
         left += 0.001f * (i + 1);
     }
     m_graph.prepare(48000.0, 128);
     EXPECT_NEAR(m_graph.render().getSample(0, 64), left, 1e-4f);
-    ASSERT_TRUE(m_mixer->removeInput(m_sources[0].get()));
+    ASSERT_TRUE(removeInput(m_sources[0].get()));
     EXPECT_NEAR(m_graph.render().getSample(0, 64), left - 0.001f, 1e-4f);
 }
 
@@ -114,7 +124,7 @@ TEST_F(MixerAudioProcessorTest, RemovingANodeThatWasNeverAddedFails)
 {
     Node::Ptr stranger = addSource();
     StdoutCapture capture;
-    EXPECT_FALSE(m_mixer->removeInput(stranger.get()));
+    EXPECT_FALSE(removeInput(stranger.get()));
     const std::string expected = "[MixerAudioProcessor.cpp][removeInput:";
     EXPECT_NE(capture.text().find(expected), std::string::npos) << capture.text();
     EXPECT_NE(capture.text().find("] Error: no node found to remove, nodeID->uid: "
@@ -155,7 +165,7 @@ TEST_F(MixerAudioProcessorTest, TheGraphOutputIsTheSumOfAllInputs)
     float left = 0.0f;
     float right = 0.0f;
     for (int i = 1; i <= 12; ++i) { // across two sub-mixers
-        ASSERT_TRUE(m_mixer->addInput(addSource(0.01f * i, -0.02f * i).get()));
+        ASSERT_TRUE(addInput(addSource(0.01f * i, -0.02f * i).get()));
         left += 0.01f * i;
         right -= 0.02f * i;
     }
@@ -164,7 +174,7 @@ TEST_F(MixerAudioProcessorTest, TheGraphOutputIsTheSumOfAllInputs)
     EXPECT_NEAR(out.getSample(0, 100), left, 1e-5f);
     EXPECT_NEAR(out.getSample(1, 100), right, 1e-5f);
 
-    ASSERT_TRUE(m_mixer->removeInput(m_sources[11].get()));
+    ASSERT_TRUE(removeInput(m_sources[11].get()));
     const juce::AudioBuffer<float> &without = m_graph.render();
     EXPECT_NEAR(without.getSample(0, 100), left - 0.12f, 1e-5f);
 }

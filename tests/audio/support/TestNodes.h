@@ -1,10 +1,13 @@
 #pragma once
 
+#include "EngineMessageThread.h"
 #include "process/BaseAudioProcessor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
+#include <type_traits>
+#include <utility>
 
 namespace qovtest {
 
@@ -31,48 +34,85 @@ private:
     float m_right;
 };
 
-// A graph with stereo buses and its audio output node, rendered block by block on the calling
-// thread (which is JUCE's message thread in the engine tests, so graph changes apply at once).
+// A graph with stereo buses and its audio output node, living on the engine's message thread
+// (where graph changes apply at once): it is built, changed, prepared, rendered and destroyed
+// there. Tests that change the graph through a node run that change with run().
 struct TestGraph
 {
     TestGraph()
+        : m_owned(std::make_unique<juce::AudioProcessorGraph>())
+        , graph(*m_owned)
     {
-        juce::MessageManager::getInstance();
-        graph.enableAllBuses();
-        output = graph.addNode(std::make_unique<juce::AudioProcessorGraph::AudioGraphIOProcessor>(
-            juce::AudioProcessorGraph::AudioGraphIOProcessor::audioOutputNode));
+        run([this] {
+            graph.enableAllBuses();
+            output
+                = graph.addNode(std::make_unique<juce::AudioProcessorGraph::AudioGraphIOProcessor>(
+                    juce::AudioProcessorGraph::AudioGraphIOProcessor::audioOutputNode));
+        });
+    }
+
+    // A pending topology update must not run against a graph destroyed on another thread.
+    ~TestGraph()
+    {
+        run([this] {
+            output = nullptr;
+            m_owned.reset();
+        });
+    }
+
+    TestGraph(const TestGraph &) = delete;
+    TestGraph &operator=(const TestGraph &) = delete;
+
+    // Runs fn on the message thread and returns its result.
+    template <typename Function>
+    static auto run(Function &&fn) -> std::invoke_result_t<Function &>
+    {
+        return qov::EngineMessageThread::call(std::forward<Function>(fn));
     }
 
     template <typename Processor>
     juce::AudioProcessorGraph::Node::Ptr add(std::unique_ptr<Processor> processor)
     {
-        Processor *raw = processor.get();
-        juce::AudioProcessorGraph::Node::Ptr node = graph.addNode(std::move(processor));
-        raw->setNode(node.get());
-        raw->setAudioProcessorGraph(&graph);
-        return node;
+        return run([this, &processor] {
+            Processor *raw = processor.get();
+            juce::AudioProcessorGraph::Node::Ptr node = graph.addNode(std::move(processor));
+            raw->setNode(node.get());
+            raw->setAudioProcessorGraph(&graph);
+            return node;
+        });
     }
 
     void connectToOutput(juce::AudioProcessorGraph::Node *node)
     {
-        qov::BaseAudioProcessor::addConnection(node, output.get(), &graph, {0, 1});
+        run([this, node] {
+            qov::BaseAudioProcessor::addConnection(node, output.get(), &graph, {0, 1});
+        });
     }
 
     void prepare(double sampleRate, int blockSize)
     {
-        graph.setPlayConfigDetails(2, 2, sampleRate, blockSize);
-        graph.prepareToPlay(sampleRate, blockSize);
-        buffer.setSize(2, blockSize);
+        run([this, sampleRate, blockSize] {
+            graph.setPlayConfigDetails(2, 2, sampleRate, blockSize);
+            graph.prepareToPlay(sampleRate, blockSize);
+            buffer.setSize(2, blockSize);
+        });
     }
 
+    // Rendered on the message thread too, after every graph change queued before.
     juce::AudioBuffer<float> &render()
     {
-        buffer.clear();
-        graph.processBlock(buffer, midi);
+        run([this] {
+            buffer.clear();
+            graph.processBlock(buffer, midi);
+        });
         return buffer;
     }
 
-    juce::AudioProcessorGraph graph;
+private:
+    std::unique_ptr<juce::AudioProcessorGraph> m_owned;
+
+public:
+    juce::AudioProcessorGraph &graph;
     juce::AudioProcessorGraph::Node::Ptr output;
     juce::AudioBuffer<float> buffer;
     juce::MidiBuffer midi;
