@@ -1,6 +1,7 @@
 #include "QOVAudioSDK/ContextBridge.h"
 
 #include "DebugLog.h"
+#include "EngineMessageThread.h"
 #include "FilePath.h"
 #include "PianoPlayerManager.h"
 #include "ProjectManager.h"
@@ -23,24 +24,27 @@ AudioContext *current()
 }
 
 // Checks the device that plays the project and tries to bring it back; every fault is
-// logged and the start goes on whatever the repair achieved.
+// logged and the start goes on whatever the repair achieved. The JUCE managers are only
+// touched on the message thread.
 void repairOutputDevice()
 {
-    AudioDeviceManager *devices = AudioDeviceManager::sharedManager();
-    juce::AudioDeviceManager &manager = devices->getIsGeneralMode()
-        ? devices->getGeneralDeviceManager()
-        : devices->getOutputDeviceManager();
-    juce::AudioIODevice *device = manager.getCurrentAudioDevice();
-    if (!device) {
-        QOV_SDK_LOG << "error: no current device and will try restart";
-        devices->restartAudioDeviceIfNeeded();
-    } else if (!device->isOpen()) {
-        QOV_SDK_LOG << "error: device is closed";
-        devices->setupAudioDevice();
-    } else if (!device->isPlaying()) {
-        QOV_SDK_LOG << "error: device is not playing and try playing";
-        devices->restartOutputDevicePlay();
-    }
+    EngineMessageThread::call([] {
+        AudioDeviceManager *devices = AudioDeviceManager::sharedManager();
+        juce::AudioDeviceManager &manager = devices->getIsGeneralMode()
+            ? devices->getGeneralDeviceManager()
+            : devices->getOutputDeviceManager();
+        juce::AudioIODevice *device = manager.getCurrentAudioDevice();
+        if (!device) {
+            QOV_SDK_LOG << "error: no current device and will try restart";
+            devices->restartAudioDeviceIfNeeded();
+        } else if (!device->isOpen()) {
+            QOV_SDK_LOG << "error: device is closed";
+            devices->setupAudioDevice();
+        } else if (!device->isPlaying()) {
+            QOV_SDK_LOG << "error: device is not playing and try playing";
+            devices->restartOutputDevicePlay();
+        }
+    });
 }
 
 } // namespace

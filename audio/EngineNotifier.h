@@ -14,6 +14,7 @@ struct EngineEvent
     Deliver deliver = nullptr;
     std::int64_t id = 0;
     double value = 0.0;
+    double secondValue = 0.0;
     float left = 0.0f;
     float right = 0.0f;
     int index = 0;

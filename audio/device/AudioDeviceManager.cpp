@@ -1,6 +1,75 @@
 #include "device/AudioDeviceManager.h"
 
+#include "DebugLog.h"
+#include "EngineMessageThread.h"
+#include "EngineNotifier.h"
+#include "device/AudioDeviceTool_MAC.h"
+#include "device/IOAudioCallback.h"
+#include "device/InputAudioCallback.h"
+#include "device/OutputAudioCallback.h"
+
+#include <algorithm>
+#include <utility>
+
 namespace qov {
+
+HandlerSlot<void()> AudioDeviceManager::g_deviceChangeCallback;
+HandlerSlot<void(std::string)> AudioDeviceManager::g_deviceSetupCallback;
+
+namespace {
+
+constexpr const char *kGeneralModeTypeName = "ASIO";
+constexpr double kDefaultSampleRate = 48000.0;
+constexpr int kDefaultSamplesPerBlock = 1024;
+// Beyond any device's channel count; a larger index is treated like -1 (no channel) instead
+// of growing a channel mask without bound.
+constexpr int kMaxChannelIndex = 1023;
+
+std::vector<std::string> toStdStrings(const juce::StringArray &names)
+{
+    std::vector<std::string> result;
+    result.reserve(static_cast<std::size_t>(names.size()));
+    for (const juce::String &name : names)
+        result.push_back(name.toStdString());
+    return result;
+}
+
+bool contains(const std::vector<std::string> &names, const std::string &name)
+{
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+template <typename T>
+bool contains(const std::vector<T> &values, T value)
+{
+    return std::find(values.begin(), values.end(), value) != values.end();
+}
+
+void deliverDeviceChange(const EngineEvent &)
+{
+    AudioDeviceManager::g_deviceChangeCallback.call();
+}
+
+// Lock- and allocation-free, so any thread that sees a change may report it.
+void reportDeviceChange()
+{
+    if (!AudioDeviceManager::g_deviceChangeCallback.isSet())
+        return;
+    EngineEvent event;
+    event.deliver = &deliverDeviceChange;
+    EngineNotifier::post(event);
+}
+
+void reportSetupResult(const std::string &error)
+{
+    if (!AudioDeviceManager::g_deviceSetupCallback.isSet())
+        return;
+    EngineNotifier::postTask([error] { AudioDeviceManager::g_deviceSetupCallback.call(error); });
+}
+
+} // namespace
+
+// --- life ----------------------------------------------------------------------------------
 
 AudioDeviceManager *AudioDeviceManager::sharedManager()
 {
@@ -8,15 +77,659 @@ AudioDeviceManager *AudioDeviceManager::sharedManager()
     return &manager;
 }
 
+AudioDeviceManager::AudioDeviceManager()
+{
+    // The teardown runs on the message thread, so its owner must be destroyed after us.
+    EngineMessageThread::keepAliveUntilExit();
+    m_inputDeviceManager = std::make_unique<JuceDeviceManager>();
+    m_outputDeviceManager = std::make_unique<JuceDeviceManager>();
+    m_generalDeviceManager = std::make_unique<JuceDeviceManager>();
+    m_inputListener = std::make_unique<AudioDeviceListener>();
+    m_outputListener = std::make_unique<AudioDeviceListener>();
+    m_generalListener = std::make_unique<AudioDeviceListener>();
+    m_inputAudioCallback = std::make_unique<InputAudioCallback>();
+    m_outputAudioCallback = std::make_unique<OutputAudioCallback>();
+    m_generalAudioCallback = std::make_unique<IOAudioCallback>();
+}
+
+AudioDeviceManager::~AudioDeviceManager()
+{
+    // flush() doubles as the question whether the message thread still runs; when it does not,
+    // nothing else can touch the managers any more and the calling thread may tear down.
+    if (EngineMessageThread::isThisTheMessageThread() || !EngineMessageThread::flush())
+        tearDown();
+    else
+        EngineMessageThread::callSync([this] { tearDown(); });
+}
+
+void AudioDeviceManager::tearDown()
+{
+    m_outputDeviceManager->removeAllChangeListeners();
+    m_inputDeviceManager->removeAllChangeListeners();
+    m_generalDeviceManager->removeAllChangeListeners();
+    m_outputDeviceManager->removeAudioCallback(m_outputAudioCallback.get());
+    m_inputDeviceManager->removeAudioCallback(m_inputAudioCallback.get());
+    m_generalDeviceManager->removeAudioCallback(m_generalAudioCallback.get());
+    m_inputDeviceManager->closeAudioDevice();
+    m_outputDeviceManager->closeAudioDevice();
+    m_generalDeviceManager->closeAudioDevice();
+    m_inputAudioCallback.reset();
+    m_outputAudioCallback.reset();
+    m_generalAudioCallback.reset();
+    m_generalListener.reset();
+    m_outputListener.reset();
+    m_inputListener.reset();
+    m_generalDeviceManager.reset();
+    m_outputDeviceManager.reset();
+    m_inputDeviceManager.reset();
+}
+
+bool AudioDeviceManager::hasMicrophonePermission() const
+{
+    return juce::RuntimePermissions::isGranted(juce::RuntimePermissions::recordAudio);
+}
+
+juce::AudioDeviceManager &AudioDeviceManager::mainManager()
+{
+    return m_isGeneralMode.load() ? *m_generalDeviceManager : *m_outputDeviceManager;
+}
+
+juce::AudioDeviceManager &AudioDeviceManager::inputSideManager()
+{
+    return m_isGeneralMode.load() ? *m_generalDeviceManager : *m_inputDeviceManager;
+}
+
+juce::AudioIODevice *AudioDeviceManager::mainDevice()
+{
+    return mainManager().getCurrentAudioDevice();
+}
+
+// --- set-up and watching -------------------------------------------------------------------
+
 std::string AudioDeviceManager::setupAudioDevice()
 {
+    EngineMessageThread::post([this] {
+        std::string error = initialiseOutputDevice(juce::String());
+        if (error.empty()) {
+            error = initialiseInputDevice(juce::String());
+            if (error.empty())
+                error = initialiseGeneralDevice(juce::String());
+        }
+        reportSetupResult(error);
+    });
     return std::string();
 }
 
+std::string AudioDeviceManager::initialiseDevice(juce::AudioDeviceManager &manager,
+    int inputChannels, int outputChannels, bool selectDefaultOnFailure,
+    const juce::String &preferredName, juce::AudioIODeviceCallback *callback,
+    AudioDeviceListener &listener)
+{
+    juce::String error = manager.initialise(
+        inputChannels, outputChannels, nullptr, selectDefaultOnFailure, preferredName, nullptr);
+    if (error.isNotEmpty())
+        error = manager.initialise(
+            inputChannels, outputChannels, nullptr, selectDefaultOnFailure, preferredName, nullptr);
+    if (error.isNotEmpty())
+        return error.toStdString();
+    listener.registerDeviceChangeHandler(
+        [this](juce::ChangeBroadcaster *source) { changeListenerCallback(source); });
+    manager.addAudioCallback(callback);
+    manager.addChangeListener(&listener);
+    return std::string();
+}
+
+std::string AudioDeviceManager::initialiseInputDevice(const juce::String &preferredName)
+{
+    return EngineMessageThread::call([&] {
+        return initialiseDevice(*m_inputDeviceManager, 1, 0, false, preferredName,
+            m_inputAudioCallback.get(), *m_inputListener);
+    });
+}
+
+std::string AudioDeviceManager::initialiseOutputDevice(const juce::String &preferredName)
+{
+    return EngineMessageThread::call([&] {
+        return initialiseDevice(*m_outputDeviceManager, 0, 2, true, preferredName,
+            m_outputAudioCallback.get(), *m_outputListener);
+    });
+}
+
+std::string AudioDeviceManager::initialiseGeneralDevice(const juce::String &preferredName)
+{
+    return EngineMessageThread::call([&] {
+        return initialiseDevice(*m_generalDeviceManager, 0, 0, true, preferredName,
+            m_generalAudioCallback.get(), *m_generalListener);
+    });
+}
+
+void AudioDeviceManager::onDeviceStarted()
+{
+    EngineMessageThread::post([this] {
+        checkAudioDeviceSync();
+        dumpDeviceInfo();
+    });
+    reportDeviceChange();
+}
+
+void AudioDeviceManager::checkAudioDeviceSync()
+{
+    EngineMessageThread::call([this] {
+        const double rate = getCurrentDeviceSampleRate();
+        const std::vector<double> rates = getAvailableSampleRates();
+        if (!rates.empty() && !contains(rates, rate)) {
+            setCurrentDeviceSampleRate(rates.front());
+            return;
+        }
+        setCurrentDeviceSampleRate(AudioDeviceTool_MAC::getMacSystemSampleRate());
+    });
+}
+
+void AudioDeviceManager::changeListenerCallback(juce::ChangeBroadcaster *source)
+{
+    EngineMessageThread::call([&] {
+        // Started with the callback itself, the device hands its blocks straight to it
+        // rather than through the JUCE manager's callback list.
+        if (!m_isGeneralMode.load()) {
+            if (source == m_inputDeviceManager.get()) {
+                if (juce::AudioIODevice *device = m_inputDeviceManager->getCurrentAudioDevice())
+                    device->start(m_inputAudioCallback.get());
+            } else if (source == m_outputDeviceManager.get()) {
+                if (juce::AudioIODevice *device = m_outputDeviceManager->getCurrentAudioDevice())
+                    device->start(m_outputAudioCallback.get());
+            }
+        } else if (source == m_generalDeviceManager.get()) {
+            if (juce::AudioIODevice *device = m_generalDeviceManager->getCurrentAudioDevice())
+                device->start(m_generalAudioCallback.get());
+        }
+        reportDeviceChange();
+    });
+}
+
 void AudioDeviceManager::restartOutputDevicePlay()
-{ }
+{
+    EngineMessageThread::call([this] {
+        if (m_isGeneralMode.load()) {
+            if (juce::AudioIODevice *device = m_generalDeviceManager->getCurrentAudioDevice())
+                device->start(m_generalAudioCallback.get());
+        } else if (juce::AudioIODevice *device = m_outputDeviceManager->getCurrentAudioDevice()) {
+            device->start(m_outputAudioCallback.get());
+        }
+    });
+}
 
 void AudioDeviceManager::restartAudioDeviceIfNeeded()
-{ }
+{
+    EngineMessageThread::call([this] {
+        if (m_isGeneralMode.load()) {
+            m_generalDeviceManager->restartLastAudioDevice();
+            return;
+        }
+        if (juce::AudioIODevice *output = m_outputDeviceManager->getCurrentAudioDevice()) {
+            if (!output->isOpen()) {
+                QOV_SDK_LOG << "output device is close and will try open.";
+                juce::BigInteger outputs;
+                outputs.setRange(0, 2, true);
+                output->open(juce::BigInteger(), outputs, output->getCurrentSampleRate(),
+                    output->getCurrentBufferSizeSamples());
+            }
+        } else {
+            m_outputDeviceManager->restartLastAudioDevice();
+        }
+        if (juce::AudioIODevice *input = m_inputDeviceManager->getCurrentAudioDevice()) {
+            if (!input->isOpen()) {
+                QOV_SDK_LOG << "input device is close and will try open.";
+                juce::BigInteger inputs;
+                inputs.setBit(0);
+                input->open(inputs, juce::BigInteger(), input->getCurrentSampleRate(),
+                    input->getCurrentBufferSizeSamples());
+            }
+        } else {
+            m_inputDeviceManager->restartLastAudioDevice();
+        }
+    });
+}
+
+void AudioDeviceManager::dumpDeviceInfo()
+{
+    EngineMessageThread::call([this] {
+        juce::AudioIODevice *device = mainDevice();
+        if (!device) {
+            QOV_SDK_LOG << "no current audio device";
+            return;
+        }
+        const juce::String typeName = device->getTypeName();
+        juce::String rateText;
+        for (double rate : getAvailableSampleRates())
+            rateText << juce::String(static_cast<int>(rate)) << "Hz ";
+
+        juce::String inputNames;
+        juce::String inputBits;
+        juce::String inputDeviceName;
+        juce::AudioIODevice *input = typeName == kGeneralModeTypeName
+            ? device
+            : m_inputDeviceManager->getCurrentAudioDevice();
+        if (input) {
+            inputNames = input->getInputChannelNames().joinIntoString(", ");
+            inputBits = getListOfActiveBits(input->getActiveInputChannels());
+            inputDeviceName = "\"" + input->getName() + "\"";
+        }
+
+        QOV_SDK_LOG << "\ncurrent audio device: \"" << device->getName().toStdString() << "\""
+                    << "\ncurrent input audio device: " << inputDeviceName.toStdString()
+                    << "\nsample rate: " << device->getCurrentSampleRate() << " Hz"
+                    << "\nblock size: " << device->getCurrentBufferSizeSamples() << " samples"
+                    << "\nbit depth: " << device->getCurrentBitDepth()
+                    << "\ninput channel names: " << inputNames.toStdString()
+                    << "\nactive input channels: " << inputBits.toStdString()
+                    << "\noutput channel names: "
+                    << device->getOutputChannelNames().joinIntoString(", ").toStdString()
+                    << "\nactive output channels: "
+                    << getListOfActiveBits(device->getActiveOutputChannels()).toStdString()
+                    << "\navailable sample rate: " << rateText.toStdString();
+        QOV_SDK_LOG << "device is open: " << (device->isOpen() ? 1 : 0)
+                    << ", is playing: " << (device->isPlaying() ? 1 : 0);
+    });
+}
+
+juce::String AudioDeviceManager::getListOfActiveBits(const juce::BigInteger &bits)
+{
+    juce::StringArray indices;
+    for (int bit = bits.findNextSetBit(0); bit >= 0; bit = bits.findNextSetBit(bit + 1))
+        indices.add(juce::String(bit));
+    return indices.joinIntoString(",");
+}
+
+void AudioDeviceManager::registerDeviceChangedHandler(std::function<void()> handler)
+{
+    EngineNotifier::start();
+    g_deviceChangeCallback.set(std::move(handler));
+}
+
+void AudioDeviceManager::registerDeviceSetupResultHandler(std::function<void(std::string)> handler)
+{
+    EngineNotifier::start();
+    g_deviceSetupCallback.set(std::move(handler));
+}
+
+// --- device types and names ----------------------------------------------------------------
+
+std::vector<std::string> AudioDeviceManager::getAvailableDeviceTypes()
+{
+    return EngineMessageThread::call([this] {
+        std::vector<std::string> types;
+        for (juce::AudioIODeviceType *type : mainManager().getAvailableDeviceTypes())
+            types.push_back(type->getTypeName().toStdString());
+        return types;
+    });
+}
+
+std::string AudioDeviceManager::getCurrentAudioDeviceType()
+{
+    return EngineMessageThread::call(
+        [this] { return mainManager().getCurrentAudioDeviceType().toStdString(); });
+}
+
+void AudioDeviceManager::setCurrentAudioDeviceType(const std::string &type)
+{
+    EngineMessageThread::call([&] {
+        if (!contains(getAvailableDeviceTypes(), type)) {
+            QOV_SDK_LOG << "no current device type:" << type;
+            return;
+        }
+        const juce::String name(type);
+        if (type == kGeneralModeTypeName) {
+            m_isGeneralMode.store(true);
+            m_generalDeviceManager->initialiseWithDefaultDevices(1, 2);
+            m_inputDeviceManager->initialiseWithDefaultDevices(0, 0);
+            m_outputDeviceManager->initialiseWithDefaultDevices(0, 0);
+            m_generalDeviceManager->setCurrentAudioDeviceType(name, true);
+            m_inputDeviceManager->closeAudioDevice();
+            m_outputDeviceManager->closeAudioDevice();
+        } else {
+            m_isGeneralMode.store(false);
+            m_generalDeviceManager->initialiseWithDefaultDevices(0, 0);
+            m_inputDeviceManager->initialiseWithDefaultDevices(1, 0);
+            m_outputDeviceManager->initialiseWithDefaultDevices(0, 2);
+            m_inputDeviceManager->setCurrentAudioDeviceType(name, true);
+            m_outputDeviceManager->setCurrentAudioDeviceType(name, true);
+            m_generalDeviceManager->closeAudioDevice();
+        }
+    });
+}
+
+std::vector<std::string> AudioDeviceManager::getAllOutputAudioDeviceNames()
+{
+    return EngineMessageThread::call([this] {
+        juce::AudioIODeviceType *type = mainManager().getCurrentDeviceTypeObject();
+        return type ? toStdStrings(type->getDeviceNames(false)) : std::vector<std::string>();
+    });
+}
+
+std::vector<std::string> AudioDeviceManager::getAllInputAudioDeviceNames()
+{
+    return EngineMessageThread::call([this] {
+        juce::AudioIODeviceType *type = mainManager().getCurrentDeviceTypeObject();
+        return type ? toStdStrings(type->getDeviceNames(true)) : std::vector<std::string>();
+    });
+}
+
+std::string AudioDeviceManager::getCurrentOutputAudioDeviceName()
+{
+    return EngineMessageThread::call([this] {
+        if (m_isGeneralMode.load()) {
+            juce::AudioIODevice *device = m_generalDeviceManager->getCurrentAudioDevice();
+            return device ? device->getName().toStdString() : std::string();
+        }
+        juce::AudioIODeviceType *type = m_outputDeviceManager->getCurrentDeviceTypeObject();
+        juce::AudioIODevice *device = m_outputDeviceManager->getCurrentAudioDevice();
+        if (!type || type->hasSeparateInputsAndOutputs() || !device)
+            return m_outputDeviceManager->getAudioDeviceSetup().outputDeviceName.toStdString();
+        return device->getName().toStdString();
+    });
+}
+
+std::string AudioDeviceManager::getCurrentInputAudioDeviceName()
+{
+    return EngineMessageThread::call([this] {
+        if (m_isGeneralMode.load()) {
+            juce::AudioIODevice *device = m_generalDeviceManager->getCurrentAudioDevice();
+            return device ? device->getName().toStdString() : std::string();
+        }
+        juce::AudioIODeviceType *type = m_inputDeviceManager->getCurrentDeviceTypeObject();
+        juce::AudioIODevice *device = m_inputDeviceManager->getCurrentAudioDevice();
+        if (!type || type->hasSeparateInputsAndOutputs() || !device)
+            return m_inputDeviceManager->getAudioDeviceSetup().inputDeviceName.toStdString();
+        return device->getName().toStdString();
+    });
+}
+
+std::string AudioDeviceManager::setCurrentOutputAudioDevice(const std::string &name)
+{
+    return EngineMessageThread::call([&]() -> std::string {
+        if (!contains(getAllOutputAudioDeviceNames(), name)) {
+            QOV_SDK_LOG << "no current device, current device type:" << getCurrentAudioDeviceType();
+            return "no current device: " + name;
+        }
+        juce::AudioDeviceManager &manager = mainManager();
+        juce::AudioIODevice *device = manager.getCurrentAudioDevice();
+        if (!device) {
+            return m_isGeneralMode.load() ? initialiseGeneralDevice(juce::String(name))
+                                          : initialiseOutputDevice(juce::String(name));
+        }
+        if (device->getName().toStdString() == name) {
+            QOV_SDK_LOG << "no need change device: " << name;
+            return std::string();
+        }
+        juce::AudioDeviceManager::AudioDeviceSetup setup = manager.getAudioDeviceSetup();
+        setup.outputDeviceName = juce::String(name);
+        if (m_isGeneralMode.load())
+            setup.inputDeviceName = juce::String(name);
+        return applySetup(manager, setup);
+    });
+}
+
+std::string AudioDeviceManager::setCurrentInputAudioDevice(const std::string &name)
+{
+    return EngineMessageThread::call([&]() -> std::string {
+        if (!contains(getAllInputAudioDeviceNames(), name)) {
+            QOV_SDK_LOG << "no current device, current device type:" << getCurrentAudioDeviceType();
+            return "no current device: " + name;
+        }
+        juce::AudioDeviceManager &manager = inputSideManager();
+        if (!manager.getCurrentAudioDevice()) {
+            return m_isGeneralMode.load() ? initialiseGeneralDevice(juce::String(name))
+                                          : initialiseInputDevice(juce::String(name));
+        }
+        juce::AudioDeviceManager::AudioDeviceSetup setup = manager.getAudioDeviceSetup();
+        if (setup.inputDeviceName.toStdString() == name) {
+            QOV_SDK_LOG << "no need set already set name: " << name;
+            return std::string();
+        }
+        setup.inputDeviceName = juce::String(name);
+        return applySetup(manager, setup);
+    });
+}
+
+std::string AudioDeviceManager::applySetup(
+    juce::AudioDeviceManager &manager, const juce::AudioDeviceManager::AudioDeviceSetup &setup)
+{
+    juce::String error = manager.setAudioDeviceSetup(setup, true);
+    if (error.isNotEmpty()) {
+        QOV_SDK_LOG << "ret: " << error.toStdString();
+        error = manager.setAudioDeviceSetup(setup, true);
+        QOV_SDK_LOG << "ret2: " << error.toStdString();
+    }
+    return error.toStdString();
+}
+
+bool AudioDeviceManager::hasControlPanel()
+{
+    return EngineMessageThread::call([this] {
+        juce::AudioIODevice *device = mainDevice();
+        return device && device->hasControlPanel();
+    });
+}
+
+void AudioDeviceManager::showControlPanel()
+{
+    EngineMessageThread::call([this] {
+        if (juce::AudioIODevice *device = mainDevice())
+            device->showControlPanel();
+    });
+}
+
+bool AudioDeviceManager::hasSeparateInputsAndOutputs()
+{
+    return EngineMessageThread::call([this] {
+        juce::AudioIODeviceType *type = mainManager().getCurrentDeviceTypeObject();
+        return type && type->hasSeparateInputsAndOutputs();
+    });
+}
+
+// --- sample rate ---------------------------------------------------------------------------
+
+std::vector<double> AudioDeviceManager::getAvailableSampleRates()
+{
+    return EngineMessageThread::call([this] {
+        std::vector<double> rates;
+        if (m_isGeneralMode.load()) {
+            if (juce::AudioIODevice *device = m_generalDeviceManager->getCurrentAudioDevice())
+                for (double rate : device->getAvailableSampleRates())
+                    rates.push_back(rate);
+            return rates;
+        }
+        juce::AudioIODevice *output = m_outputDeviceManager->getCurrentAudioDevice();
+        if (!output)
+            return rates;
+        const juce::Array<double> outputRates = output->getAvailableSampleRates();
+        juce::AudioIODevice *input = m_inputDeviceManager->getCurrentAudioDevice();
+        if (input) {
+            const juce::Array<double> inputRates = input->getAvailableSampleRates();
+            for (double rate : outputRates)
+                if (inputRates.contains(rate))
+                    rates.push_back(rate);
+        }
+        if (rates.empty())
+            for (double rate : outputRates)
+                rates.push_back(rate);
+        return rates;
+    });
+}
+
+double AudioDeviceManager::getCurrentDeviceSampleRate()
+{
+    return EngineMessageThread::call([this] {
+        if (juce::AudioIODevice *device = mainDevice())
+            return device->getCurrentSampleRate();
+        QOV_SDK_LOG << "no current device ...";
+        return kDefaultSampleRate;
+    });
+}
+
+void AudioDeviceManager::setCurrentDeviceSampleRate(double sampleRate)
+{
+    EngineMessageThread::call([&] {
+        double rate = sampleRate;
+        const std::vector<double> rates = getAvailableSampleRates();
+        if (!rates.empty() && !contains(rates, rate))
+            rate = rates.front();
+        setInputDeviceSampleRate(rate);
+        setOutputDeviceSampleRate(rate);
+    });
+}
+
+void AudioDeviceManager::setInputDeviceSampleRate(double sampleRate)
+{
+    juce::AudioIODevice *device = m_inputDeviceManager->getCurrentAudioDevice();
+    if (!device)
+        return;
+    if (device->getCurrentSampleRate() == sampleRate) {
+        QOV_SDK_LOG << "input no need change sampleRate: " << sampleRate;
+        return;
+    }
+    if (!device->getAvailableSampleRates().contains(sampleRate)) {
+        QOV_SDK_LOG << "current input device do not support this sampleRate: " << sampleRate;
+        return;
+    }
+    juce::AudioDeviceManager::AudioDeviceSetup setup = m_inputDeviceManager->getAudioDeviceSetup();
+    setup.sampleRate = sampleRate;
+    applySetup(*m_inputDeviceManager, setup);
+}
+
+void AudioDeviceManager::setOutputDeviceSampleRate(double sampleRate)
+{
+    juce::AudioDeviceManager &manager = mainManager();
+    juce::AudioIODevice *device = manager.getCurrentAudioDevice();
+    if (!device) {
+        QOV_SDK_LOG << "no output device: " << sampleRate;
+        return;
+    }
+    if (device->getCurrentSampleRate() == sampleRate) {
+        QOV_SDK_LOG << "no need change sampleRate: " << sampleRate;
+        return;
+    }
+    juce::AudioDeviceManager::AudioDeviceSetup setup = manager.getAudioDeviceSetup();
+    setup.sampleRate = sampleRate;
+    applySetup(manager, setup);
+}
+
+// --- channels ------------------------------------------------------------------------------
+
+std::vector<std::string> AudioDeviceManager::getAllOutputChannelsNames()
+{
+    return EngineMessageThread::call([this] {
+        std::vector<std::string> pairs;
+        juce::AudioIODevice *device = mainDevice();
+        if (!device)
+            return pairs;
+        const juce::StringArray names = device->getOutputChannelNames();
+        for (int i = 0; i < names.size(); i += 2) {
+            if (i + 1 < names.size())
+                pairs.push_back((names[i] + "/" + names[i + 1]).toStdString());
+            else
+                pairs.push_back(names[i].trim().toStdString());
+        }
+        return pairs;
+    });
+}
+
+int AudioDeviceManager::getCurrentOutputChannelsIndex()
+{
+    return EngineMessageThread::call([this] {
+        juce::AudioIODevice *device = mainDevice();
+        if (!device || getAllOutputChannelsNames().empty())
+            return -1;
+        const int lowest = device->getActiveOutputChannels().findNextSetBit(0);
+        return lowest < 0 ? -1 : lowest / 2;
+    });
+}
+
+void AudioDeviceManager::setCurrentOutputChannelsIndex(int pairIndex)
+{
+    EngineMessageThread::call([&] {
+        juce::AudioDeviceManager &manager = mainManager();
+        juce::AudioDeviceManager::AudioDeviceSetup setup = manager.getAudioDeviceSetup();
+        setup.useDefaultOutputChannels = false;
+        setup.outputChannels.clear();
+        if (pairIndex >= 0 && pairIndex <= kMaxChannelIndex / 2) {
+            setup.outputChannels.setBit(2 * pairIndex);
+            juce::AudioIODevice *device = manager.getCurrentAudioDevice();
+            if (device && device->getOutputChannelNames().size() > 2 * pairIndex + 1)
+                setup.outputChannels.setBit(2 * pairIndex + 1);
+        }
+        applySetup(manager, setup);
+    });
+}
+
+std::vector<std::string> AudioDeviceManager::getAllInputChannelsNames()
+{
+    return EngineMessageThread::call([this] {
+        juce::AudioIODevice *device = inputSideManager().getCurrentAudioDevice();
+        return device ? toStdStrings(device->getInputChannelNames()) : std::vector<std::string>();
+    });
+}
+
+int AudioDeviceManager::getCurrentInputChannelsIndex()
+{
+    return EngineMessageThread::call([this] {
+        juce::AudioIODevice *device = inputSideManager().getCurrentAudioDevice();
+        if (!device || device->getInputChannelNames().isEmpty())
+            return -1;
+        return device->getActiveInputChannels().findNextSetBit(0);
+    });
+}
+
+void AudioDeviceManager::setCurrentInputChannelsIndex(int channelIndex)
+{
+    EngineMessageThread::call([&] {
+        juce::AudioDeviceManager &manager = inputSideManager();
+        juce::AudioDeviceManager::AudioDeviceSetup setup = manager.getAudioDeviceSetup();
+        setup.useDefaultInputChannels = false;
+        setup.inputChannels.clear();
+        if (channelIndex >= 0 && channelIndex <= kMaxChannelIndex)
+            setup.inputChannels.setBit(channelIndex);
+        applySetup(manager, setup);
+    });
+}
+
+// --- block size and bit depth --------------------------------------------------------------
+
+std::vector<int> AudioDeviceManager::getAvailableSamplesPerBlock()
+{
+    return EngineMessageThread::call([this] {
+        std::vector<int> sizes;
+        if (juce::AudioIODevice *device = mainDevice())
+            for (int size : device->getAvailableBufferSizes())
+                sizes.push_back(size);
+        return sizes;
+    });
+}
+
+void AudioDeviceManager::setSamplesPerBlock(int samples)
+{
+    EngineMessageThread::call([&] {
+        juce::AudioDeviceManager &manager = mainManager();
+        juce::AudioDeviceManager::AudioDeviceSetup setup = manager.getAudioDeviceSetup();
+        setup.bufferSize = samples;
+        applySetup(manager, setup);
+    });
+}
+
+int AudioDeviceManager::getSamplesPerBlock()
+{
+    return EngineMessageThread::call([this] {
+        juce::AudioIODevice *device = mainDevice();
+        return device ? device->getCurrentBufferSizeSamples() : kDefaultSamplesPerBlock;
+    });
+}
+
+int AudioDeviceManager::getDeviceBitDepth()
+{
+    return EngineMessageThread::call([this] {
+        juce::AudioIODevice *device = mainDevice();
+        return device ? device->getCurrentBitDepth() : 0;
+    });
+}
 
 } // namespace qov

@@ -257,6 +257,12 @@ double AudioContext::getProjectSampleRate() const
     return m_projectSampleRate;
 }
 
+void AudioContext::updateSampleRate(double graphRate, double deviceRate)
+{
+    // The project is reloaded at the device rate once the graph exists.
+    QOV_SDK_LOG << "updateSampleRate: " << graphRate << " -> " << deviceRate;
+}
+
 bool AudioContext::exportAudio(const std::string &, int, double, int, double, double)
 {
     return false;

@@ -3,6 +3,7 @@
 #include "HandlerSlot.h"
 #include "QOVAudioSDK/AudioInfo.h"
 #include "QOVAudioSDK/MetronomeBeat.h"
+#include "device/RenderContext.h"
 
 #include <juce_core/juce_core.h>
 
@@ -19,19 +20,19 @@ namespace qov {
 //
 // The project graph is not built yet: every operation answers as for a context whose graph
 // holds no nodes and no tracks (ids name nothing, the transport cannot start).
-class AudioContext
+class AudioContext : public RenderContext
 {
 public:
     AudioContext();
-    ~AudioContext();
+    ~AudioContext() override;
     AudioContext(const AudioContext &) = delete;
     AudioContext &operator=(const AudioContext &) = delete;
 
     // transport
-    bool startBeat();
+    bool startBeat() override;
     bool stopBeat();
-    bool getIsBeatStarted() const;
-    bool seek(double seconds);
+    bool getIsBeatStarted() const override;
+    bool seek(double seconds) override;
     std::int64_t getPosition() const;
     double getCurrentTime() const;
     void resetLimiter();
@@ -94,14 +95,17 @@ public:
 
     // sample rate
     void setProjectSampleRate(double sampleRate);
-    double getProjectSampleRate() const;
+    double getProjectSampleRate() const override;
+    // A worker thread: the device runs at deviceRate while the graph runs at graphRate and
+    // real-time resampling is off.
+    void updateSampleRate(double graphRate, double deviceRate) override;
 
     // export
     bool exportAudio(const std::string &path, int channelCount, double sampleRate,
         int bitsPerSample, double startSec, double lengthSec);
     void cancelExport();
-    bool getIsExporting() const;
-    std::int64_t getDelaySampleCount() const;
+    bool getIsExporting() const override;
+    std::int64_t getDelaySampleCount() const override;
 
     // Reports of the meter nodes; audio thread, never block. Dropped while an export runs.
     void onTrackRMSCallback(std::int64_t trackId, float left, float right) const;

@@ -1,5 +1,6 @@
 // Uses only the public headers and libQOVAudioSDK.so, as the program does.
 #include "QOVAudioSDK/ContextBridge.h"
+#include "QOVAudioSDK/AudioDevice.h"
 #include "QOVAudioSDK/PeakLimiter.h"
 
 #include "support/StdoutCapture.h"
@@ -98,11 +99,17 @@ TEST(ContextBridgeSdk, StopWithoutContextLogsAndSucceeds)
 
 TEST(ContextBridgeSdk, StartWithoutContextChecksTheDeviceThenFails)
 {
+    // Another test of this process may have set up the device already.
+    const bool hasDevice = !qov::AudioDevice::getAllOutputChannelsNames().empty();
     StdoutCapture capture;
     EXPECT_FALSE(Bridge::startBeat());
-    EXPECT_NE(
-        capture.text().find("] error: no current device and will try restart\n"), std::string::npos)
-        << capture.text();
+    if (hasDevice) {
+        EXPECT_EQ(capture.text().find("] error: "), std::string::npos) << capture.text();
+    } else {
+        EXPECT_NE(capture.text().find("] error: no current device and will try restart\n"),
+            std::string::npos)
+            << capture.text();
+    }
 }
 
 TEST(ContextBridgeSdk, SecondCreateKeepsTheContextAndReleaseEndsIt)

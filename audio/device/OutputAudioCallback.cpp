@@ -1,0 +1,364 @@
+#include "device/OutputAudioCallback.h"
+
+#include "DebugLog.h"
+#include "EngineNotifier.h"
+#include "PianoPlayerManager.h"
+#include "ProjectManager.h"
+#include "device/AudioDeviceManager.h"
+#include "device/BufferedAudioSource.h"
+#include "device/RenderContext.h"
+#include "process/AudioContext.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace qov {
+
+namespace {
+
+// Scratch is never smaller than this, so that the usual device and host blocks render in
+// one piece whatever was known when it was sized.
+constexpr int kMinScratchSamples = 1024;
+// The resampler is prepared as for this ratio (project rate over device rate), so ratios up
+// to it pull a whole scratch-sized block in one call.
+constexpr double kPreparedRatio = 4.0;
+// What ResamplingAudioSource asks for beyond round(n * ratio) before it grows its buffer.
+constexpr int kResamplerHeadroom = 12;
+
+std::atomic<RenderContext *> g_testContext {nullptr};
+
+RenderContext *currentContext()
+{
+    if (RenderContext *context = g_testContext.load(std::memory_order_acquire))
+        return context;
+    return ProjectManager::shared()->getCurrentAudioContext();
+}
+
+void clearSamples(float *samples, int count)
+{
+    if (samples != nullptr && count > 0)
+        juce::FloatVectorOperations::clear(samples, count);
+}
+
+} // namespace
+
+struct OutputAudioCallback::Impl
+{
+    std::atomic<juce::AudioIODevice *> device {nullptr};
+    // The running device's settings, read once at about-to-start.
+    std::atomic<double> deviceRate {0.0};
+    std::atomic<int> deviceBlockSize {0};
+
+    juce::CriticalSection renderLock;
+    // Guarded by renderLock.
+    juce::AudioProcessorGraph *graph = nullptr;
+    std::unique_ptr<BufferedAudioSource> bufferedSource;
+    std::unique_ptr<juce::ResamplingAudioSource> resampler;
+    int resamplerBufferSize = 0; // the resampler's own buffer, as sized by its prepare
+    bool isDeviceCallbackStopped = false;
+    juce::AudioBuffer<float> scratch; // one rendered piece
+    juce::AudioBuffer<float> dropScratch; // delay samples rendered and dropped
+
+    juce::CriticalSection pluginLock;
+    std::int64_t expectedPluginStartSample = -1; // guarded by pluginLock
+
+    // What the piano preview was last prepared for (about-to-start and the device thread).
+    std::atomic<int> pianoBlockSize {0};
+    std::atomic<double> pianoRate {0.0};
+
+    // The last rate pair handed to updateSampleRate, so that a mismatch is reported once
+    // rather than every block.
+    std::atomic<double> reportedGraphRate {0.0};
+    std::atomic<double> reportedDeviceRate {0.0};
+
+    int scratchSamples() const { return scratch.getNumSamples(); }
+
+    // Under renderLock, never on a render thread: sizes scratch and sources for blocks of
+    // blockSize and prepares the resampler. Allocates.
+    void sizeFor(int blockSize)
+    {
+        const int samples
+            = std::max({kMinScratchSamples, blockSize, graph != nullptr ? graph->getBlockSize() : 0,
+                deviceBlockSize.load(std::memory_order_relaxed)});
+        if (scratch.getNumSamples() != samples) {
+            scratch.setSize(2, samples);
+            dropScratch.setSize(2, samples);
+        }
+        if (bufferedSource && bufferedSource->getMaxBlockSize() < samples)
+            bufferedSource->setMaxBlockSize(samples);
+        if (resampler) {
+            resampler->setResamplingRatio(kPreparedRatio);
+            resampler->prepareToPlay(samples, graph != nullptr ? graph->getSampleRate() : 48000.0);
+            resampler->setResamplingRatio(1.0);
+            resamplerBufferSize = juce::roundToInt(samples * kPreparedRatio) + 32;
+        }
+        if (bufferedSource)
+            bufferedSource->reset();
+    }
+
+    // Under renderLock. Pulls count samples (at most the scratch) at the project rate, or
+    // resampled to the device rate, into scratch.
+    void pull(int count, double ratio)
+    {
+        juce::AudioBuffer<float> piece(scratch.getArrayOfWritePointers(), 2, 0, count);
+        const juce::AudioSourceChannelInfo info(&piece, 0, count);
+        if (ratio == 1.0 || !resampler)
+            bufferedSource->getNextAudioBlock(info);
+        else
+            resampler->getNextAudioBlock(info);
+    }
+
+    void requestSampleRateUpdate(double graphRate, double deviceRate)
+    {
+        if (reportedGraphRate.load(std::memory_order_relaxed) == graphRate
+            && reportedDeviceRate.load(std::memory_order_relaxed) == deviceRate)
+            return;
+        reportedGraphRate.store(graphRate, std::memory_order_relaxed);
+        reportedDeviceRate.store(deviceRate, std::memory_order_relaxed);
+        EngineEvent event;
+        // The context reloads the project there; it is fetched again in case it changed.
+        event.deliver = [](const EngineEvent &e) {
+            if (RenderContext *context = currentContext())
+                context->updateSampleRate(e.value, e.secondValue);
+        };
+        event.value = graphRate;
+        event.secondValue = deviceRate;
+        if (!EngineNotifier::post(event)) {
+            // Not delivered: the next block asks again.
+            reportedGraphRate.store(0.0, std::memory_order_relaxed);
+            reportedDeviceRate.store(0.0, std::memory_order_relaxed);
+        }
+    }
+
+    // Under renderLock: n samples at device rate `rate` into left and right.
+    void render(std::int64_t numSamples, double rate, float *left, float *right)
+    {
+        for (std::int64_t done = 0; done < numSamples;) {
+            const int count = static_cast<int>(
+                std::min<std::int64_t>(numSamples - done, std::numeric_limits<int>::max()));
+            clearSamples(left != nullptr ? left + done : nullptr, count);
+            clearSamples(right != nullptr ? right + done : nullptr, count);
+            done += count;
+        }
+        RenderContext *context = currentContext();
+        if (numSamples <= 0 || graph == nullptr || !bufferedSource
+            || static_cast<std::int64_t>(rate) == 0 || context == nullptr)
+            return;
+
+        double ratio = 1.0;
+        if (AudioDeviceManager::sharedManager()->getIsRealTimeResampling()) {
+            const double projectRate = context->getProjectSampleRate();
+            ratio = (projectRate > 0.0 ? projectRate : 48000.0) / rate;
+            if (!(ratio > 0.0) || !std::isfinite(ratio))
+                return;
+        } else {
+            const double graphRate = graph->getSampleRate();
+            if (graphRate != rate) {
+                requestSampleRateUpdate(graphRate, rate);
+                return;
+            }
+            reportedGraphRate.store(0.0, std::memory_order_relaxed);
+            reportedDeviceRate.store(0.0, std::memory_order_relaxed);
+        }
+
+        int maxPiece = scratchSamples();
+        if (ratio != 1.0) {
+            resampler->setResamplingRatio(ratio);
+            const auto fits = static_cast<int>((resamplerBufferSize - kResamplerHeadroom) / ratio);
+            maxPiece = juce::jlimit(1, maxPiece, fits);
+        }
+        for (std::int64_t done = 0; done < numSamples;) {
+            const int count = static_cast<int>(std::min<std::int64_t>(numSamples - done, maxPiece));
+            pull(count, ratio);
+            if (left != nullptr)
+                juce::FloatVectorOperations::copy(left + done, scratch.getReadPointer(0), count);
+            if (right != nullptr)
+                juce::FloatVectorOperations::copy(right + done, scratch.getReadPointer(1), count);
+            done += count;
+        }
+    }
+};
+
+OutputAudioCallback::OutputAudioCallback()
+    : m(std::make_unique<Impl>())
+{
+    const juce::ScopedLock guard(m->renderLock);
+    m->sizeFor(0);
+}
+
+OutputAudioCallback::~OutputAudioCallback() = default;
+
+void OutputAudioCallback::setAudioProcessorGraph(juce::AudioProcessorGraph *graph)
+{
+    // A rate mismatch is reported through the notifier; never started on a render thread.
+    if (graph != nullptr)
+        EngineNotifier::start();
+    std::unique_ptr<BufferedAudioSource> previousSource;
+    std::unique_ptr<juce::ResamplingAudioSource> previousResampler;
+    const juce::ScopedLock guard(m->renderLock);
+    m->graph = graph;
+    m->reportedGraphRate.store(0.0);
+    m->reportedDeviceRate.store(0.0);
+    if (graph == nullptr)
+        return; // the old sources stay unused: rendering needs a graph
+    // Freed after the lock is released, outside the render path's way.
+    previousResampler = std::move(m->resampler);
+    previousSource = std::move(m->bufferedSource);
+    m->bufferedSource = std::make_unique<BufferedAudioSource>(m->scratchSamples());
+    m->bufferedSource->setProcessor(graph);
+    m->resampler = std::make_unique<juce::ResamplingAudioSource>(m->bufferedSource.get(), false, 2);
+    m->sizeFor(graph->getBlockSize());
+}
+
+juce::AudioProcessorGraph *OutputAudioCallback::getAudioProcessorGraph() const
+{
+    const juce::ScopedLock guard(m->renderLock);
+    return m->graph;
+}
+
+void OutputAudioCallback::prepareToPlay()
+{
+    const juce::ScopedLock guard(m->renderLock);
+    if (m->graph != nullptr && m->resampler)
+        m->sizeFor(m->graph->getBlockSize());
+}
+
+void OutputAudioCallback::audioDeviceIOCallbackWithContext(const float *const *, int,
+    float *const *outputChannelData, int numOutputChannels, int numSamples,
+    const juce::AudioIODeviceCallbackContext &)
+{
+    if (numSamples <= 0 || numOutputChannels <= 0 || outputChannelData == nullptr)
+        return;
+    for (int c = 0; c < numOutputChannels; ++c)
+        clearSamples(outputChannelData[c], numSamples);
+
+    const juce::ScopedTryLock guard(m->renderLock);
+    if (!guard.isLocked())
+        return; // a setter or an export holds it: this block stays silent
+    if (numOutputChannels < 2 || outputChannelData[0] == nullptr || outputChannelData[1] == nullptr
+        || getIsPluginMode() || m->device.load() == nullptr || m->isDeviceCallbackStopped)
+        return;
+    if (RenderContext *context = currentContext(); context != nullptr && context->getIsExporting())
+        return;
+
+    const double rate = m->deviceRate.load(std::memory_order_relaxed);
+    const int blockSize = m->deviceBlockSize.load(std::memory_order_relaxed);
+    m->render(numSamples, rate, outputChannelData[0], outputChannelData[1]);
+
+    // The piano preview prepares its players again only for a new rate or block size.
+    if (blockSize != m->pianoBlockSize.load(std::memory_order_relaxed)
+        || rate != m->pianoRate.load(std::memory_order_relaxed)) {
+        PianoPlayerManager::prepareToPlay(blockSize, rate);
+        m->pianoBlockSize.store(blockSize, std::memory_order_relaxed);
+        m->pianoRate.store(rate, std::memory_order_relaxed);
+    }
+    PianoPlayerManager::audioCallback(outputChannelData[0], outputChannelData[1], numSamples);
+}
+
+void OutputAudioCallback::audioDeviceAboutToStart(juce::AudioIODevice *device)
+{
+    if (device == nullptr)
+        return;
+    const double rate = device->getCurrentSampleRate();
+    const int blockSize = device->getCurrentBufferSizeSamples();
+    {
+        const juce::ScopedLock guard(m->renderLock);
+        m->deviceRate.store(rate);
+        m->deviceBlockSize.store(blockSize);
+        m->sizeFor(blockSize);
+        m->device.store(device);
+    }
+    PianoPlayerManager::prepareToPlay(blockSize, rate);
+    m->pianoBlockSize.store(blockSize);
+    m->pianoRate.store(rate);
+    AudioDeviceManager::sharedManager()->onDeviceStarted();
+}
+
+void OutputAudioCallback::audioDeviceStopped()
+{
+    m->device.store(nullptr);
+}
+
+void OutputAudioCallback::audioDeviceError(const juce::String &errorMessage)
+{
+    QOV_SDK_LOG << "errorMessage: " << errorMessage;
+}
+
+void OutputAudioCallback::audioPlaybackCallback(
+    std::int64_t numSamples, double sampleRate, float *left, float *right)
+{
+    const juce::ScopedLock guard(m->renderLock);
+    m->render(numSamples, sampleRate, left, right);
+}
+
+void OutputAudioCallback::pluginAudioPlaybackCallback(
+    std::int64_t startSample, std::int64_t numSamples, double sampleRate, float *left, float *right)
+{
+    RenderContext *context = currentContext();
+    if (context == nullptr || numSamples <= 0)
+        return; // no context: the call does nothing
+    const auto silence = [&] {
+        for (std::int64_t done = 0; done < numSamples;) {
+            const int count = static_cast<int>(
+                std::min<std::int64_t>(numSamples - done, std::numeric_limits<int>::max()));
+            clearSamples(left != nullptr ? left + done : nullptr, count);
+            clearSamples(right != nullptr ? right + done : nullptr, count);
+            done += count;
+        }
+    };
+
+    const juce::ScopedTryLock pluginGuard(m->pluginLock);
+    if (!pluginGuard.isLocked()) {
+        silence(); // another block is rendering
+        return;
+    }
+    if (!context->getIsBeatStarted())
+        context->startBeat();
+    const std::int64_t delay = std::max<std::int64_t>(0, context->getDelaySampleCount());
+    const std::int64_t expected = m->expectedPluginStartSample;
+    m->expectedPluginStartSample = startSample + numSamples;
+
+    const juce::ScopedTryLock renderGuard(m->renderLock);
+    if (!renderGuard.isLocked()) {
+        silence(); // a setter holds the render lock
+        return;
+    }
+    if (startSample != expected) {
+        // First block or a jump: start over at the host's position, with the graph's
+        // latency rendered ahead and dropped.
+        if (sampleRate > 0.0)
+            context->seek(static_cast<double>(startSample) / sampleRate);
+        if (m->bufferedSource)
+            m->bufferedSource->reset();
+        if (m->resampler)
+            m->resampler->flushBuffers();
+        for (std::int64_t done = 0; done < delay;) {
+            const int count = static_cast<int>(
+                std::min<std::int64_t>(delay - done, m->dropScratch.getNumSamples()));
+            m->render(count, sampleRate, m->dropScratch.getWritePointer(0),
+                m->dropScratch.getWritePointer(1));
+            done += count;
+        }
+    }
+    m->render(numSamples, sampleRate, left, right);
+}
+
+void OutputAudioCallback::stopDeviceCallback()
+{
+    const juce::ScopedLock guard(m->renderLock);
+    m->isDeviceCallbackStopped = true;
+}
+
+void OutputAudioCallback::resumeDeviceCallback()
+{
+    const juce::ScopedLock guard(m->renderLock);
+    m->isDeviceCallbackStopped = false;
+}
+
+void OutputAudioCallback::setRenderContextForTests(RenderContext *context)
+{
+    g_testContext.store(context, std::memory_order_release);
+}
+
+} // namespace qov

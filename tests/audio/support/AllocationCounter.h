@@ -1,0 +1,36 @@
+#pragma once
+
+// Heap allocations made on the calling thread while counting is on. The engine tests' malloc
+// family counts them (JUCE's buffers allocate with malloc, not operator new, so counting at
+// that level sees both).
+namespace qovtest {
+
+class AllocationCounter
+{
+public:
+    // The calling thread.
+    static void setCounting(bool on);
+    // Any thread. Allocations counted so far, on every thread that counted.
+    static long long count();
+};
+
+// Counts on the calling thread for the object's lifetime.
+class ScopedAllocationCount
+{
+public:
+    ScopedAllocationCount()
+        : m_start(AllocationCounter::count())
+    {
+        AllocationCounter::setCounting(true);
+    }
+    ~ScopedAllocationCount() { AllocationCounter::setCounting(false); }
+    ScopedAllocationCount(const ScopedAllocationCount &) = delete;
+    ScopedAllocationCount &operator=(const ScopedAllocationCount &) = delete;
+
+    long long allocations() const { return AllocationCounter::count() - m_start; }
+
+private:
+    long long m_start;
+};
+
+} // namespace qovtest
