@@ -4,14 +4,16 @@ set -euo pipefail
 QOV_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 # Debian 12 packages the build and the tests use (unicode-data and festlex-cmu are the
-# sources of the generated language tables; bzip2 unpacks one of them).
+# sources of the generated language tables; bzip2 unpacks one of them; ffmpeg and sox check
+# the engine's audio files independently).
 QOV_PACKAGES=(
   g++ cmake ninja-build ccache pkg-config fonts-noto-cjk
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-websockets-dev libsecret-1-dev libgl-dev zip unzip
   libssl-dev libzstd-dev libsodium-dev libxxhash-dev
   juce-modules-source libasound2-dev libvorbis-dev libflac-dev libjpeg-dev libpng-dev libfreetype-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  unicode-data festlex-cmu bzip2 sox
+  libavformat-dev libavcodec-dev libavutil-dev libswresample-dev
+  unicode-data festlex-cmu bzip2 ffmpeg sox
 )
 
 qov_install_packages() {

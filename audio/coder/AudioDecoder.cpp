@@ -1,0 +1,364 @@
+#include "coder/AudioDecoder.h"
+
+#include "DebugLog.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
+#include <libavutil/dict.h>
+#include <libswresample/swresample.h>
+}
+
+#include <algorithm>
+#include <iostream>
+#include <new>
+#include <string>
+
+namespace qov {
+
+namespace {
+
+// The decoder's messages are bare lines, written whole so that threads never interleave.
+void writeLine(const std::string &text)
+{
+    const std::string line = text + '\n';
+    std::cout.write(line.data(), static_cast<std::streamsize>(line.size()));
+    std::cout.flush();
+}
+
+} // namespace
+
+AudioDecoder::AudioDecoder() = default;
+
+AudioDecoder::~AudioDecoder()
+{
+    close();
+}
+
+bool AudioDecoder::open(const std::string &path, int requestedFormat)
+{
+    close();
+    if (requestedFormat != kSampleFormatFloat) {
+        writeLine("Could not support sampleFormat " + std::to_string(requestedFormat));
+        return false;
+    }
+
+    // Only the local file named: no other protocol, whatever the path looks like.
+    AVDictionary *options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    const std::string url = "file:" + path;
+    const int opened = avformat_open_input(&formatContext, url.c_str(), nullptr, &options);
+    av_dict_free(&options);
+    if (opened < 0) {
+        formatContext = nullptr;
+        writeLine("Could not open source file");
+        return false;
+    }
+    if (avformat_find_stream_info(formatContext, nullptr) < 0) {
+        writeLine("Could not find stream information");
+        close();
+        return false;
+    }
+    streamIndex = av_find_best_stream(formatContext, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
+    if (streamIndex < 0 || !codec) {
+        writeLine("Could not find stream in input file");
+        close();
+        return false;
+    }
+    const AVStream *stream = formatContext->streams[streamIndex];
+    codecContext = avcodec_alloc_context3(codec);
+    if (!codecContext) {
+        QOV_SDK_LOG << "Failed to allocate the codec context";
+        close();
+        return false;
+    }
+    if (avcodec_parameters_to_context(codecContext, stream->codecpar) < 0) {
+        writeLine("Failed to copy codec parameters to decoder context");
+        close();
+        return false;
+    }
+    codecContext->pkt_timebase = stream->time_base;
+    if (avcodec_open2(codecContext, codec, nullptr) < 0) {
+        writeLine("Failed to open codec");
+        close();
+        return false;
+    }
+
+    channelCount = codecContext->ch_layout.nb_channels;
+    sampleRate = codecContext->sample_rate;
+    sampleFormat = requestedFormat;
+    // Without both the samples cannot be laid out or played.
+    if (channelCount <= 0 || sampleRate <= 0.0) {
+        writeLine("Invalid audio format, channelCount " + std::to_string(channelCount)
+            + ", sampleRate " + std::to_string(codecContext->sample_rate));
+        close();
+        return false;
+    }
+    // Some decoders settle their format only with the first frame; the read sets the
+    // resampler up then.
+    if (codecContext->sample_fmt != AV_SAMPLE_FMT_NONE && codecContext->sample_fmt != sampleFormat
+        && !setUpResampler(codecContext->sample_fmt, codecContext->sample_rate, channelCount)) {
+        close();
+        return false;
+    }
+    return true;
+}
+
+bool AudioDecoder::setUpResampler(int inputFormat, int inputRate, int inputChannels)
+{
+    swr_free(&resampler);
+    resamplerInputFormat = -1;
+    resamplerInputRate = -1;
+    resamplerInputChannels = -1;
+    const int rate = static_cast<int>(sampleRate);
+    if (inputFormat == sampleFormat && inputRate == rate && inputChannels == channelCount)
+        return true;
+    AVChannelLayout inputLayout;
+    AVChannelLayout outputLayout;
+    av_channel_layout_default(&inputLayout, inputChannels);
+    av_channel_layout_default(&outputLayout, channelCount);
+    const int allocated
+        = swr_alloc_set_opts2(&resampler, &outputLayout, static_cast<AVSampleFormat>(sampleFormat),
+            rate, &inputLayout, static_cast<AVSampleFormat>(inputFormat), inputRate, 0, nullptr);
+    av_channel_layout_uninit(&inputLayout);
+    av_channel_layout_uninit(&outputLayout);
+    if (allocated < 0 || !resampler) {
+        swr_free(&resampler);
+        writeLine("Could not allocate resample context");
+        return false;
+    }
+    if (swr_init(resampler) < 0) {
+        swr_free(&resampler);
+        writeLine("Could not init SwrContext");
+        return false;
+    }
+    resamplerInputFormat = inputFormat;
+    resamplerInputRate = inputRate;
+    resamplerInputChannels = inputChannels;
+    return true;
+}
+
+std::int64_t AudioDecoder::readAllFrame(float **out)
+{
+    if (out)
+        *out = nullptr;
+    if (!codecContext)
+        return 0;
+    av_frame_free(&frame); // a repeated call must not leak the first one's
+    av_packet_free(&packet);
+    frame = av_frame_alloc();
+    if (!frame) {
+        writeLine("Error allocating an audio frame");
+        close();
+        return 0;
+    }
+    packet = av_packet_alloc();
+    if (!packet) {
+        writeLine("Error allocating an audio packet");
+        close();
+        return 0;
+    }
+
+    // The stated duration is only a first guess at the size: files without a length header
+    // (VBR MP3 without its info frame) state less than they hold, so the buffer grows.
+    samples.clear();
+    const std::int64_t duration = getDuration();
+    if (duration > 0) {
+        const double frames = static_cast<double>(codecContext->sample_rate)
+            * static_cast<double>(duration) / 1000000.0;
+        // A header may state anything: the guess is also bounded by what the file's bytes
+        // can plausibly expand to (low-rate Opus is near 128 samples a byte).
+        const std::int64_t fileBytes = formatContext->pb ? avio_size(formatContext->pb) : -1;
+        const double plausible = fileBytes > 0 ? static_cast<double>(fileBytes) * 256.0 : 0.0;
+        const std::int64_t total = static_cast<std::int64_t>(
+            std::min({frames * channelCount, plausible, static_cast<double>(kMaxSampleCount)}));
+        try {
+            samples.reserve(static_cast<std::size_t>(total));
+        } catch (const std::bad_alloc &) {
+            writeLine("Calloc " + std::to_string(total) + " size buffer failed");
+            return 0;
+        }
+    }
+
+    bool ok = true;
+    while (ok) {
+        if (av_read_frame(formatContext, packet) < 0)
+            break; // the end of the file, or a read error that ends it the same way
+        if (packet->stream_index == streamIndex) {
+            if (avcodec_send_packet(codecContext, packet) < 0)
+                writeLine("Error submitting a packet for decoding");
+            else
+                ok = takeFrames();
+        }
+        av_packet_unref(packet);
+    }
+    if (ok) {
+        if (avcodec_send_packet(codecContext, nullptr) < 0)
+            writeLine("Error submitting a packet for decoding");
+        else
+            ok = takeFrames();
+    }
+    if (ok)
+        ok = flushResampler();
+    if (!ok && samples.empty())
+        return 0;
+    if (samples.empty()) {
+        writeLine("No audio decoded");
+        return 0;
+    }
+    if (out)
+        *out = samples.data();
+    return static_cast<std::int64_t>(samples.size());
+}
+
+// Takes every frame the decoder has ready. False ends the read: a decoder error (what was
+// decoded so far is kept) or a limit reached.
+bool AudioDecoder::takeFrames()
+{
+    for (;;) {
+        const int received = avcodec_receive_frame(codecContext, frame);
+        if (received == AVERROR(EAGAIN) || received == AVERROR_EOF)
+            return true;
+        if (received < 0) {
+            writeLine("Error during decoding");
+            return false;
+        }
+        const bool appended = appendFrame();
+        av_frame_unref(frame);
+        if (!appended)
+            return false;
+    }
+}
+
+bool AudioDecoder::appendFrame()
+{
+    if (frame->nb_samples <= 0)
+        return true;
+    // MP3 or AAC files joined end to end change rate or channels midway; one interleaved
+    // buffer at one rate needs every frame in the format open found.
+    const int frameChannels = frame->ch_layout.nb_channels;
+    const int frameRate = frame->sample_rate > 0 ? frame->sample_rate : codecContext->sample_rate;
+    const bool direct = frame->format == sampleFormat && frameRate == static_cast<int>(sampleRate)
+        && frameChannels == channelCount;
+    const bool sameInput = frame->format == resamplerInputFormat && frameRate == resamplerInputRate
+        && frameChannels == resamplerInputChannels;
+    if (direct ? resampler != nullptr : !sameInput) {
+        if (!flushResampler() || !setUpResampler(frame->format, frameRate, frameChannels))
+            return false;
+    }
+    if (direct) {
+        return appendSamples(reinterpret_cast<const float *>(frame->data[0]),
+            static_cast<std::int64_t>(frame->nb_samples) * channelCount);
+    }
+    // Room for what the resampler still holds plus this frame at the output rate.
+    const int room = swr_get_out_samples(resampler, frame->nb_samples);
+    if (room < 0) {
+        writeLine("Error during decoding");
+        return false;
+    }
+    if (!reserveConvertBuffer(room))
+        return false;
+    auto *target = reinterpret_cast<std::uint8_t *>(convertBuffer.data());
+    const int converted = swr_convert(resampler, &target, room,
+        const_cast<const std::uint8_t **>(frame->extended_data), frame->nb_samples);
+    if (converted < 0) {
+        writeLine("Error during decoding");
+        return false;
+    }
+    return appendSamples(convertBuffer.data(), static_cast<std::int64_t>(converted) * channelCount);
+}
+
+// Room for frameCount converted frames. A frame at a tiny rate converts to a huge one, so
+// the room is held to the result's limit before anything is allocated.
+bool AudioDecoder::reserveConvertBuffer(int frameCount)
+{
+    const std::int64_t needed = static_cast<std::int64_t>(frameCount) * channelCount;
+    if (needed > kMaxSampleCount - static_cast<std::int64_t>(samples.size())) {
+        writeLine("Audio longer than " + std::to_string(kMaxSampleCount) + " samples");
+        samples.clear();
+        samples.shrink_to_fit();
+        return false;
+    }
+    if (convertBuffer.size() < static_cast<std::size_t>(needed)) {
+        try {
+            convertBuffer.resize(static_cast<std::size_t>(needed));
+        } catch (const std::bad_alloc &) {
+            writeLine("Malloc temp buffer failed");
+            return false;
+        }
+    }
+    return true;
+}
+
+bool AudioDecoder::flushResampler()
+{
+    if (!resampler)
+        return true;
+    const int room = swr_get_out_samples(resampler, 0);
+    if (room <= 0)
+        return true;
+    if (!reserveConvertBuffer(room))
+        return false;
+    auto *target = reinterpret_cast<std::uint8_t *>(convertBuffer.data());
+    const int converted = swr_convert(resampler, &target, room, nullptr, 0);
+    if (converted < 0) {
+        writeLine("Error during decoding");
+        return false;
+    }
+    return appendSamples(convertBuffer.data(), static_cast<std::int64_t>(converted) * channelCount);
+}
+
+bool AudioDecoder::appendSamples(const float *data, std::int64_t count)
+{
+    if (count <= 0)
+        return true;
+    const std::int64_t size = static_cast<std::int64_t>(samples.size());
+    if (count > kMaxSampleCount - size) {
+        writeLine("Audio longer than " + std::to_string(kMaxSampleCount) + " samples");
+        samples.clear();
+        samples.shrink_to_fit();
+        return false;
+    }
+    const std::int64_t needed = size + count;
+    if (needed > static_cast<std::int64_t>(samples.capacity())) {
+        // Grow by half again, never past the limit, so that a long file does not reallocate
+        // for every frame.
+        const std::int64_t grown = std::min(kMaxSampleCount,
+            std::max(needed, static_cast<std::int64_t>(samples.capacity()) * 3 / 2 + 4096));
+        try {
+            samples.reserve(static_cast<std::size_t>(grown));
+        } catch (const std::bad_alloc &) {
+            writeLine("Calloc " + std::to_string(grown) + " size buffer failed");
+            samples.clear();
+            samples.shrink_to_fit();
+            return false;
+        }
+    }
+    samples.insert(samples.end(), data, data + count);
+    return true;
+}
+
+std::int64_t AudioDecoder::getDuration() const
+{
+    return formatContext ? formatContext->duration : 0;
+}
+
+void AudioDecoder::close()
+{
+    av_frame_free(&frame);
+    av_packet_free(&packet);
+    swr_free(&resampler);
+    avcodec_free_context(&codecContext);
+    if (formatContext)
+        avformat_close_input(&formatContext);
+    codec = nullptr;
+    streamIndex = -1;
+    resamplerInputFormat = -1;
+    resamplerInputRate = -1;
+    resamplerInputChannels = -1;
+    std::vector<float>().swap(samples);
+    std::vector<float>().swap(convertBuffer);
+}
+
+} // namespace qov

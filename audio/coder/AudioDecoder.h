@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct AVFormatContext;
+struct AVCodecContext;
+struct AVCodec;
+struct SwrContext;
+struct AVPacket;
+struct AVFrame;
+
+namespace qov {
+
+// Reads a whole audio file that FFmpeg can demultiplex and decode into one buffer of
+// interleaved 32-bit float samples at the file's own rate and channel count. Messages are
+// bare lines on standard output. Not thread-safe: each caller uses its own decoder.
+//
+// Order: open, readAllFrame once, copy what is needed, close.
+class AudioDecoder
+{
+public:
+    // FFmpeg's AV_SAMPLE_FMT_FLT: the one format the result buffer holds.
+    static constexpr int kSampleFormatFloat = 3;
+    // The most samples (all channels together) one file may decode to: 2 GB of floats, over
+    // 80 minutes of stereo at 48 kHz. Bounds what a hostile file can make the engine allocate.
+    static constexpr std::int64_t kMaxSampleCount = 500'000'000;
+
+    AudioDecoder();
+    ~AudioDecoder();
+    AudioDecoder(const AudioDecoder &) = delete;
+    AudioDecoder &operator=(const AudioDecoder &) = delete;
+
+    // Opens the file (UTF-8 path, local files only) and its best audio stream. sampleFormat
+    // is the requested output format; only interleaved float (3) is accepted. On failure
+    // everything is closed again.
+    bool open(const std::string &path, int sampleFormat);
+
+    // Decodes every audio packet and hands out the result (owned by the decoder, valid until
+    // close). Returns the number of samples, all channels together, always whole frames;
+    // 0 when nothing was decoded or the read failed. The container's stated duration only
+    // sizes the first allocation: audio beyond it is kept. Frames whose rate or channel count
+    // differ from what open found (streams joined from different files) are converted to it.
+    std::int64_t readAllFrame(float **samples);
+
+    // The container's stated duration in microseconds (AV_NOPTS_VALUE when it states none);
+    // 0 when closed. Decodes nothing.
+    std::int64_t getDuration() const;
+
+    // Releases everything, the result buffer included. Safe to call twice.
+    void close();
+
+    int getChannelCount() const { return channelCount; }
+    double getSampleRate() const { return sampleRate; }
+    int getSampleFormat() const { return sampleFormat; }
+
+private:
+    bool setUpResampler(int inputFormat, int inputRate, int inputChannels);
+    bool takeFrames();
+    bool appendFrame();
+    bool reserveConvertBuffer(int frameCount);
+    bool appendSamples(const float *data, std::int64_t count);
+    bool flushResampler();
+
+    AVFormatContext *formatContext = nullptr;
+    AVCodecContext *codecContext = nullptr;
+    const AVCodec *codec = nullptr;
+    SwrContext *resampler = nullptr;
+    AVPacket *packet = nullptr;
+    AVFrame *frame = nullptr;
+    std::int32_t channelCount = 2;
+    double sampleRate = 48000.0;
+    std::int32_t sampleFormat = kSampleFormatFloat;
+    std::int32_t streamIndex = -1;
+    std::vector<float> samples;
+
+    // What the resampler converts from; -1 without one.
+    int resamplerInputFormat = -1;
+    int resamplerInputRate = -1;
+    int resamplerInputChannels = -1;
+    std::vector<float> convertBuffer;
+};
+
+} // namespace qov

@@ -1,0 +1,301 @@
+#include "coder/AudioDecoder.h"
+
+#include "coder/GeneratedAudio.h"
+#include "support/AudioCliTools.h"
+#include "support/AudioFixtures.h"
+#include "support/StdoutCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using qovtest::makeAudioFile;
+
+struct DecodedFile
+{
+    bool opened = false;
+    int channelCount = 0;
+    double sampleRate = 0.0;
+    std::int64_t statedMicroseconds = 0;
+    std::vector<float> samples;
+};
+
+DecodedFile decode(const std::string &path)
+{
+    DecodedFile result;
+    qov::AudioDecoder decoder;
+    result.opened = decoder.open(path, qov::AudioDecoder::kSampleFormatFloat);
+    if (!result.opened)
+        return result;
+    result.channelCount = decoder.getChannelCount();
+    result.sampleRate = decoder.getSampleRate();
+    result.statedMicroseconds = decoder.getDuration();
+    float *samples = nullptr;
+    const std::int64_t count = decoder.readAllFrame(&samples);
+    if (count > 0 && samples)
+        result.samples.assign(samples, samples + count);
+    decoder.close();
+    return result;
+}
+
+double largestDifference(const std::vector<float> &a, const std::vector<float> &b)
+{
+    double largest = 0.0;
+    for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+        largest = std::max(largest, static_cast<double>(std::fabs(a[i] - b[i])));
+    return largest;
+}
+
+struct FormatCase
+{
+    const char *name;
+    const char *fileName;
+    std::vector<std::string> sources;
+    std::vector<std::string> outputArguments;
+    int channelCount;
+    int sampleRate;
+    std::int64_t frames; // 0: lossy, compared with ffmpeg's own decode only
+};
+
+void PrintTo(const FormatCase &format, std::ostream *out)
+{
+    *out << format.name;
+}
+
+class AudioDecoderFormats : public ::testing::TestWithParam<FormatCase>
+{
+};
+
+// Every sample ffmpeg decodes, in the same order: the count as the ffmpeg command line gives
+// it (encoder delay and padding trimmed the same way), the values the same decode.
+TEST_P(AudioDecoderFormats, DecodesWhatFfmpegDecodes)
+{
+    const FormatCase &format = GetParam();
+    qovtest::TempFolder folder;
+    const std::string path = folder.file(format.fileName);
+    ASSERT_TRUE(makeAudioFile(path, format.sources, format.outputArguments));
+    const qovtest::ProbedAudio probed = qovtest::probeAudio(path);
+    const std::vector<float> expected = qovtest::decodeWithFfmpeg(path);
+    ASSERT_FALSE(expected.empty());
+
+    const DecodedFile decoded = decode(path);
+    ASSERT_TRUE(decoded.opened);
+    EXPECT_EQ(decoded.channelCount, format.channelCount);
+    EXPECT_EQ(decoded.channelCount, probed.channelCount);
+    EXPECT_EQ(decoded.sampleRate, format.sampleRate);
+    EXPECT_EQ(decoded.sampleRate, probed.sampleRate);
+    ASSERT_EQ(decoded.samples.size(), expected.size());
+    if (format.frames > 0) {
+        EXPECT_EQ(
+            static_cast<std::int64_t>(decoded.samples.size()), format.frames * format.channelCount);
+    }
+    EXPECT_LE(largestDifference(decoded.samples, expected), 1e-6);
+    // Not silence: the decode really holds the tone.
+    EXPECT_GT(qovtest::rmsOf(decoded.samples, 0, decoded.samples.size()), 0.02);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, AudioDecoderFormats,
+    ::testing::Values(FormatCase {"wav16_stereo_44100", "a.wav", {"sine=f=440:r=44100:d=2"},
+                          {"-ac", "2", "-c:a", "pcm_s16le"}, 2, 44100, 88200},
+        // Already interleaved float: no conversion at all.
+        FormatCase {"wavfloat_mono_48000", "a.wav", {"sine=f=440:r=48000:d=1"},
+            {"-c:a", "pcm_f32le"}, 1, 48000, 48000},
+        FormatCase {"flac24_6ch_48000", "a.flac", {"sine=f=440:r=48000:d=1"},
+            {"-ac", "6", "-c:a", "flac", "-sample_fmt", "s32"}, 6, 48000, 48000},
+        FormatCase {"mp3_stereo_44100", "a.mp3", {"sine=f=440:r=44100:d=2"},
+            {"-ac", "2", "-c:a", "libmp3lame", "-b:a", "128k"}, 2, 44100, 0},
+        FormatCase {"opus_mono_48000", "a.ogg", {"sine=f=440:r=48000:d=2"},
+            {"-c:a", "libopus", "-b:a", "64k"}, 1, 48000, 0},
+        FormatCase {"aac_stereo_44100", "a.m4a", {"sine=f=440:r=44100:d=2"},
+            {"-ac", "2", "-c:a", "aac", "-b:a", "128k"}, 2, 44100, 0}),
+    [](const ::testing::TestParamInfo<FormatCase> &info) { return info.param.name; });
+
+// A VBR MP3 without its info frame states a duration from its first (noisy, large) frames,
+// far shorter than the quiet sine after them: every decoded sample is kept all the same.
+TEST(AudioDecoder, KeepsAudioBeyondTheStatedDuration)
+{
+    qovtest::TempFolder folder;
+    const std::string path = folder.file("vbr.mp3");
+    ASSERT_TRUE(
+        makeAudioFile(path, {"anoisesrc=d=2:c=white:r=44100:a=0.5", "sine=f=440:d=4:r=44100"},
+            {"-ac", "2", "-c:a", "libmp3lame", "-q:a", "2", "-write_xing", "0"}));
+    const std::vector<float> expected = qovtest::decodeWithFfmpeg(path);
+
+    const DecodedFile decoded = decode(path);
+    ASSERT_TRUE(decoded.opened);
+    const double statedSec = decoded.statedMicroseconds / 1e6;
+    EXPECT_LT(statedSec, 5.0); // the fixture really understates
+    EXPECT_NEAR(statedSec, qovtest::probeStatedDuration(path), 1e-3);
+    ASSERT_EQ(decoded.samples.size(), expected.size());
+    EXPECT_GE(decoded.samples.size(), 6u * 44100u * 2u);
+    EXPECT_LE(largestDifference(decoded.samples, expected), 1e-6);
+    // The sine's last second is there, not zeros.
+    const std::size_t end = decoded.samples.size();
+    EXPECT_GT(qovtest::rmsOf(decoded.samples, end - 2 * 44100 - 4096, end - 4096), 0.03);
+}
+
+// A FLAC file cut short still states its full length (its header counts the samples): the
+// result is what it holds, with no zeros made up for the rest.
+TEST(AudioDecoder, TruncatedFileGivesWhatItHolds)
+{
+    qovtest::TempFolder folder;
+    const std::string path = folder.file("cut.flac");
+    ASSERT_TRUE(makeAudioFile(path, {"sine=f=440:r=44100:d=1"}, {"-c:a", "flac"}));
+    std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2);
+    const std::vector<float> expected = qovtest::decodeWithFfmpeg(path);
+
+    const DecodedFile decoded = decode(path);
+    ASSERT_TRUE(decoded.opened);
+    EXPECT_NEAR(decoded.statedMicroseconds / 1e6, 1.0, 1e-3);
+    EXPECT_LT(decoded.samples.size(), 44100u * 3 / 4);
+    EXPECT_EQ(decoded.samples.size(), expected.size());
+    EXPECT_GT(
+        qovtest::rmsOf(decoded.samples, decoded.samples.size() - 1024, decoded.samples.size()),
+        0.05);
+}
+
+struct JoinedCase
+{
+    const char *name;
+    int firstRate;
+    int firstChannels;
+    int secondRate;
+    int secondChannels;
+};
+
+void PrintTo(const JoinedCase &joined, std::ostream *out)
+{
+    *out << joined.name;
+}
+
+class AudioDecoderJoined : public ::testing::TestWithParam<JoinedCase>
+{
+};
+
+// Two MP3 files joined byte for byte, as people glue recordings: the stream changes rate or
+// channels at the seam. Every frame lands in the one buffer at the rate and channel count
+// the decoder reports, so the tone keeps its pitch on both sides and nothing is cut.
+TEST_P(AudioDecoderJoined, ConvertsEveryFrameToTheReportedFormat)
+{
+    const JoinedCase &joined = GetParam();
+    qovtest::TempFolder folder;
+    const std::string first = folder.file("first.mp3");
+    const std::string second = folder.file("second.mp3");
+    const std::string path = folder.file("joined.mp3");
+    const auto makePart = [](const std::string &part, int rate, int channels) {
+        return makeAudioFile(part, {"sine=f=440:d=1:r=" + std::to_string(rate)},
+            {"-ac", std::to_string(channels), "-c:a", "libmp3lame", "-write_xing", "0"});
+    };
+    ASSERT_TRUE(makePart(first, joined.firstRate, joined.firstChannels));
+    ASSERT_TRUE(makePart(second, joined.secondRate, joined.secondChannels));
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << std::ifstream(first, std::ios::binary).rdbuf()
+            << std::ifstream(second, std::ios::binary).rdbuf();
+        ASSERT_TRUE(static_cast<bool>(out));
+    }
+
+    const DecodedFile decoded = decode(path);
+    ASSERT_TRUE(decoded.opened);
+    const int channels = decoded.channelCount;
+    const double rate = decoded.sampleRate;
+    // ffmpeg converts the same way when asked for that format.
+    const std::vector<float> expected
+        = qovtest::decodeWithFfmpeg(path, channels, static_cast<int>(rate));
+    ASSERT_FALSE(expected.empty());
+    EXPECT_NEAR(static_cast<double>(decoded.samples.size()), static_cast<double>(expected.size()),
+        0.002 * expected.size());
+    const std::vector<float> left = qovtest::channelOf(decoded.samples, channels, 0);
+    const auto oneSecond = static_cast<std::size_t>(rate); // the seam is near 1 s
+    const auto part = [&](std::size_t begin, std::size_t end) {
+        return std::vector<float>(left.begin() + begin, left.begin() + std::min(end, left.size()));
+    };
+    ASSERT_GT(left.size(), oneSecond + oneSecond / 2);
+    EXPECT_NEAR(qovtest::estimateFrequency(part(oneSecond / 10, oneSecond * 8 / 10), rate, 440.0),
+        440.0, 2.0);
+    EXPECT_NEAR(qovtest::estimateFrequency(
+                    part(oneSecond + oneSecond / 5, oneSecond + oneSecond * 8 / 10), rate, 440.0),
+        440.0, 2.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seams, AudioDecoderJoined,
+    ::testing::Values(JoinedCase {"rate_44100_then_48000", 44100, 1, 48000, 1},
+        JoinedCase {"mono_then_stereo", 44100, 1, 44100, 2},
+        JoinedCase {"stereo_then_mono", 48000, 2, 48000, 1}),
+    [](const ::testing::TestParamInfo<JoinedCase> &info) { return info.param.name; });
+
+struct BadFileCase
+{
+    const char *name;
+    const char *line; // what the decoder writes
+    bool opens; // the file opens but yields nothing
+};
+
+void PrintTo(const BadFileCase &bad, std::ostream *out)
+{
+    *out << bad.name;
+}
+
+class AudioDecoderBadFiles : public ::testing::TestWithParam<BadFileCase>
+{
+};
+
+TEST_P(AudioDecoderBadFiles, FailsWithItsLine)
+{
+    const BadFileCase &bad = GetParam();
+    qovtest::TempFolder folder;
+    const std::string name = bad.name;
+    std::string path = folder.file("x.wav");
+    if (name == "text_named_wav") {
+        ASSERT_TRUE(qovtest::writeTextFile(path, "this is not audio at all, just some words\n"));
+    } else if (name == "header_without_samples") {
+        ASSERT_TRUE(
+            makeAudioFile(path, {"sine=r=44100:d=1"}, {"-c:a", "pcm_s16le", "-frames:a", "0"}));
+    } else if (name == "folder") {
+        path = folder.path();
+    } // "missing": nothing there
+
+    StdoutCapture capture;
+    qov::AudioDecoder decoder;
+    const bool opened = decoder.open(path, qov::AudioDecoder::kSampleFormatFloat);
+    float *samples = reinterpret_cast<float *>(&capture); // must be reset
+    const std::int64_t count = opened ? decoder.readAllFrame(&samples) : 0;
+    decoder.close();
+    const std::string &text = capture.text();
+
+    EXPECT_EQ(opened, bad.opens);
+    EXPECT_EQ(count, 0);
+    if (opened) {
+        EXPECT_EQ(samples, nullptr);
+    }
+    EXPECT_NE(text.find(std::string(bad.line) + "\n"), std::string::npos) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, AudioDecoderBadFiles,
+    ::testing::Values(BadFileCase {"missing", "Could not open source file", false},
+        BadFileCase {"text_named_wav", "Could not open source file", false},
+        BadFileCase {"folder", "Could not open source file", false},
+        BadFileCase {"header_without_samples", "No audio decoded", true}),
+    [](const ::testing::TestParamInfo<BadFileCase> &info) { return info.param.name; });
+
+// The result is a float buffer: other formats are refused rather than packed into it.
+TEST(AudioDecoder, RefusesFormatsOtherThanFloat)
+{
+    qovtest::TempFolder folder;
+    const std::string path = folder.file("a.wav");
+    ASSERT_TRUE(makeAudioFile(path, {"sine=r=44100:d=0.1"}, {"-c:a", "pcm_s16le"}));
+    qov::AudioDecoder decoder;
+    EXPECT_FALSE(decoder.open(path, 1));
+    EXPECT_TRUE(decoder.open(path, qov::AudioDecoder::kSampleFormatFloat));
+}
+
+} // namespace
