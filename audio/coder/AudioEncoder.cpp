@@ -240,22 +240,13 @@ bool AudioEncoder::open(
         }
     }
     const std::string extension = extensionOf(path);
+    int error = 0;
 
-    // The "file:" prefix keeps a path with a colon from naming another protocol.
-    AVIOContext *io = nullptr;
-    int error = avio_open(&io, ("file:" + path).c_str(), AVIO_FLAG_WRITE);
-    if (error < 0) {
-        printLine("Could not open output file " + path + ", error " + std::to_string(error));
-        return false;
-    }
-    openedPath = path;
-
+    // The container, codec and converter are set up before the file is touched, so a request
+    // that cannot be met (an unknown extension, say) leaves an existing file as it was.
     formatContext = avformat_alloc_context();
-    if (!formatContext) {
-        avio_closep(&io);
+    if (!formatContext)
         return failOpen("Could not allocate output format context");
-    }
-    formatContext->pb = io;
     formatContext->oformat = av_guess_format(nullptr, path.c_str(), nullptr);
     if (!formatContext->oformat)
         return failOpen("Could not find output file format");
@@ -327,6 +318,23 @@ bool AudioEncoder::open(
         return failOpen(
             "Failed to initialize the resample context, error " + std::to_string(error));
 
+    {
+        // A failed open removes only what it made or truncated: a device or pipe that was at
+        // the path before stays.
+        std::error_code statusError;
+        const std::filesystem::file_status before
+            = std::filesystem::symlink_status(std::filesystem::u8path(path), statusError);
+        const bool removableOnFailure = !std::filesystem::exists(before)
+            || std::filesystem::is_regular_file(before) || std::filesystem::is_symlink(before);
+        // The "file:" prefix keeps a path with a colon from naming another protocol.
+        error = avio_open(&formatContext->pb, ("file:" + path).c_str(), AVIO_FLAG_WRITE);
+        if (error < 0)
+            return failOpen(
+                "Could not open output file " + path + ", error " + std::to_string(error));
+        if (removableOnFailure)
+            openedPath = path;
+    }
+
     error = avformat_write_header(formatContext, nullptr);
     if (error < 0)
         return failOpen("error occurred when opening output file, error " + std::to_string(error));
@@ -355,7 +363,15 @@ void AudioEncoder::writeAudioBuffer(
     }
     const int frameSize = codecContext->frame_size > 0 ? codecContext->frame_size : 1024;
     if (frameCount > 0) {
-        if (!data || channelCount != inputProperties.channelCount) {
+        // The resampler reads every pointer the input format needs without looking.
+        bool readable = data && channelCount == inputProperties.channelCount;
+        const int pointerCount
+            = av_sample_fmt_is_planar(static_cast<AVSampleFormat>(inputProperties.sampleFormat))
+            ? channelCount
+            : 1;
+        for (int i = 0; readable && i < pointerCount; ++i)
+            readable = data[i] != nullptr;
+        if (!readable) {
             printLine("Error while converting, ret " + std::to_string(AVERROR(EINVAL)));
             failed = true;
             return;

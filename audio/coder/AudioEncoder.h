@@ -92,6 +92,7 @@ private:
     AVAudioFifo *fifo = nullptr;
     std::int64_t nextPts = 0;
 
+    // What a failed open removes; empty when nothing may be removed.
     std::string openedPath;
     std::int64_t inputFrames = 0;
     std::int64_t convertedFrames = 0;

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -201,7 +205,10 @@ TEST_P(CoderTest, EncodesAToneThatFfmpegReadsBack)
     const long long decodedFrames = static_cast<long long>(decoded.size()) / c.channels;
     const long long expectedFrames = std::llround(static_cast<double>(frames) * fileRate / c.rate);
     if (std::string(c.extension) == "m4a") {
-        // The M4A muxer records no end trim: up to one AAC frame more.
+        // The edit list states the exact length, but ffmpeg decodes whole AAC frames past its
+        // end: up to one frame more.
+        EXPECT_EQ(probed.timeBase, "1/" + std::to_string(fileRate));
+        EXPECT_EQ(probed.durationTs, expectedFrames);
         EXPECT_GE(decodedFrames, expectedFrames);
         EXPECT_LE(decodedFrames, expectedFrames + 1024);
     } else {
@@ -326,6 +333,37 @@ TEST(AudioEncoderTest, MixesSixChannelsDownToStereo)
     }
 }
 
+TEST(AudioEncoderTest, MissingChannelPointerIsRefused)
+{
+    struct PointerCase
+    {
+        int inputFormat; // 3 interleaved: one pointer; 8 planar: one per channel
+        int missingChannel;
+    };
+    const std::vector<float> left(480, 0.25f);
+    for (const PointerCase c : {PointerCase {3, 0}, PointerCase {8, 1}}) {
+        SCOPED_TRACE(c.inputFormat);
+        qovtest::TempFolder folder;
+        const std::string path = folder.file("pointers.wav");
+        qov::AudioProperties input = floatInput(2, 48000);
+        input.sampleFormat = c.inputFormat;
+        qov::AudioProperties output;
+        output.getOutputAudioProperties("wav", 2, 48000, 32);
+        qov::AudioEncoder encoder;
+        ASSERT_TRUE(encoder.open(path, input, output));
+        const float *channels[2] = {left.data(), left.data()};
+        channels[c.missingChannel] = nullptr;
+        StdoutCapture capture;
+        encoder.writeAudioBuffer(channels, 2, 480, false);
+        EXPECT_NE(capture.text().find("Error while converting, ret "), std::string::npos);
+        EXPECT_TRUE(encoder.hasFailed());
+        encoder.writeAudioBuffer(nullptr, 0, 0, true);
+        encoder.close();
+        // Nothing half-read reached the file.
+        EXPECT_TRUE(qovtest::decodeWithFfmpeg(path).empty());
+    }
+}
+
 TEST(AudioEncoderTest, SupportedSampleFormatIsCheckedForEveryCodec)
 {
     struct FormatCase
@@ -419,6 +457,42 @@ INSTANTIATE_TEST_SUITE_P(Paths, OpenFailureTest,
         return "case" + std::to_string(info.index);
     });
 
+TEST(AudioEncoderTest, FailedOpenKeepsAPipeThatWasThere)
+{
+    // Only what open made may go: a device or pipe already at the path is not its file.
+    qovtest::TempFolder folder;
+    const std::string path = folder.file("pipe.aiff");
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    // A reader, so that opening the pipe for writing does not wait.
+    const int reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    qov::AudioEncoder encoder;
+    StdoutCapture capture;
+    EXPECT_FALSE(encoder.open(path, floatInput(2, 48000), qov::AudioProperties()));
+    EXPECT_NE(capture.text().find("Could not open output codec"), std::string::npos);
+    ::close(reader);
+    EXPECT_TRUE(std::filesystem::is_fifo(path));
+}
+
+TEST(AudioEncoderTest, RefusedRequestLeavesAnExistingFileAsItWas)
+{
+    // Exporting over a file with an extension no codec serves must not cost the file.
+    for (const char *name : {"song.aiff", "song.WAV", "song.nosuchformat"}) {
+        qovtest::TempFolder folder;
+        const std::string path = folder.file(name);
+        {
+            std::ofstream existing(path, std::ios::binary);
+            existing << "the user's file";
+        }
+        qov::AudioEncoder encoder;
+        StdoutCapture capture;
+        EXPECT_FALSE(encoder.open(path, floatInput(2, 48000), qov::AudioProperties())) << name;
+        std::ifstream kept(path, std::ios::binary);
+        const std::string content((std::istreambuf_iterator<char>(kept)), {});
+        EXPECT_EQ(content, "the user's file") << name;
+    }
+}
+
 TEST(AudioEncoderTest, InvalidPropertiesFailBeforeAnyFile)
 {
     qovtest::TempFolder folder;
@@ -437,20 +511,24 @@ TEST(AudioEncoderTest, WriteErrorIsReported)
 {
     if (!std::filesystem::exists("/dev/full"))
         GTEST_SKIP() << "no /dev/full";
-    qovtest::TempFolder folder;
-    const std::string path = folder.file("full.wav");
-    std::filesystem::create_symlink("/dev/full", path);
-    qov::AudioProperties output;
-    output.getOutputAudioProperties("wav", 2, 48000, 16);
-    qov::AudioEncoder encoder;
-    if (!encoder.open(path, floatInput(2, 48000), output)) {
-        // The header already hit the full device: the link is gone with the failed open.
-        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(path)));
-        return;
+    for (const char *extension : {"wav", "flac", "mp3", "m4a", "ogg"}) {
+        SCOPED_TRACE(extension);
+        qovtest::TempFolder folder;
+        const std::string path = folder.file(std::string("full.") + extension);
+        std::filesystem::create_symlink("/dev/full", path);
+        qov::AudioProperties output;
+        output.getOutputAudioProperties(extension, 2, 48000, 16);
+        qov::AudioEncoder encoder;
+        if (!encoder.open(path, floatInput(2, 48000), output)) {
+            // The header already hit the full device: the link is gone with the failed open.
+            EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(path)));
+            continue;
+        }
+        // Far more than FFmpeg's write buffer, so the full device is reached before the
+        // trailer.
+        encodeAll(encoder, makeTone(48000, 2, 48000), 2, 4096);
+        EXPECT_TRUE(encoder.hasFailed());
     }
-    // Far more than FFmpeg's write buffer, so the full device is reached before the trailer.
-    encodeAll(encoder, makeTone(48000, 2, 48000), 2, 4096);
-    EXPECT_TRUE(encoder.hasFailed());
 }
 
 TEST(AudioEncoderTest, CancelledCloseLeavesTheTrailerOutOnce)
@@ -482,64 +560,6 @@ TEST(AudioEncoderTest, CancelledCloseLeavesTheTrailerOutOnce)
     encodeAll(encoder, tone, 2);
     EXPECT_TRUE(riffSizeMatches(folder.file("finished.wav")));
     EXPECT_EQ(qovtest::decodeWithFfmpeg(folder.file("finished.wav")).size(), tone.size());
-}
-
-TEST(ExploreEncoder, Counts)
-{
-    const char *exts[] = {"wav", "flac", "mp3", "m4a", "ogg"};
-    const int frameCounts[] = {0, 1, 100, 1000, 1024, 1152, 2047, 4801};
-    const int rates[][2] = {{48000, 48000}, {44100, 48000}, {48000, 44100}, {96000, 44100}, {22050, 48000}};
-    for (const char *ext : exts)
-        for (auto rate : rates)
-            for (int frames : frameCounts) {
-                qovtest::TempFolder folder;
-                const std::string path = folder.file(std::string("x.") + ext);
-                qov::AudioProperties output;
-                output.getOutputAudioProperties(ext, 2, rate[1], 16);
-                qov::AudioEncoder encoder;
-                StdoutCapture cap;
-                bool ok = encoder.open(path, floatInput(2, rate[0]), output);
-                if (!ok) { cap.text(); printf("OPENFAIL %s\n", ext); continue; }
-                int outRate = (int)encoder.getOutputProperties().sampleRate;
-                encodeAll(encoder, makeTone(frames, 2, rate[0]), 2, 333);
-                cap.text();
-                const long long got = (long long)qovtest::decodeWithFfmpeg(path).size() / 2;
-                const long long want = std::llround((double)frames * outRate / rate[0]);
-                printf("%s %d->%d frames %d: got %lld want %lld failed %d %s\n", ext, rate[0], outRate, frames, got, want, encoder.hasFailed(), got == want ? "" : "MISMATCH");
-            }
-}
-
-TEST(ExploreEncoder, CancelEach)
-{
-    for (const char *ext : {"wav", "flac", "mp3", "m4a", "ogg"}) {
-        qovtest::TempFolder folder;
-        qov::AudioProperties output;
-        output.getOutputAudioProperties(ext, 2, 44100, 16);
-        qov::AudioEncoder encoder;
-        ASSERT_TRUE(encoder.open(folder.file(std::string("c.") + ext), floatInput(2, 48000), output));
-        const std::vector<float> tone = makeTone(10000, 2, 48000);
-        const float *data = tone.data();
-        encoder.writeAudioBuffer(&data, 2, 10000, false);
-        encoder.isCancelled = true;
-        encoder.close();
-        // reopen and destroy without close
-        ASSERT_TRUE(encoder.open(folder.file(std::string("d.") + ext), floatInput(2, 48000), output));
-        encoder.writeAudioBuffer(&data, 2, 10000, false);
-    }
-}
-
-TEST(ExploreEncoder, FullDevice)
-{
-    for (const char *ext : {"wav", "flac", "mp3", "m4a", "ogg"}) {
-        qovtest::TempFolder folder;
-        const std::string path = folder.file(std::string("full.") + ext);
-        std::filesystem::create_symlink("/dev/full", path);
-        qov::AudioProperties output;
-        output.getOutputAudioProperties(ext, 2, 48000, 16);
-        qov::AudioEncoder encoder;
-        bool ok = encoder.open(path, floatInput(2, 48000), output);
-        printf("FULL %s open %d link %d\n", ext, ok, (int)std::filesystem::is_symlink(path));
-    }
 }
 
 } // namespace

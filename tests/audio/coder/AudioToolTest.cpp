@@ -209,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(Shapes, AudioToolShape,
     [](const ::testing::TestParamInfo<ShapeCase> &info) { return info.param.name; });
 
 // Nothing is written without a file, for a range that is no number, or where the file cannot
-// be created; the MP3 form says why it could not open.
+// be created or filled; the MP3 form says why it could not open.
 TEST(AudioTool, RefusedExportsWriteNothing)
 {
     qovtest::TempFolder folder;
@@ -238,6 +238,17 @@ TEST(AudioTool, RefusedExportsWriteNothing)
     EXPECT_NE(output.find("] open file failed: " + unreachable + "\n"), std::string::npos)
         << output;
     EXPECT_FALSE(tool.exportAudioOgg(folder.file("no-such-folder/out.ogg"), 0.0, 0.5));
+
+    // A disk that fills up during the export: a failure, and no partial file.
+    for (const char *name : {"full.wav", "full.mp3", "full.ogg"}) {
+        SCOPED_TRACE(name);
+        const std::string full = folder.file(name);
+        std::filesystem::create_symlink("/dev/full", full);
+        const bool mp3 = std::string(name) != "full.ogg";
+        EXPECT_FALSE(mp3 ? tool.exportAudioMP3(full) : tool.exportAudioOgg(full));
+        EXPECT_FALSE(std::filesystem::is_symlink(full));
+        EXPECT_TRUE(std::filesystem::exists("/dev/full"));
+    }
 }
 
 // The duration the container states, read without decoding: the VBR MP3 without its info

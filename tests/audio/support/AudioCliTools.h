@@ -66,8 +66,10 @@ inline CommandResult runCommand(const std::vector<std::string> &arguments)
     ::close(pipeEnds[0]);
 
     int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) { }
-    if (WIFEXITED(status))
+    pid_t waited = -1;
+    while ((waited = waitpid(child, &status, 0)) < 0 && errno == EINTR) { }
+    // A child that could not be waited for has no exit code, not a clean one.
+    if (waited == child && WIFEXITED(status))
         result.exitCode = WEXITSTATUS(status);
     return result;
 }
@@ -81,13 +83,18 @@ struct ProbedAudio
     int channelCount = 0;
     std::string sampleFormat; // ffprobe's name, e.g. "s16", "s32", "flt", "fltp"
     int bitsPerRawSample = 0; // 0 when ffprobe does not say
+    // The stream's stated length in units of timeBase ("1/48000"); -1 when it states none.
+    long long durationTs = -1;
+    std::string timeBase;
 };
 
 inline ProbedAudio probeAudio(const std::string &path)
 {
-    const CommandResult run = runCommand({"ffprobe", "-v", "error", "-select_streams", "a:0",
-        "-show_entries", "stream=codec_name,sample_rate,channels,sample_fmt,bits_per_raw_sample",
-        "-of", "default=noprint_wrappers=1", path});
+    const CommandResult run
+        = runCommand({"ffprobe", "-v", "error", "-select_streams", "a:0", "-show_entries",
+            "stream=codec_name,sample_rate,channels,sample_fmt,bits_per_raw_sample,duration_ts,"
+            "time_base",
+            "-of", "default=noprint_wrappers=1", path});
     ProbedAudio probed;
     if (run.exitCode != 0)
         return probed;
@@ -114,6 +121,10 @@ inline ProbedAudio probeAudio(const std::string &path)
             probed.sampleFormat = value;
         } else if (key == "bits_per_raw_sample") {
             probed.bitsPerRawSample = std::atoi(value.c_str());
+        } else if (key == "duration_ts" && value != "N/A") {
+            probed.durationTs = std::atoll(value.c_str());
+        } else if (key == "time_base") {
+            probed.timeBase = value;
         }
     }
     return probed;
