@@ -53,6 +53,9 @@ void repairOutputDevice()
 
 void ContextBridge::createAudioContext()
 {
+    // The graph is built on the engine's message thread: it must be JUCE's message thread
+    // before anything in the process asks JUCE for one.
+    EngineMessageThread::start();
     ProjectManager::shared()->createAudioContext();
 }
 void ContextBridge::releaseAudioContext()
@@ -68,12 +71,14 @@ bool ContextBridge::existsAudioContext()
 
 std::int64_t ContextBridge::addTrack()
 {
+    EngineMessageThread::start();
     AudioContext *context = current();
     return context ? context->addTrack() : 0;
 }
 
 std::int64_t ContextBridge::addSubTrack(std::int64_t parentTrackId)
 {
+    EngineMessageThread::start();
     AudioContext *context = current();
     return context ? context->addSubTrack(parentTrackId) : 0;
 }
@@ -307,6 +312,11 @@ void ContextBridge::registerExportProgressHandler(std::function<void(double)> ha
 void ContextBridge::registerExportFinishedHandler(std::function<void()> handler)
 {
     AudioContext::registerExportFinishedHandler(std::move(handler));
+}
+
+void ContextBridge::registerExportFailedHandler(std::function<void(std::string)> handler)
+{
+    AudioContext::registerExportFailedHandler(std::move(handler));
 }
 
 // --- metronomes --------------------------------------------------------------------------

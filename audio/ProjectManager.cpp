@@ -1,6 +1,7 @@
 #include "ProjectManager.h"
 
 #include "EngineNotifier.h"
+#include "device/AudioDeviceManager.h"
 #include "process/AudioContext.h"
 
 namespace qov {
@@ -9,6 +10,11 @@ ProjectManager *ProjectManager::shared()
 {
     static ProjectManager manager;
     return &manager;
+}
+
+ProjectManager::ProjectManager()
+{
+    AudioDeviceManager::sharedManager();
 }
 
 ProjectManager::~ProjectManager()
@@ -29,6 +35,10 @@ void ProjectManager::createAudioContext()
 void ProjectManager::releaseAudioContext()
 {
     AudioContext *context = m_context.exchange(nullptr, std::memory_order_acq_rel);
+    if (!context)
+        return;
+    if (!EngineNotifier::isNotifierThread())
+        EngineNotifier::waitUntilDelivered();
     delete context;
 }
 

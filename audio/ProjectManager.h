@@ -14,14 +14,18 @@ public:
     // Any thread.
     static ProjectManager *shared();
 
-    ProjectManager() = default;
+    // Makes the device manager first, so that it (and the output callback a context detaches
+    // from) outlives the context at process exit.
+    ProjectManager();
     ~ProjectManager();
     ProjectManager(const ProjectManager &) = delete;
     ProjectManager &operator=(const ProjectManager &) = delete;
 
     // Application thread. Creates the context when none exists; otherwise keeps the current one.
     void createAudioContext();
-    // Application thread. Clears the current pointer first, then destroys the context.
+    // Application thread. Clears the current pointer first, waits for the reports already
+    // handed to the notifier (one may still call into the context; not when called from the
+    // notifier thread), then destroys the context.
     void releaseAudioContext();
     // Any thread. The current context or null.
     AudioContext *getCurrentAudioContext() const;

@@ -5,34 +5,62 @@
 #include "QOVAudioSDK/MetronomeBeat.h"
 #include "device/RenderContext.h"
 
+#include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_core/juce_core.h>
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace qov {
 
-// The engine-side image of one open project. Application threads call the operations; the
-// audio thread's nodes call the report functions, which never block.
+class AudioPattern;
+class AudioResource;
+class AudioSegment;
+class AudioTrack;
+class LimiterAudioProcessor;
+class MetronomeAudioProcessor;
+class MixerAudioProcessor;
+class ProgressAudioProcessor;
+class TrackAudioProcessor;
+
+// The engine-side image of one open project: the project graph (a master chain and five
+// nodes per track), the tracks with their patterns and segments, the decoded files, the
+// transport and the project rate. Application threads call the operations; the audio
+// thread's nodes call the report functions, which never block.
 //
-// The project graph is not built yet: every operation answers as for a context whose graph
-// holds no nodes and no tracks (ids name nothing, the transport cannot start).
+// Graph changes run on the engine's message thread. Track nodes render from states the
+// context publishes (TrackRenderState); a record or a decoded file is freed only after a
+// state without it has been published. Locks: resourceLock before trackLock, always.
 class AudioContext : public RenderContext
 {
 public:
+    // Application thread; builds and prepares the graph on the engine's message thread.
     AudioContext();
     ~AudioContext() override;
     AudioContext(const AudioContext &) = delete;
     AudioContext &operator=(const AudioContext &) = delete;
 
-    // transport
+    // Application thread. The project graph; the context owns it.
+    juce::AudioProcessorGraph *getAudioProcessorGraph() const { return m_graph.get(); }
+    // Application thread. Prepares the graph (at the project rate and 1024 samples, or the
+    // device's rate and block size when real-time resampling is off outside plug-in mode)
+    // and the output callback.
+    void prepareToPlay();
+
+    // transport. startBeat may come from the plug-in render thread: once the graph is
+    // prepared for the current settings it neither prepares again nor logs.
     bool startBeat() override;
     bool stopBeat();
     bool getIsBeatStarted() const override;
+    // The sample nearest seconds × the graph's rate; false for a time that is not finite.
     bool seek(double seconds) override;
+    bool seekPosition(std::int64_t positionSamples);
+    // Any thread, render threads included.
     std::int64_t getPosition() const;
     double getCurrentTime() const;
     void resetLimiter();
@@ -40,7 +68,9 @@ public:
     // tracks
     std::int64_t addTrack();
     std::int64_t addSubTrack(std::int64_t parentTrackId);
+    // Removes the track's sub-tracks with it.
     bool removeTrack(std::int64_t trackId);
+    void removeAllTrack();
     bool setTrackMute(std::int64_t trackId, bool mute);
     bool getTrackMute(std::int64_t trackId);
     void setTrackVolume(std::int64_t trackId, float gain);
@@ -93,12 +123,17 @@ public:
     bool getSharedMetronomeOn();
     void seekSharedMetronome(double seconds);
 
-    // sample rate
+    // sample rate. getProjectSampleRate never waits (render threads read it).
+    // Application thread. Files and the position follow the rate the graph then runs at:
+    // the device's own while real-time resampling is off.
     void setProjectSampleRate(double sampleRate);
     double getProjectSampleRate() const override;
-    // A worker thread: the device runs at deviceRate while the graph runs at graphRate and
-    // real-time resampling is off.
+    // The notifier thread (the output callback posts it): the device runs at deviceRate
+    // while the graph runs at graphRate and real-time resampling is off.
     void updateSampleRate(double graphRate, double deviceRate) override;
+
+    // Application thread. Decoded files held (tests).
+    std::size_t getLoadedResourceCount() const;
 
     // export
     bool exportAudio(const std::string &path, int channelCount, double sampleRate,
@@ -126,6 +161,9 @@ public:
     static void registerProgressHandler(std::function<void(double)> handler);
     static void registerExportProgressHandler(std::function<void(double)> handler);
     static void registerExportFinishedHandler(std::function<void()> handler);
+    // An export that failed after it started (the encoder could not write): the partial
+    // file is gone; the text says why. Runs on the export thread instead of the finished one.
+    static void registerExportFailedHandler(std::function<void(std::string)> handler);
     static void registerMetronomeBeatsHandler(std::function<void(int)> handler);
     static void registerSharedMetronomeBeatsHandler(std::function<void(int)> handler);
     static void registerRMSHandler(std::function<void(long long, float, float)> handler);
@@ -139,6 +177,7 @@ public:
     static HandlerSlot<void(double)> g_playbackProgressCallback;
     static HandlerSlot<void(double)> g_exportProgressCallback;
     static HandlerSlot<void()> g_exportFinishCallback;
+    static HandlerSlot<void(std::string)> g_exportFailedCallback;
     static HandlerSlot<void(int)> g_metronomeBeatsCallback;
     static HandlerSlot<void(int)> g_sharedMetronomeBeatsCallback;
     static HandlerSlot<void(long long, float, float)> g_RMSCallback;
@@ -149,9 +188,86 @@ public:
     static HandlerSlot<void()> g_projectReloadFinishedCallback;
 
 private:
+    // --- export (AudioContextExport.cpp): its fields and helpers stay in this block
+    // The destructor's first step: cancels a running export and waits for its thread,
+    // which puts the transport back before it ends. Called by a handler on the export
+    // thread itself, it ends a running export there and lets the thread go.
+    void endExportThread();
+    struct ExportRun; // one export: its encoder, path and range
+    // Export thread.
+    void encodeData(ExportRun &run);
+    // Export thread, or exportAudio when the encoder does not open.
+    void restoreAfterExport();
+
     std::atomic<bool> m_isExporting {false};
-    juce::CriticalSection m_sampleRateLock;
-    double m_projectSampleRate = 48000.0;
+    // Set by cancelExport (and the destructor); seen before each block.
+    std::atomic<bool> m_exportCancelled {false};
+    // The transport as the export found it; written by exportAudio, read back by the
+    // export thread once the render is done.
+    std::int64_t m_savedPosition = 0;
+    bool m_wasPlaying = false;
+    bool m_savedSharedMetronomeOn = false;
+    std::shared_ptr<ExportRun> m_exportRun; // the latest export's, replaced by the next
+    std::thread m_exportThread; // joined by the next export or the destructor
+    juce::CriticalSection m_exportLock; // exportAudio and the thread handle
+    // --- end of export block
+
+    // A decoded file is known by its path, size and modification time, so a file rewritten
+    // at a known path loads anew.
+    struct ResourceKey
+    {
+        std::string path;
+        std::int64_t size = 0;
+        std::int64_t modified = 0;
+        bool operator<(const ResourceKey &other) const;
+    };
+
+    // The five nodes of a track group and where it hangs.
+    struct TrackNodes
+    {
+        juce::AudioProcessorGraph::Node::Ptr track, mixer, gain, panner, limiter;
+        juce::AudioProcessorGraph::Node::Ptr parentMixer;
+        std::int64_t parentTrackId = 0;
+        TrackAudioProcessor *processor = nullptr;
+    };
+
+    void initializeGraph();
+    std::int64_t addNewTrackToProcessor(
+        juce::AudioProcessorGraph::Node::Ptr parentMixer, std::int64_t parentTrackId);
+    // Under trackLock.
+    AudioTrack *findTrack(std::int64_t trackId) const;
+    AudioPattern *findPattern(std::int64_t trackId, std::int64_t patternId) const;
+    AudioSegment *findSegment(
+        std::int64_t trackId, std::int64_t patternId, std::int64_t segmentId) const;
+    void publishTrackState(std::int64_t trackId);
+    // Under resourceLock and trackLock, after a state without the segment was published.
+    void releaseResource(AudioResource *resource, std::int64_t segmentId);
+    // Under resourceLock.
+    void eraseResourceIfUnused(AudioResource *resource);
+    // The rate files are held at and the graph runs at; the block size with it.
+    double targetSampleRate() const;
+    int targetBlockSize() const;
+    void attachGraphToOutput();
+
+    std::unique_ptr<juce::AudioProcessorGraph> m_graph;
+    juce::AudioProcessorGraph::Node::Ptr m_outputNode, m_progressNode, m_limiterNode, m_gainNode,
+        m_reverbNode, m_mixerNode, m_metronomeNode, m_outputMixerNode, m_pianoNode,
+        m_sharedMetronomeNode;
+    // Typed views of master nodes, read on render threads; null when the node is missing.
+    ProgressAudioProcessor *m_progress = nullptr;
+    MetronomeAudioProcessor *m_metronome = nullptr;
+    MetronomeAudioProcessor *m_sharedMetronome = nullptr;
+
+    std::map<std::int64_t, std::unique_ptr<AudioTrack>> m_tracks; // under trackLock
+    std::map<std::int64_t, TrackNodes> m_trackNodes; // under trackLock
+    std::map<ResourceKey, std::unique_ptr<AudioResource>> m_resources; // under resourceLock
+
+    juce::CriticalSection m_resourceLock;
+    juce::CriticalSection m_trackLock;
+    juce::CriticalSection m_sampleRateLock; // writers of the project rate
+    std::atomic<double> m_projectSampleRate {48000.0};
+    bool m_wasPlayingBeforeReload = false;
+    std::atomic<bool> m_attachedToOutput {false}; // the output callback renders our graph
     std::atomic<double> m_rmsLength {1.0};
     std::atomic<double> m_peakLength {1.0};
 };

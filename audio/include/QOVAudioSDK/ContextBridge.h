@@ -97,9 +97,14 @@ public:
     static bool exportAudio(const std::string &path, int channelCount, double sampleRate,
         int bitsPerSample, double startSec, double lengthSec);
     static void cancelExport();
-    // Both run on the export's own thread.
+    // All three run on the export's own thread and must not wait for a thread that calls
+    // exportAudio or releases the context (both wait for the export thread to end). After a
+    // start, exactly one of finished and failed ends the export unless it is cancelled;
+    // failed gets a reason, and the partial file is already removed. A handler may itself
+    // start the next export, cancel, or release the context.
     static void registerExportProgressHandler(std::function<void(double)> handler);
     static void registerExportFinishedHandler(std::function<void()> handler);
+    static void registerExportFailedHandler(std::function<void(std::string)> handler);
 
     // --- metronomes
     static void setMetronomeBeats(const std::vector<MetronomeBeat> &beats);
