@@ -53,6 +53,9 @@ void repairOutputDevice()
 
 void ContextBridge::createAudioContext()
 {
+    // The context's graph asks JUCE for its message thread, which must be the engine's; started
+    // first, the thread also outlives the context at exit.
+    EngineMessageThread::start();
     ProjectManager::shared()->createAudioContext();
 }
 void ContextBridge::releaseAudioContext()
