@@ -62,6 +62,10 @@ struct OutputAudioCallback::Impl
 
     juce::CriticalSection pluginLock;
     std::int64_t expectedPluginStartSample = -1; // guarded by pluginLock
+    // Set when the graph may no longer be where the host's next block expects it (a prepare,
+    // a device start, an export, plug-in mode switched on; at first): that block seeks, even
+    // when it starts where the last one ended.
+    std::atomic<bool> pluginStreamBroken {true};
 
     // What the piano preview was last prepared for (about-to-start and the device thread).
     std::atomic<int> pianoBlockSize {0};
@@ -93,8 +97,7 @@ struct OutputAudioCallback::Impl
             resampler->setResamplingRatio(1.0);
             resamplerBufferSize = juce::roundToInt(samples * kPreparedRatio) + 32;
         }
-        if (bufferedSource)
-            bufferedSource->reset();
+        dropLeftovers();
     }
 
     // Under renderLock. Pulls count samples (at most the scratch) at the project rate, or
@@ -107,6 +110,17 @@ struct OutputAudioCallback::Impl
             bufferedSource->getNextAudioBlock(info);
         else
             resampler->getNextAudioBlock(info);
+    }
+
+    // Under renderLock, between renders: what the sources hold ahead of the graph belongs to
+    // the stream before a jump or a prepare and must not play after it.
+    void dropLeftovers()
+    {
+        if (bufferedSource)
+            bufferedSource->reset();
+        if (resampler)
+            resampler->flushBuffers();
+        pluginStreamBroken.store(true);
     }
 
     void requestSampleRateUpdate(double graphRate, double deviceRate)
@@ -165,8 +179,10 @@ struct OutputAudioCallback::Impl
         int maxPiece = scratchSamples();
         if (ratio != 1.0) {
             resampler->setResamplingRatio(ratio);
-            const auto fits = static_cast<int>((resamplerBufferSize - kResamplerHeadroom) / ratio);
-            maxPiece = juce::jlimit(1, maxPiece, fits);
+            const double fits = (resamplerBufferSize - kResamplerHeadroom) / ratio;
+            if (fits < 1.0)
+                return; // even one sample would outgrow the resampler's buffer: silence
+            maxPiece = static_cast<int>(std::min<double>(maxPiece, fits));
         }
         for (std::int64_t done = 0; done < numSamples;) {
             const int count = static_cast<int>(std::min<std::int64_t>(numSamples - done, maxPiece));
@@ -197,11 +213,19 @@ void OutputAudioCallback::setAudioProcessorGraph(juce::AudioProcessorGraph *grap
     std::unique_ptr<BufferedAudioSource> previousSource;
     std::unique_ptr<juce::ResamplingAudioSource> previousResampler;
     const juce::ScopedLock guard(m->renderLock);
+    const bool sameStream = graph != nullptr && graph == m->graph && m->bufferedSource;
     m->graph = graph;
     m->reportedGraphRate.store(0.0);
     m->reportedDeviceRate.store(0.0);
     if (graph == nullptr)
         return; // the old sources stay unused: rendering needs a graph
+    if (sameStream) {
+        // The same graph again (the transport started, a node was switched): the stream
+        // goes on, and what the sources already pulled of it still plays.
+        if (m->scratchSamples() < graph->getBlockSize())
+            m->sizeFor(graph->getBlockSize());
+        return;
+    }
     // Freed after the lock is released, outside the render path's way.
     previousResampler = std::move(m->resampler);
     previousSource = std::move(m->bufferedSource);
@@ -322,17 +346,17 @@ void OutputAudioCallback::pluginAudioPlaybackCallback(
     const juce::ScopedTryLock renderGuard(m->renderLock);
     if (!renderGuard.isLocked()) {
         silence(); // a setter holds the render lock
+        // The graph did not advance with the host: the next block seeks again.
+        m->expectedPluginStartSample = -1;
         return;
     }
-    if (startSample != expected) {
+    if (m->pluginStreamBroken.exchange(false) || startSample != expected) {
         // First block or a jump: start over at the host's position, with the graph's
         // latency rendered ahead and dropped.
         if (sampleRate > 0.0)
             context->seek(static_cast<double>(startSample) / sampleRate);
-        if (m->bufferedSource)
-            m->bufferedSource->reset();
-        if (m->resampler)
-            m->resampler->flushBuffers();
+        m->dropLeftovers();
+        m->pluginStreamBroken.store(false);
         for (std::int64_t done = 0; done < delay;) {
             const int count = static_cast<int>(
                 std::min<std::int64_t>(delay - done, m->dropScratch.getNumSamples()));
@@ -344,16 +368,29 @@ void OutputAudioCallback::pluginAudioPlaybackCallback(
     m->render(numSamples, sampleRate, left, right);
 }
 
+void OutputAudioCallback::setIsPluginMode(bool on)
+{
+    // The device path may have moved the graph since the host's last block.
+    if (on && !m_isPluginMode.exchange(true))
+        m->pluginStreamBroken.store(true);
+    else
+        m_isPluginMode.store(on);
+}
+
 void OutputAudioCallback::stopDeviceCallback()
 {
     const juce::ScopedLock guard(m->renderLock);
     m->isDeviceCallbackStopped = true;
+    // The export renders from its own position, not from where the device stopped.
+    m->dropLeftovers();
 }
 
 void OutputAudioCallback::resumeDeviceCallback()
 {
     const juce::ScopedLock guard(m->renderLock);
     m->isDeviceCallbackStopped = false;
+    // Nor does the device play on from where the export stopped.
+    m->dropLeftovers();
 }
 
 void OutputAudioCallback::setRenderContextForTests(RenderContext *context)

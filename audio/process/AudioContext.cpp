@@ -253,8 +253,7 @@ void AudioContext::setProjectSampleRate(double sampleRate)
 
 double AudioContext::getProjectSampleRate() const
 {
-    const juce::ScopedLock guard(m_sampleRateLock);
-    return m_projectSampleRate;
+    return m_projectSampleRate.load();
 }
 
 void AudioContext::updateSampleRate(double graphRate, double deviceRate)

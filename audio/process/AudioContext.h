@@ -150,8 +150,9 @@ public:
 
 private:
     std::atomic<bool> m_isExporting {false};
-    juce::CriticalSection m_sampleRateLock;
-    double m_projectSampleRate = 48000.0;
+    juce::CriticalSection m_sampleRateLock; // serialises writers
+    // Atomic: the render paths read it every block and must not wait for a writer.
+    std::atomic<double> m_projectSampleRate {48000.0};
     std::atomic<double> m_rmsLength {1.0};
     std::atomic<double> m_peakLength {1.0};
 };

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -217,6 +218,25 @@ TEST_F(RecorderDeviceTest, theStoppedHandlerSeesTheWholeTakeAndNothingIsLeftAfte
     EXPECT_EQ(count, 0u);
 }
 
+TEST_F(RecorderDeviceTest, anInputDeviceThatStopsMidTakeEndsItWithEverythingRecorded)
+{
+    const std::string path = folder.file("take.wav");
+    std::atomic<int> stoppedCalls {0};
+    qov::AudioRecorder::registerRecorderStoppedHandler([&stoppedCalls] { ++stoppedCalls; });
+    {
+        SteppedDevice device(&input, 0, 2, 48000.0, kBlock);
+        ASSERT_EQ(device.openError, "");
+        ASSERT_TRUE(recorder->startRecording(juce::File(path)));
+        play(device, 6 * kBlock);
+    } // the device stops here
+
+    EXPECT_FALSE(recorder->isRecording());
+    EXPECT_EQ(stoppedCalls.load(), 1);
+    expectSamples(soxSamples(path), signal(6 * kBlock));
+    // No input device runs: the next take is refused.
+    EXPECT_FALSE(recorder->startRecording(juce::File(folder.file("next.wav"))));
+}
+
 TEST_F(RecorderDeviceTest, aFileThatCannotBeCreatedRefusesTheTake)
 {
     SteppedDevice device(&input, 0, 2, 48000.0, kBlock);
@@ -237,11 +257,14 @@ TEST_F(RecorderDeviceTest, aHeldWriterThreadStillGivesAFileAsLongAsTheTake)
 
     ThreadHolder holder;
     recorder->recorderThreadForTests().addTimeSliceClient(&holder);
-    ASSERT_TRUE(holder.waitUntilHeld());
+    const bool held = holder.waitUntilHeld();
     const int length = 120 * kBlock; // more than the writer's queue holds
-    play(device, length);
+    if (held)
+        play(device, length);
+    // Released and removed whatever happened: the thread must not keep a dead client.
     holder.release();
     recorder->recorderThreadForTests().removeTimeSliceClient(&holder);
+    ASSERT_TRUE(held);
     recorder->stopRecording();
 
     const std::vector<float> samples = soxSamples(path);
