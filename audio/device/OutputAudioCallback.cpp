@@ -41,6 +41,18 @@ void clearSamples(float *samples, int count)
         juce::FloatVectorOperations::clear(samples, count);
 }
 
+// Any length: a 64-bit count is cleared in int-sized pieces.
+void clearStereo(float *left, float *right, std::int64_t numSamples)
+{
+    for (std::int64_t done = 0; done < numSamples;) {
+        const int count = static_cast<int>(
+            std::min<std::int64_t>(numSamples - done, std::numeric_limits<int>::max()));
+        clearSamples(left != nullptr ? left + done : nullptr, count);
+        clearSamples(right != nullptr ? right + done : nullptr, count);
+        done += count;
+    }
+}
+
 } // namespace
 
 struct OutputAudioCallback::Impl
@@ -148,13 +160,7 @@ struct OutputAudioCallback::Impl
     // Under renderLock: n samples at device rate `rate` into left and right.
     void render(std::int64_t numSamples, double rate, float *left, float *right)
     {
-        for (std::int64_t done = 0; done < numSamples;) {
-            const int count = static_cast<int>(
-                std::min<std::int64_t>(numSamples - done, std::numeric_limits<int>::max()));
-            clearSamples(left != nullptr ? left + done : nullptr, count);
-            clearSamples(right != nullptr ? right + done : nullptr, count);
-            done += count;
-        }
+        clearStereo(left, right, numSamples);
         RenderContext *context = currentContext();
         if (numSamples <= 0 || graph == nullptr || !bufferedSource
             || static_cast<std::int64_t>(rate) == 0 || context == nullptr)
@@ -322,15 +328,7 @@ void OutputAudioCallback::pluginAudioPlaybackCallback(
     RenderContext *context = currentContext();
     if (context == nullptr || numSamples <= 0)
         return; // no context: the call does nothing
-    const auto silence = [&] {
-        for (std::int64_t done = 0; done < numSamples;) {
-            const int count = static_cast<int>(
-                std::min<std::int64_t>(numSamples - done, std::numeric_limits<int>::max()));
-            clearSamples(left != nullptr ? left + done : nullptr, count);
-            clearSamples(right != nullptr ? right + done : nullptr, count);
-            done += count;
-        }
-    };
+    const auto silence = [&] { clearStereo(left, right, numSamples); };
 
     const juce::ScopedTryLock pluginGuard(m->pluginLock);
     if (!pluginGuard.isLocked()) {

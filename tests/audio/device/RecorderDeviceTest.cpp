@@ -4,6 +4,7 @@
 #include "record/AudioRecorder.h"
 #include "support/AudioFixtures.h"
 #include "support/DeviceCallbackSupport.h"
+#include "support/ThreadHolder.h"
 
 #include <gtest/gtest.h>
 
@@ -78,39 +79,6 @@ void expectSamples(const std::vector<float> &actual, const std::vector<float> &e
     for (std::size_t i = 0; i < expected.size(); ++i)
         ASSERT_NEAR(actual[i], expected[i], kQuantum) << "at sample " << i;
 }
-
-// Holds the recorder's thread until released, as a disk that stops answering would.
-class ThreadHolder : public juce::TimeSliceClient
-{
-public:
-    int useTimeSlice() override
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_held = true;
-        m_changed.notify_all();
-        m_changed.wait(lock, [this] { return m_released; });
-        return 1000;
-    }
-
-    bool waitUntilHeld()
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        return m_changed.wait_for(lock, std::chrono::seconds(20), [this] { return m_held; });
-    }
-
-    void release()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_released = true;
-        m_changed.notify_all();
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    bool m_held = false;
-    bool m_released = false;
-};
 
 class RecorderDeviceTest : public ::testing::Test
 {
@@ -255,7 +223,7 @@ TEST_F(RecorderDeviceTest, aHeldWriterThreadStillGivesAFileAsLongAsTheTake)
     const std::string path = folder.file("take.wav");
     ASSERT_TRUE(recorder->startRecording(juce::File(path)));
 
-    ThreadHolder holder;
+    qovtest::ThreadHolder holder;
     recorder->recorderThreadForTests().addTimeSliceClient(&holder);
     const bool held = holder.waitUntilHeld();
     const int length = 120 * kBlock; // more than the writer's queue holds
