@@ -3,10 +3,12 @@
 #include "DebugLog.h"
 #include "EngineMessageThread.h"
 #include "EngineNotifier.h"
+#include "PianoPlayerManager.h"
 #include "device/AudioDeviceTool_MAC.h"
 #include "device/IOAudioCallback.h"
 #include "device/InputAudioCallback.h"
 #include "device/OutputAudioCallback.h"
+#include "record/AudioRecorder.h"
 
 #include <algorithm>
 #include <utility>
@@ -50,7 +52,8 @@ void deliverDeviceChange(const EngineEvent &)
     AudioDeviceManager::g_deviceChangeCallback.call();
 }
 
-// Lock- and allocation-free, so any thread that sees a change may report it.
+// Never waits for the notifier (the slot's lock is short), so the message thread and the
+// thread that starts a device may report; not a device thread.
 void reportDeviceChange()
 {
     if (!AudioDeviceManager::g_deviceChangeCallback.isSet())
@@ -58,6 +61,20 @@ void reportDeviceChange()
     EngineEvent event;
     event.deliver = &deliverDeviceChange;
     EngineNotifier::post(event);
+}
+
+// Starts the manager's current device with callback, unless JUCE keeps it stopped on purpose:
+// a set-up that selects no channel at all (a channel index of -1) stops the device and leaves
+// its old channels open, which a start would play again.
+void startCurrentDevice(juce::AudioDeviceManager &manager, juce::AudioIODeviceCallback *callback)
+{
+    juce::AudioIODevice *device = manager.getCurrentAudioDevice();
+    if (!device)
+        return;
+    const juce::AudioDeviceManager::AudioDeviceSetup setup = manager.getAudioDeviceSetup();
+    if (setup.inputChannels.isZero() && setup.outputChannels.isZero())
+        return;
+    device->start(callback);
 }
 
 void reportSetupResult(const std::string &error)
@@ -79,8 +96,13 @@ AudioDeviceManager *AudioDeviceManager::sharedManager()
 
 AudioDeviceManager::AudioDeviceManager()
 {
-    // The teardown runs on the message thread, so its owner must be destroyed after us.
+    // The teardown runs on the message thread, so its owner must be destroyed after us. The
+    // device threads reach the recorder and the piano until the teardown stops them: built
+    // first, those are destroyed after us too. (The project is not: its context detaches
+    // from our output callback when it goes.)
     EngineMessageThread::keepAliveUntilExit();
+    AudioRecorder::shared();
+    PianoPlayerManager::shared();
     m_inputDeviceManager = std::make_unique<JuceDeviceManager>();
     m_outputDeviceManager = std::make_unique<JuceDeviceManager>();
     m_generalDeviceManager = std::make_unique<JuceDeviceManager>();
@@ -95,11 +117,29 @@ AudioDeviceManager::AudioDeviceManager()
 AudioDeviceManager::~AudioDeviceManager()
 {
     // flush() doubles as the question whether the message thread still runs; when it does not,
-    // nothing else can touch the managers any more and the calling thread may tear down.
-    if (EngineMessageThread::isThisTheMessageThread() || !EngineMessageThread::flush())
-        tearDown();
-    else
-        EngineMessageThread::callSync([this] { tearDown(); });
+    // the calling thread tears down.
+    const bool onMessageThread = EngineMessageThread::isThisTheMessageThread();
+    const bool here = onMessageThread || !EngineMessageThread::flush();
+    const auto run = [here](const std::function<void()> &step) {
+        if (here)
+            step();
+        else
+            EngineMessageThread::callSync(step);
+    };
+    // A handler queued before may still call in, and the teardown's own reports (a take that
+    // the input's stop closes) use the recorder: both run while everything is whole. Not
+    // from the message or notifier thread, which such a handler may be waiting for.
+    const bool drain = !onMessageThread && !EngineNotifier::isNotifierThread();
+    run([this] {
+        m_outputDeviceManager->removeAllChangeListeners();
+        m_inputDeviceManager->removeAllChangeListeners();
+        m_generalDeviceManager->removeAllChangeListeners();
+    });
+    if (drain)
+        EngineNotifier::waitUntilDelivered();
+    run([this] { tearDown(); });
+    if (drain)
+        EngineNotifier::waitUntilDelivered();
 }
 
 void AudioDeviceManager::tearDown()
@@ -231,16 +271,12 @@ void AudioDeviceManager::changeListenerCallback(juce::ChangeBroadcaster *source)
         // Started with the callback itself, the device hands its blocks straight to it
         // rather than through the JUCE manager's callback list.
         if (!m_isGeneralMode.load()) {
-            if (source == m_inputDeviceManager.get()) {
-                if (juce::AudioIODevice *device = m_inputDeviceManager->getCurrentAudioDevice())
-                    device->start(m_inputAudioCallback.get());
-            } else if (source == m_outputDeviceManager.get()) {
-                if (juce::AudioIODevice *device = m_outputDeviceManager->getCurrentAudioDevice())
-                    device->start(m_outputAudioCallback.get());
-            }
+            if (source == m_inputDeviceManager.get())
+                startCurrentDevice(*m_inputDeviceManager, m_inputAudioCallback.get());
+            else if (source == m_outputDeviceManager.get())
+                startCurrentDevice(*m_outputDeviceManager, m_outputAudioCallback.get());
         } else if (source == m_generalDeviceManager.get()) {
-            if (juce::AudioIODevice *device = m_generalDeviceManager->getCurrentAudioDevice())
-                device->start(m_generalAudioCallback.get());
+            startCurrentDevice(*m_generalDeviceManager, m_generalAudioCallback.get());
         }
         reportDeviceChange();
     });
@@ -249,12 +285,10 @@ void AudioDeviceManager::changeListenerCallback(juce::ChangeBroadcaster *source)
 void AudioDeviceManager::restartOutputDevicePlay()
 {
     EngineMessageThread::call([this] {
-        if (m_isGeneralMode.load()) {
-            if (juce::AudioIODevice *device = m_generalDeviceManager->getCurrentAudioDevice())
-                device->start(m_generalAudioCallback.get());
-        } else if (juce::AudioIODevice *device = m_outputDeviceManager->getCurrentAudioDevice()) {
-            device->start(m_outputAudioCallback.get());
-        }
+        if (m_isGeneralMode.load())
+            startCurrentDevice(*m_generalDeviceManager, m_generalAudioCallback.get());
+        else
+            startCurrentDevice(*m_outputDeviceManager, m_outputAudioCallback.get());
     });
 }
 

@@ -29,7 +29,8 @@ class IOAudioCallback;
 class AudioDeviceManager
 {
 public:
-    // Any thread. Built on first use; opens no device and starts no thread.
+    // Any thread. Built on first use; opens no device. Builds the recorder (its writer thread)
+    // first, so that it outlives the devices at exit.
     static AudioDeviceManager *sharedManager();
 
     AudioDeviceManager();

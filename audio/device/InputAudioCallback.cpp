@@ -9,12 +9,21 @@
 #include "record/AudioRecorder.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
 namespace qov {
 
 HandlerSlot<void(float, float)> InputAudioCallback::g_RMSHandler;
+
+namespace {
+
+// Input device starts so far: the stop a device error posts is stale once another device has
+// started, and must not end a take recorded on that one.
+std::atomic<std::int64_t> g_inputDeviceStarts {0};
+
+} // namespace
 
 struct InputAudioCallback::Impl
 {
@@ -80,6 +89,7 @@ void InputAudioCallback::audioDeviceAboutToStart(juce::AudioIODevice *device)
     if (device == nullptr)
         return;
     const double rate = device->getCurrentSampleRate();
+    g_inputDeviceStarts.fetch_add(1);
     {
         const juce::ScopedLock guard(m->lock);
         m->sampleRate.store(rate);
@@ -104,7 +114,11 @@ void InputAudioCallback::audioDeviceError(const juce::String &errorMessage)
     m->sampleRate.store(0.0);
     AudioRecorder::shared()->setSampleRate(0.0);
     EngineEvent event;
-    event.deliver = [](const EngineEvent &) { AudioRecorder::shared()->stopRecording(); };
+    event.id = g_inputDeviceStarts.load();
+    event.deliver = [](const EngineEvent &e) {
+        if (g_inputDeviceStarts.load() == e.id)
+            AudioRecorder::shared()->stopRecording();
+    };
     if (!EngineNotifier::post(event))
         QOV_SDK_LOG << "the recording stops with the next stopRecording";
 }

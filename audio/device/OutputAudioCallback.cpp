@@ -41,6 +41,18 @@ void clearSamples(float *samples, int count)
         juce::FloatVectorOperations::clear(samples, count);
 }
 
+// Any length: a 64-bit count is cleared in int-sized pieces.
+void clearStereo(float *left, float *right, std::int64_t numSamples)
+{
+    for (std::int64_t done = 0; done < numSamples;) {
+        const int count = static_cast<int>(
+            std::min<std::int64_t>(numSamples - done, std::numeric_limits<int>::max()));
+        clearSamples(left != nullptr ? left + done : nullptr, count);
+        clearSamples(right != nullptr ? right + done : nullptr, count);
+        done += count;
+    }
+}
+
 } // namespace
 
 struct OutputAudioCallback::Impl
@@ -62,6 +74,10 @@ struct OutputAudioCallback::Impl
 
     juce::CriticalSection pluginLock;
     std::int64_t expectedPluginStartSample = -1; // guarded by pluginLock
+    // Set when the graph may no longer be where the host's next block expects it (a prepare,
+    // a device start, an export, plug-in mode switched on; at first): that block seeks, even
+    // when it starts where the last one ended.
+    std::atomic<bool> pluginStreamBroken {true};
 
     // What the piano preview was last prepared for (about-to-start and the device thread).
     std::atomic<int> pianoBlockSize {0};
@@ -93,8 +109,7 @@ struct OutputAudioCallback::Impl
             resampler->setResamplingRatio(1.0);
             resamplerBufferSize = juce::roundToInt(samples * kPreparedRatio) + 32;
         }
-        if (bufferedSource)
-            bufferedSource->reset();
+        dropLeftovers();
     }
 
     // Under renderLock. Pulls count samples (at most the scratch) at the project rate, or
@@ -107,6 +122,17 @@ struct OutputAudioCallback::Impl
             bufferedSource->getNextAudioBlock(info);
         else
             resampler->getNextAudioBlock(info);
+    }
+
+    // Under renderLock, between renders: what the sources hold ahead of the graph belongs to
+    // the stream before a jump or a prepare and must not play after it.
+    void dropLeftovers()
+    {
+        if (bufferedSource)
+            bufferedSource->reset();
+        if (resampler)
+            resampler->flushBuffers();
+        pluginStreamBroken.store(true);
     }
 
     void requestSampleRateUpdate(double graphRate, double deviceRate)
@@ -134,13 +160,7 @@ struct OutputAudioCallback::Impl
     // Under renderLock: n samples at device rate `rate` into left and right.
     void render(std::int64_t numSamples, double rate, float *left, float *right)
     {
-        for (std::int64_t done = 0; done < numSamples;) {
-            const int count = static_cast<int>(
-                std::min<std::int64_t>(numSamples - done, std::numeric_limits<int>::max()));
-            clearSamples(left != nullptr ? left + done : nullptr, count);
-            clearSamples(right != nullptr ? right + done : nullptr, count);
-            done += count;
-        }
+        clearStereo(left, right, numSamples);
         RenderContext *context = currentContext();
         if (numSamples <= 0 || graph == nullptr || !bufferedSource
             || static_cast<std::int64_t>(rate) == 0 || context == nullptr)
@@ -165,8 +185,10 @@ struct OutputAudioCallback::Impl
         int maxPiece = scratchSamples();
         if (ratio != 1.0) {
             resampler->setResamplingRatio(ratio);
-            const auto fits = static_cast<int>((resamplerBufferSize - kResamplerHeadroom) / ratio);
-            maxPiece = juce::jlimit(1, maxPiece, fits);
+            const double fits = (resamplerBufferSize - kResamplerHeadroom) / ratio;
+            if (fits < 1.0)
+                return; // even one sample would outgrow the resampler's buffer: silence
+            maxPiece = static_cast<int>(std::min<double>(maxPiece, fits));
         }
         for (std::int64_t done = 0; done < numSamples;) {
             const int count = static_cast<int>(std::min<std::int64_t>(numSamples - done, maxPiece));
@@ -197,11 +219,19 @@ void OutputAudioCallback::setAudioProcessorGraph(juce::AudioProcessorGraph *grap
     std::unique_ptr<BufferedAudioSource> previousSource;
     std::unique_ptr<juce::ResamplingAudioSource> previousResampler;
     const juce::ScopedLock guard(m->renderLock);
+    const bool sameStream = graph != nullptr && graph == m->graph && m->bufferedSource;
     m->graph = graph;
     m->reportedGraphRate.store(0.0);
     m->reportedDeviceRate.store(0.0);
     if (graph == nullptr)
         return; // the old sources stay unused: rendering needs a graph
+    if (sameStream) {
+        // The same graph again (the transport started, a node was switched): the stream
+        // goes on, and what the sources already pulled of it still plays.
+        if (m->scratchSamples() < graph->getBlockSize())
+            m->sizeFor(graph->getBlockSize());
+        return;
+    }
     // Freed after the lock is released, outside the render path's way.
     previousResampler = std::move(m->resampler);
     previousSource = std::move(m->bufferedSource);
@@ -298,15 +328,7 @@ void OutputAudioCallback::pluginAudioPlaybackCallback(
     RenderContext *context = currentContext();
     if (context == nullptr || numSamples <= 0)
         return; // no context: the call does nothing
-    const auto silence = [&] {
-        for (std::int64_t done = 0; done < numSamples;) {
-            const int count = static_cast<int>(
-                std::min<std::int64_t>(numSamples - done, std::numeric_limits<int>::max()));
-            clearSamples(left != nullptr ? left + done : nullptr, count);
-            clearSamples(right != nullptr ? right + done : nullptr, count);
-            done += count;
-        }
-    };
+    const auto silence = [&] { clearStereo(left, right, numSamples); };
 
     const juce::ScopedTryLock pluginGuard(m->pluginLock);
     if (!pluginGuard.isLocked()) {
@@ -322,17 +344,17 @@ void OutputAudioCallback::pluginAudioPlaybackCallback(
     const juce::ScopedTryLock renderGuard(m->renderLock);
     if (!renderGuard.isLocked()) {
         silence(); // a setter holds the render lock
+        // The graph did not advance with the host: the next block seeks again.
+        m->expectedPluginStartSample = -1;
         return;
     }
-    if (startSample != expected) {
+    if (m->pluginStreamBroken.exchange(false) || startSample != expected) {
         // First block or a jump: start over at the host's position, with the graph's
         // latency rendered ahead and dropped.
         if (sampleRate > 0.0)
             context->seek(static_cast<double>(startSample) / sampleRate);
-        if (m->bufferedSource)
-            m->bufferedSource->reset();
-        if (m->resampler)
-            m->resampler->flushBuffers();
+        m->dropLeftovers();
+        m->pluginStreamBroken.store(false);
         for (std::int64_t done = 0; done < delay;) {
             const int count = static_cast<int>(
                 std::min<std::int64_t>(delay - done, m->dropScratch.getNumSamples()));
@@ -344,16 +366,29 @@ void OutputAudioCallback::pluginAudioPlaybackCallback(
     m->render(numSamples, sampleRate, left, right);
 }
 
+void OutputAudioCallback::setIsPluginMode(bool on)
+{
+    // The device path may have moved the graph since the host's last block.
+    if (on && !m_isPluginMode.exchange(true))
+        m->pluginStreamBroken.store(true);
+    else
+        m_isPluginMode.store(on);
+}
+
 void OutputAudioCallback::stopDeviceCallback()
 {
     const juce::ScopedLock guard(m->renderLock);
     m->isDeviceCallbackStopped = true;
+    // The export renders from its own position, not from where the device stopped.
+    m->dropLeftovers();
 }
 
 void OutputAudioCallback::resumeDeviceCallback()
 {
     const juce::ScopedLock guard(m->renderLock);
     m->isDeviceCallbackStopped = false;
+    // Nor does the device play on from where the export stopped.
+    m->dropLeftovers();
 }
 
 void OutputAudioCallback::setRenderContextForTests(RenderContext *context)

@@ -51,7 +51,7 @@ public:
         double sampleRate, float *left, float *right);
 
     // Any thread.
-    void setIsPluginMode(bool on) { m_isPluginMode.store(on); }
+    void setIsPluginMode(bool on);
     bool getIsPluginMode() const { return m_isPluginMode.load(); }
 
     // Export thread. Once stopDeviceCallback returns no device block renders, and later ones

@@ -152,23 +152,33 @@ std::thread startThread(Runner *runner)
 class VirtualAudioIODevice::Driver
 {
 public:
-    explicit Driver(VirtualAudioIODevice &device)
+    Driver(VirtualAudioIODevice &device, juce::AudioIODeviceCallback &callback)
         : m_device(device)
+        , m_callback(callback)
         , m_period(std::chrono::nanoseconds(static_cast<std::int64_t>(
               1.0e9 * device.m_bufferSize / std::max(1.0, device.m_sampleRate))))
     {
         m_thread = startThread(this);
     }
 
+    // Not from the driver's own thread (see requestStop).
     ~Driver()
+    {
+        requestStop();
+        m_thread.join();
+    }
+
+    // Any thread, the driver's own included: no block starts after the current one.
+    void requestStop()
     {
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_running = false;
         }
         m_wake.notify_all();
-        m_thread.join();
     }
+
+    bool isDriverThread() const { return m_thread.get_id() == std::this_thread::get_id(); }
 
     void run()
     {
@@ -177,7 +187,7 @@ public:
         std::unique_lock<std::mutex> lock(m_mutex);
         while (m_running) {
             lock.unlock();
-            m_device.runBlock();
+            m_device.runBlock(m_callback);
             lock.lock();
             deadline += m_period;
             const auto now = std::chrono::steady_clock::now();
@@ -189,6 +199,8 @@ public:
 
 private:
     VirtualAudioIODevice &m_device;
+    // Its own copy: stop() clears the device's before it joins the driver.
+    juce::AudioIODeviceCallback &m_callback;
     const std::chrono::nanoseconds m_period;
     std::mutex m_mutex;
     std::condition_variable m_wake;
@@ -284,7 +296,7 @@ juce::String VirtualAudioIODevice::open(const juce::BigInteger &inputChannels,
     if (error.isNotEmpty())
         return error;
 
-    std::lock_guard<std::mutex> lock(m_stateMutex);
+    std::lock_guard<std::recursive_mutex> lock(m_stateMutex);
 
     m_activeInputs
         = clampChannels(inputChannels, getInputChannelNames().size(), m_activeInputIndex);
@@ -320,7 +332,7 @@ void VirtualAudioIODevice::close()
         registry.devices.erase(std::remove(registry.devices.begin(), registry.devices.end(), this),
             registry.devices.end());
     }
-    std::lock_guard<std::mutex> lock(m_stateMutex);
+    std::lock_guard<std::recursive_mutex> lock(m_stateMutex);
     m_isOpen = false;
 }
 
@@ -334,33 +346,44 @@ void VirtualAudioIODevice::start(juce::AudioIODeviceCallback *callback)
     if (callback == nullptr)
         return;
     {
-        std::lock_guard<std::mutex> lock(m_stateMutex);
+        std::lock_guard<std::recursive_mutex> lock(m_stateMutex);
         if (!m_isOpen || m_callback == callback)
             return;
     }
     stop(); // one callback at a time
 
     callback->audioDeviceAboutToStart(this);
-    std::lock_guard<std::mutex> lock(m_stateMutex);
+    std::lock_guard<std::recursive_mutex> lock(m_stateMutex);
     m_callback = callback;
     m_isPlaying.store(true);
     m_blockCount.store(0);
     m_manual = VirtualDevices::isManualStepping();
     if (!m_manual)
-        m_driver = std::make_unique<Driver>(*this);
+        m_driver = std::make_unique<Driver>(*this, *callback);
 }
 
 void VirtualAudioIODevice::stop()
 {
     juce::AudioIODeviceCallback *stopped = nullptr;
+    std::unique_ptr<Driver> joined[2];
     {
-        // Waits for a block that step() runs; the driver finishes its block before it joins.
-        std::lock_guard<std::mutex> lock(m_stateMutex);
-        m_driver.reset();
+        // Waits for a block that step() runs on another thread. Drivers are joined after the
+        // lock is released, since their block may stop the device too; from inside its own
+        // block a driver cannot join itself: it only learns that no further block follows.
+        std::lock_guard<std::recursive_mutex> lock(m_stateMutex);
+        if (m_stoppedDriver != nullptr && !m_stoppedDriver->isDriverThread())
+            joined[0] = std::move(m_stoppedDriver);
+        if (m_driver != nullptr && m_driver->isDriverThread()) {
+            m_driver->requestStop();
+            m_stoppedDriver = std::move(m_driver);
+        }
+        joined[1] = std::move(m_driver);
         stopped = m_callback;
         m_callback = nullptr;
         m_isPlaying.store(false);
     }
+    joined[0].reset();
+    joined[1].reset();
     if (stopped != nullptr)
         stopped->audioDeviceStopped();
 }
@@ -426,12 +449,12 @@ bool VirtualAudioIODevice::showControlPanel()
 
 int VirtualAudioIODevice::step(int blocks)
 {
-    std::lock_guard<std::mutex> lock(m_stateMutex);
-    if (m_callback == nullptr || !m_manual || blocks <= 0)
-        return 0;
-    for (int i = 0; i < blocks; ++i)
-        runBlock();
-    return blocks;
+    std::lock_guard<std::recursive_mutex> lock(m_stateMutex);
+    int run = 0;
+    // The callback may stop the device from inside a block.
+    for (; run < blocks && m_callback != nullptr && m_manual; ++run)
+        runBlock(*m_callback);
+    return run;
 }
 
 void VirtualAudioIODevice::injectInput(int channel, const std::vector<float> &samples)
@@ -467,7 +490,7 @@ std::vector<float> VirtualAudioIODevice::takeCapturedOutput(int channel)
 
 // One device block: the injected input (then silence) in, the callback, the output captured.
 // Allocation-free unless a capture outgrows the room reserved for it.
-void VirtualAudioIODevice::runBlock()
+void VirtualAudioIODevice::runBlock(juce::AudioIODeviceCallback &callback)
 {
     const int samples = m_bufferSize;
     {
@@ -492,7 +515,7 @@ void VirtualAudioIODevice::runBlock()
     m_outputScratch.clear();
 
     juce::AudioIODeviceCallbackContext context;
-    m_callback->audioDeviceIOCallbackWithContext(m_inputPointers.data(),
+    callback.audioDeviceIOCallbackWithContext(m_inputPointers.data(),
         static_cast<int>(m_inputPointers.size()), m_outputPointers.data(),
         static_cast<int>(m_outputPointers.size()), samples, context);
 

@@ -68,7 +68,8 @@ public:
 
     // Tests, manual stepping only: runs `blocks` device blocks on the calling thread (the
     // callback's audioDeviceIOCallbackWithContext with the open channels and buffer size).
-    // Returns the blocks run (0 when not started or not in manual stepping).
+    // Returns the blocks run: 0 when not started or not in manual stepping, fewer when the
+    // callback stops the device.
     int step(int blocks = 1);
 
     // Tests, any thread. Appends samples that input channel `channel` (an index among the
@@ -89,7 +90,7 @@ private:
     friend class VirtualAudioIODeviceType;
     friend VirtualAudioIODevice *VirtualDevices::findOpenDevice(const std::string &);
     class Driver;
-    void runBlock();
+    void runBlock(juce::AudioIODeviceCallback &callback);
     bool hasOutputSide() const { return m_outputName.isNotEmpty(); }
     bool hasInputSide() const { return m_inputName.isNotEmpty(); }
 
@@ -99,8 +100,9 @@ private:
     VirtualDeviceDescription m_input;
 
     // open/close/start/stop against the driver and step(). The getters never take it: a
-    // callback may call them from inside a stepped block.
-    std::mutex m_stateMutex;
+    // callback may call them from inside a stepped block. Recursive: the callback may also
+    // stop or close the device from inside a stepped block.
+    std::recursive_mutex m_stateMutex;
     std::atomic<bool> m_isOpen {false};
     std::atomic<bool> m_isPlaying {false};
     std::mutex m_errorMutex; // m_lastError
@@ -111,6 +113,9 @@ private:
     int m_bufferSize = 0;
     juce::String m_lastError;
     std::unique_ptr<Driver> m_driver;
+    // A driver stopped from inside its own block: it ends after that block and is joined by
+    // the next stop (start, open and close stop first) from another thread.
+    std::unique_ptr<Driver> m_stoppedDriver;
     std::atomic<std::int64_t> m_blockCount {0};
 
     std::mutex m_ioMutex; // injected input and captured output

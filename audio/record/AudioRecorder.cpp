@@ -1,6 +1,7 @@
 #include "record/AudioRecorder.h"
 
 #include "DebugLog.h"
+#include "EngineMessageThread.h"
 #include "EngineNotifier.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -269,9 +270,26 @@ void AudioRecorder::stopRecording()
         generation = m_recordGeneration;
     }
 
+    const auto release = [this, generation] {
+        std::vector<float> freed; // released outside the lock
+        std::lock_guard<std::mutex> dataGuard(m_dataLock);
+        // A take started meanwhile owns the memory copy.
+        if (generation == m_recordGeneration)
+            freed = releaseRecordDataLocked();
+    };
+
     // The handler reads the whole take, so the memory copy stays until it has run.
     if (g_recordStoppedHandler.isSet()) {
         if (EngineNotifier::isNotifierThread()) {
+            g_recordStoppedHandler.call();
+        } else if (EngineMessageThread::isThisTheMessageThread()) {
+            // A device stop. A handler may be waiting for this thread, so this thread does
+            // not wait for the handlers: the stopped handler frees the copy once it ran.
+            if (EngineNotifier::postTask([release] {
+                    g_recordStoppedHandler.call();
+                    release();
+                }))
+                return;
             g_recordStoppedHandler.call();
         } else if (!EngineNotifier::postTask([] { g_recordStoppedHandler.call(); })) {
             g_recordStoppedHandler.call();
@@ -279,12 +297,7 @@ void AudioRecorder::stopRecording()
             QOV_SDK_LOG << "The record stopped handler did not return in time";
         }
     }
-
-    std::vector<float> freed; // released outside the lock
-    std::lock_guard<std::mutex> dataGuard(m_dataLock);
-    // A take started meanwhile owns the memory copy.
-    if (generation == m_recordGeneration)
-        freed = releaseRecordDataLocked();
+    release();
 }
 
 bool AudioRecorder::isRecording() const

@@ -3,6 +3,7 @@
 #include "EngineNotifier.h"
 #include "support/AudioFixtures.h"
 #include "support/StdoutCapture.h"
+#include "support/ThreadHolder.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -101,39 +102,6 @@ void expectSamples(const std::vector<float> &actual, const std::vector<float> &e
     for (std::size_t i = 0; i < expected.size(); ++i)
         ASSERT_NEAR(actual[offset + i], expected[i], tolerance) << "at sample " << offset + i;
 }
-
-// Holds the recorder's thread until released, as a disk that stops answering would.
-class ThreadHolder : public juce::TimeSliceClient
-{
-public:
-    int useTimeSlice() override
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_held = true;
-        m_changed.notify_all();
-        m_changed.wait(lock, [this] { return m_released; });
-        return 1000;
-    }
-
-    bool waitUntilHeld()
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        return m_changed.wait_for(lock, std::chrono::seconds(20), [this] { return m_held; });
-    }
-
-    void release()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_released = true;
-        m_changed.notify_all();
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    bool m_held = false;
-    bool m_released = false;
-};
 
 class AudioRecorderTest : public ::testing::Test
 {
@@ -344,7 +312,7 @@ TEST_F(AudioRecorderTest, AStopFromAHandlerRunsTheStoppedHandlerThereWithTheWhol
     ASSERT_TRUE(recorder.startRecording(juce::File(folder.file("from-handler.wav"))));
 
     // All blocks reach the queue before the recorder's thread reports the first progress.
-    ThreadHolder holder;
+    qovtest::ThreadHolder holder;
     recorder.recorderThreadForTests().addTimeSliceClient(&holder);
     ASSERT_TRUE(holder.waitUntilHeld());
     input.feed(recorder, 0, 512 * 8, 512);
@@ -370,7 +338,7 @@ TEST_F(AudioRecorderTest, AHeldRecorderThreadStillGivesATakeOfFullLengthWithSile
     ASSERT_TRUE(recorder.startRecording(juce::File(path)));
 
     StdoutCapture log;
-    ThreadHolder holder;
+    qovtest::ThreadHolder holder;
     recorder.recorderThreadForTests().addTimeSliceClient(&holder);
     ASSERT_TRUE(holder.waitUntilHeld());
     input.feed(recorder, 0, kWhileHeld, kBlock);

@@ -3,14 +3,20 @@
 #include "support/AllocationCounter.h"
 
 #include <atomic>
+#include <cerrno>
 #include <cstddef>
 #include <cstdlib>
 
-extern "C" {
-void *__libc_malloc(std::size_t size) noexcept;
-void *__libc_calloc(std::size_t count, std::size_t size) noexcept;
-void *__libc_realloc(void *memory, std::size_t size) noexcept;
-}
+// A sanitizer brings its own allocator: replacing malloc under it pairs glibc's blocks with
+// the sanitizer's free and kills the process before main. The counter is then unavailable.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define QOV_SANITIZER_ALLOCATOR 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)                            \
+    || __has_feature(memory_sanitizer)
+#define QOV_SANITIZER_ALLOCATOR 1
+#endif
+#endif
 
 namespace {
 
@@ -18,7 +24,7 @@ std::atomic<long long> g_allocations {0};
 // Constant-initialised: readable inside malloc before any other initialisation.
 thread_local bool t_counting = false;
 
-inline void countOne()
+[[maybe_unused]] inline void countOne()
 {
     if (t_counting)
         g_allocations.fetch_add(1, std::memory_order_relaxed);
@@ -26,7 +32,14 @@ inline void countOne()
 
 } // namespace
 
+#ifndef QOV_SANITIZER_ALLOCATOR
+
 extern "C" {
+void *__libc_malloc(std::size_t size) noexcept;
+void *__libc_calloc(std::size_t count, std::size_t size) noexcept;
+void *__libc_realloc(void *memory, std::size_t size) noexcept;
+void *__libc_memalign(std::size_t alignment, std::size_t size) noexcept;
+void *memalign(std::size_t alignment, std::size_t size) noexcept;
 
 void *malloc(std::size_t size) noexcept
 {
@@ -46,9 +59,45 @@ void *realloc(void *memory, std::size_t size) noexcept
     return __libc_realloc(memory, size);
 }
 
+// The aligned operator new of libstdc++ allocates through these.
+void *aligned_alloc(std::size_t alignment, std::size_t size) noexcept
+{
+    countOne();
+    return __libc_memalign(alignment, size);
+}
+
+void *memalign(std::size_t alignment, std::size_t size) noexcept
+{
+    countOne();
+    return __libc_memalign(alignment, size);
+}
+
+int posix_memalign(void **memory, std::size_t alignment, std::size_t size) noexcept
+{
+    countOne();
+    if (alignment == 0 || alignment % sizeof(void *) != 0 || (alignment & (alignment - 1)) != 0)
+        return EINVAL;
+    void *block = __libc_memalign(alignment, size);
+    if (block == nullptr)
+        return ENOMEM;
+    *memory = block;
+    return 0;
+}
+
 } // extern "C"
 
+#endif
+
 namespace qovtest {
+
+bool AllocationCounter::isAvailable()
+{
+#ifdef QOV_SANITIZER_ALLOCATOR
+    return false;
+#else
+    return true;
+#endif
+}
 
 void AllocationCounter::setCounting(bool on)
 {

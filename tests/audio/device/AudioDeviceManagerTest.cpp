@@ -4,10 +4,13 @@
 #include "QOVAudioSDK/AudioDevice.h"
 #include "QOVAudioSDK/ContextBridge.h"
 #include "device/AudioDeviceManager.h"
+#include "record/AudioRecorder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -89,6 +92,28 @@ TEST_F(AudioDeviceManagerTest, BuildingAManagerOpensNothingAndStartsNoThread)
     manager.reset(); // torn down on the message thread
 }
 
+// The device threads reach the recorder until the manager's teardown stops them, so the
+// recorder has to outlive the manager at process exit, whichever was asked for first.
+TEST(AudioDeviceManagerDeathTest, RecorderOutlivesTheManagerAtExit)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            static int threadsWithRecorder = 0;
+            AudioDeviceManager::sharedManager();
+            // Runs after the destructors of everything built from here on, and before the
+            // manager's: the recorder's writer thread must still run then.
+            std::atexit([] {
+                if (threadCount() != threadsWithRecorder)
+                    std::_Exit(4);
+            });
+            AudioRecorder::shared();
+            threadsWithRecorder = threadCount();
+            std::exit(3);
+        },
+        ::testing::ExitedWithCode(3), "");
+}
+
 // --- set-up ---------------------------------------------------------------------------------
 
 TEST_F(AudioDeviceManagerTest, SetUpOpensOutputAndInputInSeparateMode)
@@ -166,6 +191,38 @@ TEST_F(AudioDeviceManagerTest, HandlersRunOnTheNotifierThread)
     Support::settle();
     ASSERT_GE(changes->size(), 1u);
     EXPECT_EQ(changes->next(), std::optional<bool>(true));
+}
+
+// A handler may change the devices from the notifier thread; the input restart that closes a
+// running take must not wait for that same thread.
+TEST_F(AudioDeviceManagerTest, HandlerMayChangeTheDeviceWhileATakeRuns)
+{
+    script({Support::device("Virtual Device", {"Mic"}, {"L", "R"}, {44100.0, 48000.0})});
+    ASSERT_EQ(Support::setUpDevices(), "");
+    const juce::File file = juce::File::getSpecialLocation(juce::File::tempDirectory)
+                                .getChildFile("handler-take.wav");
+    ASSERT_TRUE(AudioRecorder::shared()->startRecording(file));
+    auto stops = std::make_shared<HandlerRecorder<bool>>();
+    AudioRecorder::registerRecorderStoppedHandler([stops] { stops->add(true); });
+    auto changedOnce = std::make_shared<std::atomic<bool>>(false);
+    AudioDeviceManager::registerDeviceChangedHandler([this, changedOnce] {
+        if (!changedOnce->exchange(true)) {
+            devices->setCurrentDeviceSampleRate(
+                devices->getCurrentDeviceSampleRate() == 48000.0 ? 44100.0 : 48000.0);
+        }
+    });
+
+    StdoutCapture capture;
+    devices->setSamplesPerBlock(256); // the output's change message reports a change
+    Support::settle();
+    AudioDeviceManager::registerDeviceChangedHandler({});
+    AudioRecorder::registerRecorderStoppedHandler({});
+    const std::string log = capture.text();
+    ASSERT_TRUE(changedOnce->load());
+    EXPECT_EQ(stops->next(), std::optional<bool>(true));
+    EXPECT_FALSE(AudioRecorder::shared()->isRecording());
+    EXPECT_FALSE(contains(log, "did not return in time")) << log;
+    file.deleteFile();
 }
 
 // --- device types ---------------------------------------------------------------------------
@@ -438,6 +495,31 @@ INSTANTIATE_TEST_SUITE_P(Cases, OutputChannelsTest,
         // a lone last channel is trimmed, pairs are kept as they are
         ChannelCase {{"Out 1", "Out 2", " Out 3 "}, {"Out 1/Out 2", "Out 3"}, 1, "2"},
         ChannelCase {{"1", "2", "3", "4"}, {"1/2", "3/4"}, 1, "2,3"}));
+
+// -1 is what the application passes for an index out of its range; an index beyond any
+// device's channels selects nothing as well instead of growing a channel mask. Without a
+// channel JUCE leaves the device stopped; a valid index brings it back.
+TEST_F(AudioDeviceManagerTest, ChannelIndexesOutOfRangeSelectNothing)
+{
+    ASSERT_EQ(Support::setUpDevices(), "");
+    const auto playing = [](juce::AudioIODevice *device) {
+        return EngineMessageThread::call([device] { return device->isPlaying(); });
+    };
+    for (int index : {-1, 1 << 30}) {
+        devices->setCurrentOutputChannelsIndex(index);
+        devices->setCurrentInputChannelsIndex(index);
+        EXPECT_FALSE(playing(outputDevice())) << index;
+        EXPECT_FALSE(playing(inputDevice())) << index;
+
+        devices->setCurrentOutputChannelsIndex(0);
+        devices->setCurrentInputChannelsIndex(1);
+        EXPECT_TRUE(playing(outputDevice())) << index;
+        EXPECT_EQ(activeOutputs(outputDevice()), "0,1");
+        EXPECT_EQ(devices->getCurrentInputChannelsIndex(), 1);
+        devices->setCurrentInputChannelsIndex(0);
+        Support::settle();
+    }
+}
 
 TEST_F(AudioDeviceManagerTest, InputChannelSelection)
 {

@@ -16,7 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -166,8 +168,59 @@ TEST_F(InputAudioCallbackTest, aDeviceErrorIsLoggedAndEndsTheTake)
     EXPECT_EQ(input.getInputSampleRate(), 0.0);
 }
 
+// Keeps the notifier busy until released (at the latest when the object goes).
+class NotifierHold
+{
+public:
+    NotifierHold()
+    {
+        qov::EngineNotifier::postTask([this] {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_changed.wait_for(lock, std::chrono::seconds(20), [this] { return m_released; });
+        });
+    }
+    ~NotifierHold() { release(); }
+
+    void release()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_released = true;
+        m_changed.notify_all();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_released = false;
+};
+
+TEST_F(InputAudioCallbackTest, aLateStopFromADeviceErrorSparesATakeOnTheNextDevice)
+{
+    qov::AudioRecorder *recorder = qov::AudioRecorder::shared();
+    qov::AudioRecorder::registerRecorderStoppedHandler({});
+    qovtest::TempFolder folder;
+    NotifierHold hold; // the error's stop waits behind an earlier report
+    {
+        SteppedDevice device(&input, 0, 1, kRate, kBlock);
+        ASSERT_EQ(device.openError, "");
+        ASSERT_TRUE(recorder->startRecording(juce::File(folder.file("first.wav"))));
+        input.audioDeviceError("device vanished");
+    } // the device stops, and its take with it
+    EXPECT_FALSE(recorder->isRecording());
+
+    SteppedDevice device(&input, 0, 1, kRate, kBlock);
+    ASSERT_EQ(device.openError, "");
+    ASSERT_TRUE(recorder->startRecording(juce::File(folder.file("second.wav"))));
+    hold.release();
+    ASSERT_TRUE(qov::EngineNotifier::waitUntilDelivered());
+    EXPECT_TRUE(recorder->isRecording());
+    recorder->stopRecording();
+}
+
 TEST_F(InputAudioCallbackTest, theInputPathDoesNotAllocateOnceRunning)
 {
+    if (!qovtest::AllocationCounter::isAvailable())
+        GTEST_SKIP() << "no allocation counter in sanitizer builds";
     LevelReports levels;
     SteppedDevice device(&input, 0, 2, kRate, kBlock);
     ASSERT_EQ(device.openError, "");

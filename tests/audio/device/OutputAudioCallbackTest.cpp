@@ -148,6 +148,18 @@ TEST_F(OutputAudioCallbackTest, exportRendersWhileTheDeviceIsStopped)
     callback.audioPlaybackCallback(300, 0.5, left.data(), right.data());
     EXPECT_TRUE(isSilent(left));
     EXPECT_TRUE(isSilent(right));
+
+    // Nor does a ratio beyond every buffer (48000 graph samples per output sample), which
+    // would have the resampler grow its buffer on the render thread.
+    left.assign(300, 1.0f);
+    {
+        qovtest::ScopedAllocationCount count;
+        callback.audioPlaybackCallback(300, 1.0, left.data(), right.data());
+        if (qovtest::AllocationCounter::isAvailable()) {
+            EXPECT_EQ(count.allocations(), 0);
+        }
+    }
+    EXPECT_TRUE(isSilent(left));
 }
 
 TEST_F(OutputAudioCallbackTest, blocksLongerThanTheScratchRenderInPiecesWithoutAGap)
@@ -163,6 +175,38 @@ TEST_F(OutputAudioCallbackTest, blocksLongerThanTheScratchRenderInPiecesWithoutA
     // The next call continues where this one ended.
     callback.audioPlaybackCallback(100, 48000.0, left.data(), right.data());
     EXPECT_EQ(left[0], static_cast<float>(length));
+}
+
+TEST_F(OutputAudioCallbackTest, anExportStartsAndTheDeviceResumesAtTheGraphsPosition)
+{
+    // Graph blocks twice the device's: each device block leaves half a graph block over.
+    qovtest::RampSource *ramp
+        = useGraph(std::make_unique<qovtest::RampSource>(), 48000.0, 2 * kBlock);
+    SteppedDevice device(&callback, 2, 0, 48000.0, kBlock);
+    ASSERT_EQ(device.openError, "");
+    ASSERT_EQ(device.run(1, 2)[0].back(), static_cast<float>(kBlock - 1));
+
+    callback.stopDeviceCallback();
+    ramp->setPosition(10000); // the export's start
+    std::vector<float> left(100), right(100);
+    callback.audioPlaybackCallback(100, 48000.0, left.data(), right.data());
+    EXPECT_EQ(left[0], 10000.0f);
+
+    ramp->setPosition(2000); // the export puts the transport back
+    callback.resumeDeviceCallback();
+    EXPECT_EQ(device.run(1, 2)[0][0], 2000.0f);
+}
+
+TEST_F(OutputAudioCallbackTest, handingOverTheSameGraphAgainKeepsTheStream)
+{
+    // Graph blocks twice the device's: each device block leaves half a graph block over.
+    useGraph(std::make_unique<qovtest::RampSource>(), 48000.0, 2 * kBlock);
+    SteppedDevice device(&callback, 2, 0, 48000.0, kBlock);
+    ASSERT_EQ(device.openError, "");
+    ASSERT_EQ(device.run(1, 2)[0].back(), static_cast<float>(kBlock - 1));
+
+    callback.setAudioProcessorGraph(&graph.graph); // e.g. input listening switched
+    EXPECT_EQ(device.run(1, 2)[0][0], static_cast<float>(kBlock));
 }
 
 // --- sample rates ---------------------------------------------------------------------------
@@ -273,6 +317,87 @@ TEST_F(OutputAudioCallbackTest, pluginBlocksFollowTheHostPosition)
     EXPECT_EQ(context.startBeatCalls.load(), 1);
 }
 
+TEST_F(OutputAudioCallbackTest, aPluginBlockSilencedByAHeldRenderLockMakesTheNextOneSeek)
+{
+    auto gate = std::make_unique<qovtest::GateSource>(0.0f); // adds nothing to the ramp
+    qovtest::GateSource *rawGate = gate.get();
+    auto gateNode = graph.add(std::move(gate));
+    graph.connectToOutput(gateNode.get());
+    qovtest::RampSource *ramp = useGraph(std::make_unique<qovtest::RampSource>(), 48000.0);
+    context.onSeek = [ramp](double seconds) { ramp->setPosition(std::llround(seconds * 48000.0)); };
+    callback.setIsPluginMode(true);
+
+    std::vector<float> left(256), right(256);
+    callback.pluginAudioPlaybackCallback(0, 256, 48000.0, left.data(), right.data());
+    ASSERT_EQ(left[255], 255.0f);
+
+    // An export render holds the render lock, stopped inside the graph, while the host's
+    // next block arrives.
+    rawGate->arm();
+    std::thread exporter([this] {
+        std::vector<float> exportLeft(kBlock), exportRight(kBlock);
+        callback.audioPlaybackCallback(kBlock, 48000.0, exportLeft.data(), exportRight.data());
+    });
+    const bool entered = rawGate->waitUntilEntered();
+    left.assign(256, 9.0f);
+    callback.pluginAudioPlaybackCallback(256, 256, 48000.0, left.data(), right.data());
+    rawGate->release();
+    exporter.join();
+    ASSERT_TRUE(entered);
+    EXPECT_TRUE(isSilent(left));
+    context.takeSeeks();
+
+    // The graph did not render that block: the host's next one finds its place by seeking.
+    callback.pluginAudioPlaybackCallback(512, 256, 48000.0, left.data(), right.data());
+    const std::vector<double> seeks = context.takeSeeks();
+    ASSERT_EQ(seeks.size(), 1u);
+    EXPECT_DOUBLE_EQ(seeks[0], 512 / 48000.0);
+    EXPECT_EQ(left[0], 512.0f);
+    EXPECT_EQ(left[255], 767.0f);
+}
+
+TEST_F(OutputAudioCallbackTest, aPluginBlockAfterAPrepareSeeksToItsOwnStart)
+{
+    qovtest::RampSource *ramp = useGraph(std::make_unique<qovtest::RampSource>(), 48000.0);
+    context.onSeek = [ramp](double seconds) { ramp->setPosition(std::llround(seconds * 48000.0)); };
+    callback.setIsPluginMode(true);
+    std::vector<float> left(256), right(256);
+    callback.pluginAudioPlaybackCallback(0, 256, 48000.0, left.data(), right.data());
+    ASSERT_EQ(left[255], 255.0f);
+    context.takeSeeks();
+
+    // The context prepares again (a reload at the host's rate): the rest of the graph block
+    // already rendered is gone, so the contiguous next block cannot just play on.
+    callback.prepareToPlay();
+    callback.pluginAudioPlaybackCallback(256, 256, 48000.0, left.data(), right.data());
+    EXPECT_EQ(context.takeSeeks().size(), 1u);
+    EXPECT_EQ(left[0], 256.0f);
+    EXPECT_EQ(left[255], 511.0f);
+}
+
+TEST_F(OutputAudioCallbackTest, theFirstPluginBlockOfAPluginSessionAlwaysSeeks)
+{
+    qovtest::RampSource *ramp = useGraph(std::make_unique<qovtest::RampSource>(), 48000.0);
+    context.onSeek = [ramp](double seconds) { ramp->setPosition(std::llround(seconds * 48000.0)); };
+    SteppedDevice device(&callback, 2, 0, 48000.0, kBlock);
+    ASSERT_EQ(device.openError, "");
+    callback.setIsPluginMode(true);
+    std::vector<float> left(256), right(256);
+
+    // A host in pre-roll may start at -1, the "no block yet" mark.
+    callback.pluginAudioPlaybackCallback(-1, 256, 48000.0, left.data(), right.data());
+    EXPECT_EQ(context.takeSeeks().size(), 1u);
+    EXPECT_EQ(left[0], -1.0f);
+
+    // Played on the device meanwhile: the host picking up where it stopped still seeks.
+    callback.setIsPluginMode(false);
+    device.run(3, 2);
+    callback.setIsPluginMode(true);
+    callback.pluginAudioPlaybackCallback(255, 256, 48000.0, left.data(), right.data());
+    EXPECT_EQ(context.takeSeeks().size(), 1u);
+    EXPECT_EQ(left[0], 255.0f);
+}
+
 class PluginEntryTest : public qov::DeviceTest
 {
 };
@@ -377,6 +502,8 @@ class OutputAllocationTest : public OutputAudioCallbackTest,
 
 TEST_P(OutputAllocationTest, theRenderPathsDoNotAllocateOnceRunning)
 {
+    if (!qovtest::AllocationCounter::isAvailable())
+        GTEST_SKIP() << "no allocation counter in sanitizer builds";
     const RateCase param = GetParam();
     useGraph(std::make_unique<qovtest::SineSource>(1000.0), param.projectRate);
     SteppedDevice device(&callback, 2, 0, param.deviceRate, kBlock);

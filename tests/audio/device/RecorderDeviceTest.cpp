@@ -4,9 +4,11 @@
 #include "record/AudioRecorder.h"
 #include "support/AudioFixtures.h"
 #include "support/DeviceCallbackSupport.h"
+#include "support/ThreadHolder.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -77,39 +79,6 @@ void expectSamples(const std::vector<float> &actual, const std::vector<float> &e
     for (std::size_t i = 0; i < expected.size(); ++i)
         ASSERT_NEAR(actual[i], expected[i], kQuantum) << "at sample " << i;
 }
-
-// Holds the recorder's thread until released, as a disk that stops answering would.
-class ThreadHolder : public juce::TimeSliceClient
-{
-public:
-    int useTimeSlice() override
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_held = true;
-        m_changed.notify_all();
-        m_changed.wait(lock, [this] { return m_released; });
-        return 1000;
-    }
-
-    bool waitUntilHeld()
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        return m_changed.wait_for(lock, std::chrono::seconds(20), [this] { return m_held; });
-    }
-
-    void release()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_released = true;
-        m_changed.notify_all();
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    bool m_held = false;
-    bool m_released = false;
-};
 
 class RecorderDeviceTest : public ::testing::Test
 {
@@ -217,6 +186,25 @@ TEST_F(RecorderDeviceTest, theStoppedHandlerSeesTheWholeTakeAndNothingIsLeftAfte
     EXPECT_EQ(count, 0u);
 }
 
+TEST_F(RecorderDeviceTest, anInputDeviceThatStopsMidTakeEndsItWithEverythingRecorded)
+{
+    const std::string path = folder.file("take.wav");
+    std::atomic<int> stoppedCalls {0};
+    qov::AudioRecorder::registerRecorderStoppedHandler([&stoppedCalls] { ++stoppedCalls; });
+    {
+        SteppedDevice device(&input, 0, 2, 48000.0, kBlock);
+        ASSERT_EQ(device.openError, "");
+        ASSERT_TRUE(recorder->startRecording(juce::File(path)));
+        play(device, 6 * kBlock);
+    } // the device stops here
+
+    EXPECT_FALSE(recorder->isRecording());
+    EXPECT_EQ(stoppedCalls.load(), 1);
+    expectSamples(soxSamples(path), signal(6 * kBlock));
+    // No input device runs: the next take is refused.
+    EXPECT_FALSE(recorder->startRecording(juce::File(folder.file("next.wav"))));
+}
+
 TEST_F(RecorderDeviceTest, aFileThatCannotBeCreatedRefusesTheTake)
 {
     SteppedDevice device(&input, 0, 2, 48000.0, kBlock);
@@ -235,13 +223,16 @@ TEST_F(RecorderDeviceTest, aHeldWriterThreadStillGivesAFileAsLongAsTheTake)
     const std::string path = folder.file("take.wav");
     ASSERT_TRUE(recorder->startRecording(juce::File(path)));
 
-    ThreadHolder holder;
+    qovtest::ThreadHolder holder;
     recorder->recorderThreadForTests().addTimeSliceClient(&holder);
-    ASSERT_TRUE(holder.waitUntilHeld());
+    const bool held = holder.waitUntilHeld();
     const int length = 120 * kBlock; // more than the writer's queue holds
-    play(device, length);
+    if (held)
+        play(device, length);
+    // Released and removed whatever happened: the thread must not keep a dead client.
     holder.release();
     recorder->recorderThreadForTests().removeTimeSliceClient(&holder);
+    ASSERT_TRUE(held);
     recorder->stopRecording();
 
     const std::vector<float> samples = soxSamples(path);

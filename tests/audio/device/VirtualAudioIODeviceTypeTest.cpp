@@ -383,6 +383,93 @@ TEST_F(VirtualDeviceTest, TheDriverCallsAtRealTimePaceOnItsOwnThread)
     EXPECT_EQ(echo.blockCount(), blocks);
 }
 
+// Stops its device from inside its third block, as a callback that gives up on an error may;
+// or, with waitForOtherStop, only once another thread has begun to stop it.
+class StoppingCallback : public EchoCallback
+{
+public:
+    StoppingCallback(juce::AudioIODevice &device, bool waitForOtherStop)
+        : m_device(device)
+        , m_waitForOtherStop(waitForOtherStop)
+    { }
+
+    void audioDeviceIOCallbackWithContext(const float *const *inputs, int inputCount,
+        float *const *outputs, int outputCount, int samples,
+        const juce::AudioIODeviceCallbackContext &context) override
+    {
+        EchoCallback::audioDeviceIOCallbackWithContext(
+            inputs, inputCount, outputs, outputCount, samples, context);
+        if (blockCount() != 3)
+            return;
+        while (m_waitForOtherStop && m_device.isPlaying())
+            std::this_thread::yield();
+        m_device.stop();
+    }
+
+    void audioDeviceStopped() override
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        ++stops;
+        woken.notify_all();
+    }
+
+    bool waitForStop()
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        return woken.wait_for(lock, std::chrono::seconds(20), [&] { return stops > 0; });
+    }
+
+private:
+    juce::AudioIODevice &m_device;
+    const bool m_waitForOtherStop;
+};
+
+TEST_F(VirtualDeviceTest, TheCallbackMayStopTheDeviceFromInsideABlock)
+{
+    struct Case
+    {
+        const char *what;
+        bool manual;
+        bool otherThreadStopsFirst;
+    };
+    for (const Case &c : {Case {"stepped", true, false}, Case {"driver thread", false, false},
+             Case {"driver thread, stopped meanwhile by another", false, true}}) {
+        SCOPED_TRACE(c.what);
+        VirtualDevices::setManualStepping(c.manual);
+        VirtualDeviceDescription device;
+        device.name = "Box";
+        device.outputChannelNames = {"Out 1", "Out 2"};
+        VirtualAudioIODevice box("Virtual", device, {});
+        ASSERT_EQ(box.open({}, juce::BigInteger(3), 48000.0, 128), "");
+
+        StoppingCallback callback(box, c.otherThreadStopsFirst);
+        box.start(&callback);
+        if (c.manual)
+            EXPECT_EQ(box.step(10), 3); // the blocks after the stop are not run
+        else if (c.otherThreadStopsFirst)
+            ASSERT_TRUE(callback.waitForBlocks(3));
+        else
+            ASSERT_TRUE(callback.waitForStop());
+        // Closing joins the driver, also one that stopped itself; no block comes after.
+        box.close();
+        EXPECT_FALSE(box.isPlaying());
+        EXPECT_EQ(callback.blockCount(), 3);
+        std::lock_guard<std::mutex> lock(callback.mutex);
+        EXPECT_EQ(callback.stops, 1);
+    }
+
+    // The device starts again afterwards.
+    VirtualDevices::setManualStepping(true);
+    VirtualAudioIODevice box("Virtual", VirtualDevices::getDevices("Virtual").front(), {});
+    ASSERT_EQ(box.open({}, juce::BigInteger(3), 48000.0, 128), "");
+    StoppingCallback callback(box, false);
+    box.start(&callback);
+    EXPECT_EQ(box.step(5), 3);
+    EchoCallback echo;
+    box.start(&echo);
+    EXPECT_EQ(box.step(2), 2);
+}
+
 // --- through JUCE's device manager ---------------------------------------------------------
 
 class TypesOf : public qov::JuceDeviceManager

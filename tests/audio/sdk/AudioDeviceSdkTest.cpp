@@ -2,15 +2,12 @@
 // lists only the virtual device type, whose default device is "Virtual Device".
 #include "QOVAudioSDK/AudioDevice.h"
 
+#include "sdk/SdkDeviceSetup.h"
 #include "support/StdoutCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
-#include <condition_variable>
-#include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,37 +16,13 @@ namespace {
 
 using Device = qov::AudioDevice;
 
-// The set-up result, handed over from the engine's notifier thread.
-struct SetupResult
-{
-    std::mutex mutex;
-    std::condition_variable arrived;
-    std::optional<std::string> error;
-
-    std::optional<std::string> wait()
-    {
-        std::unique_lock<std::mutex> lock(mutex);
-        arrived.wait_for(lock, std::chrono::seconds(20), [this] { return error.has_value(); });
-        return error;
-    }
-};
-
 TEST(AudioDeviceSdk, SetUpOpensTheVirtualDevice)
 {
-    auto result = std::make_shared<SetupResult>();
-    Device::registerDeviceSetupResultHandler([result](std::string error) {
-        std::lock_guard<std::mutex> lock(result->mutex);
-        result->error = std::move(error);
-        result->arrived.notify_all();
-    });
-
     StdoutCapture capture;
-    EXPECT_EQ(Device::setupAudioDevice(), "");
-    EXPECT_EQ(result->wait(), std::optional<std::string>(""));
+    EXPECT_EQ(sdktest::setUpDevices(), std::optional<std::string>(""));
     // Queries wait behind the work the device start queued, the device report included.
     const std::string name = Device::getCurrentOutputAudioDeviceName();
     const std::string log = capture.text();
-    Device::registerDeviceSetupResultHandler(nullptr);
 
     EXPECT_EQ(name, "Virtual Device");
     EXPECT_NE(log.find("\ncurrent audio device: \"Virtual Device\"\n"), std::string::npos) << log;

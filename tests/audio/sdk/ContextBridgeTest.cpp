@@ -3,11 +3,13 @@
 #include "QOVAudioSDK/AudioDevice.h"
 #include "QOVAudioSDK/PeakLimiter.h"
 
+#include "sdk/SdkDeviceSetup.h"
 #include "support/StdoutCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -99,17 +101,13 @@ TEST(ContextBridgeSdk, StopWithoutContextLogsAndSucceeds)
 
 TEST(ContextBridgeSdk, StartWithoutContextChecksTheDeviceThenFails)
 {
-    // Another test of this process may have set up the device already.
-    const bool hasDevice = !qov::AudioDevice::getAllOutputChannelsNames().empty();
+    // With the device open and playing the check has nothing to repair; the device-less
+    // paths are covered by the engine's own tests, which can close devices.
+    ASSERT_EQ(sdktest::setUpDevices(), std::optional<std::string>(""));
     StdoutCapture capture;
     EXPECT_FALSE(Bridge::startBeat());
-    if (hasDevice) {
-        EXPECT_EQ(capture.text().find("] error: "), std::string::npos) << capture.text();
-    } else {
-        EXPECT_NE(capture.text().find("] error: no current device and will try restart\n"),
-            std::string::npos)
-            << capture.text();
-    }
+    const std::string log = capture.text();
+    EXPECT_EQ(log.find("] error: "), std::string::npos) << log;
 }
 
 TEST(ContextBridgeSdk, SecondCreateKeepsTheContextAndReleaseEndsIt)

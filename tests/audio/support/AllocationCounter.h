@@ -8,6 +8,9 @@ namespace qovtest {
 class AllocationCounter
 {
 public:
+    // False in sanitizer builds, whose allocator the counter must not replace: nothing is
+    // counted there.
+    static bool isAvailable();
     // The calling thread.
     static void setCounting(bool on);
     // Any thread. Allocations counted so far, on every thread that counted.
