@@ -2,6 +2,7 @@
 
 #include "EngineNotifier.h"
 #include "device/AudioDeviceManager.h"
+#include "device/OutputAudioCallback.h"
 #include "process/AudioContext.h"
 
 namespace qov {
@@ -37,6 +38,8 @@ void ProjectManager::releaseAudioContext()
     AudioContext *context = m_context.exchange(nullptr, std::memory_order_acq_rel);
     if (!context)
         return;
+    // Render blocks and queued reports may still hold the pointer they fetched.
+    AudioDeviceManager::sharedManager()->getOutputAudioCallback()->waitForRenderBlocks();
     if (!EngineNotifier::isNotifierThread())
         EngineNotifier::waitUntilDelivered();
     delete context;

@@ -325,14 +325,24 @@ void OutputAudioCallback::audioPlaybackCallback(
 void OutputAudioCallback::pluginAudioPlaybackCallback(
     std::int64_t startSample, std::int64_t numSamples, double sampleRate, float *left, float *right)
 {
-    RenderContext *context = currentContext();
-    if (context == nullptr || numSamples <= 0)
-        return; // no context: the call does nothing
+    if (numSamples <= 0)
+        return;
     const auto silence = [&] { clearStereo(left, right, numSamples); };
 
     const juce::ScopedTryLock pluginGuard(m->pluginLock);
     if (!pluginGuard.isLocked()) {
         silence(); // another block is rendering
+        return;
+    }
+    // Fetched under the lock: a context being released waits for this block to end.
+    RenderContext *context = currentContext();
+    if (context == nullptr)
+        return; // no context: the call does nothing
+    if (context->getIsExporting()) {
+        // The export owns the graph and its position; the host gets silence and the next
+        // block seeks.
+        silence();
+        m->expectedPluginStartSample = -1;
         return;
     }
     if (!context->getIsBeatStarted())
@@ -364,6 +374,12 @@ void OutputAudioCallback::pluginAudioPlaybackCallback(
         }
     }
     m->render(numSamples, sampleRate, left, right);
+}
+
+void OutputAudioCallback::waitForRenderBlocks()
+{
+    const juce::ScopedLock pluginGuard(m->pluginLock);
+    const juce::ScopedLock renderGuard(m->renderLock);
 }
 
 void OutputAudioCallback::setIsPluginMode(bool on)

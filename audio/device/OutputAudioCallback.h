@@ -59,6 +59,10 @@ public:
     void stopDeviceCallback();
     void resumeDeviceCallback();
 
+    // Application thread, after the current audio context was cleared: returns once no
+    // device or plug-in block can still use the previous one.
+    void waitForRenderBlocks();
+
     // Tests: the context the render paths use instead of the current audio context (null:
     // the current audio context again).
     static void setRenderContextForTests(RenderContext *context);

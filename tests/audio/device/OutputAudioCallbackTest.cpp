@@ -356,6 +356,32 @@ TEST_F(OutputAudioCallbackTest, aPluginBlockSilencedByAHeldRenderLockMakesTheNex
     EXPECT_EQ(left[255], 767.0f);
 }
 
+TEST_F(OutputAudioCallbackTest, pluginBlocksDuringAnExportAreSilentAndTheNextOneSeeks)
+{
+    qovtest::RampSource *ramp = useGraph(std::make_unique<qovtest::RampSource>(), 48000.0);
+    context.onSeek = [ramp](double seconds) { ramp->setPosition(std::llround(seconds * 48000.0)); };
+    callback.setIsPluginMode(true);
+
+    std::vector<float> left(256), right(256);
+    callback.pluginAudioPlaybackCallback(0, 256, 48000.0, left.data(), right.data());
+    ASSERT_EQ(left[255], 255.0f);
+    context.takeSeeks();
+
+    // The export owns the graph's position: a bridge block must not move it.
+    context.exporting = true;
+    left.assign(256, 9.0f);
+    callback.pluginAudioPlaybackCallback(256, 256, 48000.0, left.data(), right.data());
+    EXPECT_TRUE(isSilent(left));
+    EXPECT_TRUE(context.takeSeeks().empty());
+    context.exporting = false;
+
+    callback.pluginAudioPlaybackCallback(512, 256, 48000.0, left.data(), right.data());
+    const std::vector<double> seeks = context.takeSeeks();
+    ASSERT_EQ(seeks.size(), 1u);
+    EXPECT_DOUBLE_EQ(seeks[0], 512 / 48000.0);
+    EXPECT_EQ(left[0], 512.0f);
+}
+
 TEST_F(OutputAudioCallbackTest, aPluginBlockAfterAPrepareSeeksToItsOwnStart)
 {
     qovtest::RampSource *ramp = useGraph(std::make_unique<qovtest::RampSource>(), 48000.0);

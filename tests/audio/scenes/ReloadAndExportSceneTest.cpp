@@ -92,9 +92,10 @@ TEST_F(RateScene, ChangeWhilePlayingKeepsTheTimeAndPlaysOn)
     EXPECT_EQ(info.sampleRate, 44100.0);
     EXPECT_EQ(info.frameCount, 91875); // 100000 × 44100 / 48000
 
-    // The host follows at the new rate without a jump: the project goes on from 88200, the
-    // file's frame 96000, resampled; judged to a few frames once the block has settled.
-    const StereoBlock block = render(96000, 441, 44100.0);
+    // The host goes on at the new rate from the same time (2.0 s = its sample 88200): the
+    // project plays on from 88200, the file's frame 96000, resampled; judged to a few frames
+    // once the block has settled.
+    const StereoBlock block = render(88200, 441, 44100.0);
     for (int j = 16; j < 441; ++j) {
         const double fileFrame = (88200.0 + j) * 48000.0 / 44100.0;
         ASSERT_NEAR(qovtest::rampFrame(block.left[j]), fileFrame, 4.0) << "index " << j;
