@@ -247,6 +247,13 @@ juce::AudioProcessorGraph *OutputAudioCallback::getAudioProcessorGraph() const
     return m->graph;
 }
 
+void OutputAudioCallback::prepareGraph(
+    juce::AudioProcessorGraph &graph, double sampleRate, int blockSize)
+{
+    const juce::ScopedLock guard(m->renderLock);
+    graph.prepareToPlay(sampleRate, blockSize);
+}
+
 void OutputAudioCallback::prepareToPlay()
 {
     const juce::ScopedLock guard(m->renderLock);

@@ -33,6 +33,9 @@ public:
     juce::AudioProcessorGraph *getAudioProcessorGraph() const;
     // Application thread: prepares the resampler with the graph's block size and rate.
     void prepareToPlay();
+    // The message thread. Prepares graph while no block renders (a node must never be
+    // prepared and rendered at once); device blocks meanwhile come out silent.
+    void prepareGraph(juce::AudioProcessorGraph &graph, double sampleRate, int blockSize);
 
     // Device thread.
     void audioDeviceIOCallbackWithContext(const float *const *inputChannelData,

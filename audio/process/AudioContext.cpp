@@ -255,11 +255,16 @@ void AudioContext::prepareToPlay()
 {
     const double rate = targetSampleRate();
     const int blockSize = targetBlockSize();
+    OutputAudioCallback *output = outputCallback();
     EngineMessageThread::call([&] {
-        if (m_graph)
+        if (!m_graph)
+            return;
+        if (output)
+            output->prepareGraph(*m_graph, rate, blockSize);
+        else
             m_graph->prepareToPlay(rate, blockSize);
     });
-    if (OutputAudioCallback *output = outputCallback())
+    if (output)
         output->prepareToPlay();
 }
 
