@@ -226,6 +226,7 @@ void AudioContext::initializeGraph()
             outputMixer->addInput(m_sharedMetronomeNode.get());
     }
     if (auto *limiter = processorOf<LimiterAudioProcessor>(m_limiterNode)) {
+        limiter->setRenderContext(this);
         limiter->registerRMSHandler(
             [this](long long, float left, float right) { onMasterRMSCallback(left, right); });
         limiter->registerPeakHandler(
@@ -465,6 +466,8 @@ std::int64_t AudioContext::addNewTrackToProcessor(Node::Ptr parentMixer, std::in
     trackProcessor->setTrackID(trackId);
     auto limiterProcessor = std::make_unique<LimiterAudioProcessor>();
     limiterProcessor->setTracID(trackId);
+    // Its reports are dropped during an export: it need not measure then.
+    limiterProcessor->setRenderContext(this);
     limiterProcessor->setRMSLengthCount(rmsLength);
     limiterProcessor->setPeakLengthCount(peakLength);
     limiterProcessor->registerRMSHandler(

@@ -27,11 +27,15 @@ public:
 
     // Application thread. Connects source channel 0 to the first destination channel and
     // source channel 1 to the second, each applied to the graph at once; a refused
-    // connection is logged and returned all the same.
+    // connection is logged and returned all the same. A destination that is one of these
+    // nodes hears of each channel first (inputConnecting).
     static std::vector<juce::AudioProcessorGraph::Connection> addConnection(
         juce::AudioProcessorGraph::Node *source, juce::AudioProcessorGraph::Node *destination,
         juce::AudioProcessorGraph *graph, const std::vector<int> &destinationChannels);
 
+    // Any thread, the audio thread included. The sum of the squares of count values, in
+    // double; 0 for none. With peak, also their largest size (as calculatePeak) in one pass.
+    static double sumOfSquares(const float *values, std::int64_t count, float *peak = nullptr);
     // Any thread, the audio thread included. Root mean square of count values; 0 for none.
     static float calculateRMS(const float *values, std::int64_t count);
     // Any thread, the audio thread included. The largest absolute value (a negative sample
@@ -57,6 +61,10 @@ public:
     void setStateInformation(const void *, int) override { }
 
 protected:
+    // Application thread, from addConnection: input channel `channel` is about to be
+    // connected. For nodes that skip inputs nothing feeds (the mixer).
+    virtual void inputConnecting(int /*channel*/) { }
+
     // For nodes with other buses (the mixer).
     explicit BaseAudioProcessor(const BusesProperties &buses);
     static BusesProperties stereoBuses();

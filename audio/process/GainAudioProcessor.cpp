@@ -26,7 +26,10 @@ void GainAudioProcessor::prepareToPlay(double sampleRate, int maximumExpectedSam
 
 void GainAudioProcessor::processBlock(juce::AudioBuffer<float> &buffer, juce::MidiBuffer &)
 {
-    m_gain.setGainLinear(m_targetGain.load(std::memory_order_relaxed));
+    const float gain = m_targetGain.load(std::memory_order_relaxed);
+    m_gain.setGainLinear(gain);
+    if (gain == 1.0f)
+        return; // without a ramp, unity leaves every sample as it is
     juce::dsp::AudioBlock<float> block(buffer);
     m_gain.process(juce::dsp::ProcessContextReplacing<float>(block));
 }

@@ -1,5 +1,7 @@
 #include "process/LimiterAudioProcessor.h"
 
+#include "device/RenderContext.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -82,9 +84,8 @@ void LimiterAudioProcessor::prepareToPlay(double sampleRate, int maximumExpected
 }
 
 void LimiterAudioProcessor::measure(
-    Window &window, const juce::AudioBuffer<float> &buffer, bool rms, float &left, float &right)
+    Window &window, int n, const double (&block)[2], bool rms, float &left, float &right)
 {
-    const int n = buffer.getNumSamples();
     if (window.position + n > window.lengthSamples) {
         window.position = 0;
         window.accumulated[0] = window.accumulated[1] = 0.0;
@@ -92,16 +93,14 @@ void LimiterAudioProcessor::measure(
     window.position += n;
     float values[2];
     for (int channel = 0; channel < 2; ++channel) {
-        const float *samples = buffer.getReadPointer(channel);
         double &accumulated = window.accumulated[channel];
         if (rms) {
-            for (int i = 0; i < n; ++i)
-                accumulated += static_cast<double>(samples[i]) * samples[i];
+            accumulated += block[channel];
             values[channel] = window.position > 0
                 ? static_cast<float>(std::sqrt(accumulated / static_cast<double>(window.position)))
                 : 0.0f;
         } else {
-            accumulated = std::max<double>(accumulated, calculatePeak(samples, n));
+            accumulated = std::max(accumulated, block[channel]);
             values[channel] = static_cast<float>(accumulated);
         }
     }
@@ -113,15 +112,36 @@ void LimiterAudioProcessor::processBlock(juce::AudioBuffer<float> &buffer, juce:
 {
     if (buffer.getNumChannels() < 2)
         return;
+    if (const RenderContext *context = m_renderContext.load(std::memory_order_acquire);
+        context != nullptr && context->getIsExporting()) {
+        m_skipped = true;
+        return;
+    }
     const juce::ScopedTryLock guard(m_lock);
     if (!guard.isLocked())
         return;
+    if (m_skipped) {
+        m_skipped = false;
+        for (Window *window : {&m_rms, &m_peak}) {
+            window->position = 0;
+            window->accumulated[0] = window->accumulated[1] = 0.0;
+        }
+    }
+    // One pass over each channel serves both windows.
+    const int n = buffer.getNumSamples();
+    double squares[2];
+    double peaks[2];
+    for (int channel = 0; channel < 2; ++channel) {
+        float peak = 0.0f;
+        squares[channel] = sumOfSquares(buffer.getReadPointer(channel), n, &peak);
+        peaks[channel] = peak;
+    }
     float left = 0.0f;
     float right = 0.0f;
-    measure(m_rms, buffer, true, left, right);
+    measure(m_rms, n, squares, true, left, right);
     if (m_rmsHandler)
         m_rmsHandler(static_cast<long long>(m_trackID), left, right);
-    measure(m_peak, buffer, false, left, right);
+    measure(m_peak, n, peaks, false, left, right);
     if (m_peakHandler)
         m_peakHandler(static_cast<long long>(m_trackID), left, right);
 }

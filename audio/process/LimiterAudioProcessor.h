@@ -3,16 +3,21 @@
 #include "QOVAudioSDK/PeakLimiter.h"
 #include "process/BaseAudioProcessor.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
 
 namespace qov {
 
+class RenderContext;
+
 // The level and peak meter at the end of a track chain and in the master chain. The audio
 // passes unchanged. After every block it reports, for each channel, the RMS and the peak of
 // all samples since its window last started over; a window starts over with the first block
 // that would not fit into it, so with 1-second windows each report covers up to one second.
+// While its render context exports, the meter neither measures nor reports (the context drops
+// the reports then); the first block after that starts both windows over.
 class LimiterAudioProcessor : public BaseAudioProcessor
 {
 public:
@@ -32,6 +37,13 @@ public:
     // hand the values on (EngineNotifier::post).
     void registerRMSHandler(Handler handler);
     void registerPeakHandler(Handler handler);
+
+    // Application thread. The context whose exports the meter sits out; it outlives the
+    // meter's graph. Null (the default): the meter measures every block.
+    void setRenderContext(const RenderContext *context)
+    {
+        m_renderContext.store(context, std::memory_order_release);
+    }
 
     // Application thread. Window lengths in seconds; the window starts empty.
     void setRMSLengthCount(double seconds);
@@ -58,11 +70,16 @@ private:
     void setLength(Window &window, double seconds);
     void resizeWindow(Window &window) const;
     void rebuildLimiters();
-    static void measure(Window &window, const juce::AudioBuffer<float> &buffer, bool rms,
-        float &left, float &right);
+    // Adds one block of n samples to the window: per channel its sum of squares (rms) or
+    // its largest size.
+    static void measure(
+        Window &window, int n, const double (&block)[2], bool rms, float &left, float &right);
 
     std::uint32_t m_trackNodeUid = 0;
     std::int64_t m_trackID = 0;
+    std::atomic<const RenderContext *> m_renderContext {nullptr};
+    // Render thread: blocks were left out since the windows last started over.
+    bool m_skipped = false;
     std::unique_ptr<PeakLimiter> m_firstLimiter;
     std::unique_ptr<PeakLimiter> m_secondLimiter;
     Handler m_rmsHandler;

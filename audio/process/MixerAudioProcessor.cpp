@@ -34,6 +34,16 @@ void MixerAudioProcessor::processBlock(juce::AudioBuffer<float> &buffer, juce::M
     }
 }
 
+void MixerAudioProcessor::inputConnecting(int channel)
+{
+    if (!m_knowsInputs) {
+        m_knowsInputs = true;
+        m_summedChannels.store(0u, std::memory_order_release);
+    }
+    if (channel >= 2 && channel < 32)
+        m_summedChannels.fetch_or(1u << channel, std::memory_order_acq_rel);
+}
+
 void MixerAudioProcessor::setupSubMixer()
 {
     if (!m_node) {
@@ -53,8 +63,9 @@ void MixerAudioProcessor::setupSubMixer()
             continue;
         }
         const int index = static_cast<int>(m_subMixers.size());
-        static_cast<MixerAudioProcessor *>(subMixer->getProcessor())
-            ->m_summedChannels.store(0, std::memory_order_release); // nothing connected yet
+        auto *subProcessor = static_cast<MixerAudioProcessor *>(subMixer->getProcessor());
+        subProcessor->m_knowsInputs = true; // nothing connected yet
+        subProcessor->m_summedChannels.store(0u, std::memory_order_release);
         m_subMixers.push_back(subMixer);
         addConnection(subMixer.get(), m_node, m_graph, {2 * index + 2, 2 * index + 3});
         for (int channel = 0; channel < kInputChannels; ++channel)
@@ -92,9 +103,11 @@ bool MixerAudioProcessor::addInput(juce::AudioProcessorGraph::Node *node)
     const int channel = slot % kInputChannels;
     const std::uint32_t uid = node->nodeID.uid;
     m_inputNodeUids.insert(uid);
-    // The sub-mixer adds the pair from before the connection exists, so no block misses it.
+    // The sub-mixer adds the pair, and this mixer the sub-mixer, from before the connection
+    // exists, so no block misses it.
     auto *subProcessor = static_cast<MixerAudioProcessor *>(subMixer->getProcessor());
     subProcessor->m_summedChannels.fetch_or(3u << channel, std::memory_order_acq_rel);
+    m_summedChannels.fetch_or(3u << (2 * (slot / kInputChannels) + 2), std::memory_order_acq_rel);
     m_inputConnections[uid] = addConnection(node, subMixer, m_graph, {channel, channel + 1});
     return true;
 }
@@ -140,10 +153,12 @@ void MixerAudioProcessor::updateSummedChannels()
     for (std::size_t i = 0; i < m_subMixers.size(); ++i)
         static_cast<MixerAudioProcessor *>(m_subMixers[i]->getProcessor())
             ->m_summedChannels.store(masks[i], std::memory_order_release);
-    // This mixer's own channels 2 and up carry exactly its sub-mixers.
+    // This mixer's own channels 2 and up carry exactly its sub-mixers; one without inputs
+    // is silent and not added.
     std::uint32_t own = 0;
     for (std::size_t i = 0; i < m_subMixers.size(); ++i)
-        own |= 3u << (2 * i + 2);
+        if (masks[i] != 0)
+            own |= 3u << (2 * i + 2);
     m_summedChannels.store(own, std::memory_order_release);
 }
 

@@ -14,7 +14,11 @@ namespace qov {
 // odd ones to the right. A mixer that takes inputs through addInput builds nine sub-mixers in
 // front of its own inputs 2 to 19 and spreads its inputs over their channel pairs, so one
 // mixer sums 90 stereo inputs (more share the first pair). Once it has sub-mixers, its own
-// channels 2 to 19 carry only them, and each sub-mixer adds only the channels in use.
+// channels 2 to 19 carry only them; it adds only the sub-mixers with inputs, and each
+// sub-mixer only the channels in use. Once
+// BaseAudioProcessor::addConnection has connected any of its inputs, a mixer adds only the
+// channels connected that way (a track's mixer, fed on 0 and 1 alone, adds nothing); one it
+// never told about keeps adding all of them.
 class MixerAudioProcessor : public BaseAudioProcessor
 {
 public:
@@ -47,15 +51,22 @@ public:
     void processBlock(juce::AudioBuffer<float> &buffer, juce::MidiBuffer &midi) override;
     void reset() override { }
 
+protected:
+    void inputConnecting(int channel) override;
+
 private:
     static BusesProperties mixerBuses();
     // Which of channels 2 to 19 carry inputs, recomputed from the recorded connections: a
     // sub-mixer only adds the channels its parent connected (most of them are empty).
     void updateSummedChannels();
 
-    // Bit c set: channel c is added in processBlock. All by default (a mixer fed by others
-    // than its parent); a parent sets its sub-mixers' masks and its own.
+    // Bit c set: channel c is added in processBlock. All until addConnection connects the
+    // first input, then those it connected (each bit before its connection exists, so no
+    // block misses it); a parent sets its sub-mixers' masks and its own exactly. A set bit
+    // whose connection went only costs time.
     std::atomic<std::uint32_t> m_summedChannels {~0u};
+    // Application thread: the mask follows the connections (see above).
+    bool m_knowsInputs = false;
 
     std::unordered_set<std::uint32_t> m_inputNodeUids;
     std::map<std::uint32_t, std::vector<juce::AudioProcessorGraph::Connection>> m_inputConnections;

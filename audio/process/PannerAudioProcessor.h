@@ -34,6 +34,10 @@ public:
 private:
     juce::dsp::Panner<float> m_panner;
     std::atomic<float> m_pan {0.0f};
+    // Render thread: the pan m_panner glides to and the samples it has rendered since that
+    // pan was set; at the centre, once the glide is over, both gains are exactly 1.
+    float m_renderedPan = 0.0f;
+    std::int64_t m_samplesSincePanChange = 0;
     std::atomic<bool> m_resetPending {false};
     std::uint32_t m_trackNodeUid = 0;
 };

@@ -6,6 +6,10 @@
 // Figures: rtf, seconds of audio rendered per second of CPU; allocs_per_block, heap
 // allocations made on the rendering thread per block once warmed up (the goal is 0). The
 // allocations are counted by replacing the global operator new of this executable.
+//
+// As in the engine, the graph is built, changed and destroyed on the engine's message thread
+// (graph changes apply at once only there); the benchmark's thread renders it.
+#include "EngineMessageThread.h"
 #include "EngineNotifier.h"
 #include "PianoAudioProcessor.h"
 #include "process/AudioContext.h"
@@ -160,11 +164,38 @@ class EngineMix
 public:
     EngineMix()
     {
-        juce::MessageManager::getInstance(); // graph changes apply at once on this thread
         qov::EngineNotifier::start();
-        m_graph.enableAllBuses();
+        m_context = std::make_unique<qov::AudioContext>();
+        qov::EngineMessageThread::call([this] { build(); });
+        for (int i = 0; i < 200; ++i) // past every first-block set-up
+            render();
+    }
+
+    // A pending topology update must not run against a graph destroyed on another thread.
+    ~EngineMix()
+    {
+        qov::EngineMessageThread::call([this] { m_graph.reset(); });
+    }
+
+    EngineMix(const EngineMix &) = delete;
+    EngineMix &operator=(const EngineMix &) = delete;
+
+    void render()
+    {
+        m_buffer.clear();
+        m_graph->processBlock(m_buffer, m_midi);
+    }
+
+    const juce::AudioBuffer<float> &buffer() const { return m_buffer; }
+
+private:
+    // The engine's message thread.
+    void build()
+    {
+        m_graph = std::make_unique<juce::AudioProcessorGraph>();
+        m_graph->enableAllBuses();
         Node::Ptr output
-            = m_graph.addNode(std::make_unique<juce::AudioProcessorGraph::AudioGraphIOProcessor>(
+            = m_graph->addNode(std::make_unique<juce::AudioProcessorGraph::AudioGraphIOProcessor>(
                 juce::AudioProcessorGraph::AudioGraphIOProcessor::audioOutputNode));
 
         // The master chain, wired as the audio context wires it.
@@ -182,7 +213,8 @@ public:
         processor<qov::MixerAudioProcessor>(outputMixer)->addInput(metronome.get());
         processor<qov::MixerAudioProcessor>(outputMixer)->addInput(piano.get());
         processor<qov::MixerAudioProcessor>(outputMixer)->addInput(sharedMetronome.get());
-        qov::BaseAudioProcessor::addConnection(outputMixer.get(), output.get(), &m_graph, {0, 1});
+        qov::BaseAudioProcessor::addConnection(
+            outputMixer.get(), output.get(), m_graph.get(), {0, 1});
 
         processor<qov::GainAudioProcessor>(masterGain)->setGainLinear(0.8f);
         auto *masterLevels = processor<qov::LimiterAudioProcessor>(masterMeter);
@@ -228,29 +260,18 @@ public:
             });
         }
 
-        m_graph.setPlayConfigDetails(2, 2, kRate, kBlock);
-        m_graph.prepareToPlay(kRate, kBlock);
+        m_graph->setPlayConfigDetails(2, 2, kRate, kBlock);
+        m_graph->prepareToPlay(kRate, kBlock);
         m_buffer.setSize(2, kBlock);
-        for (int i = 0; i < 200; ++i) // past every first-block set-up
-            render();
     }
 
-    void render()
-    {
-        m_buffer.clear();
-        m_graph.processBlock(m_buffer, m_midi);
-    }
-
-    const juce::AudioBuffer<float> &buffer() const { return m_buffer; }
-
-private:
     template <typename Processor>
     Node::Ptr add(std::unique_ptr<Processor> processor)
     {
         Processor *raw = processor.get();
-        Node::Ptr node = m_graph.addNode(std::move(processor));
+        Node::Ptr node = m_graph->addNode(std::move(processor));
         raw->setNode(node.get());
-        raw->setAudioProcessorGraph(&m_graph);
+        raw->setAudioProcessorGraph(m_graph.get());
         return node;
     }
 
@@ -264,17 +285,21 @@ private:
     {
         for (std::size_t i = 1; i < nodes.size(); ++i)
             qov::BaseAudioProcessor::addConnection(
-                nodes[i - 1].get(), nodes[i].get(), &m_graph, {0, 1});
+                nodes[i - 1].get(), nodes[i].get(), m_graph.get(), {0, 1});
     }
 
-    std::unique_ptr<qov::AudioContext> m_context = std::make_unique<qov::AudioContext>();
-    juce::AudioProcessorGraph m_graph;
+    std::unique_ptr<qov::AudioContext> m_context;
+    std::unique_ptr<juce::AudioProcessorGraph> m_graph;
     juce::AudioBuffer<float> m_buffer;
     juce::MidiBuffer m_midi;
 };
 
 void BM_EngineMix(benchmark::State &state)
 {
+    if (!qov::EngineMessageThread::start()) {
+        state.SkipWithError("another thread became JUCE's message thread first");
+        return;
+    }
     EngineMix mix;
     long long blocks = 0;
     t_counting = true;

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -23,6 +26,40 @@ TEST(BaseAudioProcessor, MeasuresRmsAndPeakBySize)
     const std::vector<float> swing {-0.9f, 0.2f};
     EXPECT_FLOAT_EQ(BaseAudioProcessor::calculatePeak(swing.data(), 2), 0.9f);
     EXPECT_EQ(BaseAudioProcessor::calculatePeak(swing.data(), 0), 0.0f);
+}
+
+// Every length, so that each part of the sums (eight, four, one at a time) and every place of
+// the loudest sample is covered; misaligned starts too.
+TEST(BaseAudioProcessor, SumsAndPeaksAgreeWithTheSampleBySampleResult)
+{
+    std::vector<float> values(64);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        values[i] = 0.37f * static_cast<float>((i * 7919) % 23) / 23.0f - 0.15f;
+    for (std::size_t start : {0u, 1u, 3u}) {
+        for (std::int64_t count = 0; count <= 40; ++count) {
+            const float *first = values.data() + start;
+            double sum = 0.0;
+            float peak = 0.0f;
+            for (std::int64_t i = 0; i < count; ++i) {
+                sum += static_cast<double>(first[i]) * first[i];
+                peak = std::max(peak, std::abs(first[i]));
+            }
+            float together = -1.0f;
+            EXPECT_NEAR(BaseAudioProcessor::sumOfSquares(first, count, &together), sum, 1e-15 * sum)
+                << start << " " << count;
+            EXPECT_EQ(together, peak) << start << " " << count;
+            EXPECT_EQ(BaseAudioProcessor::calculatePeak(first, count), peak)
+                << start << " " << count;
+        }
+    }
+    for (std::int64_t at = 0; at < 19; ++at) { // the loudest sample, negative, anywhere
+        std::vector<float> quiet(19, 0.1f);
+        quiet[static_cast<std::size_t>(at)] = -0.75f;
+        EXPECT_EQ(BaseAudioProcessor::calculatePeak(quiet.data(), 19), 0.75f) << at;
+        float peak = 0.0f;
+        BaseAudioProcessor::sumOfSquares(quiet.data(), 19, &peak);
+        EXPECT_EQ(peak, 0.75f) << at;
+    }
 }
 
 TEST(BaseAudioProcessor, PassesAudioThroughUnchanged)

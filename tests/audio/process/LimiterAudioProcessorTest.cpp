@@ -1,5 +1,7 @@
 #include "process/LimiterAudioProcessor.h"
 
+#include "support/DeviceCallbackSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -123,6 +125,29 @@ TEST_F(LimiterAudioProcessorTest, AbsurdWindowLengthsAreHarmless)
     play(0.5f);
     ASSERT_EQ(m_rms.size(), 1u);
     EXPECT_FLOAT_EQ(m_rms[0].left, 0.5f);
+}
+
+// The context drops the reports of an export, so the meter need not measure then; the
+// first block after the export starts both windows over, as if the export had not been.
+TEST_F(LimiterAudioProcessorTest, WhileItsContextExportsItNeitherMeasuresNorReports)
+{
+    qovtest::FakeRenderContext context;
+    m_meter.setRenderContext(&context);
+    m_meter.prepareToPlay(48000.0, 512);
+    play(0.5f);
+    context.exporting.store(true);
+    play(1.0f); // the audio still passes unchanged (play checks it)
+    play(1.0f);
+    ASSERT_EQ(m_rms.size(), 1u);
+    ASSERT_EQ(m_peak.size(), 1u);
+    context.exporting.store(false);
+    play(0.25f);
+    play(0.0f);
+    ASSERT_EQ(m_rms.size(), 3u);
+    EXPECT_FLOAT_EQ(m_rms[1].left, 0.25f);
+    EXPECT_FLOAT_EQ(m_peak[1].left, 0.25f);
+    EXPECT_FLOAT_EQ(m_rms[2].left, 0.25f / std::sqrt(2.0f));
+    EXPECT_FLOAT_EQ(m_peak[2].right, 0.125f);
 }
 
 } // namespace

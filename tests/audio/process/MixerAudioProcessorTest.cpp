@@ -160,6 +160,40 @@ TEST_F(MixerAudioProcessorTest, EvenChannelsSumToTheLeftAndOddOnesToTheRight)
     EXPECT_EQ(buffer.getSample(1, 7), -0.5f);
 }
 
+// A track's mixer is fed on 0 and 1 only: whatever its other inputs hold is not added, until
+// something is connected to them.
+TEST_F(MixerAudioProcessorTest, OnceConnectedToItAddsOnlyTheConnectedChannels)
+{
+    auto mixer = std::make_unique<MixerAudioProcessor>();
+    MixerAudioProcessor *track = mixer.get();
+    Node::Ptr trackNode = m_graph.add(std::move(mixer));
+    auto connect = [&](std::vector<int> channels) {
+        m_graph.run([&] {
+            qov::BaseAudioProcessor::addConnection(
+                addSource().get(), trackNode.get(), &m_graph.graph, channels);
+        });
+    };
+    // Channel c holds 2^c, so the sum shows which channels were added.
+    auto mix = [&] {
+        juce::AudioBuffer<float> buffer(MixerAudioProcessor::kInputChannels, 4);
+        for (int c = 0; c < MixerAudioProcessor::kInputChannels; ++c)
+            juce::FloatVectorOperations::fill(
+                buffer.getWritePointer(c), static_cast<float>(1 << c), 4);
+        juce::MidiBuffer midi;
+        track->processBlock(buffer, midi);
+        return std::make_pair(buffer.getSample(0, 3), buffer.getSample(1, 3));
+    };
+    using Sums = std::pair<float, float>;
+    EXPECT_EQ(mix(), (Sums {float(0x55555), float(0xAAAAA)})); // told nothing: all of them
+
+    connect({0, 1});
+    EXPECT_EQ(mix(), (Sums {1.0f, 2.0f}));
+    connect({6, 7});
+    EXPECT_EQ(mix(), (Sums {1.0f + 64.0f, 2.0f + 128.0f}));
+    connect({19, 12});
+    EXPECT_EQ(mix(), (Sums {1.0f + 64.0f + 4096.0f, 2.0f + 128.0f + 524288.0f}));
+}
+
 TEST_F(MixerAudioProcessorTest, TheGraphOutputIsTheSumOfAllInputs)
 {
     float left = 0.0f;
@@ -177,6 +211,24 @@ TEST_F(MixerAudioProcessorTest, TheGraphOutputIsTheSumOfAllInputs)
     ASSERT_TRUE(removeInput(m_sources[11].get()));
     const juce::AudioBuffer<float> &without = m_graph.render();
     EXPECT_NEAR(without.getSample(0, 100), left - 0.12f, 1e-5f);
+}
+
+// The mixer skips sub-mixers without inputs: one that loses its last input and then gets a
+// new one must be heard again from the next block.
+TEST_F(MixerAudioProcessorTest, ASubMixerThatLostItsLastInputIsHeardWhenItGetsANewOne)
+{
+    for (int i = 0; i < 11; ++i) // the eleventh alone in the second sub-mixer
+        ASSERT_TRUE(addInput(addSource(0.25f, 0.0f).get()));
+    m_graph.prepare(48000.0, 64);
+    EXPECT_FLOAT_EQ(m_graph.render().getSample(0, 10), 2.75f);
+    ASSERT_TRUE(removeInput(m_sources[10].get()));
+    EXPECT_FLOAT_EQ(m_graph.render().getSample(0, 10), 2.5f);
+    ASSERT_TRUE(addInput(addSource(0.0f, -1.0f).get()));
+    using Pairs = std::vector<std::pair<int, int>>;
+    ASSERT_EQ(destinationsOf(m_sources[11]), (Pairs {{1, 0}, {1, 1}}));
+    const juce::AudioBuffer<float> &out = m_graph.render();
+    EXPECT_FLOAT_EQ(out.getSample(0, 10), 2.5f);
+    EXPECT_FLOAT_EQ(out.getSample(1, 10), -1.0f);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -59,6 +60,59 @@ TEST(PannerAudioProcessor, AChangeGlidesOverFiftyMilliseconds)
     }
     EXPECT_NEAR(buffer.getSample(1, 479), 0.0f, 1e-6f); // 50 ms later it has arrived
     EXPECT_NEAR(buffer.getSample(0, 479), 1.0f, 1e-6f);
+}
+
+// The node renders exactly what juce::dsp::Panner renders, through glides away from and back
+// to the centre, a reset while gliding and a steady centre (where it need not touch a sample).
+TEST(PannerAudioProcessor, RendersExactlyWhatItsPannerRenders)
+{
+    struct Step
+    {
+        float pan;
+        int blocks;
+        bool reset;
+    };
+    const std::vector<Step> steps = {
+        {0.0f, 3, false},
+        {-0.6f, 2, false},
+        {0.0f, 1, false}, // back towards the centre: gliding
+        {0.0f, 8, false}, // arrived
+        {0.4f, 1, false},
+        {0.0f, 1, true}, // a reset ends the glide at once
+        {0.0f, 2, false},
+        {1.0f, 9, false},
+        {0.0f, 9, false},
+    };
+    constexpr int kLength = 441;
+    qov::PannerAudioProcessor panner;
+    panner.prepareToPlay(44100.0, kLength);
+    juce::dsp::Panner<float> reference;
+    reference.setRule(juce::dsp::PannerRule::balanced);
+    reference.prepare({44100.0, kLength, 2});
+    juce::MidiBuffer midi;
+    int block = 0;
+    for (const Step &step : steps) {
+        panner.setPan(step.pan);
+        reference.setPan(step.pan);
+        if (step.reset) {
+            panner.reset();
+            reference.reset();
+        }
+        for (int b = 0; b < step.blocks; ++b, ++block) {
+            juce::AudioBuffer<float> buffer(2, kLength);
+            for (int c = 0; c < 2; ++c)
+                for (int i = 0; i < kLength; ++i)
+                    buffer.setSample(c, i, std::sin(0.01f * static_cast<float>(i + block + c)));
+            juce::AudioBuffer<float> expected(buffer);
+            panner.processBlock(buffer, midi);
+            juce::dsp::AudioBlock<float> view(expected);
+            reference.process(juce::dsp::ProcessContextReplacing<float>(view));
+            for (int c = 0; c < 2; ++c)
+                for (int i = 0; i < kLength; ++i)
+                    ASSERT_EQ(buffer.getSample(c, i), expected.getSample(c, i))
+                        << "block " << block << " channel " << c << " sample " << i;
+        }
+    }
 }
 
 TEST(PannerAudioProcessor, PanIsKeptWithinItsRange)
