@@ -101,24 +101,11 @@ bool AudioTool::setInputAudioFile(const std::string &path)
         QOV_SDK_LOG << "audio decoder open failed";
         return false;
     }
-    float *samples = nullptr;
-    const std::int64_t sampleCount = decoder.readAllFrame(&samples);
-    if (sampleCount <= 0 || !samples) {
+    std::unique_ptr<AudioData> data = decoder.readAudioData();
+    if (!data) {
         QOV_SDK_LOG << "audio decoder decoded no samples";
         return false;
     }
-
-    auto data = std::make_unique<AudioData>();
-    data->samples = new (std::nothrow) float[static_cast<std::size_t>(sampleCount)];
-    if (!data->samples) {
-        QOV_SDK_LOG << "out of memory for " << sampleCount << " samples";
-        return false;
-    }
-    std::copy(samples, samples + sampleCount, data->samples);
-    data->sampleCount = static_cast<std::uint64_t>(sampleCount);
-    data->channelCount = decoder.getChannelCount();
-    data->sampleRate = decoder.getSampleRate();
-    data->sampleFormat = decoder.getSampleFormat();
     decoder.close();
 
     auto loaded = std::make_unique<AudioResource>();

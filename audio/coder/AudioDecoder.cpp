@@ -1,5 +1,6 @@
 #include "coder/AudioDecoder.h"
 
+#include "AudioData.h"
 #include "DebugLog.h"
 
 extern "C" {
@@ -359,6 +360,26 @@ void AudioDecoder::close()
     resamplerInputChannels = -1;
     std::vector<float>().swap(samples);
     std::vector<float>().swap(convertBuffer);
+}
+
+std::unique_ptr<AudioData> AudioDecoder::readAudioData()
+{
+    float *decoded = nullptr;
+    const std::int64_t sampleCount = readAllFrame(&decoded);
+    if (sampleCount <= 0 || !decoded)
+        return nullptr;
+    auto data = std::make_unique<AudioData>();
+    data->samples = new (std::nothrow) float[static_cast<std::size_t>(sampleCount)];
+    if (!data->samples) {
+        QOV_SDK_LOG << "out of memory for " << sampleCount << " samples";
+        return nullptr;
+    }
+    std::copy(decoded, decoded + sampleCount, data->samples);
+    data->sampleCount = static_cast<std::uint64_t>(sampleCount);
+    data->channelCount = channelCount;
+    data->sampleRate = sampleRate;
+    data->sampleFormat = sampleFormat;
+    return data;
 }
 
 } // namespace qov

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@ struct AVPacket;
 struct AVFrame;
 
 namespace qov {
+
+struct AudioData;
 
 // Reads a whole audio file that FFmpeg can demultiplex and decode into one buffer of
 // interleaved 32-bit float samples at the file's own rate and channel count. Messages are
@@ -43,6 +46,10 @@ public:
     // sizes the first allocation: audio beyond it is kept. Frames whose rate or channel count
     // differ from what open found (streams joined from different files) are converted to it.
     std::int64_t readAllFrame(float **samples);
+
+    // readAllFrame into an AudioData of its own (the file's channels, rate and format); null
+    // when nothing was decoded or the copy does not fit in memory (that one is logged).
+    std::unique_ptr<AudioData> readAudioData();
 
     // The container's stated duration in microseconds (AV_NOPTS_VALUE when it states none);
     // 0 when closed. Decodes nothing.

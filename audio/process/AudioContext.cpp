@@ -98,25 +98,9 @@ std::unique_ptr<AudioData> decodeFile(const std::string &path)
         decoder.close();
         return nullptr;
     }
-    float *samples = nullptr;
-    const std::int64_t sampleCount = decoder.readAllFrame(&samples);
-    if (sampleCount <= 0 || !samples) {
+    std::unique_ptr<AudioData> data = decoder.readAudioData();
+    if (!data)
         QOV_SDK_LOG << "audio decoder decoded no samples";
-        decoder.close();
-        return nullptr;
-    }
-    auto data = std::make_unique<AudioData>();
-    data->samples = new (std::nothrow) float[static_cast<std::size_t>(sampleCount)];
-    if (!data->samples) {
-        QOV_SDK_LOG << "out of memory for " << sampleCount << " samples";
-        decoder.close();
-        return nullptr;
-    }
-    std::copy(samples, samples + sampleCount, data->samples);
-    data->sampleCount = static_cast<std::uint64_t>(sampleCount);
-    data->channelCount = decoder.getChannelCount();
-    data->sampleRate = decoder.getSampleRate();
-    data->sampleFormat = decoder.getSampleFormat();
     decoder.close();
     return data;
 }
