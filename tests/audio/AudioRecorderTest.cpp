@@ -293,8 +293,13 @@ TEST_F(AudioRecorderTest, MemoryCopyGrowsWhileRecordingAndHandedOutSamplesStayVa
     }
     EXPECT_EQ(std::vector<float>(held, held + heldCount), input.first(0, kEarly));
 
+    // The stopped handler's own readRecordData is the next call: from here on it holds the
+    // memory, and it sees the whole take.
     recorder.stopRecording();
-    EXPECT_EQ(std::vector<float>(held, held + heldCount), input.first(0, kEarly));
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        EXPECT_EQ(seenByStoppedHandler, input.first(0, kTotal));
+    }
     EXPECT_EQ(recordedCount(), 0u);
 }
 
