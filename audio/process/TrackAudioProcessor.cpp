@@ -109,40 +109,82 @@ void TrackAudioProcessor::prepareToPlay(double sampleRate, int maximumExpectedSa
 
 void TrackAudioProcessor::processBlock(juce::AudioBuffer<float> &buffer, juce::MidiBuffer &)
 {
-    buffer.clear();
     const juce::ScopedTryLock guard(m_lock);
-    if (!guard.isLocked())
+    if (!guard.isLocked()) {
+        buffer.clear();
         return;
+    }
     const double sr = m_sampleRate;
     const int prepared = m_trackMix.getNumSamples();
     AudioContext *context = m_context.load(std::memory_order_acquire);
-    if (!(sr > 0.0) || prepared <= 0 || context == nullptr)
-        return;
     const RealtimeSnapshot<TrackRenderState>::Reader state(m_state);
-    if (!state)
+    if (!(sr > 0.0) || prepared <= 0 || context == nullptr || !state) {
+        buffer.clear();
         return;
+    }
     const bool playing = context->getIsBeatStarted();
     const std::int64_t pos = playing ? context->getPosition() : 0;
-    const int channels = std::min(buffer.getNumChannels(), 2);
+    const int channels = buffer.getNumChannels();
     const int n = buffer.getNumSamples();
+    for (int c = 2; c < channels; ++c)
+        buffer.clear(c, 0, n);
+    // A muted track still drains the monitored input, into the track mix; otherwise the
+    // mix is rendered straight into the block.
+    const bool muted = state->track && state->track->getMute();
+    const bool direct = !muted && channels >= 2;
     for (int done = 0; done < n;) {
         const int count = std::min(n - done, prepared);
-        renderPiece(*state, pos + done, count, playing);
-        checkListen(context->getIsExporting(), count);
-        if (!(state->track && state->track->getMute())) {
-            for (int c = 0; c < channels; ++c)
-                buffer.copyFrom(c, done, m_trackMix, c, 0, count);
-        }
+        float *left = direct ? buffer.getWritePointer(0, done) : m_trackMix.getWritePointer(0);
+        float *right = direct ? buffer.getWritePointer(1, done) : m_trackMix.getWritePointer(1);
+        renderPiece(*state, pos + done, count, playing, left, right);
+        checkListen(context->getIsExporting(), count, left, right);
+        if (!direct && !muted && channels > 0)
+            buffer.copyFrom(0, done, m_trackMix, 0, 0, count);
         done += count;
+    }
+    if (muted) {
+        for (int c = 0; c < std::min(channels, 2); ++c)
+            buffer.clear(c, 0, n);
     }
 }
 
-void TrackAudioProcessor::renderPiece(
-    const TrackRenderState &state, std::int64_t pos, int n, bool playing)
+namespace {
+
+// Writes or adds the samples [begin, end) of a mix n samples long. A fresh mix is written
+// whole: zero outside the range, so that nothing clears it first.
+struct MixTarget
 {
-    m_trackMix.clear(0, n);
-    if (!playing)
+    float *left;
+    float *right;
+    int n;
+    bool fresh = true;
+
+    void zeroOutside(int begin, int end)
+    {
+        juce::FloatVectorOperations::clear(left, begin);
+        juce::FloatVectorOperations::clear(right, begin);
+        juce::FloatVectorOperations::clear(left + end, n - end);
+        juce::FloatVectorOperations::clear(right + end, n - end);
+        fresh = false;
+    }
+    void clear()
+    {
+        juce::FloatVectorOperations::clear(left, n);
+        juce::FloatVectorOperations::clear(right, n);
+        fresh = false;
+    }
+};
+
+} // namespace
+
+void TrackAudioProcessor::renderPiece(const TrackRenderState &state, std::int64_t pos, int n,
+    bool playing, float *outLeft, float *outRight)
+{
+    MixTarget track {outLeft, outRight, n};
+    if (!playing) {
+        track.clear();
         return;
+    }
     const double sr = m_sampleRate;
     for (const TrackRenderState::Pattern &pattern : state.patterns) {
         const std::int64_t startS = toSamples(pattern.playStartSec, sr);
@@ -151,12 +193,16 @@ void TrackAudioProcessor::renderPiece(
             continue;
         if (pattern.record && pattern.record->getMute())
             continue; // every segment of it would be silent
-        const auto head = static_cast<int>(startS > pos ? startS - pos : 0);
-        const auto tail = static_cast<int>(pos + n > endS ? pos + n - endS : 0);
+        // The part of the piece inside the pattern's play range.
+        const auto playFirst = static_cast<int>(startS > pos ? startS - pos : 0);
+        const auto playLast
+            = static_cast<int>(pos + n > endS ? std::max<std::int64_t>(0, endS - pos) : n);
         const std::int64_t realStart = toSamples(pattern.realStartSec, sr);
 
-        m_patternMix.clear(0, n);
-        bool sounded = false;
+        // The first sounding pattern goes straight into the track's mix; later ones are
+        // summed apart first so that each adds to the track as one.
+        MixTarget patternMix {m_patternMix.getWritePointer(0), m_patternMix.getWritePointer(1), n};
+        MixTarget &mix = track.fresh ? track : patternMix;
         for (const TrackRenderState::Segment &segment : pattern.segments) {
             if (segment.record && segment.record->getMute())
                 continue;
@@ -168,43 +214,57 @@ void TrackAudioProcessor::renderPiece(
             const std::int64_t len
                 = toSamples(segment.rangeEndSec, sr) - toSamples(segment.rangeStartSec, sr);
             const std::int64_t end = std::min<std::int64_t>(len, samples->getNumSamples());
-            const std::int64_t first = std::max<std::int64_t>(0, -off);
-            const std::int64_t last = std::min<std::int64_t>(n, end - off);
+            const std::int64_t first
+                = std::max<std::int64_t>(std::max<std::int64_t>(0, -off), playFirst);
+            const std::int64_t last = std::min<std::int64_t>(playLast, end - off);
             if (first >= last)
                 continue;
             const float volume = segment.record ? segment.record->getVolume() : 1.0f;
             const float *left = samples->getReadPointer(0);
             const float *right = samples->getReadPointer(1);
-            float *mixLeft = m_patternMix.getWritePointer(0);
-            float *mixRight = m_patternMix.getWritePointer(1);
+            const bool fresh = mix.fresh;
+            if (fresh)
+                mix.zeroOutside(static_cast<int>(first), static_cast<int>(last));
             if (!segment.automation) {
                 const auto count = static_cast<int>(last - first);
-                juce::FloatVectorOperations::addWithMultiply(
-                    mixLeft + first, left + off + first, volume, count);
-                juce::FloatVectorOperations::addWithMultiply(
-                    mixRight + first, right + off + first, volume, count);
+                if (fresh) {
+                    juce::FloatVectorOperations::copyWithMultiply(
+                        mix.left + first, left + off + first, volume, count);
+                    juce::FloatVectorOperations::copyWithMultiply(
+                        mix.right + first, right + off + first, volume, count);
+                } else {
+                    juce::FloatVectorOperations::addWithMultiply(
+                        mix.left + first, left + off + first, volume, count);
+                    juce::FloatVectorOperations::addWithMultiply(
+                        mix.right + first, right + off + first, volume, count);
+                }
             } else {
                 for (std::int64_t j = first; j < last; ++j) {
                     const float automated = segment.automation(static_cast<double>(off + j) / sr);
                     const float gain = volume * (automated > 0.0f ? automated : 0.0f);
-                    mixLeft[j] += left[off + j] * gain;
-                    mixRight[j] += right[off + j] * gain;
+                    if (fresh) {
+                        mix.left[j] = left[off + j] * gain;
+                        mix.right[j] = right[off + j] * gain;
+                    } else {
+                        mix.left[j] += left[off + j] * gain;
+                        mix.right[j] += right[off + j] * gain;
+                    }
                 }
             }
-            sounded = true;
         }
-        if (!sounded)
-            continue;
-        if (head > 0)
-            m_patternMix.clear(0, std::min(head, n));
-        if (tail > 0)
-            m_patternMix.clear(std::max(0, n - tail), std::min(tail, n));
-        for (int c = 0; c < 2; ++c)
-            m_trackMix.addFrom(c, 0, m_patternMix, c, 0, n);
+        if (&mix == &patternMix && !patternMix.fresh) {
+            const int count = playLast - playFirst;
+            juce::FloatVectorOperations::add(
+                track.left + playFirst, patternMix.left + playFirst, count);
+            juce::FloatVectorOperations::add(
+                track.right + playFirst, patternMix.right + playFirst, count);
+        }
     }
+    if (track.fresh)
+        track.clear();
 }
 
-void TrackAudioProcessor::checkListen(bool exporting, int n)
+void TrackAudioProcessor::checkListen(bool exporting, int n, float *left, float *right)
 {
     if (!m_inputListeningIsOn.load(std::memory_order_relaxed))
         return;
@@ -216,8 +276,8 @@ void TrackAudioProcessor::checkListen(bool exporting, int n)
         return;
     }
     monitor->stream->pull(m_listenBlock, 0, n);
-    for (int c = 0; c < 2; ++c)
-        m_trackMix.addFrom(c, 0, m_listenBlock, c, 0, n);
+    juce::FloatVectorOperations::add(left, m_listenBlock.getReadPointer(0), n);
+    juce::FloatVectorOperations::add(right, m_listenBlock.getReadPointer(1), n);
 }
 
 } // namespace qov

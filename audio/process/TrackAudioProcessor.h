@@ -69,10 +69,11 @@ private:
         std::unique_ptr<StreamingResampler> stream;
     };
 
-    // Render thread. n samples from timeline position pos into the track mix.
-    void renderPiece(const TrackRenderState &state, std::int64_t pos, int n, bool playing);
-    // Render thread. Adds n monitored samples to the track mix (none while exporting).
-    void checkListen(bool exporting, int n);
+    // Render thread. Writes all n samples from timeline position pos to the two channels.
+    void renderPiece(const TrackRenderState &state, std::int64_t pos, int n, bool playing,
+        float *left, float *right);
+    // Render thread. Adds n monitored samples to the two channels (none while exporting).
+    void checkListen(bool exporting, int n, float *left, float *right);
     // Application thread, under m_monitorMutex. A stream for the current rates, registered
     // with the input callback; the previous one is taken out first.
     void startMonitor();

@@ -151,8 +151,9 @@ TEST_F(TrackRender, PlayRangeClipsTheBlock)
         EXPECT_TRUE(silent(out, c.silentFrom, c.silentTo));
         EXPECT_EQ(
             out[static_cast<std::size_t>(c.soundingAt)], static_cast<float>(c.soundingAt + 1));
-        if (c.playStart > 0)
+        if (c.playStart > 0) {
             EXPECT_TRUE(silent(out, 0, static_cast<int>(c.playStart)));
+        }
     }
 }
 
@@ -210,6 +211,76 @@ TEST_F(TrackRender, MutesSilenceTheirPart)
         switches[i](false);
         EXPECT_EQ(render(0)[0], 1.0f);
     }
+}
+
+// The node writes every sample of its block (the graph hands it whatever the buffer held),
+// and patterns sum as wholes: two segments of one, a second one clipped by its play range.
+TEST_F(TrackRender, PatternsAndSegmentsSumOverWhateverTheBlockHeld)
+{
+    qov::AudioPattern second;
+    const auto segment = [this](double rangeStart) {
+        qov::TrackRenderState::Segment s;
+        s.resource = m_resource.get();
+        s.rangeStartSec = rangeStart;
+        s.rangeEndSec = 10.0;
+        return s;
+    };
+    auto state = std::make_unique<qov::TrackRenderState>();
+    state->track = &m_track;
+    qov::TrackRenderState::Pattern first;
+    first.record = &m_pattern;
+    first.playEndSec = at(300);
+    first.segments.push_back(segment(0.0));
+    first.segments.push_back(segment(at(100)));
+    state->patterns.push_back(first);
+    qov::TrackRenderState::Pattern later;
+    later.record = &second;
+    later.playStartSec = at(200);
+    later.playEndSec = 10.0;
+    later.segments.push_back(segment(0.0));
+    state->patterns.push_back(later);
+    m_node.publishRenderState(std::move(state));
+
+    struct Case
+    {
+        const char *name;
+        bool firstMuted, trackMuted;
+        std::function<float(int)> expected;
+    };
+    const Case cases[] = {
+        {"both sound", false, false,
+            [](int j) {
+                if (j >= 300)
+                    return static_cast<float>(j + 1); // the later pattern alone
+                float v = static_cast<float>(j + 1);
+                if (j >= 100)
+                    v += static_cast<float>(j - 99);
+                if (j >= 200)
+                    v += static_cast<float>(j + 1);
+                return v;
+            }},
+        {"first muted", true, false,
+            [](int j) { return j >= 200 ? static_cast<float>(j + 1) : 0.0f; }},
+        {"track muted", false, true, [](int) { return 0.0f; }},
+    };
+    m_context.seekPosition(0);
+    m_context.startBeat();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_pattern.setMute(c.firstMuted);
+        m_track.setMute(c.trackMuted);
+        juce::AudioBuffer<float> buffer(2, kBlock);
+        for (int ch = 0; ch < 2; ++ch)
+            juce::FloatVectorOperations::fill(buffer.getWritePointer(ch), 99.0f, kBlock);
+        juce::MidiBuffer midi;
+        m_node.processBlock(buffer, midi);
+        for (int j = 0; j < kBlock; ++j) {
+            ASSERT_EQ(buffer.getSample(0, j), c.expected(j)) << "sample " << j;
+            ASSERT_EQ(buffer.getSample(1, j), c.expected(j)) << "sample " << j;
+        }
+    }
+    m_pattern.setMute(false);
+    m_track.setMute(false);
 }
 
 TEST_F(TrackRender, TheFilesLastSampleSoundsAndNothingAfterIt)
