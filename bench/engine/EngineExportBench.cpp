@@ -13,6 +13,7 @@
 #include "process/AudioContext.h"
 
 #include "support/AudioCliTools.h"
+#include "support/AudioFixtures.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -41,17 +42,10 @@ using Clock = std::chrono::steady_clock;
 // A stereo 16-bit WAV of one tone, quiet enough that 16 of them do not clip.
 bool writeToneWav(const std::string &path, double frequency)
 {
-    const juce::File file(path);
-    file.deleteFile();
-    std::unique_ptr<juce::OutputStream> stream = file.createOutputStream();
-    if (!stream)
-        return false;
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatWriter> writer(
-        wav.createWriterFor(stream.get(), kRate, 2, 16, {}, 0));
+    const std::unique_ptr<juce::AudioFormatWriter> writer
+        = qovtest::createWavWriter(path, kRate, 2, 16);
     if (!writer)
         return false;
-    stream.release(); // the writer owns it now
     const auto total = static_cast<std::int64_t>(kSeconds * kRate);
     const int chunk = 48000;
     juce::AudioBuffer<float> buffer(2, chunk);

@@ -336,8 +336,9 @@ TEST_F(AudioContextExport, StateComesBackAfterFinishOrCancel)
         ctx->stopBeat();
         ctx->seekPosition(saved);
         ctx->setSharedMetronomeOn(c.sharedMetronomeOn);
-        if (c.playing)
+        if (c.playing) {
             ASSERT_TRUE(ctx->startBeat());
+        }
         const std::string out = m_folder.file(std::string(c.name) + ".wav");
 
         ExportWatch watch(true);
@@ -368,8 +369,9 @@ TEST_F(AudioContextExport, StateComesBackAfterFinishOrCancel)
         std::lock_guard<std::mutex> guard(watch.m_mutex);
         EXPECT_EQ(watch.finished, c.cancel ? 0 : 1);
         EXPECT_TRUE(watch.failed.empty());
-        if (c.cancel)
+        if (c.cancel) {
             EXPECT_EQ(watch.progress.size(), 1u);
+        }
         // Removing a cancelled export's file is the caller's part.
         EXPECT_TRUE(std::filesystem::exists(out));
     }

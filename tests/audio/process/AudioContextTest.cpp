@@ -94,17 +94,10 @@ TEST_F(AudioContextReports, HandlerOutlivesTheContextAndAnEmptyOneStopsCalls)
 // A mono 32-bit float WAV whose sample i is i + 1.
 bool writeRampWav(const std::string &path, int frames, double sampleRate)
 {
-    const juce::File file(path);
-    file.deleteFile();
-    std::unique_ptr<juce::OutputStream> stream = file.createOutputStream();
-    if (!stream)
-        return false;
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatWriter> writer(
-        wav.createWriterFor(stream.get(), sampleRate, 1, 32, {}, 0));
+    const std::unique_ptr<juce::AudioFormatWriter> writer
+        = qovtest::createWavWriter(path, sampleRate, 1, 32);
     if (!writer)
         return false;
-    stream.release();
     juce::AudioBuffer<float> buffer(1, frames);
     for (int i = 0; i < frames; ++i)
         buffer.setSample(0, i, static_cast<float>(i + 1));
@@ -483,8 +476,9 @@ TEST_F(AudioContextProject, EditsWhileAnotherThreadRenders)
             track, pattern, segment, [](double seconds) { return seconds < 0.05 ? 1.0f : 0.5f; });
         const std::int64_t shared = segmentWith(path);
         EXPECT_TRUE(m_context.removeSegment(m_track, m_pattern, shared));
-        if (round % 2 == 0)
+        if (round % 2 == 0) {
             EXPECT_TRUE(m_context.removePattern(track, pattern));
+        }
         EXPECT_TRUE(m_context.removeTrack(track));
     }
     done.store(true);

@@ -39,21 +39,32 @@ private:
     std::filesystem::path m_path;
 };
 
+// A WAV writer on path, replacing any file there; null when either cannot be made.
+inline std::unique_ptr<juce::AudioFormatWriter> createWavWriter(
+    const std::string &path, double sampleRate, int channels, int bitsPerSample)
+{
+    const juce::File file(path);
+    if (file.exists() && !file.deleteFile())
+        return nullptr;
+    std::unique_ptr<juce::OutputStream> stream = file.createOutputStream();
+    if (!stream)
+        return nullptr;
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatWriter> writer(wav.createWriterFor(
+        stream.get(), sampleRate, static_cast<unsigned int>(channels), bitsPerSample, {}, 0));
+    if (writer)
+        stream.release(); // the writer owns it now
+    return writer;
+}
+
 // A mono 16-bit WAV file holding a sine at half scale.
 inline bool writeSineWav(
     const std::string &path, double frequency, double sampleRate, double seconds)
 {
-    const juce::File file(path);
-    file.deleteFile();
-    std::unique_ptr<juce::OutputStream> stream = file.createOutputStream();
-    if (!stream)
-        return false;
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatWriter> writer(
-        wav.createWriterFor(stream.get(), sampleRate, 1, 16, {}, 0));
+    const std::unique_ptr<juce::AudioFormatWriter> writer
+        = createWavWriter(path, sampleRate, 1, 16);
     if (!writer)
         return false;
-    stream.release(); // the writer owns it now
     const int length = static_cast<int>(sampleRate * seconds);
     juce::AudioBuffer<float> buffer(1, length);
     for (int i = 0; i < length; ++i)

@@ -5,6 +5,8 @@
 // tells which file frame and which channel it came from. 32-bit float WAV keeps every value
 // exact (they are multiples of a power of two below 2^24 steps).
 
+#include "support/AudioFixtures.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <cmath>
@@ -41,18 +43,10 @@ struct RampSpec
 // Writes a 32-bit float WAV ramp to path, replacing any file there.
 inline bool writeRampWav(const std::string &path, const RampSpec &shape)
 {
-    const juce::File file(path);
-    if (file.exists() && !file.deleteFile())
-        return false;
-    std::unique_ptr<juce::OutputStream> stream = file.createOutputStream();
-    if (!stream)
-        return false;
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatWriter> writer(wav.createWriterFor(
-        stream.get(), shape.sampleRate, static_cast<unsigned int>(shape.channels), 32, {}, 0));
+    const std::unique_ptr<juce::AudioFormatWriter> writer
+        = createWavWriter(path, shape.sampleRate, shape.channels, 32);
     if (!writer)
         return false;
-    stream.release(); // the writer owns it now
     const int frames = static_cast<int>(shape.frames);
     juce::AudioBuffer<float> buffer(shape.channels, frames);
     for (int i = 0; i < frames; ++i) {
