@@ -15,8 +15,16 @@ namespace qov {
 
 namespace {
 
-// The process-wide script. Heap-held and never freed: devices and types may still be torn
-// down by other static destructors at exit.
+// The process-wide state below is heap-held and never freed: devices and types may still be
+// torn down by other static destructors at exit.
+template <typename T>
+T &leakedInstance()
+{
+    static T *instance = new T;
+    return *instance;
+}
+
+// The script.
 struct Script
 {
     std::mutex mutex;
@@ -29,8 +37,7 @@ struct Script
 
 Script &script()
 {
-    static Script *instance = new Script;
-    return *instance;
+    return leakedInstance<Script>();
 }
 
 // Live type objects, for rescans after a script change. Recursive: a broadcast may reach a
@@ -43,8 +50,7 @@ struct TypeRegistry
 
 TypeRegistry &typeRegistry()
 {
-    static TypeRegistry *instance = new TypeRegistry;
-    return *instance;
+    return leakedInstance<TypeRegistry>();
 }
 
 // Open devices in the order they were opened.
@@ -56,8 +62,7 @@ struct DeviceRegistry
 
 DeviceRegistry &deviceRegistry()
 {
-    static DeviceRegistry *instance = new DeviceRegistry;
-    return *instance;
+    return leakedInstance<DeviceRegistry>();
 }
 
 std::vector<VirtualDeviceDescription> defaultDevices()

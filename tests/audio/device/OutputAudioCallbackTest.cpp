@@ -64,6 +64,15 @@ protected:
         return raw;
     }
 
+    // A 48 kHz ramp graph that the context's seeks move, as the transport would.
+    qovtest::RampSource *useSeekableRamp()
+    {
+        qovtest::RampSource *ramp = useGraph(std::make_unique<qovtest::RampSource>(), 48000.0);
+        context.onSeek
+            = [ramp](double seconds) { ramp->setPosition(std::llround(seconds * 48000.0)); };
+        return ramp;
+    }
+
     qovtest::TestGraph graph;
     FakeRenderContext context;
     qovtest::ScopedRenderContext installed {&context};
@@ -323,8 +332,7 @@ TEST_F(OutputAudioCallbackTest, aPluginBlockSilencedByAHeldRenderLockMakesTheNex
     qovtest::GateSource *rawGate = gate.get();
     auto gateNode = graph.add(std::move(gate));
     graph.connectToOutput(gateNode.get());
-    qovtest::RampSource *ramp = useGraph(std::make_unique<qovtest::RampSource>(), 48000.0);
-    context.onSeek = [ramp](double seconds) { ramp->setPosition(std::llround(seconds * 48000.0)); };
+    useSeekableRamp();
     callback.setIsPluginMode(true);
 
     std::vector<float> left(256), right(256);
@@ -358,8 +366,7 @@ TEST_F(OutputAudioCallbackTest, aPluginBlockSilencedByAHeldRenderLockMakesTheNex
 
 TEST_F(OutputAudioCallbackTest, pluginBlocksDuringAnExportAreSilentAndTheNextOneSeeks)
 {
-    qovtest::RampSource *ramp = useGraph(std::make_unique<qovtest::RampSource>(), 48000.0);
-    context.onSeek = [ramp](double seconds) { ramp->setPosition(std::llround(seconds * 48000.0)); };
+    useSeekableRamp();
     callback.setIsPluginMode(true);
 
     std::vector<float> left(256), right(256);
@@ -384,8 +391,7 @@ TEST_F(OutputAudioCallbackTest, pluginBlocksDuringAnExportAreSilentAndTheNextOne
 
 TEST_F(OutputAudioCallbackTest, aPluginBlockAfterAPrepareSeeksToItsOwnStart)
 {
-    qovtest::RampSource *ramp = useGraph(std::make_unique<qovtest::RampSource>(), 48000.0);
-    context.onSeek = [ramp](double seconds) { ramp->setPosition(std::llround(seconds * 48000.0)); };
+    useSeekableRamp();
     callback.setIsPluginMode(true);
     std::vector<float> left(256), right(256);
     callback.pluginAudioPlaybackCallback(0, 256, 48000.0, left.data(), right.data());
@@ -403,8 +409,7 @@ TEST_F(OutputAudioCallbackTest, aPluginBlockAfterAPrepareSeeksToItsOwnStart)
 
 TEST_F(OutputAudioCallbackTest, theFirstPluginBlockOfAPluginSessionAlwaysSeeks)
 {
-    qovtest::RampSource *ramp = useGraph(std::make_unique<qovtest::RampSource>(), 48000.0);
-    context.onSeek = [ramp](double seconds) { ramp->setPosition(std::llround(seconds * 48000.0)); };
+    useSeekableRamp();
     SteppedDevice device(&callback, 2, 0, 48000.0, kBlock);
     ASSERT_EQ(device.openError, "");
     callback.setIsPluginMode(true);
