@@ -15,3 +15,64 @@ bool RIRAudioEngine::isInputDeviceAvailable() const
 {
     return false;
 }
+
+bool RIRAudioEngine::play()
+{
+    if (m_playing)
+        return false;
+    Q_EMIT isPlayingAboutToChange();
+    m_interrupting = askNeedInterrupt();
+    m_playing = true;
+    if (m_interrupting)
+        Q_EMIT isInterruptingChanged(true);
+    Q_EMIT isPlayingChanged(true);
+    return true;
+}
+
+bool RIRAudioEngine::stop()
+{
+    if (!m_playing)
+        return false;
+    Q_EMIT isPlayingAboutToChange();
+    m_playing = false;
+    if (m_interrupting) {
+        m_interrupting = false;
+        Q_EMIT isInterruptingChanged(false);
+    }
+    Q_EMIT isPlayingChanged(false);
+    return true;
+}
+
+void RIRAudioEngine::setPlaybackPosition(double seconds)
+{
+    m_playbackPosition = seconds;
+    Q_EMIT playbackPositionChanged(seconds);
+    if (m_playing)
+        infromNeedInterruptChanged();
+}
+
+void RIRAudioEngine::registerAskIfNeedInterruptCallback(
+    QObject *owner, std::function<bool()> question)
+{
+    m_interruptOwner = owner;
+    m_interruptQuestion = std::move(question);
+}
+
+void RIRAudioEngine::infromNeedInterruptChanged()
+{
+    const bool interrupt = askNeedInterrupt();
+    if (interrupt == m_interrupting)
+        return;
+    if (interrupt) {
+        m_interrupting = true;
+        Q_EMIT isInterruptingChanged(true);
+    } else {
+        m_interrupting = false;
+        Q_EMIT isInterruptingChanged(false);
+    }
+}
+
+bool RIRAudioEngine::askNeedInterrupt() const
+{
+    return m_interruptOwner && m_interruptQuestion && m_interruptQuestion();
+}

@@ -1,14 +1,18 @@
 #include "Component/AudioModel/RIRAudioGraphModel.h"
 
 #include <QFile>
+#include <QPromise>
 #include <QtEndian>
 
 #include <optional>
+#include <utility>
 
 #include "Base/Core/Assert/QOVAssert.h"
 #include "Base/Core/Log/QOVLog.h"
 #include "Base/SingletonDefine/SingletonHelper.h"
 #include "Component/Project/Pattern/AudioPattern.h"
+#include "Component/Project/Project.h"
+#include "Component/Project/Track/BaseTrack.h"
 
 namespace {
 
@@ -83,4 +87,59 @@ std::optional<double> RIRAudioGraphModel::glanceDurationForAudioPattern(
 void RIRAudioGraphModel::clear()
 {
     // No audio context is created through this model yet, so there is none to release.
+}
+
+bool RIRAudioGraphModel::isTrackActuallyMuted(const std::shared_ptr<BaseTrack> &track) const
+{
+    if (!track)
+        return true;
+    if (track->mute())
+        return true;
+    if (track->solo())
+        return false;
+    // Any solo elsewhere silences every track that is not soloed itself.
+    const auto soloed = Project::instance()->findTrackIf(
+        [&track](std::shared_ptr<BaseTrack> other) { return other != track && other->solo(); });
+    return soloed != nullptr;
+}
+
+QFuture<RIRAudioGraphModelUtils::SegmentIdentifier> RIRAudioGraphModel::setSingSegment(
+    const std::shared_ptr<SingPattern> &pattern, const QString &path, double startSec,
+    std::optional<double> endSec)
+{
+    if (m_singSegmentBackend.setSegment)
+        return m_singSegmentBackend.setSegment(pattern, path, startSec, endSec);
+    // The graph has no pattern nodes yet. The future still finishes so that the caller's
+    // continuation runs and sees that no segment was made.
+    QOV_LOG_WARN << "setSingSegment called on pattern who has no pattern node, ignore";
+    QPromise<RIRAudioGraphModelUtils::SegmentIdentifier> promise;
+    QFuture<RIRAudioGraphModelUtils::SegmentIdentifier> future = promise.future();
+    promise.start();
+    promise.addResult(RIRAudioGraphModelUtils::SegmentIdentifier());
+    promise.finish();
+    return future;
+}
+
+bool RIRAudioGraphModel::removeSegment(const RIRAudioGraphModelUtils::SegmentIdentifier &identifier)
+{
+    if (m_singSegmentBackend.removeSegment)
+        return m_singSegmentBackend.removeSegment(identifier);
+    return false;
+}
+
+void RIRAudioGraphModel::registerSegmentAutomation(
+    const RIRAudioGraphModelUtils::SegmentIdentifier &identifier,
+    const RIRAudioGraphModelUtils::SegmentAutomationPointMap &points)
+{
+    A_ASSERT(!identifier.isNull());
+    if (identifier.isNull())
+        return;
+    if (m_singSegmentBackend.registerAutomation)
+        m_singSegmentBackend.registerAutomation(identifier, points);
+}
+
+RIRAudioGraphModel::SingSegmentBackend RIRAudioGraphModel::setSingSegmentBackend(
+    SingSegmentBackend backend)
+{
+    return std::exchange(m_singSegmentBackend, std::move(backend));
 }

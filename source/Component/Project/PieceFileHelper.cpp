@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "Base/Core/Log/QOVLog.h"
-#include "Base/Utils/Math/MathUtils.h"
+#include "Component/Project/CurveTickSampler.h"
 #include "Component/Project/ForeignProjectIOLimits.h"
 #include "Component/Project/PieceParams.h"
 #include "Component/Project/SingPatternInfo.h"
@@ -415,28 +415,16 @@ bool PieceReader::pairsToDataParam(
             return false;
         ticks.append(tick);
     }
-    const int start = int(std::ceil(ticks.first()));
-    const int end = int(std::floor(ticks.last()));
-    const qint64 count = std::max<qint64>(qint64(end) - start + 1, 0);
-    m_curveTicks += count;
+    m_curveTicks += CurveTickSampler::tickCount(ticks.first(), ticks.last());
     if (m_curveTicks > kMaxTick)
         return fail(QStringLiteral("The piece's %1 covers more than %2 ticks.")
                         .arg(QLatin1String(what))
                         .arg(kMaxTick));
-    segment->offset = start;
-    segment->values = QList<float>(count, 0.0f);
-    for (qsizetype p = 0; p + 1 < points.size(); ++p) {
-        const QPointF a(points.at(p).first, points.at(p).second);
-        const QPointF b(points.at(p + 1).first, points.at(p + 1).second);
-        if (!(b.x() > a.x()))
-            continue;
-        const int from = std::max(int(std::ceil(ticks.at(p))), start);
-        const int to = std::min(int(std::floor(ticks.at(p + 1))), end);
-        for (int k = from; k <= to; ++k) {
-            const float timeSec = float(m_tickToTime(k));
-            segment->values[k - start] = float(MathUtils::LineValue(a, b, timeSec));
-        }
-    }
+    QList<QPointF> line;
+    line.reserve(points.size());
+    for (const auto &point : points)
+        line.append(QPointF(point.first, point.second));
+    segment = CurveTickSampler::sample(line, ticks, m_tickToTime);
     return true;
 }
 
