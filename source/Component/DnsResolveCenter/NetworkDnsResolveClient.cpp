@@ -15,6 +15,8 @@ NetworkDnsResolveClient::NetworkDnsResolveClient(QObject *parent)
         &NetworkDnsResolveClient::downloadPorgessDidChange);
     connect(m_client, &NetworkClient::downloadDidFinish, this,
         &NetworkDnsResolveClient::downloadDidFinish);
+    connect(
+        m_client, &NetworkClient::downloadDidFail, this, &NetworkDnsResolveClient::downloadDidFail);
 }
 
 NetworkDnsResolveClient::~NetworkDnsResolveClient()
@@ -88,6 +90,11 @@ void NetworkDnsResolveClient::Download(const QString &url, const QString &localF
         center->polishedDownload(m_client, parsed, localFilePath, {});
     else
         m_client->Download(parsed, localFilePath, {});
+}
+
+void NetworkDnsResolveClient::abortDownloads()
+{
+    m_client->abortDownloads();
 }
 
 bool NetworkDnsResolveClient::isCustomResolveEnabled() const

@@ -38,6 +38,8 @@ public:
     void Delete(const QUrl &url, const QHash<QByteArray, QByteArray> &headers, int timeout);
     // Downloads carry no caller headers on either route.
     void Download(const QString &url, const QString &localFilePath);
+    // NetworkClient::abortDownloads: also a download still waiting for its route.
+    void abortDownloads();
 
     // The center's switch; false when no center exists.
     bool isCustomResolveEnabled() const;
@@ -47,6 +49,7 @@ Q_SIGNALS:
         const QByteArray &responceObject, const QOVNetworkResult &result, long long costTime);
     void downloadPorgessDidChange(float progress);
     void downloadDidFinish(QString error, long long costTime);
+    void downloadDidFail(int httpStatus, int networkError);
 
 private:
     NetworkClient *m_client = nullptr;

@@ -37,6 +37,8 @@ QOVNetworkClient::QOVNetworkClient(QObject *parent)
         &QOVNetworkClient::onDownloadPorgessDidChange);
     connect(m_resolveClient, &NetworkDnsResolveClient::downloadDidFinish, this,
         &QOVNetworkClient::onDownloadDidFinish);
+    connect(m_resolveClient, &NetworkDnsResolveClient::downloadDidFail, this,
+        &QOVNetworkClient::onDownloadDidFail);
     if (QOVNetworkEngine *engine = QOVNetworkEngine::instance())
         engine->registerClient(this);
 }
@@ -77,6 +79,15 @@ void QOVNetworkClient::Download(const QString &remoteFileURL, const QString &des
 {
     if (claim("Download"))
         requestDownload(remoteFileURL, destinationFilePath);
+}
+
+void QOVNetworkClient::abort()
+{
+    if (!m_downloading || m_aborted)
+        return;
+    m_aborted = true;
+    QOV_LOG_DEBUG << "download aborted";
+    m_resolveClient->abortDownloads();
 }
 
 bool QOVNetworkClient::claim(const char *what)
@@ -180,6 +191,7 @@ void QOVNetworkClient::requestDownload(
 {
     QOV_LOG_DEBUG << "download" << NetworkErrorText::safeUrl(QUrl(remoteFileURL)) << "to"
                   << destinationFilePath;
+    m_downloading = true;
     m_resolveClient->Download(remoteFileURL, destinationFilePath);
 }
 
@@ -247,14 +259,29 @@ void QOVNetworkClient::onDownloadPorgessDidChange(float progress)
     Q_EMIT downloadPorgessDidChange(progress);
 }
 
+void QOVNetworkClient::onDownloadDidFail(int httpStatus, int networkError)
+{
+    m_downloadHttpStatus = httpStatus;
+    m_downloadNetworkError = networkError;
+}
+
 void QOVNetworkClient::onDownloadDidFinish(QString error, qint64 costTime)
 {
+    if (!m_downloading)
+        return; // answered already
+    m_downloading = false;
+    if (m_aborted) {
+        Q_EMIT clientDidFinish(this);
+        return;
+    }
     QOVNetworkReply reply;
     if (!error.isEmpty()) {
         QOV_LOG_DEBUG << "下载失败" << error;
         reply.code = QOVNetworkReply::NoVerdict;
         reply.message = QCoreApplication::translate("QOVNetworkClient", "资源下载失败");
         reply.costTime = 0;
+        reply.httpStatus = m_downloadHttpStatus;
+        reply.networkError = m_downloadNetworkError;
     } else {
         QOV_LOG_DEBUG << "下载完成";
         reply.code = QOVNetworkReply::Success;

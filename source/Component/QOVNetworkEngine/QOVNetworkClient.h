@@ -39,6 +39,10 @@ public:
     // A full URL (any host the network rule allows) into a local file; no token check, no
     // headers, no toast.
     void Download(const QString &remoteFileURL, const QString &destinationFilePath);
+    // Stops this client's download: the partial file is discarded and downloadDidFinish never
+    // comes; clientDidFinish still does (at once, or once a route lookup in progress ends).
+    // Nothing for a request or a finished download.
+    void abort();
 
     bool shouldShowToast() const;
     void setShouldShowToast(bool shouldShowToast);
@@ -63,6 +67,7 @@ private Q_SLOTS:
         const QByteArray &responceObject, const QOVNetworkResult &result, qint64 costTime);
     void onDownloadPorgessDidChange(float progress);
     void onDownloadDidFinish(QString error, qint64 costTime);
+    void onDownloadDidFail(int httpStatus, int networkError);
 
 private:
     enum class Method { Get, Post, Put, Delete };
@@ -85,6 +90,10 @@ private:
     bool m_shouldShowToast = true;
     QString m_defaultErrorMessage;
     bool m_started = false;
+    bool m_downloading = false;
+    bool m_aborted = false;
+    int m_downloadHttpStatus = 0;
+    int m_downloadNetworkError = 0;
     QOVNetworkTokenChecker *m_tokenChecker = nullptr;
     NetworkDnsResolveClient *m_resolveClient = nullptr;
 };

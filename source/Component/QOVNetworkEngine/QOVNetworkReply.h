@@ -36,4 +36,8 @@ public:
     // The request's URL text; may carry the query, so never log it whole.
     QString url;
     qint64 timestamp = 0; // the envelope's "timestamp", unconverted
+    // A failed download: the answer's HTTP status (0 without an answer) and the
+    // QNetworkReply::NetworkError (0 when none, e.g. a file error).
+    int httpStatus = 0;
+    int networkError = 0;
 };

@@ -1,11 +1,15 @@
 #include "Component/QOVNetworkEngine/QOVNetworkClient.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
+#include <QNetworkReply>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTemporaryDir>
 
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "Component/Plugin/Login/LoginPlugin.h"
@@ -257,6 +261,71 @@ TEST_F(QOVNetworkClientTest, DownloadSuccessAndFailureNeedNoTokenAndShowNoToast)
     EXPECT_EQ(failed.message, "资源下载失败");
     EXPECT_TRUE(failed.deletedLater);
     EXPECT_TRUE(toastTexts().isEmpty());
+}
+
+TEST_F(QOVNetworkClientTest, AFailedDownloadTellsTheStatusAndTheNetworkError)
+{
+    StandinRoute busy;
+    busy.path = "/files/busy.bin";
+    busy.status = 503;
+    busy.body = "busy";
+    ASSERT_TRUE(m_server.addRoute(busy));
+    StandinRoute dropped;
+    dropped.path = "/files/dropped.bin";
+    dropped.body = QByteArray(4096, 'x');
+    dropped.truncateAt = 10;
+    ASSERT_TRUE(m_server.addRoute(dropped));
+    QTemporaryDir dir;
+
+    const struct
+    {
+        const char *path;
+        int httpStatus;
+        int networkError;
+    } cases[] = {
+        {"/files/busy.bin", 503, QNetworkReply::ServiceUnavailableError},
+        {"/files/dropped.bin", 200, QNetworkReply::RemoteHostClosedError},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path);
+        auto *client = new QOVNetworkClient;
+        std::optional<std::pair<int, int>> detail;
+        QObject::connect(
+            client, &QOVNetworkClient::downloadDidFinish, [&detail](const QOVNetworkReply &reply) {
+                EXPECT_EQ(reply.code, 0);
+                EXPECT_EQ(reply.message, "资源下载失败");
+                detail = std::make_pair(reply.httpStatus, reply.networkError);
+            });
+        client->Download(
+            m_server.httpUrl(QString::fromLatin1(c.path)).toString(), dir.filePath("f.bin"));
+        ASSERT_TRUE(qovtest::waitUntil([&] { return detail.has_value(); }, 15000));
+        EXPECT_EQ(detail->first, c.httpStatus);
+        EXPECT_EQ(detail->second, c.networkError);
+        EXPECT_FALSE(QFile::exists(dir.filePath("f.bin")));
+    }
+}
+
+TEST_F(QOVNetworkClientTest, AnAbortedDownloadLeavesNoFileAndOnlyFinishesTheClient)
+{
+    StandinRoute slow;
+    slow.path = "/files/slow.bin";
+    slow.body = QByteArray(4096, 'x');
+    slow.dripBytes = 256;
+    slow.dripIntervalMs = 100;
+    ASSERT_TRUE(m_server.addRoute(slow));
+    QTemporaryDir dir;
+
+    float progress = 0;
+    const RestOutcome outcome = run([&](QOVNetworkClient *c) {
+        QObject::connect(
+            c, &QOVNetworkClient::downloadPorgessDidChange, [&](float p) { progress = p; });
+        c->Download(m_server.httpUrl("/files/slow.bin").toString(), dir.filePath("slow.bin"));
+        ASSERT_TRUE(qovtest::waitUntil([&] { return progress > 0; }, 10000));
+        c->abort();
+    });
+    EXPECT_EQ(outcome.events, QStringList({"client"}));
+    EXPECT_TRUE(outcome.deletedLater);
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 } // namespace

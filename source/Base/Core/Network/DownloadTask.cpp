@@ -37,6 +37,30 @@ QHash<QByteArray, QByteArray> DownloadTask::rawHeaders() const
     return m_rawHeaders;
 }
 
+void DownloadTask::abort()
+{
+    if (!m_started) {
+        m_started = true;
+        finish(tr("下载已取消"), 0);
+        return;
+    }
+    if (!m_file)
+        return; // finished already
+    std::unique_ptr<QSaveFile> file = std::move(m_file);
+    file->cancelWriting();
+    file.reset();
+    if (QNetworkReply *reply = m_reply.data()) {
+        // Its finished would report a failure of its own.
+        reply->disconnect(this);
+        reply->disconnect(&m_manager);
+        reply->abort();
+        reply->deleteLater();
+    }
+    m_clock.invalidate();
+    m_networkError = QNetworkReply::OperationCanceledError;
+    finish(tr("下载已取消"), 0);
+}
+
 void DownloadTask::handleImpl()
 {
     // A second run would finish a task twice, after an auto-deleting one is gone.
@@ -67,6 +91,7 @@ void DownloadTask::handleImpl()
     NetworkPolicy::restrictRedirects(request);
     NetworkTask::applyHeadersOnRequest(request, m_rawHeaders);
     QNetworkReply *reply = m_manager.get(request);
+    m_reply = reply;
     connect(reply, &QNetworkReply::downloadProgress, this,
         [this, reply](qint64 bytesReceived, qint64 bytesTotal) {
             writeBuffered(reply);
@@ -82,6 +107,7 @@ void DownloadTask::writeBuffered(QNetworkReply *reply)
         return;
     const QByteArray bytes = reply->readAll();
     // Flushed, so that whoever hears of the progress finds the bytes on disk.
+    m_bytesWritten += bytes.size();
     if (m_file->write(bytes) != bytes.size() || !m_file->flush()) {
         m_writeError = m_file->errorString();
         reply->abort(); // the download is lost anyway; stop fetching it
@@ -105,6 +131,8 @@ void DownloadTask::onReplyFinished(QNetworkReply *reply)
         finish(m_writeError, 0);
         return;
     }
+    m_httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    m_networkError = reply->error();
     if (reply->error() != QNetworkReply::NoError) {
         file->cancelWriting();
         file.reset();
@@ -116,6 +144,21 @@ void DownloadTask::onReplyFinished(QNetworkReply *reply)
                 {QStringLiteral("fail_reason"), errorText},
                 {QStringLiteral("host"), m_url.host()}});
         finish(errorText, 0);
+        return;
+    }
+    // A connection closed early may still end without an error; the length the answer
+    // announced tells. A decoded (compressed) body has a length of its own.
+    const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+    const QByteArray encoding = reply->rawHeader("Content-Encoding").trimmed().toLower();
+    if (announced.isValid() && (encoding.isEmpty() || encoding == "identity")
+        && announced.toLongLong() != m_bytesWritten) {
+        file->cancelWriting();
+        file.reset();
+        m_networkError = QNetworkReply::RemoteHostClosedError;
+        finish(tr("下载不完整：收到 %1 字节，应为 %2 字节")
+                   .arg(m_bytesWritten)
+                   .arg(announced.toLongLong()),
+            0);
         return;
     }
     if (!file->commit()) {

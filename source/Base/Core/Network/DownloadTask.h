@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QNetworkAccessManager>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 
@@ -40,6 +41,14 @@ public:
 
     QHash<QByteArray, QByteArray> rawHeaders() const;
 
+    // Stops the download: the partial file is discarded and the task finishes at once with an
+    // error text. Nothing once it has finished.
+    void abort();
+    // Once finished with an error: the answer's HTTP status (0 without an answer) and the
+    // QNetworkReply::NetworkError of the failure (0: none, e.g. a file error).
+    int httpStatus() const { return m_httpStatus; }
+    int networkError() const { return m_networkError; }
+
 Q_SIGNALS:
     // Emitted after the bytes received so far are in the file; total -1 while unknown.
     void progress(long long bytesReceived, long long bytesTotal);
@@ -58,6 +67,10 @@ private:
     QHash<QByteArray, QByteArray> m_rawHeaders;
     int m_transferTimeoutMs;
     std::unique_ptr<QSaveFile> m_file;
+    QPointer<QNetworkReply> m_reply;
+    qint64 m_bytesWritten = 0;
+    int m_httpStatus = 0;
+    int m_networkError = 0;
     QString m_writeError; // the file's error text once a write failed
     QElapsedTimer m_clock;
     bool m_started = false;

@@ -11,6 +11,9 @@ namespace {
 // Starts a request task that answers through the client's requestDidFinish.
 void run(NetworkClient *client, NetworkTask *task, const QHash<QByteArray, QByteArray> &headers)
 {
+    // Owned by the client, so that deleting the client cancels the exchange (its reply goes
+    // with the task's network access manager) instead of letting it run on unheard.
+    task->setParent(client);
     task->setAutoDelete(true);
     for (auto it = headers.cbegin(); it != headers.cend(); ++it)
         task->addRawHeader(it.key(), it.value());
@@ -63,7 +66,10 @@ void NetworkClient::Download(
 {
     auto *task = new DownloadTask(url, filePath, headers);
     task->setAutoDelete(true);
-    task->connectFinished(this, [this](const QString &error, long long costTime) {
+    task->connectFinished(this, [this, task](const QString &error, long long costTime) {
+        m_downloads.removeAll(task);
+        if (!error.isEmpty())
+            Q_EMIT downloadDidFail(task->httpStatus(), task->networkError());
         Q_EMIT downloadDidFinish(error, costTime);
     });
     connect(
@@ -74,5 +80,21 @@ void NetworkClient::Download(
                 : 0.0F;
             Q_EMIT downloadPorgessDidChange(fraction);
         });
+    if (m_downloadsAborted) {
+        task->abort();
+        return;
+    }
+    m_downloads.append(task);
     task->handle();
+}
+
+void NetworkClient::abortDownloads()
+{
+    m_downloadsAborted = true;
+    const QList<QPointer<DownloadTask>> running = m_downloads;
+    m_downloads.clear();
+    for (const QPointer<DownloadTask> &task : running) {
+        if (task)
+            task->abort();
+    }
 }

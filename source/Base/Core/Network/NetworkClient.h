@@ -2,17 +2,21 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 
 #include "Base/Core/Network/QOVNetworkResult.h"
 
+class DownloadTask;
 class QHttpMultiPart;
 
 // One call per HTTP exchange, each answered once through a signal that carries nothing
 // identifying the request; answers come in the order the replies finish. Time-outs are
-// transfer time-outs in milliseconds (0: none). GUI thread only.
+// transfer time-outs in milliseconds (0: none). Deleting the client cancels its requests in
+// flight. GUI thread only.
 class NetworkClient : public QObject
 {
     Q_OBJECT
@@ -32,6 +36,9 @@ public:
     // Streams the body into filePath; answers through the download signals.
     void Download(
         const QUrl &url, const QString &filePath, const QHash<QByteArray, QByteArray> &headers);
+    // Stops the downloads in flight (each answers at once with an error, its partial file
+    // discarded); a Download asked for later answers the same way without starting.
+    void abortDownloads();
 
 Q_SIGNALS:
     void requestDidFinish(
@@ -40,4 +47,11 @@ Q_SIGNALS:
     void downloadPorgessDidChange(float progress);
     // error is empty on success; costTime is 0 on failure.
     void downloadDidFinish(QString error, long long costTime);
+    // Right before a failed download's downloadDidFinish: the answer's HTTP status (0 without
+    // one) and the QNetworkReply::NetworkError (0 when none, e.g. a file error).
+    void downloadDidFail(int httpStatus, int networkError);
+
+private:
+    QList<QPointer<DownloadTask>> m_downloads;
+    bool m_downloadsAborted = false;
 };

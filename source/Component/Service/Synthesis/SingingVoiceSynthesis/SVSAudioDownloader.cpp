@@ -1,0 +1,81 @@
+#include "Component/Service/Synthesis/SingingVoiceSynthesis/SVSAudioDownloader.h"
+
+#include "Base/Core/Log/QOVLog.h"
+#include "Base/Core/Path/PathHelper.h"
+#include "Component/DataManagement/FileManager.h"
+#include "Component/Plugin/Analytics/AnalyticsPlugin.h"
+#include "Component/QOVNetworkEngine/QOVNetworkReply.h"
+#include "Component/Service/Synthesis/SingingVoiceSynthesis/internal/SVSResultFetch.h"
+#include "Component/Service/Synthesis/SingingVoiceSynthesis/internal/SVSResultFolder.h"
+
+SVSAudioDownloader::SVSAudioDownloader(const QString &folderName, QObject *parent)
+    : QObject(parent)
+    , m_audioDir(
+          SVSResultFolder::ownFolder(FileManager::getTempComposeAudioFolderPath(), folderName))
+{ }
+
+SVSAudioDownloader::~SVSAudioDownloader()
+{
+    abort();
+    deleteAllAudioFile();
+}
+
+void SVSAudioDownloader::startAudioDownload(const QString &url)
+{
+    if (url.isEmpty()) {
+        // The caller waits for one signal per download; silence would hang it.
+        const QString message = tr("音频地址为空");
+        AnalyticsPlugin::event(QStringLiteral("SynthDownloadFail"),
+            {{QStringLiteral("fail_reason"), QStringLiteral("下载音频失败") + message},
+                {QStringLiteral("fail_url"), url}});
+        Q_EMIT audioDownloadError(QOVNetworkReply::NoVerdict, url, message);
+        return;
+    }
+    const QString path
+        = PathHelper::appendComponent(m_audioDir, SVSResultFolder::fileName(url, true));
+    FileManager::makeSureFolderExists(m_audioDir);
+    QOV_LOG_INFO << "url:" << SVSResultFetch::safeUrl(url) << "audioLoaclFilePath:" << path;
+
+    auto *fetch = new SVSResultFetch(url, path, this);
+    m_fetches.append(fetch);
+    connect(fetch, &SVSResultFetch::done, this,
+        [this, fetch](int code, const QString &message, qint64 costTimeMs) {
+            onFetchDone(fetch, code, message, costTimeMs);
+        });
+    fetch->start();
+}
+
+void SVSAudioDownloader::abort()
+{
+    const QList<SVSResultFetch *> fetches = m_fetches;
+    m_fetches.clear();
+    for (SVSResultFetch *fetch : fetches) {
+        fetch->abort();
+        fetch->deleteLater();
+    }
+}
+
+void SVSAudioDownloader::deleteAllAudioFile()
+{
+    QOV_LOG_INFO << "m_audioDir:" << m_audioDir;
+    FileManager::deleteDir(m_audioDir);
+}
+
+void SVSAudioDownloader::onFetchDone(
+    SVSResultFetch *fetch, int code, const QString &message, qint64 costTimeMs)
+{
+    m_fetches.removeAll(fetch);
+    fetch->deleteLater();
+    const QString url = fetch->url();
+    QOV_LOG_DEBUG << "audio download:" << code << message;
+    if (code == QOVNetworkReply::Success) {
+        AnalyticsPlugin::event(QStringLiteral("SynthDownloadEnd"),
+            {{QStringLiteral("time_cost"), static_cast<double>(costTimeMs) / 1000.0}});
+        Q_EMIT audioDownloadFinished(true, url, fetch->filePath(), costTimeMs);
+        return;
+    }
+    AnalyticsPlugin::event(QStringLiteral("SynthDownloadFail"),
+        {{QStringLiteral("fail_reason"), QStringLiteral("下载音频失败") + message},
+            {QStringLiteral("fail_url"), SVSResultFetch::safeUrl(url)}});
+    Q_EMIT audioDownloadError(code, url, message);
+}

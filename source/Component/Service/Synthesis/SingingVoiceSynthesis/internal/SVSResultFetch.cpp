@@ -1,0 +1,97 @@
+#include "Component/Service/Synthesis/SingingVoiceSynthesis/internal/SVSResultFetch.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QNetworkReply>
+#include <QUrl>
+
+#include "Base/Core/Log/QOVLog.h"
+#include "Base/Core/Network/internal/NetworkErrorText.h"
+#include "Component/QOVNetworkEngine/QOVNetworkClient.h"
+#include "Component/QOVNetworkEngine/QOVNetworkReply.h"
+#include "Component/Service/Synthesis/SingingVoiceSynthesis/SVSRetry.h"
+
+SVSResultFetch::SVSResultFetch(const QString &url, const QString &filePath, QObject *parent)
+    : QObject(parent)
+    , m_url(url)
+    , m_filePath(filePath)
+{ }
+
+SVSResultFetch::~SVSResultFetch()
+{
+    abort();
+}
+
+void SVSResultFetch::start()
+{
+    attempt();
+}
+
+void SVSResultFetch::abort()
+{
+    if (m_over)
+        return;
+    m_over = true;
+    if (QOVNetworkClient *client = m_client.data()) {
+        client->disconnect(this);
+        client->abort();
+    }
+    m_client = nullptr;
+}
+
+bool SVSResultFetch::isTransient(const QOVNetworkReply &reply)
+{
+    switch (reply.networkError) {
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::OperationCanceledError: // a transfer time-out
+    case QNetworkReply::RemoteHostClosedError: // a reset, also after the status line
+        return true;
+    default:
+        return reply.httpStatus >= 500 && reply.httpStatus <= 599;
+    }
+}
+
+QString SVSResultFetch::safeUrl(const QString &url)
+{
+    return NetworkErrorText::safeUrl(QUrl(url, QUrl::TolerantMode));
+}
+
+void SVSResultFetch::attempt()
+{
+    if (m_over)
+        return;
+    auto *client = new QOVNetworkClient; // the network engine disposes of it
+    client->setShouldShowToast(false);
+    m_client = client;
+    connect(client, &QOVNetworkClient::downloadDidFinish, this,
+        [this](const QOVNetworkReply &reply) { onDownloadDidFinish(reply); });
+    client->Download(m_url, m_filePath);
+}
+
+void SVSResultFetch::onDownloadDidFinish(const QOVNetworkReply &reply)
+{
+    if (m_over)
+        return;
+    m_client = nullptr;
+    if (reply.code != QOVNetworkReply::Success) {
+        if (isTransient(reply) && m_retries < SVSRetry::MaxRetries) {
+            ++m_retries;
+            QOV_LOG_INFO << "result download failed (status" << reply.httpStatus << "error"
+                         << reply.networkError << "), retry" << m_retries << "of" << safeUrl(m_url);
+            SVSRetry::schedule(this, m_retries, [this] { attempt(); });
+            return;
+        }
+        m_over = true;
+        Q_EMIT done(reply.code, reply.message, 0);
+        return;
+    }
+    // The client has checked the length the answer announced; an empty file is no result.
+    if (QFileInfo(m_filePath).size() <= 0) {
+        m_over = true;
+        QFile::remove(m_filePath);
+        Q_EMIT done(QOVNetworkReply::NoVerdict, tr("下载的文件为空"), 0);
+        return;
+    }
+    m_over = true;
+    Q_EMIT done(QOVNetworkReply::Success, QString(), reply.costTime);
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class QOVNetworkClient;
+class QOVNetworkReply;
+
+// One download of a synthesis result file into a given path, on the retry schedule of
+// SVSRetry: a server error (5xx), a time-out or a reset is tried again, anything else
+// (4xx, a file error, an empty file) is final. Reports once through done, unless aborted.
+// GUI thread only.
+class SVSResultFetch : public QObject
+{
+    Q_OBJECT
+
+public:
+    SVSResultFetch(const QString &url, const QString &filePath, QObject *parent);
+    ~SVSResultFetch() override;
+
+    void start();
+    // Stops the transfer in flight or the pending retry; no done follows, no file stays.
+    void abort();
+
+    const QString &url() const { return m_url; }
+    const QString &filePath() const { return m_filePath; }
+
+    // Whether a failed download reply is worth another try.
+    static bool isTransient(const QOVNetworkReply &reply);
+    // The URL as log lines and analytics may carry it: without user info, query, fragment.
+    static QString safeUrl(const QString &url);
+
+Q_SIGNALS:
+    // code 200: the file at filePath is complete and non-empty; otherwise a failure message.
+    void done(int code, const QString &message, qint64 costTimeMs);
+
+private:
+    void attempt();
+    void onDownloadDidFinish(const QOVNetworkReply &reply);
+
+    QString m_url;
+    QString m_filePath;
+    QPointer<QOVNetworkClient> m_client;
+    int m_retries = 0;
+    bool m_over = false;
+};
