@@ -92,6 +92,11 @@ QHttpMultiPart *SynthesisNetworkClient::makeMultiPartContent(
 void SynthesisNetworkClient::PostMultiPart(
     const QJsonObject &headers, QHttpMultiPart *body, int timeoutMs)
 {
+    if (m_over || !m_resolveClient) {
+        QOV_LOG_WARN << "request not sent: the client has finished";
+        delete body;
+        return;
+    }
     setIsRequesting(true);
 
     const QByteArray boundary = body ? body->boundary() : kBoundary;
@@ -107,9 +112,27 @@ void SynthesisNetworkClient::PostMultiPart(
         requestUrl, QJsonHelper::toQHashByteArray(requestHeaders), body, timeoutMs);
 }
 
+void SynthesisNetworkClient::abort()
+{
+    if (m_over)
+        return;
+    m_over = true;
+    QOV_LOG_INFO << "request aborted";
+    // The transport's requests go with it, and with them their connections.
+    delete m_resolveClient;
+    m_resolveClient = nullptr;
+    setIsRequesting(false);
+    Q_EMIT clientDidFinish(this);
+    if (!m_registered)
+        deleteLater();
+}
+
 void SynthesisNetworkClient::onRequestDidFinish(
     const QByteArray &body, const QOVNetworkResult &result, long long costTime)
 {
+    if (m_over)
+        return;
+    m_over = true;
     setIsRequesting(false);
 
     const char *errorName
@@ -122,8 +145,10 @@ void SynthesisNetworkClient::onRequestDidFinish(
     // as that reply.
     const SynthesisReplyReader::Outcome outcome
         = SynthesisReplyReader::read(body, costTime, m_defaultErrorMessage, tr("未知错误"));
-    Q_EMIT requestDidFinish(outcome.object, outcome.reply);
-    handleErrorCodeUnanimously(outcome.reply);
+    SynthesisNetworkReply reply = outcome.reply;
+    reply.networkError = result.error;
+    Q_EMIT requestDidFinish(outcome.object, reply);
+    handleErrorCodeUnanimously(reply);
     Q_EMIT clientDidFinish(this);
     if (!m_registered)
         deleteLater();

@@ -48,6 +48,9 @@ public:
     // Sends body (taking it) to url; caller headers replace or add to the multipart content
     // type. timeoutMs is the transfer time-out.
     void PostMultiPart(const QJsonObject &headers, QHttpMultiPart *body, int timeoutMs);
+    // Cancels the request (the connection is dropped): requestDidFinish never comes,
+    // clientDidFinish follows at once. Nothing once the request has finished.
+    void abort();
 
     // The central handling of a finished reply: one toast for a failure.
     void handleErrorCodeUnanimously(const SynthesisNetworkReply &reply);
@@ -79,4 +82,5 @@ private:
     QString m_defaultErrorMessage;
     bool m_isRequesting = false;
     bool m_registered = false;
+    bool m_over = false; // answered or aborted
 };

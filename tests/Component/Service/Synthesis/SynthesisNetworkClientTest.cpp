@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <memory>
 
@@ -294,6 +295,92 @@ TEST_F(SynthesisNetworkClientTest, ARefusedUrlEndsWithTheDefaultMessageWithoutTr
     EXPECT_EQ(reply.message, QStringLiteral("网络请求失败，请重试"));
     EXPECT_EQ(toastTexts(page.get()), QStringList {reply.message});
     EXPECT_TRUE(server().requests().isEmpty());
+}
+
+TEST_F(SynthesisNetworkClientTest, FailureDetailTellsWhatIsWorthAnotherTry)
+{
+    const struct
+    {
+        const char *name;
+        StandinRoute route;
+        int timeoutMs;
+        bool serverError;
+        bool timedOut;
+        bool reset;
+        bool transient;
+    } cases[] = {
+        {"success", {"POST", kRoute, 200, {}, R"({"code":200})"}, 30000, false, false, false,
+            false},
+        {"HTTP 500 with its code", {"POST", kRoute, 500, {}, R"({"code":500,"error":"x"})"}, 30000,
+            true, false, false, true},
+        {"HTTP 503 without a body", {"POST", kRoute, 503, {}, ""}, 30000, true, false, false, true},
+        {"HTTP 502 page", {"POST", kRoute, 502, {}, "<html>"}, 30000, true, false, false, true},
+        {"code 500 in a 200 answer", {"POST", kRoute, 200, {}, R"({"code":500})"}, 30000, false,
+            false, false, true},
+        {"refused", {"POST", kRoute, 402, {}, R"({"code":402,"error":"no"})"}, 30000, false, false,
+            false, false},
+        {"refused in a 5xx answer", {"POST", kRoute, 500, {}, R"({"code":402,"error":"no"})"},
+            30000, true, false, false, false},
+        {"bad request", {"POST", kRoute, 400, {}, R"({"code":400,"error":"bad"})"}, 30000, false,
+            false, false, false},
+        {"not found", {"POST", kRoute, 404, {}, ""}, 30000, false, false, false, false},
+        {"connection dropped", {"POST", kRoute, 200, {}, "", 0, true}, 30000, false, false, true,
+            true},
+        {"no answer in time", {"POST", kRoute, 200, {}, R"({"code":200})", 3000}, 200, false, true,
+            false, true},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(server().clearRoutes());
+        addRoute(c.route);
+        SynthesisNetworkClient *client = newClient();
+        client->setShouldShowToast(false);
+        QSignalSpy finished(client, &SynthesisNetworkClient::requestDidFinish);
+        QSignalSpy done(client, &SynthesisNetworkClient::clientDidFinish);
+        client->PostMultiPart({}, client->makeMultiPartContent({"p"}), c.timeoutMs);
+        ASSERT_TRUE(qovtest::waitForSignals(done));
+        ASSERT_EQ(finished.size(), 1);
+        const auto reply = finished[0][1].value<SynthesisNetworkReply>();
+        EXPECT_EQ(reply.isServerError(), c.serverError);
+        EXPECT_EQ(reply.isTimedOut(), c.timedOut);
+        EXPECT_EQ(reply.isConnectionReset(), c.reset);
+        EXPECT_EQ(reply.isTransient(), c.transient);
+    }
+}
+
+TEST_F(SynthesisNetworkClientTest, AbortEndsTheClientWithoutAReply)
+{
+    addRoute({"POST", kRoute, 200, {}, R"({"code":200})", 600});
+    SynthesisNetworkClient *client = newClient();
+    client->setShouldShowToast(false);
+    QPointer<SynthesisNetworkClient> alive(client);
+    QSignalSpy finished(client, &SynthesisNetworkClient::requestDidFinish);
+    QSignalSpy done(client, &SynthesisNetworkClient::clientDidFinish);
+    client->PostMultiPart({}, client->makeMultiPartContent({"p"}), 30000);
+    ASSERT_TRUE(qovtest::waitUntil([&] { return !server().requests().isEmpty(); }));
+
+    client->abort();
+    EXPECT_EQ(done.size(), 1);
+    EXPECT_FALSE(client->isRequesting());
+    client->abort(); // a second abort is nothing
+    EXPECT_EQ(done.size(), 1);
+    EXPECT_TRUE(qovtest::waitUntil([&] { return alive.isNull(); }));
+    // Past the server's answer: nothing reaches anyone.
+    QTest::qWait(800);
+    EXPECT_EQ(finished.size(), 0);
+
+    // An abort after the answer changes nothing.
+    ASSERT_TRUE(server().clearRoutes());
+    addRoute({"POST", kRoute, 200, {}, R"({"code":200})"});
+    SynthesisNetworkClient *second = newClient();
+    QSignalSpy secondDone(second, &SynthesisNetworkClient::clientDidFinish);
+    QObject::connect(
+        second, &SynthesisNetworkClient::requestDidFinish, second, [second] { second->abort(); });
+    second->PostMultiPart({}, second->makeMultiPartContent({"p"}), 30000);
+    ASSERT_TRUE(qovtest::waitForSignals(secondDone));
+    QTest::qWait(50);
+    EXPECT_EQ(secondDone.size(), 1);
 }
 
 } // namespace
