@@ -190,8 +190,15 @@ QJsonObject SynthesisRenderer::parameterFile(const SynthesisDocument &document)
         if (note.kind != SynthesisNote::Kind::General)
             continue;
         QJsonObject entry;
-        if (note.consonantHead)
+        if (note.consonantHead) {
             entry.insert(QStringLiteral("consonant_time_head"), *note.consonantHead);
+        } else if (note.headConsonantPhones > 0) {
+            // The AI server times the consonants the studio left to it.
+            QJsonArray times;
+            for (int i = 0; i < note.headConsonantPhones; ++i)
+                times.append(DefaultConsonantSec);
+            entry.insert(QStringLiteral("consonant_time_head"), times);
+        }
         if (note.consonantTail)
             entry.insert(QStringLiteral("consonant_time_tail"), *note.consonantTail);
         notes.append(entry);

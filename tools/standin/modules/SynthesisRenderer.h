@@ -18,6 +18,8 @@ public:
     static constexpr double TailSec = 0.1; // after the last end
     static constexpr double RampSec = 0.010; // attack and release of every note
     static constexpr double HopSec = 0.0058; // of the parameter curves
+    // Each head consonant the request left untimed (phonemes before the note's first vowel).
+    static constexpr double DefaultConsonantSec = 0.05;
     static constexpr int Partials = 8;
     static constexpr double Level = 0.3;
     static constexpr double BreathLevel = 0.05;

@@ -175,6 +175,12 @@ bool readNote(const QJsonValue &value, SynthesisNote *note, QString *error)
 
     const QJsonArray phones = object.value(QStringLiteral("phone")).toArray();
     note->silent = phones.size() == 1 && phones.first().toString() == QLatin1String("cl");
+    for (const QJsonValue &phone : note->silent ? QJsonArray() : phones) {
+        const QString text = phone.toString();
+        if (text.isEmpty() || QStringLiteral("aeiou").contains(text.front().toLower()))
+            break;
+        ++note->headConsonantPhones;
+    }
     for (const auto &[field, target] : {std::pair {"consonant_time_head", &note->consonantHead},
              std::pair {"consonant_time_tail", &note->consonantTail}}) {
         const QJsonValue times = object.value(QLatin1String(field));

@@ -38,6 +38,7 @@ struct SynthesisNote
     bool silent = false; // a General entry whose only phoneme is the closure "cl"
     std::optional<QJsonArray> consonantHead; // as sent, numbers only
     std::optional<QJsonArray> consonantTail;
+    int headConsonantPhones = 0; // phonemes before the first vowel; General only
 
     bool isSung() const { return kind != Kind::Breath && !silent; }
 };

@@ -1,5 +1,7 @@
 #include "Feature/Create/ProjectIO/RIRProjectIO.h"
 
+#include <QFileInfo>
+
 #include "Base/Core/Log/QOVLog.h"
 #include "Base/Core/Path/PathHelper.h"
 #include "Base/Core/UserDefaults/UserDefaults.h"
@@ -19,6 +21,7 @@ void RIRProjectIO::initNewProject()
 {
     QOV_LOG_INFO << "initNewProject";
     m_projectLoaded = true;
+    m_currentFilePath.clear();
     // The temporary project's folder; made here on first use.
     FileManager::getTempProjectFolderPath();
 }
@@ -74,6 +77,14 @@ void RIRProjectIO::unloadCurrentProject()
 {
     QOV_LOG_INFO << "unloadCurrentProject";
     m_projectLoaded = false;
+    m_currentFilePath.clear();
+}
+
+QString RIRProjectIO::projectName() const
+{
+    if (m_currentFilePath.isEmpty())
+        return QString();
+    return QFileInfo(m_currentFilePath).completeBaseName();
 }
 
 QString RIRProjectIO::recordFilePath()

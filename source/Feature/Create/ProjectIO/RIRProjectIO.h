@@ -52,9 +52,17 @@ public:
     void unloadCurrentProject();
     bool isProjectLoaded() const { return m_projectLoaded; }
 
+    // The open project's file; empty for a project that was never saved.
+    QString currentFilePath() const { return m_currentFilePath; }
+    // Set by whatever opens or saves the project under a file.
+    void setCurrentFilePath(const QString &filePath) { m_currentFilePath = filePath; }
+    // The base name of the project file without its extension; empty without a file.
+    QString projectName() const;
+
     static QString recordFilePath();
 
 private:
     bool m_hasAutosaveRecoverChecked = false;
     bool m_projectLoaded = true;
+    QString m_currentFilePath;
 };

@@ -226,6 +226,26 @@ TEST_F(SynthesisModuleTest, PipelineTwoRendersTheVoiceFromTheEarliestStart)
     EXPECT_DOUBLE_EQ(pitch[int(0.85 / 0.0058)].toDouble(), 72);
 }
 
+// Head consonants the studio left untimed are timed by the server: 0.05 s for each phoneme
+// before the note's first vowel; timed ones come back as sent.
+TEST_F(SynthesisModuleTest, UntimedHeadConsonantsGetDefaultTimes)
+{
+    QJsonObject untimed = note("general", 0.0, 0.5);
+    untimed.insert("phone", QJsonArray {"s", "t", "a"});
+    QJsonObject vowelOnly = note("general", 0.5, 1.0);
+    vowelOnly.insert("phone", QJsonArray {"a"});
+    QJsonObject timed = note("general", 1.0, 1.5);
+    timed.insert("consonant_time_head", QJsonArray {0.08});
+    const QJsonArray reply
+        = data(post(form({payload(document({untimed, vowelOnly, timed}))}, fields("1"))));
+    ASSERT_EQ(reply.size(), 1);
+    const QJsonArray paramNotes = parameters(reply[0].toObject())["notes"].toArray();
+    ASSERT_EQ(paramNotes.size(), 3);
+    EXPECT_EQ(paramNotes[0]["consonant_time_head"].toArray(), (QJsonArray {0.05, 0.05}));
+    EXPECT_FALSE(paramNotes[1].toObject().contains("consonant_time_head"));
+    EXPECT_EQ(paramNotes[2]["consonant_time_head"].toArray(), QJsonArray {0.08});
+}
+
 TEST_F(SynthesisModuleTest, SungPitchIsTheUserCurveWhereNonZeroPlusTheDelta)
 {
     struct Case
