@@ -46,8 +46,10 @@ std::shared_ptr<SingPattern> testPattern()
 void checkCurve(const QJsonObject &curve)
 {
     const qsizetype values = curve.value(QLatin1String("values")).toArray().size();
+    qsizetype total = 0;
     for (const QList<QPointF> &points : SVSPiece::getParams(curve))
-        QOV_FUZZ_CHECK(points.size() <= values);
+        total += points.size();
+    QOV_FUZZ_CHECK(total <= values);
 }
 
 } // namespace

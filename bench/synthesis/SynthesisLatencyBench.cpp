@@ -113,6 +113,9 @@ void BM_EditToRequest(benchmark::State &state)
     int edit = 0;
     for (auto _ : state) {
         const std::shared_ptr<SingNote> &note = notes[edit++ % notes.size()];
+        // The playhead on the edited note: the run sends that note's piece, not the first
+        // dirty one.
+        RIRAudioEngine::instance()->setPlaybackPosition(g_scene->timeOf(note->pos()));
         QElapsedTimer timer;
         g_listener->arm(&timer);
         timer.start();

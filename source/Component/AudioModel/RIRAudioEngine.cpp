@@ -21,10 +21,13 @@ bool RIRAudioEngine::play()
     if (m_playing)
         return false;
     Q_EMIT isPlayingAboutToChange();
-    m_interrupting = askNeedInterrupt();
+    const bool interrupt = askNeedInterrupt();
     m_playing = true;
-    if (m_interrupting)
-        Q_EMIT isInterruptingChanged(true);
+    // The hold may already be set (a run asked while stopped): report changes only.
+    if (interrupt != m_interrupting) {
+        m_interrupting = interrupt;
+        Q_EMIT isInterruptingChanged(interrupt);
+    }
     Q_EMIT isPlayingChanged(true);
     return true;
 }

@@ -22,7 +22,8 @@ public:
     // Seconds on the project timeline.
     double playbackPosition() const { return m_playbackPosition; }
     bool isPlaying() const { return m_playing; }
-    // Playing, but held because the registered question answered true.
+    // Held because the registered question answered true; it may be asked while stopped,
+    // and playback then starts held.
     bool isInterrupting() const { return m_interrupting; }
 
     // Enters the playing state (held at once when the question says so). False when

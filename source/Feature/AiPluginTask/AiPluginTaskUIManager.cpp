@@ -92,8 +92,9 @@ QWidget *AiPluginTaskUIManager::createAlert(
     auto *cancel = new QPushButton(tr("取消渲染"), alert);
     cancel->setObjectName(QStringLiteral("aiTaskAlertCancel"));
     layout->addWidget(cancel);
-    // Queued: the handler deletes the alert that holds the button.
-    connect(cancel, &QPushButton::clicked, this, onCancel, Qt::QueuedConnection);
+    // Direct: a queued click could reach a later alert of the same kind and end the run
+    // that alert belongs to. The handler only schedules the alert's deletion.
+    connect(cancel, &QPushButton::clicked, this, onCancel);
     alert->adjustSize();
     alert->show();
     alert->raise();

@@ -26,11 +26,8 @@ public:
     QString token;
     qint64 expire = 0;
 
-    // A token and an expiry still ahead of now (strictly).
+    // A token and an expiry still ahead of UtcClock's now (strictly).
     bool isValid() const override;
-
-    // The clock isValid reads; tests replace it. Empty: the system clock.
-    static void setClockForTests(qint64 (*nowMs)());
 };
 
 template <typename P>

@@ -5,6 +5,7 @@
 #include "Component/DataManagement/FileManager.h"
 #include "Component/Plugin/Analytics/AnalyticsPlugin.h"
 #include "Component/QOVNetworkEngine/QOVNetworkReply.h"
+#include "Component/Service/Synthesis/SingingVoiceSynthesis/internal/SVSRequestSupport.h"
 #include "Component/Service/Synthesis/SingingVoiceSynthesis/internal/SVSResultFetch.h"
 #include "Component/Service/Synthesis/SingingVoiceSynthesis/internal/SVSResultFolder.h"
 
@@ -34,25 +35,17 @@ void SVSAudioDownloader::startAudioDownload(const QString &url)
     const QString path
         = PathHelper::appendComponent(m_audioDir, SVSResultFolder::fileName(url, true));
     FileManager::makeSureFolderExists(m_audioDir);
-    QOV_LOG_INFO << "url:" << SVSResultFetch::safeUrl(url) << "audioLoaclFilePath:" << path;
+    QOV_LOG_INFO << "url:" << SVSRequestSupport::safeUrl(url) << "audioLoaclFilePath:" << path;
 
-    auto *fetch = new SVSResultFetch(url, path, this);
-    m_fetches.append(fetch);
-    connect(fetch, &SVSResultFetch::done, this,
-        [this, fetch](int code, const QString &message, qint64 costTimeMs) {
+    SVSResultFetch::startInto(this, m_fetches, url, path,
+        [this](SVSResultFetch *fetch, int code, const QString &message, qint64 costTimeMs) {
             onFetchDone(fetch, code, message, costTimeMs);
         });
-    fetch->start();
 }
 
 void SVSAudioDownloader::abort()
 {
-    const QList<SVSResultFetch *> fetches = m_fetches;
-    m_fetches.clear();
-    for (SVSResultFetch *fetch : fetches) {
-        fetch->abort();
-        fetch->deleteLater();
-    }
+    SVSResultFetch::abortAll(m_fetches);
 }
 
 void SVSAudioDownloader::deleteAllAudioFile()
@@ -64,8 +57,6 @@ void SVSAudioDownloader::deleteAllAudioFile()
 void SVSAudioDownloader::onFetchDone(
     SVSResultFetch *fetch, int code, const QString &message, qint64 costTimeMs)
 {
-    m_fetches.removeAll(fetch);
-    fetch->deleteLater();
     const QString url = fetch->url();
     QOV_LOG_DEBUG << "audio download:" << code << message;
     if (code == QOVNetworkReply::Success) {
@@ -76,6 +67,6 @@ void SVSAudioDownloader::onFetchDone(
     }
     AnalyticsPlugin::event(QStringLiteral("SynthDownloadFail"),
         {{QStringLiteral("fail_reason"), QStringLiteral("下载音频失败") + message},
-            {QStringLiteral("fail_url"), SVSResultFetch::safeUrl(url)}});
+            {QStringLiteral("fail_url"), SVSRequestSupport::safeUrl(url)}});
     Q_EMIT audioDownloadError(code, url, message);
 }

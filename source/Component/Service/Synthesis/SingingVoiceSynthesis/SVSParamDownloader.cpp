@@ -7,6 +7,7 @@
 #include "Component/DataManagement/FileManager.h"
 #include "Component/Plugin/Analytics/AnalyticsPlugin.h"
 #include "Component/QOVNetworkEngine/QOVNetworkReply.h"
+#include "Component/Service/Synthesis/SingingVoiceSynthesis/internal/SVSRequestSupport.h"
 #include "Component/Service/Synthesis/SingingVoiceSynthesis/internal/SVSResultFetch.h"
 #include "Component/Service/Synthesis/SingingVoiceSynthesis/internal/SVSResultFolder.h"
 
@@ -25,7 +26,7 @@ SVSParamDownloader::~SVSParamDownloader()
 void SVSParamDownloader::startFileDownload(const QString &url)
 {
     QOV_LOG_DEBUG << "startFileDownload"
-                  << "param fileUrl = " << SVSResultFetch::safeUrl(url);
+                  << "param fileUrl = " << SVSRequestSupport::safeUrl(url);
     if (url.isEmpty()) {
         // The caller waits for one signal per download; silence would hang it.
         const QString message = tr("参数文件地址为空");
@@ -38,40 +39,32 @@ void SVSParamDownloader::startFileDownload(const QString &url)
     FileManager::makeSureFolderExists(m_folder);
     const QString path
         = PathHelper::appendComponent(m_folder, SVSResultFolder::fileName(url, false));
-    QOV_LOG_INFO << "url:" << SVSResultFetch::safeUrl(url) << "tempFilePath:" << path;
+    QOV_LOG_INFO << "url:" << SVSRequestSupport::safeUrl(url) << "tempFilePath:" << path;
 
-    auto *fetch = new SVSResultFetch(url, path, this);
-    m_fetches.append(fetch);
-    connect(fetch, &SVSResultFetch::done, this,
-        [this, fetch](int code, const QString &message, qint64 costTimeMs) {
+    SVSResultFetch::startInto(this, m_fetches, url, path,
+        [this](SVSResultFetch *fetch, int code, const QString &message, qint64 costTimeMs) {
             onFetchDone(fetch, code, message, costTimeMs);
         });
-    fetch->start();
 }
 
 void SVSParamDownloader::abort()
 {
-    const QList<SVSResultFetch *> fetches = m_fetches;
-    m_fetches.clear();
-    for (SVSResultFetch *fetch : fetches) {
-        fetch->abort();
-        fetch->deleteLater();
-    }
+    SVSResultFetch::abortAll(m_fetches);
 }
 
 void SVSParamDownloader::onFetchDone(
     SVSResultFetch *fetch, int code, const QString &message, qint64 costTimeMs)
 {
-    m_fetches.removeAll(fetch);
-    fetch->deleteLater();
     const QString url = fetch->url();
     QString failure = message;
     QByteArray content;
     if (code == QOVNetworkReply::Success) {
         QFile file(fetch->filePath());
-        if (file.open(QIODevice::ReadOnly))
+        // The server decides the size; far beyond a parameter file it is not read at all.
+        if (file.open(QIODevice::ReadOnly) && file.size() <= SVSRequestSupport::kMaxParamFileBytes)
             content = file.readAll();
         if (content.isEmpty()) {
+            QFile::remove(fetch->filePath());
             code = QOVNetworkReply::NoVerdict;
             failure = tr("参数文件无法读取");
         }
@@ -82,9 +75,9 @@ void SVSParamDownloader::onFetchDone(
         Q_EMIT fileDownloadFinished(url, true, content, costTimeMs);
         return;
     }
-    QOV_LOG_WARN << "param download failed:" << failure << SVSResultFetch::safeUrl(url);
+    QOV_LOG_WARN << "param download failed:" << failure << SVSRequestSupport::safeUrl(url);
     AnalyticsPlugin::event(QStringLiteral("SynthParamDownloadFail"),
         {{QStringLiteral("fail_reason"), QStringLiteral("下载参数文件失败") + failure},
-            {QStringLiteral("fail_url"), SVSResultFetch::safeUrl(url)}});
+            {QStringLiteral("fail_url"), SVSRequestSupport::safeUrl(url)}});
     Q_EMIT fileDownlaodError(code, url, failure);
 }

@@ -1,8 +1,10 @@
 #include "Component/Service/Synthesis/SingingVoiceSynthesis/SVSPiece.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonValue>
+#include <QMetaObject>
 
 #include <cmath>
 #include <optional>
@@ -67,6 +69,29 @@ QList<int> consonantTicks(const QList<double> &seconds, double anchorSec, double
     return ticks;
 }
 
+// Brings the audio model's answer to the GUI thread. Runs in whichever thread finishes the
+// future and reads nothing of the piece: a piece no task holds may be deleted before the
+// answer comes, and then a segment made for it belongs to no one and is taken out again.
+void deliverSegment(const QPointer<SVSPiece> &piece, SegmentIdentifier identifier)
+{
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [piece, identifier] {
+            if (piece) {
+                emit piece->setSegmentFinished(identifier);
+                return;
+            }
+            if (identifier.isNull())
+                return;
+            RIRAudioGraphModel *model = RIRAudioGraphModel::instance();
+            const bool removed = model && model->removeSegment(identifier);
+            QOV_LOG_DEBUG << "remove orphan" << identifier;
+            if (!removed)
+                QOV_LOG_WARN << "Remove segment failed!";
+        },
+        Qt::QueuedConnection);
+}
+
 } // namespace
 
 SVSPiece::SVSPiece(SVSGroup *group, const SVSSegment &segment)
@@ -74,10 +99,9 @@ SVSPiece::SVSPiece(SVSGroup *group, const SVSSegment &segment)
     , m_segment(segment)
 {
     qRegisterMetaType<RIRAudioGraphModelUtils::SegmentIdentifier>();
-    // Queued even when the audio model answers at once, so that setAudioFinished never
-    // fires inside setAudio.
-    connect(this, &SVSPiece::setSegmentFinished, this, &SVSPiece::onSetSegmentFinished,
-        Qt::QueuedConnection);
+    // The answer is always posted to the GUI thread first (deliverSegment), so that
+    // setAudioFinished never fires inside setAudio.
+    connect(this, &SVSPiece::setSegmentFinished, this, &SVSPiece::onSetSegmentFinished);
     resetTime();
 }
 
@@ -209,13 +233,20 @@ QList<QList<QPointF>> SVSPiece::getParams(const QJsonObject &curve)
 
     QList<QList<QPointF>> result;
     result.reserve(ranges.size());
+    // Valid stretches do not overlap: all of them together never hold more points than
+    // "values", whatever repeated intervals a file lists.
+    qint64 budget = values.size();
     for (const auto &[first, last] : ranges) {
         // The indexes come from the server: only the part inside "values" is read.
         const qint64 from = std::max<qint64>(first, 0);
-        const qint64 to = std::min(last, lastIndex);
-        QList<QPointF> points;
+        qint64 to = std::min(last, lastIndex);
         if (from <= to)
+            to = std::min(to, from + budget - 1);
+        QList<QPointF> points;
+        if (from <= to) {
             points.reserve(to - from + 1);
+            budget -= to - from + 1;
+        }
         for (qint64 i = from; i <= to; ++i)
             points.append(
                 QPointF(double(i) * hopTime + startTime, values.at(qsizetype(i)).toDouble(0)));
@@ -321,22 +352,21 @@ bool SVSPiece::setParams(const QJsonObject &file, double pstSec)
 
 void SVSPiece::setAudio(const QString &path)
 {
+    const QPointer<SVSPiece> self(this);
     const std::shared_ptr<SingPattern> pattern = m_group ? m_group->pattern() : nullptr;
     if (!pattern) {
         // Only an abandoned piece outlives its group; its audio is not wanted.
-        emit setSegmentFinished(SegmentIdentifier());
+        deliverSegment(self, SegmentIdentifier());
         return;
     }
     const double startSec = m_audioStartTime - Project::instance()->pos2Time(pattern->pos());
-    // The continuations run in whichever thread finishes the future and only emit; the
-    // queued connection brings the identifier to the GUI thread. A cancelled or failed
-    // hand-over is a segment that was not made.
+    // A cancelled or failed hand-over is a segment that was not made.
     RIRAudioGraphModel::instance()
         ->setSingSegment(pattern, path, startSec)
-        .then([this](SegmentIdentifier identifier) { emit setSegmentFinished(identifier); })
+        .then([self](SegmentIdentifier identifier) { deliverSegment(self, identifier); })
         // Cancellation before failure: the other order lets a cancellation pass unseen.
-        .onCanceled([this] { emit setSegmentFinished(SegmentIdentifier()); })
-        .onFailed([this] { emit setSegmentFinished(SegmentIdentifier()); });
+        .onCanceled([self] { deliverSegment(self, SegmentIdentifier()); })
+        .onFailed([self] { deliverSegment(self, SegmentIdentifier()); });
 }
 
 void SVSPiece::setError(const QString &message)

@@ -70,7 +70,9 @@ public:
     // file does not fit the piece (fewer "notes" than note groups); true when applied or
     // ignored by a clean piece.
     bool setParams(const QJsonObject &file, double pstSec);
-    // Hands the audio file to the audio graph model; setAudioFinished follows.
+    // Hands the audio file to the audio graph model; setAudioFinished follows, never inside
+    // this call. A piece deleted before the model answers hears nothing, and a segment made
+    // for it is taken out again.
     void setAudio(const QString &path);
     void setError(const QString &message);
 

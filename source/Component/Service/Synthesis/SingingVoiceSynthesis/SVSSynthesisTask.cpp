@@ -77,6 +77,7 @@ void SVSSynthesisTask::sendRequest()
     client->token = m_provider ? QString::fromUtf8(m_provider->token()) : QString();
     client->url = m_routeUrl;
     QHttpMultiPart *body = client->makeMultiPartContent({m_payload});
+    m_requestClock.start();
     connect(client, &SynthesisNetworkClient::requestDidFinish, this,
         [this](const QJsonObject &object, const SynthesisNetworkReply &reply) {
             onReply(object, reply);
@@ -272,6 +273,10 @@ void SVSSynthesisTask::onSuperseded()
     if (m_over || (m_handingOver && m_piece))
         return;
     QOV_LOG_INFO << "SVSSynthesisTask Superseded";
+    // Given up before its answer (in flight or waiting for a retry), the request still ends
+    // as one abandoned before the reply does.
+    if (m_requestStarted && !m_outcomeRecorded)
+        analyticsEnd(static_cast<double>(m_requestClock.elapsed()) / 1000.0);
     end(SVSError());
 }
 
@@ -318,11 +323,13 @@ void SVSSynthesisTask::end(const SVSError &error)
 
 void SVSSynthesisTask::analyticsStart()
 {
+    m_requestStarted = true;
     AnalyticsPlugin::event(QStringLiteral("SynthStart"), {{QStringLiteral("piece_count"), 1}});
 }
 
 void SVSSynthesisTask::analyticsEnd(double timeCostSec)
 {
+    m_outcomeRecorded = true;
     AnalyticsPlugin::event(QStringLiteral("SynthEnd"),
         {{QStringLiteral("piece_count"), 1}, {QStringLiteral("time_cost"), timeCostSec},
             {QStringLiteral("router_url"), SVSRequestSupport::safeUrl(m_routeUrl)}});
@@ -330,6 +337,7 @@ void SVSSynthesisTask::analyticsEnd(double timeCostSec)
 
 void SVSSynthesisTask::analyticsFail(const QString &reason)
 {
+    m_outcomeRecorded = true;
     AnalyticsPlugin::event(QStringLiteral("SynthFail"),
         {{QStringLiteral("fail_reason"), QStringLiteral("请求合成失败") + reason},
             {QStringLiteral("router_url"), SVSRequestSupport::safeUrl(m_routeUrl)}});

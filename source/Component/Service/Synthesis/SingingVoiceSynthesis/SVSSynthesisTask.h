@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QJsonObject>
 #include <QPointer>
 #include <QString>
@@ -62,6 +63,10 @@ private:
     bool m_audioFinished = false;
     bool m_handingOver = false;
     bool m_over = false;
+    // Whether SynthStart, and then its one outcome event, have been recorded.
+    bool m_requestStarted = false;
+    bool m_outcomeRecorded = false;
+    QElapsedTimer m_requestClock; // the latest attempt's
     int m_retries = 0;
     SVSError m_error;
 };

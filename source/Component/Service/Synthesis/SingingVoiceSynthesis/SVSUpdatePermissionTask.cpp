@@ -2,9 +2,9 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QTimeZone>
 
 #include "Base/Core/Log/QOVLog.h"
+#include "Base/Core/QDateTime/QDateTimeHelper.h"
 #include "Component/QOVNetworkEngine/QOVNetworkClient.h"
 #include "Component/QOVNetworkEngine/QOVNetworkReply.h"
 #include "Component/Service/Synthesis/SingingVoiceSynthesis/AIPermission.h"
@@ -45,8 +45,8 @@ void SVSUpdatePermissionTask::onRequestDidFinish(
     // nonsense or as invalid for ever; the chain stops with a clear text instead.
     const QJsonObject vx = data.value(QStringLiteral("vx")).toObject();
     const QString token = vx.value(QStringLiteral("token")).toString();
-    QDateTime expire = QDateTime::fromString(
-        vx.value(QStringLiteral("expire")).toString(), QStringLiteral("yyyy-MM-dd'T'hh:mm:ss"));
+    const QDateTime expire
+        = QDateTimeHelper::utcDateTimeOfServerString(vx.value(QStringLiteral("expire")).toString());
     if (token.isEmpty() || !expire.isValid()) {
         QOV_LOG_WARN << "SVSUpdatePermissionTask Failed: no usable token in the reply"
                      << (vx.isEmpty()             ? "(no vx)"
@@ -55,7 +55,6 @@ void SVSUpdatePermissionTask::onRequestDidFinish(
         finish(invalidTokenText());
         return;
     }
-    expire.setTimeZone(QTimeZone::utc());
 
     AIPermission permission;
     permission.token = token;

@@ -271,6 +271,26 @@ TEST(SequenceReaderConversionsTest, MissingConversionsReadNothing)
     EXPECT_EQ(pattern->dur, 1920);
 }
 
+TEST(SequenceReaderConversionsTest, ConsonantLengthsAreDurationsAtTheNote)
+{
+    // The pattern starts 2 s into the timeline: ticks count from there.
+    const QJsonObject document = parse(R"({"notes": [
+        {"type": "br", "start_time": 2.75},
+        {"type": "general", "start_time": 3.0, "end_time": 3.5,
+         "consonant_time_head": [0.0625], "consonant_time_tail": [0.03125]}]})");
+    const auto toPatternTick = [](double seconds) { return (seconds - 2.0) * 960.0; };
+    const auto toSeconds = [](double tick) { return tick / 960.0 + 2.0; };
+    const auto pattern = QOVSequenceFile::fromJson(document, toPatternTick, toSeconds, 0);
+    ASSERT_EQ(pattern->notes.size(), 1);
+    const SingNoteInfo &note = *pattern->notes.first();
+    EXPECT_EQ(note.pos, 960);
+    EXPECT_EQ(note.dur, 480);
+    EXPECT_EQ(note.brLen, 240);
+    // Not the ticks of 0.0625 s after the pattern's start, which would be negative.
+    EXPECT_EQ(note.headConsonants, QList<int>({60}));
+    EXPECT_EQ(note.tailConsonants, QList<int>({30}));
+}
+
 // ---- reading curves --------------------------------------------------------------------
 
 TEST(SequenceRunsTest, GetParamsReadsRunsAndLeavesOutTheUnusable)
@@ -642,6 +662,86 @@ TEST_F(SequenceWriterTest, EnvelopeRunsAndClamping)
     const QJsonArray gender = params["gender"].toObject()["envelope"].toArray();
     ASSERT_EQ(gender.size(), 1);
     EXPECT_EQ(gender[0].toObject()["values"].toArray()[355].toDouble(), -1.0);
+}
+
+TEST_F(SequenceWriterTest, EveryCurveIsSampledFilteredAndClampedByItsRow)
+{
+    using Draw = void (SingPattern::*)(const QList<QPointF> &);
+    struct Case
+    {
+        const char *family;
+        const char *curve;
+        Draw draw;
+        double drawn;
+        double written;
+    };
+    // Drawn flat over the whole piece, so that the curve is one run from t0 on.
+    const Case cases[] = {
+        {"air", "envelope", &SingPattern::setBreathiness, 0.1, 0.2},
+        {"air", "envelope", &SingPattern::setBreathiness, 2.8, 2.5},
+        // A user curve drops nothing, not even the envelope's default.
+        {"air", "user", &SingPattern::setRealBreathiness, 1.0, 1.0},
+        {"energy", "envelope", &SingPattern::setEnergy, -0.5, 0.0},
+        {"energy", "envelope", &SingPattern::setEnergy, 2.4, 2.0},
+        {"energy", "user", &SingPattern::setRealEnergy, 1.4, 1.0},
+        {"falsetto", "envelope", &SingPattern::setFalsetto, 0.1, 0.3},
+        {"falsetto", "user", &SingPattern::setRealFalsetto, -0.5, 0.0},
+        {"gender", "envelope", &SingPattern::setGender, 1.5, 1.0},
+    };
+    for (const Case &c : cases) {
+        const QString what = QStringLiteral("%1.%2 drawn %3").arg(c.family, c.curve).arg(c.drawn);
+        m_group.reset();
+        makeScene(smallPattern());
+        (scene().pattern().get()->*c.draw)({QPointF(0.0, c.drawn), QPointF(4.0, c.drawn)});
+        const auto p = piece(0, 1, SVSSegmentEnd(0.6, 0.6));
+        const QJsonObject family = generatePieceParams(p.get())[QLatin1String(c.family)].toObject();
+        const QJsonArray runs = family[QLatin1String(c.curve)].toArray();
+        ASSERT_EQ(runs.size(), 1) << what.toStdString();
+        // t0 = 0.9375 s and 356 samples, as in the golden document.
+        EXPECT_EQ(runs[0]["start_time"].toDouble(), 0.9375) << what.toStdString();
+        const QJsonArray values = runs[0]["values"].toArray();
+        ASSERT_EQ(values.size(), 356) << what.toStdString();
+        for (const QJsonValue &value : values)
+            ASSERT_EQ(value.toDouble(), double(float(c.written))) << what.toStdString();
+    }
+}
+
+TEST_F(SequenceWriterTest, TimesAreSecondsOnTheProjectTimeline)
+{
+    // At 90 bpm a tick is 1/720 s, and the pattern starts at tick 1920 (2.667 s).
+    SceneOptions options = smallPattern();
+    options.bpm = 90.0;
+    options.patternPos = 1920;
+    makeScene(options);
+    scene().pattern()->setFalsetto({QPointF(0.0, 2.0), QPointF(8.0, 2.0)});
+    const auto p = piece(0, 1, SVSSegmentEnd(0.6, 0.6));
+    const QJsonObject document = QOVSequenceFile::generateQOVS(p.get(), false);
+
+    struct Expected
+    {
+        const char *type;
+        int startTick, endTick; // on the project timeline
+    };
+    const Expected expected[] = {
+        {"br", 2640, 2880},
+        {"general", 2880, 3360},
+        {"slur", 3360, 3840},
+        {"general", 4320, 4800},
+    };
+    const QJsonArray notes = document["notes"].toArray();
+    ASSERT_EQ(notes.size(), 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(notes[i]["type"].toString(), expected[i].type) << i;
+        EXPECT_DOUBLE_EQ(notes[i]["start_time"].toDouble(), expected[i].startTick / 720.0) << i;
+        EXPECT_DOUBLE_EQ(notes[i]["end_time"].toDouble(), expected[i].endTick / 720.0) << i;
+    }
+    EXPECT_NEAR(notes[1]["consonant_time_head"].toArray()[0].toDouble(), 60 / 720.0, 1e-12);
+
+    // t0 = tick 2820, t1 = tick 4800: (2.75 s / 0.0058) + 1 gives 475 samples.
+    const QJsonArray falsetto = document["piece_params"]["falsetto"]["envelope"].toArray();
+    ASSERT_EQ(falsetto.size(), 1);
+    EXPECT_DOUBLE_EQ(falsetto[0]["start_time"].toDouble(), 2820 / 720.0);
+    EXPECT_EQ(falsetto[0]["values"].toArray().size(), 475);
 }
 
 TEST_F(SequenceWriterTest, ExportThenImportKeepsUnvoicedPitchUndefined)

@@ -95,10 +95,14 @@ QList<DownloadCase> downloadCases(const QString &path)
 {
     StandinRoute dropped = route(path, 200, kBody);
     dropped.abort = true;
+    // zlib's stream, as an answer compressed on the way says "deflate".
+    StandinRoute compressed = route(path, 200, qCompress(kBody).mid(4));
+    compressed.headers = {{"Content-Encoding", "deflate"}};
     StandinRoute truncated = route(path, 200, kBody);
     truncated.truncateAt = 100;
     return {
         {"200", {route(path, 200, kBody)}, false, true, 1},
+        {"compressed on the way", {compressed}, false, true, 1},
         {"500 then 200", {route(path, 200, kBody), route(path, 500, "busy", 1)}, false, true, 2},
         {"500 three times", {route(path, 500, "busy")}, false, false, 3},
         {"404", {route(path, 404, "gone")}, false, false, 1},

@@ -19,23 +19,6 @@ namespace {
 
 using namespace SVSTestSupport;
 
-// A plain note of the pattern, ticks.
-NoteSpec span(int posTick, int durTick)
-{
-    NoteSpec spec;
-    spec.pos = posTick;
-    spec.dur = durTick;
-    return spec;
-}
-
-QJsonObject flatCurve(double fromSec, double toSec, double value)
-{
-    QJsonArray values;
-    for (double t = fromSec; t <= toSec + 1e-9; t += 0.01)
-        values.append(value);
-    return {{"hop_time", 0.01}, {"start_time", fromSec}, {"values", values}};
-}
-
 QJsonObject paramFile(const SVSPiece &piece, double pstSec)
 {
     QJsonArray notes;

@@ -1,4 +1,5 @@
 #include "Component/Service/Synthesis/SingingVoiceSynthesis/SVSManager.h"
+#include "Base/Core/QDateTime/UtcClock.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimeZone>
 
 #include <memory>
 
@@ -54,12 +56,6 @@ QList<NoteSpec> notesEvery(double spacingSec, int count, double firstSec = 0.5)
     for (int i = 0; i < count; ++i)
         notes.append(noteAt(firstSec + spacingSec * i, 1.0));
     return notes;
-}
-
-qint64 g_nowMs = 0;
-qint64 pinnedNow()
-{
-    return g_nowMs;
 }
 
 int filePartCount(const QByteArray &body)
@@ -117,7 +113,7 @@ protected:
         RIRAudioEngine::instance()->stop();
         RIRAudioEngine::instance()->setPlaybackPosition(0);
         RIRProjectIO::instance()->setCurrentFilePath(QString());
-        AIPermission::setClockForTests(nullptr);
+        UtcClock::unpin();
         SVSRetry::setDelayScaleForTests(1.0);
         m_scene.reset();
         RestFixture::TearDown();
@@ -299,6 +295,37 @@ TEST_F(SVSManagerTest, PlaybackWaitsInsideDirtyPiecesOnlyWhileARunIsActive)
     EXPECT_FALSE(engine->isInterrupting()) << "stopping the run lets playback go on";
 }
 
+// A run without playback (an export's) may set the hold while the transport is stopped;
+// starting playback then reports the hold's change, and only a change.
+TEST_F(SVSManagerTest, StartingPlaybackReportsEachChangeOfTheHold)
+{
+    makeScene(notesEvery(3.0, 2));
+    makeManagerWithGroup();
+    skipTokenAndMixSteps();
+    holdSynthesis(1500);
+    RIRAudioEngine *engine = RIRAudioEngine::instance();
+    QSignalSpy held(engine, &RIRAudioEngine::isInterruptingChanged);
+
+    engine->setPlaybackPosition(1.0);
+    m_manager->startSynthesis();
+    ASSERT_TRUE(engine->isInterrupting());
+    engine->setPlaybackPosition(2.5); // between the pieces; not asked while stopped
+    engine->play();
+    EXPECT_FALSE(engine->isInterrupting());
+
+    ASSERT_TRUE(engine->stop());
+    engine->setPlaybackPosition(1.0);
+    SVSManager::tryWakePlay();
+    ASSERT_TRUE(engine->isInterrupting());
+    engine->play();
+    EXPECT_TRUE(engine->isInterrupting());
+
+    QList<bool> reports;
+    for (const QList<QVariant> &report : held)
+        reports.append(report.first().toBool());
+    EXPECT_EQ(reports, (QList<bool> {true, false, true}));
+}
+
 TEST_F(SVSManagerTest, TransportStopsWhenPiecesAreRebuiltOrDirtyOutsideARun)
 {
     makeScene(notesEvery(3.0, 2));
@@ -420,7 +447,11 @@ TEST_F(SVSManagerTest, RemovingTheGroupMidRunEndsItsChainsQuietly)
     const QPointer<SVSPiece> first = group->pieces()[0];
     const QPointer<SVSPiece> second = group->pieces()[1];
 
-    m_manager->startSynthesis();
+    // Playback starts the run and waits in the first piece.
+    RIRAudioEngine *engine = RIRAudioEngine::instance();
+    engine->setPlaybackPosition(1.0);
+    engine->play();
+    ASSERT_TRUE(engine->isInterrupting());
     m_manager->startFetchParams(m_scene->pattern()); // takes the piece not yet in a request
     ASSERT_TRUE(first && first->isSynthesizing());
     ASSERT_TRUE(second && second->isSynthesizing());
@@ -431,6 +462,7 @@ TEST_F(SVSManagerTest, RemovingTheGroupMidRunEndsItsChainsQuietly)
     m_manager->removeGroup(m_scene->pattern());
     EXPECT_EQ(m_manager->getGroup(m_scene->pattern()), nullptr);
     EXPECT_FALSE(m_manager->isFetchingParams()) << "the parameter run on the group stops";
+    EXPECT_FALSE(engine->isInterrupting()) << "nothing left to wait for";
 
     // Each piece goes once its chain has let go; the synthesis run finds nothing more.
     EXPECT_TRUE(qovtest::waitUntil([&] { return !first && !second; }, 10000));
@@ -458,7 +490,7 @@ TEST_F(SVSManagerTest, AnEditDuringAChainEndsItQuietlyAndTheRunGoesOn)
         FakeSingSegmentBackend backend;
         StandinRoute held;
         held.times = 1;
-        held.delayMs = 400;
+        held.delayMs = 1500; // room for the edit, also on a busy machine
         held.headers = {{"Content-Type", "application/json"}};
         if (c.tokenStage) {
             m_scene->track()->singer().setMixinfo(QStringLiteral("mix-test"));
@@ -561,17 +593,35 @@ TEST_F(SVSManagerTest, DISABLED_AlertsOverTheStudio)
     ASSERT_TRUE(qovtest::waitUntil([&] { return params.isNull(); }));
     EXPECT_EQ(paramsCancelled.count(), 1);
     EXPECT_FALSE(m_manager->isFetchingParams());
+
+    // A click ends the run of its own alert, never that of a later alert: here the run
+    // stops and a new one starts before the event loop comes round again.
+    m_manager->startSynthesis();
+    const QPointer<QWidget> clicked = alerts->aiComposeAlertWidget();
+    ASSERT_TRUE(clicked);
+    QTest::mouseClick(clicked->findChild<QPushButton *>(), Qt::LeftButton);
+    m_manager->stopSynthesis();
+    m_manager->startSynthesis();
+    const QPointer<QWidget> later = alerts->aiComposeAlertWidget();
+    ASSERT_TRUE(qovtest::waitUntil([&] { return clicked.isNull(); }));
+    EXPECT_EQ(composeCancelled.count(), 2);
+    EXPECT_TRUE(m_manager->isSynthesising());
+    EXPECT_TRUE(later);
+    EXPECT_EQ(alerts->aiComposeAlertWidget(), later.data());
 }
 
 TEST_F(SVSManagerTest, TokenIsReusedUntilFiveMinutesBeforeItsExpiry)
 {
     makeScene({});
     m_manager = std::make_unique<SVSManager>();
+    // Near the real time: the sign-in's own expiry reads the same clock.
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QDateTime serverExpiry = now.addSecs(3600).addMSecs(-now.time().msec());
     answer(kTokenPath,
-        R"({"code":200,"data":{"vx":{"token":"tok-1","expire":"2099-05-01T12:00:00"}}})");
-    const qint64 usableUntil
-        = QDateTime(QDate(2099, 5, 1), QTime(11, 55), Qt::UTC).toMSecsSinceEpoch();
-    AIPermission::setClockForTests(&pinnedNow);
+        QStringLiteral(R"({"code":200,"data":{"vx":{"token":"tok-1","expire":"%1"}}})")
+            .arg(serverExpiry.toString(QStringLiteral("yyyy-MM-ddThh:mm:ss")))
+            .toUtf8());
+    const qint64 usableUntil = serverExpiry.toMSecsSinceEpoch() - 5 * 60 * 1000;
 
     const auto check = [this] {
         auto *task = new SVSCheckPermissionTask(m_manager.get());
@@ -587,13 +637,13 @@ TEST_F(SVSManagerTest, TokenIsReusedUntilFiveMinutesBeforeItsExpiry)
         qint64 nowMs;
         int tokenRequests;
     } cases[] = {
-        {QDateTime::currentMSecsSinceEpoch(), 1},
-        {QDateTime::currentMSecsSinceEpoch(), 1},
+        {now.toMSecsSinceEpoch(), 1},
+        {now.toMSecsSinceEpoch() + 1000, 1},
         {usableUntil - 1, 1},
         {usableUntil, 2},
     };
     for (const auto &c : cases) {
-        g_nowMs = c.nowMs;
+        UtcClock::pin(QDateTime::fromMSecsSinceEpoch(c.nowMs, QTimeZone::utc()));
         EXPECT_EQ(check(), QString());
         EXPECT_EQ(requestsFor(kTokenPath).size(), c.tokenRequests) << "now " << c.nowMs;
         EXPECT_EQ(m_manager->aiPermission().token, QStringLiteral("tok-1"));

@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <time.h>
+
 #include <memory>
 #include <optional>
 
+#include "Base/Core/QDateTime/UtcClock.h"
 #include "Component/QOVNetworkEngine/RestFixture.h"
 #include "Component/Service/Synthesis/SingingVoiceSynthesis/AIPermission.h"
 #include "Component/Service/Synthesis/SingingVoiceSynthesis/SVSCheckPermissionTask.h"
@@ -19,10 +22,9 @@ namespace {
 
 const QString kTokenPath = QStringLiteral("/api/vx/ai/token/vx");
 
-qint64 s_nowMs = 0;
-qint64 pinnedNow()
+void pinNow(qint64 msecs)
 {
-    return s_nowMs;
+    UtcClock::pin(QDateTime::fromMSecsSinceEpoch(msecs, QTimeZone::utc()));
 }
 
 qint64 utcMs(const char *text)
@@ -75,7 +77,7 @@ protected:
 
     void TearDown() override
     {
-        AIPermission::setClockForTests(nullptr);
+        UtcClock::unpin();
         m_analytics.reset();
         RestFixture::TearDown();
     }
@@ -125,8 +127,7 @@ TEST_F(SVSPermissionTest, TheServerExpiryIsReadAsUtcAndTheTokenRetiresFiveMinute
 {
     answer(
         kTokenPath, R"({"code":200,"data":{"vx":{"token":"abc","expire":"2024-05-01T12:00:00"}}})");
-    AIPermission::setClockForTests(pinnedNow);
-    s_nowMs = utcMs("2024-05-01T11:00:00");
+    pinNow(utcMs("2024-05-01T11:00:00"));
     ASSERT_EQ(check().result, QString());
     EXPECT_EQ(m_holder.stored.token, "abc");
     EXPECT_EQ(m_holder.stored.expire, utcMs("2024-05-01T11:55:00"));
@@ -143,16 +144,36 @@ TEST_F(SVSPermissionTest, TheServerExpiryIsReadAsUtcAndTheTokenRetiresFiveMinute
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        s_nowMs = c.now;
+        pinNow(c.now);
         EXPECT_EQ(check().result, QString());
         EXPECT_EQ(requestsFor(kTokenPath).size(), c.tokenRequests);
     }
 }
 
+// The machine's own zone plays no part, not even inside its daylight-saving gap.
+TEST_F(SVSPermissionTest, TheExpiryIsUtcWhateverTheMachinesZone)
+{
+    const QByteArray oldZone = qgetenv("TZ");
+    const bool hadZone = qEnvironmentVariableIsSet("TZ");
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    // 02:00 to 03:00 on that day does not exist in Berlin.
+    answer(
+        kTokenPath, R"({"code":200,"data":{"vx":{"token":"abc","expire":"2024-03-31T02:30:00"}}})");
+    const std::optional<QString> result = check().result;
+    if (hadZone)
+        qputenv("TZ", oldZone);
+    else
+        qunsetenv("TZ");
+    tzset();
+
+    ASSERT_EQ(result, QString());
+    EXPECT_EQ(m_holder.stored.expire, utcMs("2024-03-31T02:25:00"));
+}
+
 TEST_F(SVSPermissionTest, ValidityNeedsATokenAndAnExpiryStrictlyAhead)
 {
-    AIPermission::setClockForTests(pinnedNow);
-    s_nowMs = 1000000;
+    pinNow(1000000);
     const struct
     {
         const char *token;

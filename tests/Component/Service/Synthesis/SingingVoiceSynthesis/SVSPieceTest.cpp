@@ -24,15 +24,6 @@ namespace {
 using namespace SVSTestSupport;
 using Answer = FakeSingSegmentBackend::Answer;
 
-// A plain note of the pattern, ticks.
-NoteSpec span(int posTick, int durTick)
-{
-    NoteSpec spec;
-    spec.pos = posTick;
-    spec.dur = durTick;
-    return spec;
-}
-
 QJsonObject curveObject(
     double hopSec, double startSec, const QJsonArray &values, const QJsonArray &intervals = {})
 {
@@ -45,15 +36,6 @@ QJsonObject curveObject(
 QJsonObject interval(int first, int last)
 {
     return {{"start_index", first}, {"end_index", last}};
-}
-
-// A flat curve of value over [fromSec, toSec], one value per 10 ms.
-QJsonObject flatCurve(double fromSec, double toSec, double value)
-{
-    QJsonArray values;
-    for (double t = fromSec; t <= toSec + 1e-9; t += 0.01)
-        values.append(value);
-    return curveObject(0.01, fromSec, values);
 }
 
 QJsonArray emptyNotes(int count)
@@ -418,7 +400,11 @@ INSTANTIATE_TEST_SUITE_P(Table, SVSPieceCurveTest,
             {{}, {{4, 14}}}},
         CurveCase {"OutsideEntirely", curveObject(1, 0, kFive, {interval(7, 9)}), {{}}},
         CurveCase {"NotANumberReadsZero", curveObject(1, 0, {1, "x", QJsonValue()}),
-            {{{0, 1}, {1, 0}, {2, 0}}}}),
+            {{{0, 1}, {1, 0}, {2, 0}}}},
+        // Repeated intervals would multiply a large file into far more points than values.
+        CurveCase {"NoMorePointsThanValues",
+            curveObject(1, 0, kFive, {interval(0, 3), interval(0, 4), interval(4, 4)}),
+            {{{0, 10}, {1, 11}, {2, 12}, {3, 13}}, {{0, 10}}, {}}}),
     [](const testing::TestParamInfo<CurveCase> &info) { return std::string(info.param.name); });
 
 // Audio starting at 10.0 s for a piece ending at 14.5 s, pattern at 2 s.
@@ -585,6 +571,29 @@ TEST_F(SVSPieceTest, AudioForAnOutdatedPieceIsTakenOutAgain)
     EXPECT_EQ(piece->dirtyType(), SVSDirty::Params);
     EXPECT_TRUE(piece->segmentIdentifier().isNull());
     piece->setSynthesizing(false);
+}
+
+// A task that ended early holds the piece no more, so the piece may go before the audio
+// model answers: the answer must not reach it, and a segment made for it is taken out.
+TEST_F(SVSPieceTest, AudioArrivingAfterThePieceWentIsTakenOut)
+{
+    QPointer<SVSPiece> piece = makeLoosePiece();
+    ASSERT_TRUE(piece->setParams(paramFile(2, 0.4, piece->endTime()), 0.4));
+    m_backend->setAnswer(Answer::Delayed);
+    piece->setSynthesizing(true);
+    // One answer comes with a segment, the other cancelled.
+    piece->setAudio(QStringLiteral("/nowhere/a.wav"));
+    piece->setAudio(QStringLiteral("/nowhere/b.wav"));
+    piece->setSynthesizing(false);
+    piece->abandon();
+    ASSERT_TRUE(piece.isNull());
+
+    const auto identifier = m_backend->finishDelayed();
+    m_backend->cancelDelayed();
+    ASSERT_TRUE(qovtest::waitUntil([&] { return !m_backend->removedSegments().isEmpty(); }));
+
+    EXPECT_EQ(m_backend->removedSegments(), QList {identifier});
+    EXPECT_TRUE(m_backend->automations().isEmpty());
 }
 
 TEST_F(SVSPieceTest, AudioForAnAbandonedPieceIsTakenOutAndThePieceFreed)

@@ -16,9 +16,11 @@
 #include "Component/Service/Synthesis/SingingVoiceSynthesis/QOVSequenceFile.h"
 #include "Component/Service/Synthesis/SingingVoiceSynthesis/SVSGroup.h"
 #include "Component/Service/Synthesis/SingingVoiceSynthesis/SVSPiece.h"
+#include "Component/Service/Synthesis/SingingVoiceSynthesis/SVSRetry.h"
 #include "Component/Service/Synthesis/SingingVoiceSynthesis/internal/SVSRequestSupport.h"
 #include "Component/Service/Synthesis/SynthesisNetworkClient.h"
 #include "SVSRequestTestSupport.h"
+#include "support/LogCapture.h"
 #include "support/QtWaiters.h"
 
 namespace {
@@ -198,6 +200,11 @@ TEST_F(SVSSynthesisTaskTest, EveryKindOfAnswerEndsOnceWithItsErrorAndOneOutcomeE
         {"empty file",
             StandinRoute {"POST", kSynthesisRoute, 200, {}, dataWith(QString(), real.audio)},
             SVSErrorType::Network, QString(), 1, "SynthEnd"},
+        // The parameter download fails at once, the audio one later: the later one is told.
+        {"both downloads fail",
+            StandinRoute {"POST", kSynthesisRoute, 200, {},
+                dataWith(QString(), testUrl(QStringLiteral("/t/missing.wav")))},
+            SVSErrorType::Network, QStringLiteral("资源下载失败"), 1, "SynthEnd"},
         {"truncated audio",
             StandinRoute {"POST", kSynthesisRoute, 200, {},
                 dataWith(real.file, testUrl(QStringLiteral("/t/short.wav")))},
@@ -287,7 +294,9 @@ TEST_F(SVSSynthesisTaskTest, AnEditDuringADelayedRequestAbortsItAndTheNextReques
     ASSERT_TRUE(qovtest::waitUntil([&] { return end->count == 1; }));
     EXPECT_LT(clock.elapsed(), 3000); // ended before the server's answer
     EXPECT_EQ(end->error.type(), SVSErrorType::None);
-    EXPECT_EQ(eventCount(QStringLiteral("SynthEnd")) + eventCount(QStringLiteral("SynthFail")), 0);
+    // A request given up for its piece still has its one outcome.
+    EXPECT_EQ(eventCount(QStringLiteral("SynthEnd")), 1);
+    EXPECT_EQ(eventCount(QStringLiteral("SynthFail")), 0);
     QTest::qWait(50);
     EXPECT_EQ(end->count, 1);
 
@@ -304,6 +313,30 @@ TEST_F(SVSSynthesisTaskTest, AnEditDuringADelayedRequestAbortsItAndTheNextReques
     const auto documents = formDocuments(parseForm(requests.first().body));
     ASSERT_EQ(documents.size(), 1);
     EXPECT_TRUE(pitchesOf(documents.first().second).contains(67));
+}
+
+TEST_F(SVSSynthesisTaskTest, AnEditWhileARetryWaitsEndsTheTaskWithoutTheRetry)
+{
+    SVSPiece *piece = makePiece();
+    ASSERT_NE(piece, nullptr);
+    addRoute({"POST", kSynthesisRoute, 500, {}, R"({"code":500,"error":"busy"})"});
+    SVSRetry::setDelayScaleForTests(100.0); // the retry would wait 50 s
+    LogCapture log;
+
+    auto *task = new SVSSynthesisTask(&m_provider, piece);
+    QPointer<QObject> alive(task);
+    const auto end = start(task);
+    ASSERT_TRUE(qovtest::waitUntil([&] { return log.contains("SVSSynthesisTask Retry 1"); }));
+    m_group->setDirty(0.0, 100.0, SVSDirty::All);
+
+    ASSERT_TRUE(qovtest::waitUntil([&] { return end->count == 1; }));
+    EXPECT_EQ(end->error.type(), SVSErrorType::None);
+    ASSERT_TRUE(qovtest::waitUntil([&] { return alive.isNull(); })) << "its retry goes with it";
+    EXPECT_EQ(end->count, 1);
+    EXPECT_EQ(requestsFor(kSynthesisRoute).size(), 1);
+    EXPECT_EQ(eventCount(QStringLiteral("SynthStart")), 1);
+    EXPECT_EQ(eventCount(QStringLiteral("SynthEnd")), 1);
+    EXPECT_EQ(eventCount(QStringLiteral("SynthFail")), 0);
 }
 
 TEST_F(SVSSynthesisTaskTest, TheTokenGoesOnlyToASafeRoute)

@@ -1,5 +1,6 @@
 #include "SVSTestSupport.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 
 #include <stdexcept>
@@ -16,6 +17,22 @@
 namespace SVSTestSupport {
 
 using RIRAudioGraphModelUtils::SegmentIdentifier;
+
+NoteSpec span(int posTick, int durTick)
+{
+    NoteSpec spec;
+    spec.pos = posTick;
+    spec.dur = durTick;
+    return spec;
+}
+
+QJsonObject flatCurve(double fromSec, double toSec, double value)
+{
+    QJsonArray values;
+    for (double t = fromSec; t <= toSec + 1e-9; t += 0.01)
+        values.append(value);
+    return {{"hop_time", 0.01}, {"start_time", fromSec}, {"values", values}};
+}
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFuture>
+#include <QJsonObject>
 #include <QList>
 #include <QPromise>
 #include <QString>
@@ -37,6 +38,12 @@ struct NoteSpec
     QList<int> headConsonants;
     QList<int> tailConsonants;
 };
+
+// A plain note of the pattern, ticks.
+NoteSpec span(int posTick, int durTick);
+
+// An AI curve object flat at value over [fromSec, toSec], one value per 10 ms.
+QJsonObject flatCurve(double fromSec, double toSec, double value);
 
 // Ticks of seconds at a constant tempo (960 ticks per second at 120 bpm).
 inline int ticksOf(double seconds, double bpm = 120.0)

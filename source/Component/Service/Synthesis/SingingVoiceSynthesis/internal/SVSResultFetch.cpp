@@ -3,13 +3,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkReply>
-#include <QUrl>
 
 #include "Base/Core/Log/QOVLog.h"
-#include "Base/Core/Network/internal/NetworkErrorText.h"
 #include "Component/QOVNetworkEngine/QOVNetworkClient.h"
 #include "Component/QOVNetworkEngine/QOVNetworkReply.h"
 #include "Component/Service/Synthesis/SingingVoiceSynthesis/SVSRetry.h"
+#include "Component/Service/Synthesis/SingingVoiceSynthesis/internal/SVSRequestSupport.h"
 
 SVSResultFetch::SVSResultFetch(const QString &url, const QString &filePath, QObject *parent)
     : QObject(parent)
@@ -20,6 +19,31 @@ SVSResultFetch::SVSResultFetch(const QString &url, const QString &filePath, QObj
 SVSResultFetch::~SVSResultFetch()
 {
     abort();
+}
+
+void SVSResultFetch::startInto(QObject *owner, QList<SVSResultFetch *> &inFlight,
+    const QString &url, const QString &filePath, Done done)
+{
+    auto *fetch = new SVSResultFetch(url, filePath, owner);
+    inFlight.append(fetch);
+    connect(fetch, &SVSResultFetch::done, owner,
+        [&inFlight, fetch, done = std::move(done)](
+            int code, const QString &message, qint64 costTimeMs) {
+            inFlight.removeAll(fetch);
+            fetch->deleteLater();
+            done(fetch, code, message, costTimeMs);
+        });
+    fetch->start();
+}
+
+void SVSResultFetch::abortAll(QList<SVSResultFetch *> &inFlight)
+{
+    const QList<SVSResultFetch *> fetches = inFlight;
+    inFlight.clear();
+    for (SVSResultFetch *fetch : fetches) {
+        fetch->abort();
+        fetch->deleteLater();
+    }
 }
 
 void SVSResultFetch::start()
@@ -51,11 +75,6 @@ bool SVSResultFetch::isTransient(const QOVNetworkReply &reply)
     }
 }
 
-QString SVSResultFetch::safeUrl(const QString &url)
-{
-    return NetworkErrorText::safeUrl(QUrl(url, QUrl::TolerantMode));
-}
-
 void SVSResultFetch::attempt()
 {
     if (m_over)
@@ -77,7 +96,8 @@ void SVSResultFetch::onDownloadDidFinish(const QOVNetworkReply &reply)
         if (isTransient(reply) && m_retries < SVSRetry::MaxRetries) {
             ++m_retries;
             QOV_LOG_INFO << "result download failed (status" << reply.httpStatus << "error"
-                         << reply.networkError << "), retry" << m_retries << "of" << safeUrl(m_url);
+                         << reply.networkError << "), retry" << m_retries << "of"
+                         << SVSRequestSupport::safeUrl(m_url);
             SVSRetry::schedule(this, m_retries, [this] { attempt(); });
             return;
         }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+
+#include <functional>
 
 class QOVNetworkClient;
 class QOVNetworkReply;
@@ -28,8 +31,15 @@ public:
 
     // Whether a failed download reply is worth another try.
     static bool isTransient(const QOVNetworkReply &reply);
-    // The URL as log lines and analytics may carry it: without user info, query, fragment.
-    static QString safeUrl(const QString &url);
+
+    using Done = std::function<void(
+        SVSResultFetch *fetch, int code, const QString &message, qint64 costTimeMs)>;
+    // Starts a download owned by owner and listed in inFlight until it is done (taken off
+    // the list before done runs).
+    static void startInto(QObject *owner, QList<SVSResultFetch *> &inFlight, const QString &url,
+        const QString &filePath, Done done);
+    // Aborts and disposes of every download listed.
+    static void abortAll(QList<SVSResultFetch *> &inFlight);
 
 Q_SIGNALS:
     // code 200: the file at filePath is complete and non-empty; otherwise a failure message.
