@@ -1,0 +1,89 @@
+#include "support/EngineRender.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "QOVAudioSDK/AudioDevice.h"
+#include "QOVAudioSDK/ContextBridge.h"
+
+namespace {
+
+std::pair<std::size_t, std::size_t> indexRange(
+    const RenderedAudio &audio, double fromSec, double toSec)
+{
+    const double first = double(audio.startSample);
+    const auto clip = [&](double seconds) {
+        const double index = std::round(seconds * audio.sampleRate - first);
+        return std::size_t(std::clamp(index, 0.0, double(audio.left.size())));
+    };
+    const std::size_t from = clip(fromSec);
+    return {from, std::max(from, clip(toSec))};
+}
+
+} // namespace
+
+double RenderedAudio::rms(double fromSec, double toSec) const
+{
+    const auto [from, to] = indexRange(*this, fromSec, toSec);
+    if (from == to)
+        return 0.0;
+    double sum = 0.0;
+    for (std::size_t i = from; i < to; ++i)
+        sum += 0.5 * (double(left[i]) * left[i] + double(right[i]) * right[i]);
+    return std::sqrt(sum / double(to - from));
+}
+
+float RenderedAudio::peak(double fromSec, double toSec) const
+{
+    const auto [from, to] = indexRange(*this, fromSec, toSec);
+    float peak = 0.0f;
+    for (std::size_t i = from; i < to; ++i)
+        peak = std::max({peak, std::fabs(left[i]), std::fabs(right[i])});
+    return peak;
+}
+
+EngineRender::EngineRender(bool createContext, double sampleRate)
+    : m_sampleRate(sampleRate)
+{
+    qov::AudioDevice::setIsPluginMode(true);
+    if (createContext && !qov::ContextBridge::existsAudioContext()) {
+        qov::ContextBridge::createAudioContext();
+        m_ownsContext = qov::ContextBridge::existsAudioContext();
+    }
+}
+
+EngineRender::~EngineRender()
+{
+    qov::AudioDevice::setIsPluginMode(false);
+    if (m_ownsContext)
+        qov::ContextBridge::releaseAudioContext();
+}
+
+bool EngineRender::hasContext() const
+{
+    return qov::ContextBridge::existsAudioContext();
+}
+
+RenderedAudio EngineRender::render(std::int64_t startSample, std::int64_t frames, int blockSize)
+{
+    RenderedAudio audio;
+    audio.sampleRate = m_sampleRate;
+    audio.startSample = startSample;
+    // The callback needs a context; without one it must not be called.
+    if (frames <= 0 || blockSize <= 0 || !hasContext())
+        return audio;
+    audio.left.assign(std::size_t(frames), 0.0f);
+    audio.right.assign(std::size_t(frames), 0.0f);
+    for (std::int64_t done = 0; done < frames; done += blockSize) {
+        const std::int64_t count = std::min<std::int64_t>(blockSize, frames - done);
+        qov::ContextBridge::pluginAudioCallBack(startSample + done, count, m_sampleRate,
+            audio.left.data() + done, audio.right.data() + done);
+    }
+    return audio;
+}
+
+RenderedAudio EngineRender::renderSeconds(double startSec, double lengthSec, int blockSize)
+{
+    return render(std::int64_t(std::llround(startSec * m_sampleRate)),
+        std::int64_t(std::llround(lengthSec * m_sampleRate)), blockSize);
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+// Renders the real engine deterministically, without a sound card: plug-in mode on, then
+// blocks pulled through qov::ContextBridge::pluginAudioCallBack as the DAW bridge would.
+// For executables that link libQOVAudioSDK.
+
+#include <cstdint>
+#include <vector>
+
+// Rendered stereo audio, sample i at (first sample + i) / rate seconds.
+struct RenderedAudio
+{
+    std::vector<float> left;
+    std::vector<float> right;
+    double sampleRate = 48000.0;
+    std::int64_t startSample = 0;
+
+    std::int64_t frames() const { return std::int64_t(left.size()); }
+    // Over [fromSec, toSec), clipped to what was rendered; 0 for an empty range.
+    double rms(double fromSec, double toSec) const;
+    float peak(double fromSec, double toSec) const;
+};
+
+class EngineRender
+{
+public:
+    // Switches plug-in mode on. With createContext it also creates an audio context when
+    // none exists, and the destructor releases that one.
+    explicit EngineRender(bool createContext = true, double sampleRate = 48000.0);
+    // Plug-in mode off; releases the context this render created.
+    ~EngineRender();
+    EngineRender(const EngineRender &) = delete;
+    EngineRender &operator=(const EngineRender &) = delete;
+
+    bool hasContext() const;
+    double sampleRate() const { return m_sampleRate; }
+
+    // Renders frames from startSample in blocks of blockSize; left and right start at
+    // startSample / rate seconds (the engine compensates its own delay when a block does not
+    // follow the previous one). Empty without a context.
+    RenderedAudio render(std::int64_t startSample, std::int64_t frames, int blockSize = 512);
+    RenderedAudio renderSeconds(double startSec, double lengthSec, int blockSize = 512);
+
+private:
+    double m_sampleRate;
+    bool m_ownsContext = false;
+};
