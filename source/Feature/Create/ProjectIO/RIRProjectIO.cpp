@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 
+#include <utility>
+
 #include "Base/Core/Log/QOVLog.h"
 #include "Base/Core/Path/PathHelper.h"
 #include "Base/Core/UserDefaults/UserDefaults.h"
@@ -20,10 +22,12 @@ RIRProjectIO::RIRProjectIO(QObject *parent)
 void RIRProjectIO::initNewProject()
 {
     QOV_LOG_INFO << "initNewProject";
+    emit newProjectMayAboutToBeLoaded();
     m_projectLoaded = true;
     m_currentFilePath.clear();
     // The temporary project's folder; made here on first use.
     FileManager::getTempProjectFolderPath();
+    emit projectLoaded();
 }
 
 bool RIRProjectIO::loadProject(const QString &filePath, const LoadResultCallback &callback)
@@ -76,8 +80,10 @@ void RIRProjectIO::askUserForClosingProjectBlockingWithoutCancel(const CloseAskC
 void RIRProjectIO::unloadCurrentProject()
 {
     QOV_LOG_INFO << "unloadCurrentProject";
-    m_projectLoaded = false;
+    const bool wasLoaded = std::exchange(m_projectLoaded, false);
     m_currentFilePath.clear();
+    if (wasLoaded)
+        emit projectUnloaded();
 }
 
 QString RIRProjectIO::projectName() const

@@ -61,6 +61,14 @@ public:
 
     static QString recordFilePath();
 
+signals:
+    // Before a project is loaded or a new one is started.
+    void newProjectMayAboutToBeLoaded();
+    // A project has been loaded and is live.
+    void projectLoaded();
+    // The live project has been closed.
+    void projectUnloaded();
+
 private:
     bool m_hasAutosaveRecoverChecked = false;
     bool m_projectLoaded = true;

@@ -438,10 +438,10 @@ TEST_F(SVSPieceTest, HandsAudioOverWithAFadeAfterTheEnd)
     ASSERT_EQ(points.size(), 2);
     EXPECT_NEAR(points.at(0).time, 4.5, 1e-9);
     EXPECT_EQ(points.at(0).value, 1.0f);
-    EXPECT_EQ(points.at(0).kind, 1);
+    EXPECT_EQ(points.at(0).method, 1);
     EXPECT_NEAR(points.at(1).time, 4.6, 1e-9);
     EXPECT_EQ(points.at(1).value, 0.0f);
-    EXPECT_EQ(points.at(1).kind, 1);
+    EXPECT_EQ(points.at(1).method, 1);
     EXPECT_EQ(piece->dirtyType(), SVSDirty::Clean);
     EXPECT_EQ(piece->segmentIdentifier(), m_backend->issued().first());
     piece->setSynthesizing(false);
