@@ -115,7 +115,7 @@ void BM_EditToRequest(benchmark::State &state)
         const std::shared_ptr<SingNote> &note = notes[edit++ % notes.size()];
         // The playhead on the edited note: the run sends that note's piece, not the first
         // dirty one.
-        RIRAudioEngine::instance()->setPlaybackPosition(g_scene->timeOf(note->pos()));
+        RIRAudioEngine::instance()->setPlaybackPositionForTests(g_scene->timeOf(note->pos()));
         QElapsedTimer timer;
         g_listener->arm(&timer);
         timer.start();

@@ -4,6 +4,8 @@
 
 #include "Base/Core/Log/QOVLog.h"
 #include "Base/SingletonDefine/SingletonHelper.h"
+#include "Component/AudioModel/RIRAudioEngine.h"
+#include "Component/AudioModel/RIRAudioGraphModel.h"
 #include "Component/Plugin/Settings/SettingsAudioDataGroup.h"
 #include "Component/Plugin/Settings/SettingsGeneralDataGroup.h"
 
@@ -43,19 +45,26 @@ void SettingsPlugin::save()
 
 void SettingsPlugin::applyUserAudioPreference()
 {
-    // The engine front does not take device, block-size, latency or sample-rate choices
-    // yet; until it does, the stored values stay with this group and the engine keeps its
-    // own defaults.
+    applyUserAudioPreference(RIRAudioEngine::instance(), RIRAudioGraphModel::instance());
+}
+
+void SettingsPlugin::applyUserAudioPreference(RIRAudioEngine *engine, RIRAudioGraphModel *model)
+{
+    // Before the device is set up the engine front keeps the device values as pending
+    // settings and applies them, with fallbacks, once the device exists.
     const SettingsAudioDataGroup *settings = audio();
     if (!settings)
         return;
-    QOV_LOG_DEBUG << "audio preference not applied, the engine takes none yet. deviceType:"
-                  << settings->deviceType() << "inputDevice:" << settings->inputDevice()
-                  << "outputDevice:" << settings->outputDevice()
-                  << "outputDeviceChannel:" << settings->outputDeviceChannel()
-                  << "bufferSize:" << settings->bufferSize()
-                  << "latencyCompensation:" << settings->latencyCompensation()
-                  << "sampleRate:" << settings->sampleRate();
+    if (engine) {
+        engine->setCurrentAudioDeviceType(settings->deviceType());
+        engine->setCurrentInputAudioDevice(settings->inputDevice());
+        engine->setCurrentOutputAudioDevice(settings->outputDevice());
+        engine->setCurrentOutputChannelsByName(settings->outputDeviceChannel());
+        engine->setBufferSize(settings->bufferSize());
+        engine->setFixedRecordDelayTime(settings->latencyCompensation());
+    }
+    if (model)
+        model->setProjectSampleRate(settings->sampleRate());
 }
 
 void SettingsPlugin::internalTest()

@@ -60,8 +60,8 @@ protected:
 
     void TearDown() override
     {
-        RIRAudioEngine::instance()->stop();
-        RIRAudioEngine::instance()->setPlaybackPosition(0);
+        RIRAudioEngine::instance()->setPlayingForTests(false);
+        RIRAudioEngine::instance()->setPlaybackPositionForTests(0);
         if (m_manager) {
             m_manager->clear();
             m_manager.reset();
@@ -114,9 +114,9 @@ TEST_F(SVSEndToEndTest, AnEditedPieceIsSungWithOneRequest)
     group->endMergeDirty();
     EXPECT_EQ(piece->dirtyType(), SVSDirty::All);
     RIRAudioEngine *engine = RIRAudioEngine::instance();
-    engine->setPlaybackPosition(piece->startTime());
+    engine->setPlaybackPositionForTests(piece->startTime());
     QSignalSpy status(m_manager.get(), &SVSManager::synthesisStatusChanged);
-    engine->play();
+    engine->setPlayingForTests(true);
     ASSERT_TRUE(m_manager->isSynthesising());
     EXPECT_TRUE(engine->isInterrupting());
 

@@ -110,8 +110,8 @@ protected:
                 15000));
             m_manager.reset();
         }
-        RIRAudioEngine::instance()->stop();
-        RIRAudioEngine::instance()->setPlaybackPosition(0);
+        RIRAudioEngine::instance()->setPlayingForTests(false);
+        RIRAudioEngine::instance()->setPlaybackPositionForTests(0);
         RIRProjectIO::instance()->setCurrentFilePath(QString());
         UtcClock::unpin();
         SVSRetry::setDelayScaleForTests(1.0);
@@ -212,13 +212,13 @@ TEST_F(SVSManagerTest, PicksTheEarliestPieceUnderOrAfterThePlayhead)
         {pieces[1]->endTime(), 1}, // an end on the playhead is still ahead of it
     };
     for (const auto &c : cases) {
-        RIRAudioEngine::instance()->setPlaybackPosition(c.playheadSec);
+        RIRAudioEngine::instance()->setPlaybackPositionForTests(c.playheadSec);
         EXPECT_EQ(m_manager->findNextNeedSynthesisPiece(), pieces[c.expected])
             << "playhead " << c.playheadSec;
     }
 
     // A piece already in a request is not picked again.
-    RIRAudioEngine::instance()->setPlaybackPosition(4.0);
+    RIRAudioEngine::instance()->setPlaybackPositionForTests(4.0);
     pieces[1]->setSynthesizing(true);
     EXPECT_EQ(m_manager->findNextNeedSynthesisPiece(), pieces[2]);
     pieces[1]->setSynthesizing(false);
@@ -240,7 +240,7 @@ TEST_F(SVSManagerTest, PicksTheEarliestPieceUnderOrAfterThePlayhead)
     for (const auto &c : clipped) {
         m_scene->pattern()->setClipPos(ticksOf(c.clipStartSec));
         m_scene->pattern()->setClipDur(ticksOf(c.clipEndSec - c.clipStartSec));
-        RIRAudioEngine::instance()->setPlaybackPosition(c.playheadSec);
+        RIRAudioEngine::instance()->setPlaybackPositionForTests(c.playheadSec);
         EXPECT_EQ(m_manager->findNextNeedSynthesisPiece(), pieces[c.expected])
             << "clip " << c.clipStartSec << ".." << c.clipEndSec << ", playhead " << c.playheadSec;
     }
@@ -262,11 +262,11 @@ TEST_F(SVSManagerTest, PlaybackWaitsInsideDirtyPiecesOnlyWhileARunIsActive)
     skipTokenAndMixSteps();
     holdSynthesis(1500);
     RIRAudioEngine *engine = RIRAudioEngine::instance();
-    engine->setPlaybackPosition(1.0);
+    engine->setPlaybackPositionForTests(1.0);
     EXPECT_FALSE(m_manager->needPause()) << "no run yet";
 
     // Starting playback starts the run and holds the transport in the first piece.
-    engine->play();
+    engine->setPlayingForTests(true);
     ASSERT_TRUE(m_manager->isSynthesising());
     EXPECT_TRUE(m_manager->needPause());
     EXPECT_TRUE(engine->isInterrupting());
@@ -281,12 +281,12 @@ TEST_F(SVSManagerTest, PlaybackWaitsInsideDirtyPiecesOnlyWhileARunIsActive)
         {9.0, false},
     };
     for (const auto &c : cases) {
-        engine->setPlaybackPosition(c.playheadSec);
+        engine->setPlaybackPositionForTests(c.playheadSec);
         EXPECT_EQ(m_manager->needPause(), c.pause) << "playhead " << c.playheadSec;
         EXPECT_EQ(engine->isInterrupting(), c.pause) << "playhead " << c.playheadSec;
     }
 
-    engine->setPlaybackPosition(1.0);
+    engine->setPlaybackPositionForTests(1.0);
     ASSERT_TRUE(engine->isInterrupting());
     Q_EMIT m_manager->dirtyTypeChanged(m_scene->pattern());
     EXPECT_TRUE(engine->isPlaying()) << "during a run dirty pieces hold playback instead";
@@ -306,18 +306,18 @@ TEST_F(SVSManagerTest, StartingPlaybackReportsEachChangeOfTheHold)
     RIRAudioEngine *engine = RIRAudioEngine::instance();
     QSignalSpy held(engine, &RIRAudioEngine::isInterruptingChanged);
 
-    engine->setPlaybackPosition(1.0);
+    engine->setPlaybackPositionForTests(1.0);
     m_manager->startSynthesis();
     ASSERT_TRUE(engine->isInterrupting());
-    engine->setPlaybackPosition(2.5); // between the pieces; not asked while stopped
-    engine->play();
+    engine->setPlaybackPositionForTests(2.5); // between the pieces
+    engine->setPlayingForTests(true);
     EXPECT_FALSE(engine->isInterrupting());
 
-    ASSERT_TRUE(engine->stop());
-    engine->setPlaybackPosition(1.0);
+    ASSERT_TRUE(engine->setPlayingForTests(false));
+    engine->setPlaybackPositionForTests(1.0);
     SVSManager::tryWakePlay();
     ASSERT_TRUE(engine->isInterrupting());
-    engine->play();
+    engine->setPlayingForTests(true);
     EXPECT_TRUE(engine->isInterrupting());
 
     QList<bool> reports;
@@ -332,7 +332,7 @@ TEST_F(SVSManagerTest, TransportStopsWhenPiecesAreRebuiltOrDirtyOutsideARun)
     m_manager = std::make_unique<SVSManager>();
     RIRAudioEngine *engine = RIRAudioEngine::instance();
 
-    ASSERT_TRUE(engine->play()); // no group: no run
+    ASSERT_TRUE(engine->setPlayingForTests(true)); // no group: no run
     EXPECT_FALSE(m_manager->isSynthesising());
     SVSGroup *group = m_manager->addGroup(m_scene->track(), m_scene->pattern());
     m_groups.append(group);
@@ -340,7 +340,7 @@ TEST_F(SVSManagerTest, TransportStopsWhenPiecesAreRebuiltOrDirtyOutsideARun)
     EXPECT_FALSE(engine->isPlaying()) << "rebuilt pieces stop playback";
 
     m_manager->removeGroup(m_scene->pattern());
-    ASSERT_TRUE(engine->play());
+    ASSERT_TRUE(engine->setPlayingForTests(true));
     Q_EMIT m_manager->dirtyTypeChanged(m_scene->pattern());
     EXPECT_FALSE(engine->isPlaying()) << "a dirty change outside a run stops playback";
 }
@@ -449,8 +449,8 @@ TEST_F(SVSManagerTest, RemovingTheGroupMidRunEndsItsChainsQuietly)
 
     // Playback starts the run and waits in the first piece.
     RIRAudioEngine *engine = RIRAudioEngine::instance();
-    engine->setPlaybackPosition(1.0);
-    engine->play();
+    engine->setPlaybackPositionForTests(1.0);
+    engine->setPlayingForTests(true);
     ASSERT_TRUE(engine->isInterrupting());
     m_manager->startFetchParams(m_scene->pattern()); // takes the piece not yet in a request
     ASSERT_TRUE(first && first->isSynthesizing());
