@@ -87,3 +87,17 @@ RenderedAudio EngineRender::renderSeconds(double startSec, double lengthSec, int
     return render(std::int64_t(std::llround(startSec * m_sampleRate)),
         std::int64_t(std::llround(lengthSec * m_sampleRate)), blockSize);
 }
+
+std::int64_t EngineRender::placeFile(const QString &path, double startSec, double endSec)
+{
+    const std::int64_t track = qov::ContextBridge::addTrack();
+    const std::int64_t pattern = qov::ContextBridge::addPattern(track);
+    const std::int64_t segment = qov::ContextBridge::addSegment(track, pattern);
+    if (segment == 0)
+        return 0;
+    qov::ContextBridge::setPatternRange(track, pattern, 0.0, 10.0, 0.0, 10.0);
+    if (!qov::ContextBridge::setSegment(track, pattern, segment, path.toStdString()))
+        return 0;
+    qov::ContextBridge::setSegmentRange(track, pattern, segment, startSec, endSec);
+    return segment;
+}

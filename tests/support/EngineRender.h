@@ -4,6 +4,7 @@
 // blocks pulled through qov::ContextBridge::pluginAudioCallBack as the DAW bridge would.
 // For executables that link libQOVAudioSDK.
 
+#include <QString>
 #include <cstdint>
 #include <vector>
 
@@ -40,6 +41,10 @@ public:
     // follow the previous one). Empty without a context.
     RenderedAudio render(std::int64_t startSample, std::int64_t frames, int blockSize = 512);
     RenderedAudio renderSeconds(double startSec, double lengthSec, int blockSize = 512);
+
+    // A new track, pattern (playing 0..10 s) and segment holding the file from startSec to
+    // endSec; the segment's node id, 0 when the engine refused any step.
+    static std::int64_t placeFile(const QString &path, double startSec, double endSec);
 
 private:
     double m_sampleRate;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <condition_variable>
 #include <future>
 #include <memory>
@@ -89,8 +90,9 @@ struct Engine
     std::vector<qov::MetronomeBeat> beats;
     std::vector<qov::MetronomeBeat> sharedBeats;
     double sharedPosition = 0.0;
-    double rmsLength = 0.0;
-    double peakLength = 0.0;
+    // A new context's meter lengths and master volume.
+    double rmsLength = 1.0;
+    double peakLength = 1.0;
     float masterVolume = 1.0f;
     int recordDelay = 0;
     bool recording = false;
@@ -138,7 +140,9 @@ public:
 
     void post(std::function<void()> task, FakeEngine::Wait wait)
     {
-        if (std::this_thread::get_id() == m_id) {
+        // Waiting on this thread for itself would never end; an unwaited report queues
+        // behind the running one, as the engine's notifier delivers one at a time.
+        if (wait == FakeEngine::Wait::UntilReturned && std::this_thread::get_id() == m_id) {
             task();
             return;
         }
@@ -767,6 +771,10 @@ void ContextBridge::releaseAudioContext()
         e.beats.clear();
         e.sharedBeats.clear();
         e.projectSampleRate = 48000.0;
+        e.time = 0.0;
+        e.rmsLength = Engine().rmsLength;
+        e.peakLength = Engine().peakLength;
+        e.masterVolume = Engine().masterVolume;
     });
 }
 
@@ -1061,7 +1069,7 @@ bool ContextBridge::startBeat()
 bool ContextBridge::getIsPlaying()
 {
     CallScope call("getIsPlaying");
-    return locked([](Engine &e) { return e.playing; });
+    return locked([](Engine &e) { return e.context && e.playing; });
 }
 
 bool ContextBridge::stopBeat()
@@ -1089,7 +1097,7 @@ bool ContextBridge::seek(double seconds)
 double ContextBridge::getCurrentTime()
 {
     CallScope call("getCurrentTime");
-    return locked([](Engine &e) { return e.time; });
+    return locked([](Engine &e) { return e.context ? e.time : 0.0; });
 }
 
 void ContextBridge::registerPlaybackProgressHandler(std::function<void(double)> handler)
@@ -1242,37 +1250,46 @@ void ContextBridge::registerMasterPeakHandler(std::function<void(float, float)> 
 void ContextBridge::setRMSLength(double seconds)
 {
     CallScope call("setRMSLength", {arg(seconds)});
-    locked([&](Engine &e) { e.rmsLength = seconds; });
+    locked([&](Engine &e) {
+        if (e.context)
+            e.rmsLength = seconds;
+    });
 }
 
 void ContextBridge::setPeakLength(double seconds)
 {
     CallScope call("setPeakLength", {arg(seconds)});
-    locked([&](Engine &e) { e.peakLength = seconds; });
+    locked([&](Engine &e) {
+        if (e.context)
+            e.peakLength = seconds;
+    });
 }
 
 double ContextBridge::getRMSLength()
 {
     CallScope call("getRMSLength");
-    return locked([](Engine &e) { return e.rmsLength; });
+    return locked([](Engine &e) { return e.context ? e.rmsLength : 0.0; });
 }
 
 double ContextBridge::getPeakLength()
 {
     CallScope call("getPeakLength");
-    return locked([](Engine &e) { return e.peakLength; });
+    return locked([](Engine &e) { return e.context ? e.peakLength : 0.0; });
 }
 
 void ContextBridge::setMasterVolume(float gain)
 {
     CallScope call("setMasterVolume", {arg(gain)});
-    locked([&](Engine &e) { e.masterVolume = gain; });
+    locked([&](Engine &e) {
+        if (e.context)
+            e.masterVolume = gain;
+    });
 }
 
 float ContextBridge::getMasterVolume()
 {
     CallScope call("getMasterVolume");
-    return locked([](Engine &e) { return e.masterVolume; });
+    return locked([](Engine &e) { return e.context ? e.masterVolume : 0.0f; });
 }
 
 void ContextBridge::setFixedRecordDelayTime(int milliseconds)
@@ -1418,6 +1435,9 @@ void ContextBridge::setProjectSampleRate(double sampleRate)
 {
     CallScope call("setProjectSampleRate", {arg(sampleRate)});
     const bool reload = locked([&](Engine &e) {
+        // As the engine: a rate that is not positive and finite is only logged.
+        if (!(sampleRate > 0.0) || !std::isfinite(sampleRate))
+            return false;
         if (!e.context || sampleRate == e.projectSampleRate)
             return false;
         e.projectSampleRate = sampleRate;

@@ -189,7 +189,9 @@ public:
 
     // --- handlers, fired on the fake's thread. By default the fire waits until the handler
     // returned; Wait::No only posts it. Each returns whether a handler was registered (at
-    // the time of the fire). A fire from within a handler runs at once.
+    // the time of the fire). A waited fire from within a handler runs at once; an unwaited
+    // one (also the reload reports of setProjectSampleRate and the set-up result) runs after
+    // the current handler, as the engine's notifier delivers one report at a time.
     enum class Wait { UntilReturned, No };
     static bool fireProgress(double seconds, Wait wait = Wait::UntilReturned);
     static bool fireMetronomeBeat(int indexInBar, Wait wait = Wait::UntilReturned);

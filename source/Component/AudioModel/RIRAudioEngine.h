@@ -117,6 +117,8 @@ public:
     void setMetronomeOn(bool on);
     void toggleMetronomeOn();
 
+    // Starts a take and, when stopped, playback from the caret. False when the take cannot
+    // start, or when playback refuses to start (the take is then stopped again).
     bool startRecording(const QString &filePath);
     void stopRecording();
     bool isRecording() const;

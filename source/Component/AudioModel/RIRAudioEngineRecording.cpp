@@ -132,8 +132,11 @@ bool RIRAudioEngine::startRecording(const QString &filePath)
         return false;
     if (m_bridge->isBridgeActive() && m_bridge->playState() == QOVBridgeService::HostPlaying)
         return true;
-    if (!m_isPlaying)
-        play(caretSeconds());
+    // A take beside a transport that refused to start would be reported as running.
+    if (!m_isPlaying && !play(caretSeconds())) {
+        m_transport->stopRecording();
+        return false;
+    }
     return true;
 }
 

@@ -207,6 +207,8 @@ private:
     // false when nothing was started.
     bool startReload(bool announce);
     void finishReload(bool announce);
+    // Runs an apply that came while a reload ran, once no reload runs any more (GUI thread).
+    void applyDeferredProjectSampleRate();
     QDateTime levelNow() const;
     float evaluateSegmentAutomation(qint64 nodeID, double seconds);
     QFuture<RIRAudioGraphModelUtils::SegmentIdentifier> loadSingSegment(
@@ -251,7 +253,8 @@ private:
     // reload handlers (which may arrive after the engine call returned).
     bool m_reloadHeldByModel = false;
     bool m_reloadReportedByEngine = false;
-    // An apply that came while a reload ran; done when that reload ends (GUI thread).
+    // An apply that came while a reload ran; done when the reloading flag falls (GUI
+    // thread).
     bool m_applyAfterReload = false;
     mutable QMutex m_projectBackendReloadingMutex;
     std::shared_ptr<AudioTrack> m_recordTargetTrack;

@@ -176,8 +176,14 @@ void RIRAudioGraphModel::finishReload(bool announce)
     setReloadingSource(&m_reloadHeldByModel, false);
     if (announce)
         emit projectSampleRateChanged();
-    if (std::exchange(m_applyAfterReload, false))
-        applyProjectSampleRate();
+}
+
+void RIRAudioGraphModel::applyDeferredProjectSampleRate()
+{
+    if (!m_applyAfterReload || projectBackendReloading())
+        return;
+    m_applyAfterReload = false;
+    applyProjectSampleRate();
 }
 
 void RIRAudioGraphModel::onReloadStarted()
@@ -215,4 +221,9 @@ void RIRAudioGraphModel::setReloadingSource(bool *source, bool reloading)
     // Outside the mutex: a direct receiver may read the flag.
     if (changed)
         emit projectBackendReloadStateChanged();
+    // The engine's own reports may end the reload on its thread: an apply put off
+    // meanwhile runs on the GUI thread once the flag is down.
+    if (changed && !reloading)
+        QMetaObject::invokeMethod(
+            this, &RIRAudioGraphModel::applyDeferredProjectSampleRate, Qt::QueuedConnection);
 }

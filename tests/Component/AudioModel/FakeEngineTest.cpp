@@ -2,7 +2,9 @@
 
 #include <atomic>
 #include <future>
+#include <limits>
 #include <thread>
+#include <vector>
 
 #include "QOVAudioSDK/AudioDevice.h"
 #include "QOVAudioSDK/AudioTool.h"
@@ -128,6 +130,24 @@ TEST(FakeEngineTest, AFireFromAHandlerRunsAtOnce)
     EXPECT_EQ(beat, 3);
 }
 
+// The engine's notifier delivers one report at a time: one posted from a handler waits.
+TEST(FakeEngineTest, AReportPostedFromAHandlerComesAfterIt)
+{
+    std::vector<QString> order; // touched on the fake's thread only
+    ContextBridge::registerMetronomeBeatsHandler([&](int) { order.push_back("beat"); });
+    ContextBridge::registerProjectReloadStartedHandler([&] { order.push_back("reload"); });
+    ContextBridge::createAudioContext();
+    ContextBridge::registerPlaybackProgressHandler([&](double) {
+        EXPECT_TRUE(FakeEngine::fireMetronomeBeat(1, FakeEngine::Wait::No));
+        ContextBridge::setProjectSampleRate(44100.0);
+        order.push_back("progress");
+    });
+
+    EXPECT_TRUE(FakeEngine::fireProgress(0.5));
+    FakeEngine::waitIdle();
+    EXPECT_EQ(order, (std::vector<QString> {"progress", "beat", "reload"}));
+}
+
 TEST(FakeEngineTest, AnUnwaitedFireRunsWhileTheCallerGoesOn)
 {
     std::promise<void> entered;
@@ -170,6 +190,50 @@ TEST(FakeEngineTest, ASampleRateChangeReportsTheReloadOnItsThreadAfterwards)
     EXPECT_EQ(started, 1);
     EXPECT_EQ(finished, 1);
     EXPECT_TRUE(onFakeThread);
+}
+
+// Callers are tested without a context too: the fake must answer as the engine does then.
+TEST(FakeEngineTest, WithoutAContextItAnswersTheEngineDefaults)
+{
+    FakeEngine::setPlaying(true);
+    FakeEngine::setCurrentTime(5.0);
+    ContextBridge::setMasterVolume(0.5f);
+    ContextBridge::setRMSLength(0.3);
+    ContextBridge::setPeakLength(0.2);
+
+    EXPECT_FALSE(ContextBridge::getIsPlaying());
+    EXPECT_DOUBLE_EQ(ContextBridge::getCurrentTime(), 0.0);
+    EXPECT_FLOAT_EQ(ContextBridge::getMasterVolume(), 0.0f);
+    EXPECT_DOUBLE_EQ(ContextBridge::getRMSLength(), 0.0);
+    EXPECT_DOUBLE_EQ(ContextBridge::getPeakLength(), 0.0);
+    EXPECT_DOUBLE_EQ(ContextBridge::getProjectSampleRate(), 48000.0);
+
+    ContextBridge::createAudioContext();
+    EXPECT_FLOAT_EQ(ContextBridge::getMasterVolume(), 1.0f) << "nothing was kept";
+    EXPECT_DOUBLE_EQ(ContextBridge::getRMSLength(), 1.0);
+    ContextBridge::setMasterVolume(0.5f);
+    ContextBridge::seek(2.0);
+    EXPECT_FLOAT_EQ(ContextBridge::getMasterVolume(), 0.5f);
+
+    ContextBridge::releaseAudioContext();
+    ContextBridge::createAudioContext();
+    EXPECT_FLOAT_EQ(ContextBridge::getMasterVolume(), 1.0f) << "a new context starts afresh";
+    EXPECT_DOUBLE_EQ(ContextBridge::getCurrentTime(), 0.0);
+}
+
+TEST(FakeEngineTest, AnInvalidSampleRateReloadsNothing)
+{
+    std::atomic<int> reloads {0};
+    ContextBridge::registerProjectReloadStartedHandler([&] { ++reloads; });
+    ContextBridge::createAudioContext();
+    for (const double rate : {0.0, -44100.0, std::numeric_limits<double>::quiet_NaN(),
+             std::numeric_limits<double>::infinity()}) {
+        SCOPED_TRACE(rate);
+        ContextBridge::setProjectSampleRate(rate);
+        FakeEngine::waitIdle();
+        EXPECT_DOUBLE_EQ(ContextBridge::getProjectSampleRate(), 48000.0);
+        EXPECT_EQ(reloads, 0);
+    }
 }
 
 TEST(FakeEngineTest, AHeldCallStaysInsideUntilReleased)

@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QSignalSpy>
 
+#include <functional>
 #include <vector>
 
 #include "Component/AudioModel/RIRAudioEngineFixture.h"
@@ -161,6 +162,33 @@ TEST_F(RIRAudioEngineRecordingTest, ARecordingThatCannotStartStartsNoPlayback)
     EXPECT_EQ(FakeEngine::count("startBeat"), 0);
 }
 
+TEST_F(RIRAudioEngineRecordingTest, ARefusedPlaybackStartEndsTheNewRecording)
+{
+    FakeEngine::setContextExists(true);
+    const struct
+    {
+        const char *name;
+        std::function<void(RIRAudioEngineRecordingTest *)> arrange;
+    } cases[] = {
+        {"the engine refuses",
+            [](auto *) {
+                FakeEngine::configure([](FakeEngine::Script &s) { s.startBeatResult = false; });
+            }},
+        {"the project reloads",
+            [](auto *test) { test->m_model->setProjectBackendReloading(true); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.arrange(this);
+        EXPECT_FALSE(m_engine->startRecording(QStringLiteral("/tmp/take.wav")));
+        EXPECT_FALSE(m_engine->isPlaying());
+        EXPECT_FALSE(m_engine->isRecording());
+
+        m_model->setProjectBackendReloading(false);
+        FakeEngine::configure([](FakeEngine::Script &s) { s.startBeatResult.reset(); });
+    }
+}
+
 TEST_F(RIRAudioEngineRecordingTest, StoppingOrSeekingEndsTheRecording)
 {
     FakeEngine::setContextExists(true);
@@ -209,10 +237,12 @@ TEST_F(RIRAudioEngineRecordingTest, LiveWaveformFollowsTheRecordingAndIsNewForTh
     EXPECT_EQ(before->maxPeaks().value(0), (QList<float> {0.5f, 0.75f, 0.0f}));
 
     m_engine->stopRecording();
+    samples.resize(11);
+    FakeEngine::configure([&](FakeEngine::Script &s) { s.recordData = samples; });
     RecordWaveform *after = m_engine->recordWaveform();
     ASSERT_NE(after, nullptr);
-    // A fresh waveform reads what the recorder reports now.
-    EXPECT_EQ(after->maxPeaks().value(0).size(), 3);
+    // A fresh waveform reads what the recorder reports now; the old one never shrinks.
+    EXPECT_EQ(after->maxPeaks().value(0), (QList<float> {0.5f}));
 }
 
 TEST_F(RIRAudioEngineRecordingTest, RecordingIsAvailableWithAnInputOutsideTheBridge)

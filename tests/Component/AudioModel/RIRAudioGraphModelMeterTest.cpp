@@ -213,6 +213,24 @@ TEST_F(RIRAudioGraphModelMeterTest, TheEngineReloadHandlersRaiseAndLowerTheFlag)
     EXPECT_EQ(flagChanged.size(), 2);
 }
 
+// A new context that comes while only the engine reports a reload (its reports may come
+// after its call returned) still gets the project rate once that reload ends.
+TEST_F(RIRAudioGraphModelMeterTest, AnApplyPutOffByTheEnginesReloadRunsWhenItEnds)
+{
+    m_model->setProjectSampleRate(44100);
+    ASSERT_TRUE(FakeEngine::fireReloadStarted());
+    LogCapture capture;
+    m_model->createAudioContext();
+    EXPECT_TRUE(capture.contains("A_ASSERT failed: \"!projectBackendReloading()\""));
+    EXPECT_EQ(FakeEngine::count("setProjectSampleRate"), 0);
+
+    ASSERT_TRUE(FakeEngine::fireReloadFinished());
+    ASSERT_TRUE(qovtest::waitUntil([] { return FakeEngine::count("setProjectSampleRate") == 1; }));
+    FakeEngine::waitIdle();
+    ASSERT_TRUE(qovtest::waitUntil([this] { return !m_model->projectBackendReloading(); }));
+    EXPECT_DOUBLE_EQ(m_model->fetchProjectSampleRate(), 44100.0);
+}
+
 TEST(RIRAudioGraphModelGuardTest, HandlersAfterDestructionDoNothing)
 {
     auto model = std::make_unique<RIRAudioGraphModel>();

@@ -31,13 +31,7 @@ TEST(EngineRenderTest, RendersASegmentOnlyAtItsPlace)
 
         EngineRender render;
         ASSERT_TRUE(render.hasContext());
-        const std::int64_t track = ContextBridge::addTrack();
-        const std::int64_t pattern = ContextBridge::addPattern(track);
-        const std::int64_t segment = ContextBridge::addSegment(track, pattern);
-        ASSERT_NE(segment, 0);
-        ContextBridge::setPatternRange(track, pattern, 0.0, 10.0, 0.0, 10.0);
-        ASSERT_TRUE(ContextBridge::setSegment(track, pattern, segment, sine.toStdString()));
-        ContextBridge::setSegmentRange(track, pattern, segment, 2.0, 3.0);
+        ASSERT_NE(EngineRender::placeFile(sine, 2.0, 3.0), 0);
 
         const RenderedAudio audio = render.renderSeconds(0.0, 4.0);
         ASSERT_EQ(audio.frames(), 4 * 48000);
