@@ -44,15 +44,13 @@ ExportResult exportRange(const AudioData *data, const std::string &path, double 
     const std::int64_t first = toFrame(startSec);
     const std::int64_t end = std::max(first, toFrame(startSec + lengthSec));
 
-    const std::string::size_type dot = path.rfind('.');
-    const std::string extension = dot == std::string::npos ? std::string() : path.substr(dot + 1);
     AudioProperties input;
     input.channelCount = channels;
     input.sampleRate = rate;
     input.sampleFormat = AudioData::kSampleFormatFloat;
     AudioProperties output;
     output.getOutputAudioProperties(
-        extension, askedChannelCount, kExportSampleRate, kExportBitDepth);
+        extensionOf(path), askedChannelCount, kExportSampleRate, kExportBitDepth);
 
     AudioEncoder encoder;
     encoder.bitRate = bitRate;

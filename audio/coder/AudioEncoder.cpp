@@ -48,12 +48,6 @@ std::string errorText(int error)
     return text;
 }
 
-std::string extensionOf(const std::string &path)
-{
-    const std::size_t dot = path.rfind('.');
-    return dot == std::string::npos ? std::string() : path.substr(dot + 1);
-}
-
 bool isValid(const AudioProperties &properties)
 {
     return properties.channelCount > 0 && properties.channelCount <= 64
@@ -167,6 +161,12 @@ int supportedSampleRate(const AVCodec *codec, int wanted)
 }
 
 } // namespace
+
+std::string extensionOf(const std::string &path)
+{
+    const std::size_t dot = path.rfind('.');
+    return dot == std::string::npos ? std::string() : path.substr(dot + 1);
+}
 
 void AudioProperties::getOutputAudioProperties(
     const std::string &extension, int channels, double rate, int bitDepth)

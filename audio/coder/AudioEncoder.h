@@ -28,6 +28,10 @@ struct AudioProperties
         const std::string &extension, int channelCount, double sampleRate, int bitDepth);
 };
 
+// Any thread. The text after the last "." of a path, case kept ("WAV" names no format the
+// encoder knows); empty when there is none.
+std::string extensionOf(const std::string &path);
+
 // Writes float audio to a file with FFmpeg: "wav", "flac", "mp3", "m4a" or "ogg" (Opus) by
 // the path's extension. Blocks of any length at the caller's rate and channel count are
 // converted, queued and encoded in whole codec frames. Not thread-safe: one thread at a time.

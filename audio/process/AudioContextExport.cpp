@@ -48,14 +48,6 @@ OutputAudioCallback *outputCallback()
     return AudioDeviceManager::sharedManager()->getOutputAudioCallback();
 }
 
-// The text after the last "."; the whole path when there is none. Case is kept: "WAV"
-// names no format the encoder knows.
-std::string extensionOf(const std::string &path)
-{
-    const std::size_t dot = path.rfind('.');
-    return dot == std::string::npos ? path : path.substr(dot + 1);
-}
-
 // Waits for a thread that has finished its export; a thread that asks this of itself
 // (a handler starting the next export or releasing the context) is let go instead, as
 // it touches nothing of the context after its handler returns.
