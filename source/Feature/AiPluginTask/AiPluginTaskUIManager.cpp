@@ -32,55 +32,34 @@ AiPluginTaskUIManager::~AiPluginTaskUIManager()
 
 void AiPluginTaskUIManager::showAiComposeTaskAlertWidget()
 {
-    if (m_composeAlert)
-        return;
-    QWidget *parent = mainStudioWidget();
-    if (!parent) {
-        QOV_LOG_WARN << "show composeLoading toast err! mainStudioWidget is null ptr";
-        return;
-    }
-    m_composeAlert
-        = createAlert(parent, tr("AI渲染中..."), &AiPluginTaskUIManager::onComposeCancel);
-    arrangeAlerts();
+    showAlert(m_composeAlert, tr("AI渲染中..."), &AiPluginTaskUIManager::onComposeCancel);
 }
 
 void AiPluginTaskUIManager::dismissAiComposeTaskAlertWidget()
 {
-    if (!m_composeAlert)
-        return;
-    m_composeAlert->close();
-    m_composeAlert->deleteLater();
-    m_composeAlert = nullptr;
-    arrangeAlerts();
+    dismissAlert(m_composeAlert);
 }
 
 void AiPluginTaskUIManager::showAiParamsTaskAlertWidget()
 {
-    if (m_paramsAlert)
+    showAlert(m_paramsAlert, tr("参数加载中..."), &AiPluginTaskUIManager::onParamsCancel);
+}
+
+void AiPluginTaskUIManager::dismissAiParamsTaskAlertWidget()
+{
+    dismissAlert(m_paramsAlert);
+}
+
+void AiPluginTaskUIManager::showAlert(
+    QPointer<QWidget> &slot, const QString &text, void (AiPluginTaskUIManager::*onCancel)())
+{
+    if (slot)
         return;
     QWidget *parent = mainStudioWidget();
     if (!parent) {
         QOV_LOG_WARN << "show composeLoading toast err! mainStudioWidget is null ptr";
         return;
     }
-    m_paramsAlert
-        = createAlert(parent, tr("参数加载中..."), &AiPluginTaskUIManager::onParamsCancel);
-    arrangeAlerts();
-}
-
-void AiPluginTaskUIManager::dismissAiParamsTaskAlertWidget()
-{
-    if (!m_paramsAlert)
-        return;
-    m_paramsAlert->close();
-    m_paramsAlert->deleteLater();
-    m_paramsAlert = nullptr;
-    arrangeAlerts();
-}
-
-QWidget *AiPluginTaskUIManager::createAlert(
-    QWidget *parent, const QString &text, void (AiPluginTaskUIManager::*onCancel)())
-{
     auto *alert = new QFrame(parent);
     alert->setObjectName(QStringLiteral("aiTaskAlert"));
     alert->setStyleSheet(QStringLiteral("#aiTaskAlert { background-color: rgb(41, 44, 50); "
@@ -98,7 +77,18 @@ QWidget *AiPluginTaskUIManager::createAlert(
     alert->adjustSize();
     alert->show();
     alert->raise();
-    return alert;
+    slot = alert;
+    arrangeAlerts();
+}
+
+void AiPluginTaskUIManager::dismissAlert(QPointer<QWidget> &slot)
+{
+    if (!slot)
+        return;
+    slot->close();
+    slot->deleteLater();
+    slot = nullptr;
+    arrangeAlerts();
 }
 
 void AiPluginTaskUIManager::onComposeCancel()

@@ -35,8 +35,10 @@ Q_SIGNALS:
     void aiParamsAlertWidgetDidCancel();
 
 private:
-    QWidget *createAlert(
-        QWidget *parent, const QString &text, void (AiPluginTaskUIManager::*onCancel)());
+    // The show and dismiss of either alert; slot is its member.
+    void showAlert(
+        QPointer<QWidget> &slot, const QString &text, void (AiPluginTaskUIManager::*onCancel)());
+    void dismissAlert(QPointer<QWidget> &slot);
     void onComposeCancel();
     void onParamsCancel();
     // Stacks the alerts that are up from the top centre of their window down.

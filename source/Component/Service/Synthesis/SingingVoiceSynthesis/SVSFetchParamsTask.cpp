@@ -77,11 +77,7 @@ void SVSFetchParamsTask::sendRequest()
 {
     if (m_over)
         return;
-    auto *client = new SynthesisNetworkClient; // the synthesis network engine disposes of it
-    client->setShouldShowToast(false);
-    client->pipelineBusiness = 1;
-    client->token = m_provider ? QString::fromUtf8(m_provider->token()) : QString();
-    client->url = m_routeUrl;
+    SynthesisNetworkClient *client = SVSRequestSupport::newClient(m_provider, m_routeUrl, 1);
     QHttpMultiPart *body = client->makeMultiPartContent(m_payloads);
     connect(client, &SynthesisNetworkClient::requestDidFinish, this,
         [this](const QJsonObject &object, const SynthesisNetworkReply &reply) {

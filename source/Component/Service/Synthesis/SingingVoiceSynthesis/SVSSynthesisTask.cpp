@@ -71,11 +71,7 @@ void SVSSynthesisTask::sendRequest()
 {
     if (m_over)
         return;
-    auto *client = new SynthesisNetworkClient; // the synthesis network engine disposes of it
-    client->setShouldShowToast(false);
-    client->pipelineBusiness = 0;
-    client->token = m_provider ? QString::fromUtf8(m_provider->token()) : QString();
-    client->url = m_routeUrl;
+    SynthesisNetworkClient *client = SVSRequestSupport::newClient(m_provider, m_routeUrl, 0);
     QHttpMultiPart *body = client->makeMultiPartContent({m_payload});
     m_requestClock.start();
     connect(client, &SynthesisNetworkClient::requestDidFinish, this,

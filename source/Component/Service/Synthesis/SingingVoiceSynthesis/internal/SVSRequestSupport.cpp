@@ -14,9 +14,11 @@
 #include "Base/Utils/Zstd/ZstdUtils.h"
 #include "Component/Project/Singer/SingerMix.h"
 #include "Component/Project/Track/SingTrack.h"
+#include "Component/Service/Synthesis/SingingVoiceSynthesis/AIPermission.h"
 #include "Component/Service/Synthesis/SingingVoiceSynthesis/QOVSequenceFile.h"
 #include "Component/Service/Synthesis/SingingVoiceSynthesis/SVSGroup.h"
 #include "Component/Service/Synthesis/SingingVoiceSynthesis/SVSPiece.h"
+#include "Component/Service/Synthesis/SynthesisNetworkClient.h"
 
 namespace SVSRequestSupport {
 
@@ -58,6 +60,17 @@ QByteArray payload(SVSPiece *piece)
     if (compressed.isEmpty())
         return {};
     return compressed.toBase64();
+}
+
+SynthesisNetworkClient *newClient(
+    IAIPermissionProvider *provider, const QString &url, int pipelineBusiness)
+{
+    auto *client = new SynthesisNetworkClient;
+    client->setShouldShowToast(false);
+    client->pipelineBusiness = pipelineBusiness;
+    client->token = provider ? QString::fromUtf8(provider->token()) : QString();
+    client->url = url;
+    return client;
 }
 
 QList<ResultEntry> readData(const QJsonObject &reply)

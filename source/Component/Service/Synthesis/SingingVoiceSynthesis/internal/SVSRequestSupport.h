@@ -7,7 +7,9 @@
 
 #include <optional>
 
+class IAIPermissionProvider;
 class SVSPiece;
+class SynthesisNetworkClient;
 
 // What the synthesis and parameter requests share: the route, the payload, the reading of
 // the reply's "data" and of the parameter files.
@@ -40,6 +42,10 @@ QString safeUrl(const QString &url);
 // The piece's sequence document with its "mix_info": compact JSON, zstd, Base64; empty when
 // it cannot be compressed. GUI thread.
 QByteArray payload(SVSPiece *piece);
+// A client for one request to url with the provider's token and no toast of its own; the
+// synthesis network engine disposes of it once posted. GUI thread.
+SynthesisNetworkClient *newClient(
+    IAIPermissionProvider *provider, const QString &url, int pipelineBusiness);
 
 // The elements of the reply's "data" array, in order; none when it is missing or no array.
 // Any thread.
