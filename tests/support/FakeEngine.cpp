@@ -367,6 +367,16 @@ void store(Handler Handlers::*member, Handler handler)
     locked([&](Engine &e) { e.handlers.*member = std::move(handler); });
 }
 
+// Context settings are dropped while no context exists, as the engine does.
+template <typename T, typename V>
+void setWithContext(T Engine::*member, const V &value)
+{
+    locked([&](Engine &e) {
+        if (e.context)
+            e.*member = value;
+    });
+}
+
 // Every test starts from a clean fake, whatever ran before it.
 class ResetListener : public ::testing::EmptyTestEventListener
 {
@@ -1157,37 +1167,25 @@ void ContextBridge::registerExportFailedHandler(std::function<void(std::string)>
 void ContextBridge::setMetronomeBeats(const std::vector<MetronomeBeat> &beats)
 {
     CallScope call("setMetronomeBeats", {arg(beats)});
-    locked([&](Engine &e) {
-        if (e.context)
-            e.beats = beats;
-    });
+    setWithContext(&Engine::beats, beats);
 }
 
 void ContextBridge::setSharedMetronomeBeats(const std::vector<MetronomeBeat> &beats)
 {
     CallScope call("setSharedMetronomeBeats", {arg(beats)});
-    locked([&](Engine &e) {
-        if (e.context)
-            e.sharedBeats = beats;
-    });
+    setWithContext(&Engine::sharedBeats, beats);
 }
 
 void ContextBridge::setMetronomeOn(bool on)
 {
     CallScope call("setMetronomeOn", {arg(on)});
-    locked([&](Engine &e) {
-        if (e.context)
-            e.metronomeOn = on;
-    });
+    setWithContext(&Engine::metronomeOn, on);
 }
 
 void ContextBridge::setSharedMetronomeOn(bool on)
 {
     CallScope call("setSharedMetronomeOn", {arg(on)});
-    locked([&](Engine &e) {
-        if (e.context)
-            e.sharedMetronomeOn = on;
-    });
+    setWithContext(&Engine::sharedMetronomeOn, on);
 }
 
 bool ContextBridge::getMetronomeOn()
@@ -1205,10 +1203,7 @@ bool ContextBridge::getSharedMetronomeOn()
 void ContextBridge::seekSharedMetronome(double seconds)
 {
     CallScope call("seekSharedMetronome", {arg(seconds)});
-    locked([&](Engine &e) {
-        if (e.context)
-            e.sharedPosition = seconds;
-    });
+    setWithContext(&Engine::sharedPosition, seconds);
 }
 
 void ContextBridge::registerMetronomeBeatsHandler(std::function<void(int)> handler)
@@ -1250,19 +1245,13 @@ void ContextBridge::registerMasterPeakHandler(std::function<void(float, float)> 
 void ContextBridge::setRMSLength(double seconds)
 {
     CallScope call("setRMSLength", {arg(seconds)});
-    locked([&](Engine &e) {
-        if (e.context)
-            e.rmsLength = seconds;
-    });
+    setWithContext(&Engine::rmsLength, seconds);
 }
 
 void ContextBridge::setPeakLength(double seconds)
 {
     CallScope call("setPeakLength", {arg(seconds)});
-    locked([&](Engine &e) {
-        if (e.context)
-            e.peakLength = seconds;
-    });
+    setWithContext(&Engine::peakLength, seconds);
 }
 
 double ContextBridge::getRMSLength()
@@ -1280,10 +1269,7 @@ double ContextBridge::getPeakLength()
 void ContextBridge::setMasterVolume(float gain)
 {
     CallScope call("setMasterVolume", {arg(gain)});
-    locked([&](Engine &e) {
-        if (e.context)
-            e.masterVolume = gain;
-    });
+    setWithContext(&Engine::masterVolume, gain);
 }
 
 float ContextBridge::getMasterVolume()

@@ -32,7 +32,7 @@ class SingPattern;
 // The studio's mirror of the open project inside the engine: the engine's audio context, the
 // maps between project objects and engine node IDs, sing segments with their gain
 // automation, meters, the project sample rate, metronome beats and the piano preview.
-// Lives on the GUI thread; the node-ID look-ups may be used from any thread.
+// Lives on the GUI thread; the pattern and segment look-ups may be used from any thread.
 class RIRAudioGraphModel : public QObject
 {
     Q_OBJECT
@@ -61,7 +61,8 @@ public:
 
     // ---- node-ID maps ----------------------------------------------------------------
 
-    // Track maps: changed on the GUI thread only.
+    // Track maps: changed and read on the GUI thread; readers elsewhere (meter handlers, load
+    // tasks) hold the track level lock around the look-up.
     void insertTrackNodeID(const std::shared_ptr<BaseTrack> &track, qint64 tNodeID);
     bool removeTrackNodeID(const std::shared_ptr<BaseTrack> &track);
     bool hasTrackNode(const std::shared_ptr<BaseTrack> &track) const;

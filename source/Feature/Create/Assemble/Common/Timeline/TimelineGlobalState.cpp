@@ -5,6 +5,16 @@
 #include "Component/Project/Project.h"
 #include "Feature/Create/ProjectIO/RIRProjectIO.h"
 
+namespace {
+
+double currentProjectSecDuration()
+{
+    const Project *project = Project::instance();
+    return project ? project->pos2Time(project->duration()) : 0.0;
+}
+
+} // namespace
+
 TimelineGlobalState *TimelineGlobalState::instance()
 {
     return singletonInstance<TimelineGlobalState>();
@@ -30,14 +40,12 @@ double TimelineGlobalState::projectSecDuration() const
     if (m_projectDurationCache >= 0)
         return m_projectDurationCache;
     QOV_LOG_WARN << "projectDurationCache not ready";
-    const Project *project = Project::instance();
-    return project ? project->pos2Time(project->duration()) : 0.0;
+    return currentProjectSecDuration();
 }
 
 void TimelineGlobalState::updateProjectDurationCache()
 {
-    const Project *project = Project::instance();
-    m_projectDurationCache = project ? project->pos2Time(project->duration()) : 0.0;
+    m_projectDurationCache = currentProjectSecDuration();
 }
 
 void TimelineGlobalState::cleanUp()
