@@ -58,6 +58,8 @@ RIRAudioEngine::RIRAudioEngine(const Backends &backends, QObject *parent)
     connectTransport();
     connectRecording();
     connectDevices();
+    if (m_model)
+        m_model->connectWithAudioEngine(this);
 }
 
 RIRAudioEngine::~RIRAudioEngine() = default;

@@ -1,8 +1,6 @@
 #include "Component/AudioModel/RIRAudioGraphModel.h"
 
-#include <QFile>
 #include <QThreadPool>
-#include <QtEndian>
 
 #include <optional>
 #include <utility>
@@ -10,6 +8,8 @@
 #include "Base/Core/Assert/QOVAssert.h"
 #include "Base/Core/Log/QOVLog.h"
 #include "Base/SingletonDefine/SingletonHelper.h"
+#include "Component/AudioModel/PatternWaveform.h"
+#include "Component/AudioModel/RIRAudioEngine.h"
 #include "Component/Project/Pattern/AudioPattern.h"
 #include "Component/Project/Pattern/BasePattern.h"
 #include "Component/Project/Project.h"
@@ -21,53 +21,6 @@
 #include "QOVAudioSDK/ContextBridge.h"
 
 QReadWriteLock RIRAudioGraphModel::s_callbackRunningLock;
-
-namespace {
-
-// The engine's audio tool will measure every format it decodes; until its facade
-// offers that, the length of RIFF/WAVE files is read here from their chunks. No value when
-// the file is no WAV this reader understands.
-std::optional<double> glanceWaveDuration(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray header = file.read(12);
-    if (header.size() < 12 || !header.startsWith("RIFF") || header.mid(8, 4) != "WAVE")
-        return std::nullopt;
-    constexpr qint64 kFormatBytes = 16; // the common part of every "fmt " chunk
-    quint32 byteRate = 0;
-    while (!file.atEnd()) {
-        const QByteArray chunk = file.read(8);
-        if (chunk.size() < 8)
-            return std::nullopt;
-        const qint64 size = qFromLittleEndian<quint32>(chunk.constData() + 4);
-        const qint64 left = file.size() - file.pos();
-        if (chunk.startsWith("data")) {
-            if (byteRate == 0)
-                return std::nullopt;
-            // Recorders that stop early leave the planned size: the bytes present count.
-            return static_cast<double>(qMin(size, left)) / byteRate;
-        }
-        // The size is stored data: nothing is read or skipped by it unchecked.
-        if (size > left)
-            return std::nullopt;
-        const qint64 next = file.pos() + size + (size % 2);
-        if (chunk.startsWith("fmt ")) {
-            if (size < kFormatBytes)
-                return std::nullopt;
-            const QByteArray format = file.read(kFormatBytes);
-            if (format.size() < kFormatBytes)
-                return std::nullopt;
-            byteRate = qFromLittleEndian<quint32>(format.constData() + 8);
-        }
-        if (!file.seek(next))
-            return std::nullopt;
-    }
-    return std::nullopt;
-}
-
-} // namespace
 
 RIRAudioGraphModel *RIRAudioGraphModel::instance()
 {
@@ -103,9 +56,8 @@ RIRAudioGraphModel::RIRAudioGraphModel(QObject *parent)
         &RIRAudioGraphModel::applyMetronomeBeats);
     connect(timeline, &TimelineGlobalState::tempoChanged, this,
         &RIRAudioGraphModel::resendSingPatternRanges);
-    // The record target's patterns follow the audio engine's recordStarted and
-    // recordStopped once patterns are mirrored (muteRecordTargetPatterns,
-    // restoreRecordTargetPatterns); nothing to connect before that.
+    // The audio engine front links its recordings here (connectWithAudioEngine): it is
+    // built on this model, so the model cannot ask for it while being built.
 
     CreateManager::instance()->runAfterMainStudioWidgetConstructed(
         this, [this] { connectWithTrackState(); });
@@ -189,6 +141,18 @@ void RIRAudioGraphModel::releaseAudioContext()
         QMutexLocker locker(&m_segmentAutomationMutex);
         m_segmentAutomations.clear();
     }
+    {
+        QMutexLocker locker(&m_audioPatternWaveformsMutex);
+        m_audioPatternWaveforms.clear();
+    }
+}
+
+void RIRAudioGraphModel::connectWithAudioEngine(RIRAudioEngine *engine)
+{
+    connect(engine, &RIRAudioEngine::recordStarted, this,
+        &RIRAudioGraphModel::muteRecordTargetPatterns, Qt::UniqueConnection);
+    connect(engine, &RIRAudioEngine::recordStopped, this,
+        &RIRAudioGraphModel::restoreRecordTargetPatterns, Qt::UniqueConnection);
 }
 
 void RIRAudioGraphModel::clear()
@@ -353,57 +317,4 @@ std::tuple<qint64, qint64, qint64> RIRAudioGraphModel::getSegmentNodeIDPath(
         return {kNullNodeID, kNullNodeID, segment.id()};
     const auto [tNodeID, pNodeID] = getPatternNodeIDPath(pattern);
     return {tNodeID, pNodeID, segment.id()};
-}
-
-// ---- mixer state ---------------------------------------------------------------------
-
-bool RIRAudioGraphModel::isTrackActuallyMuted(const std::shared_ptr<BaseTrack> &track) const
-{
-    if (!track)
-        return true;
-    if (track->mute())
-        return true;
-    if (track->solo())
-        return false;
-    // Any solo elsewhere silences every track that is not soloed itself.
-    const auto soloed = Project::instance()->findTrackIf(
-        [&track](std::shared_ptr<BaseTrack> other) { return other != track && other->solo(); });
-    return soloed != nullptr;
-}
-
-std::optional<double> RIRAudioGraphModel::glanceDurationForAudioPattern(
-    const std::shared_ptr<AudioPattern> &pattern) const
-{
-    A_ASSERT(pattern);
-    if (!pattern)
-        return std::nullopt;
-    const std::optional<double> duration = glanceWaveDuration(pattern->path());
-    if (!duration || !(*duration > 0.0)) {
-        QOV_LOG_DEBUG << "cannot read the audio length of" << pattern->path();
-        return std::nullopt;
-    }
-    return duration;
-}
-
-// ---- links to the mirroring of the project -------------------------------------------
-
-void RIRAudioGraphModel::connectWithTrackState()
-{
-    // The arrangement state's track and pattern signals are not mirrored into the engine yet.
-}
-
-void RIRAudioGraphModel::resendSingPatternRanges()
-{
-    // Sing-pattern ranges follow the tempo once patterns are mirrored into the engine.
-}
-
-void RIRAudioGraphModel::muteRecordTargetPatterns(const QString &recordPath)
-{
-    Q_UNUSED(recordPath);
-    // The record target's patterns are silenced once patterns are mirrored into the engine.
-}
-
-void RIRAudioGraphModel::restoreRecordTargetPatterns()
-{
-    // Counterpart of muteRecordTargetPatterns.
 }

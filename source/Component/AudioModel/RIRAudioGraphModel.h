@@ -6,6 +6,7 @@
 #include <QList>
 #include <QMutex>
 #include <QObject>
+#include <QPointer>
 #include <QReadWriteLock>
 #include <QSet>
 #include <QString>
@@ -18,6 +19,7 @@
 #include <utility>
 #include <variant>
 
+#include "Component/AudioModel/AudioPatternAudioMetadata.h"
 #include "Component/AudioModel/EngineHandlerGuard.h"
 #include "Component/AudioModel/RIRAudioGraphModelUtils.h"
 #include "QOVAudioSDK/MetronomeBeat.h"
@@ -26,8 +28,15 @@ class AudioPattern;
 class AudioTrack;
 class BasePattern;
 class BaseTrack;
+class MasterExportAudioTask;
+class PatternTrack;
+class PatternWaveform;
 class QThreadPool;
+class RIRAudioEngine;
 class SingPattern;
+class TempoManager;
+class TrackExportAudioTask;
+class TrackExportRequest;
 
 // The studio's mirror of the open project inside the engine: the engine's audio context, the
 // maps between project objects and engine node IDs, sing segments with their gain
@@ -58,6 +67,8 @@ public:
     void releaseAudioContext();
     // Releases the audio context when there is one; otherwise nothing.
     void clear();
+    // The record target's patterns follow this engine front's recordings.
+    void connectWithAudioEngine(RIRAudioEngine *engine);
 
     // ---- node-ID maps ----------------------------------------------------------------
 
@@ -90,9 +101,84 @@ public:
     std::tuple<qint64, qint64, qint64> getSegmentNodeIDPath(
         const RIRAudioGraphModelUtils::SegmentIdentifier &segment) const;
 
-    // Mute state as mixer state decides it: muted itself, or silenced by another track's
-    // solo.
+    // ---- track and pattern mirroring (GUI thread) -------------------------------------
+
+    // Creates the track's node (not for an empty track); true on success.
+    bool addTrack(const std::shared_ptr<BaseTrack> &track);
+    // Re-applies the track's mixer and record settings.
+    void updateTrack(const std::shared_ptr<BaseTrack> &track);
+    // Removes every pattern of the track, then its node; true when all of it succeeded.
+    bool removeTrack(const std::shared_ptr<BaseTrack> &track);
+    // Creates the pattern's node on the track's node; an audio pattern starts loading.
+    bool addPattern(
+        const std::shared_ptr<PatternTrack> &track, const std::shared_ptr<BasePattern> &pattern);
+    // Range, volume (audio patterns) and enabled state again.
+    void updatePattern(const std::shared_ptr<BasePattern> &pattern);
+    // Removes the pattern's node with its segments; true on success.
+    bool removePattern(const std::shared_ptr<BasePattern> &pattern);
+    // The pattern's real and play ranges in seconds under the live tempo map.
+    void updatePatternRange(const std::shared_ptr<BasePattern> &pattern);
+    // Mutes the node of a disabled pattern, unmutes it otherwise.
+    void updatePatternEnabledState(const std::shared_ptr<BasePattern> &pattern);
+    // Mutes the node when enabled is false, whatever the pattern says.
+    void overridePatternEnabledState(const std::shared_ptr<BasePattern> &pattern, bool enabled);
+
+    // ---- mixer state (GUI thread unless said) ------------------------------------------
+
+    // Recomputes every track's mute in effect (solo over mute) and sends it.
+    void applyAllTrackSoloMuteState();
+    // Any thread. Mute in effect as last applied; the track's own mute when never applied.
     bool isTrackActuallyMuted(const std::shared_ptr<BaseTrack> &track) const;
+    // Any thread. A copy of the table of mutes in effect as last applied.
+    QHash<std::shared_ptr<BaseTrack>, bool> trackActuallyMutedSnapshot() const;
+    void applyVolumePanState(const std::shared_ptr<BaseTrack> &track);
+    // Sends a given gain (dB) and pan for the track's node; the project is not changed.
+    void overrideTrackGainPanState(const std::shared_ptr<BaseTrack> &track, double gainDb, double pan);
+    // Mutes every track node except those of the given tracks.
+    void overrideTrackEnableState(QSet<std::shared_ptr<BaseTrack>> tracks);
+    void applyMasterGain();
+    void updateMaster();
+    void overrideMasterGain(double gainDb);
+    // Chooses the record target and sets input monitoring and the input channel.
+    void applyTracksRecordSetting(const std::shared_ptr<BaseTrack> &track);
+
+    // ---- audio patterns ----------------------------------------------------------------
+
+    // GUI thread. Loads the pattern's file into its main segment on the model's pool;
+    // audioPatternLoadComplete reports the result.
+    void loadAudioPattern(
+        const std::shared_ptr<AudioTrack> &track, const std::shared_ptr<AudioPattern> &pattern);
+    // GUI thread. Records the result, publishes a new waveform on success, then emits.
+    void notifyAudioLoadResult(const std::shared_ptr<AudioPattern> &pattern, bool success);
+    // GUI thread. Fits the pattern's tick length to its real duration; false when unchanged.
+    bool updateAudioPatternDurWithRealDuration(
+        const std::shared_ptr<AudioPattern> &pattern, TempoManager *tempo);
+    void updateAudioPatternVolume(const std::shared_ptr<AudioPattern> &pattern);
+    // Any thread. Seconds the file states, without decoding; 0 when missing or unreadable.
+    static double glanceDurationForAudioFile(const QString &path);
+    double glanceDurationForAudioPattern(const std::shared_ptr<AudioPattern> &pattern) const;
+    // Any thread (from here on). Seconds of the main segment's decoded audio; 0 unless loaded.
+    double getLoadedDurationForAudioPattern(const std::shared_ptr<AudioPattern> &pattern) const;
+    qint64 getAudioPatternMainSegmentID(const std::shared_ptr<AudioPattern> &pattern) const;
+    bool readAudioPatternAudioMetadata(const std::shared_ptr<AudioPattern> &pattern,
+        unsigned long &channelCount, unsigned long &frameCount, int &sampleRate) const;
+    std::optional<AudioPatternAudioMetadata> getAudioPatternAudioMetadata(
+        const std::shared_ptr<AudioPattern> &pattern) const;
+    // Copies count frames of one channel from firstFrame; zeros where it cannot.
+    void readAudioPatternAudioData(const std::shared_ptr<AudioPattern> &pattern,
+        size_t channelIndex, float *dst, size_t firstFrame, size_t frameCount) const;
+    // The pattern's published waveform; null unless loaded successfully. A rebuild publishes
+    // a new one, so a holder keeps reading a complete cache.
+    std::shared_ptr<PatternWaveform> getAudioPatternWaveform(
+        const std::shared_ptr<AudioPattern> &pattern) const;
+
+    // ---- exports (GUI thread) ----------------------------------------------------------
+
+    // New tasks with delete-after-finish on; connect, then handle() (or start).
+    QPointer<MasterExportAudioTask> promiseExportMaster(const QString &path,
+        unsigned long channelCount, int sampleRate, int sampleFormat, double startSec,
+        double durationSec);
+    QPointer<TrackExportAudioTask> promiseExportTracks(const QList<TrackExportRequest> &requests);
 
     // ---- sing segments ---------------------------------------------------------------
 
@@ -177,12 +263,6 @@ public:
     void playNoteHint(int pitch);
     void stopNoteHint(int pitch);
 
-    // The length in seconds (above 0) of the pattern's audio file, read from its header
-    // without decoding; no value for a null pattern (after the assertion "pattern") or a
-    // file that is not readable this way or holds no audio (logged).
-    std::optional<double> glanceDurationForAudioPattern(
-        const std::shared_ptr<AudioPattern> &pattern) const;
-
 signals:
     void newAudioContextReady();
     void failedToCreateAudioContext();
@@ -192,6 +272,8 @@ signals:
     void masterLevelUpdated(RIRAudioGraphModelUtils::RMSLevel level);
     void projectSampleRateChanged();
     void projectBackendReloadStateChanged();
+    // GUI thread.
+    void audioPatternLoadComplete(std::shared_ptr<AudioPattern> pattern, bool success);
 
 private:
     using SegmentAutomation = std::variant<RIRAudioGraphModelUtils::SegmentAutomationPointMap,
@@ -219,12 +301,17 @@ private:
         const std::shared_ptr<SingPattern> &pattern, const std::string &path, double startSec,
         std::optional<double> endSec, quint64 generation);
 
-    // Links to track and pattern mirroring and to the record target; they come with the
-    // mirroring of the project into the engine and do nothing yet.
+    // Connects the alive arrangement state's track and pattern signals.
     void connectWithTrackState();
+    // Sing patterns' ranges follow a tempo change.
     void resendSingPatternRanges();
+    // The record target's patterns are silent while a recording runs.
     void muteRecordTargetPatterns(const QString &recordPath);
     void restoreRecordTargetPatterns();
+    // Builds a new waveform for every published one and swaps it in (after a reload).
+    void rebuildAudioPatternWaveforms();
+    // Failure of a load: status, tempo data, signal.
+    void finishAudioPatternLoadWithFailure(const std::shared_ptr<AudioPattern> &pattern);
 
     QThreadPool *m_threadPool = nullptr;
     // The reload's own worker, so that queued loads never delay a rate change.
@@ -259,6 +346,11 @@ private:
     bool m_applyAfterReload = false;
     mutable QMutex m_projectBackendReloadingMutex;
     std::shared_ptr<AudioTrack> m_recordTargetTrack;
+    // Patterns whose load task runs and whose result has not been handled.
+    QSet<std::shared_ptr<AudioPattern>> m_loadingAudioPatterns;
+    mutable QMutex m_loadingAudioPatternsMutex;
+    QHash<std::shared_ptr<AudioPattern>, std::shared_ptr<PatternWaveform>> m_audioPatternWaveforms;
+    mutable QMutex m_audioPatternWaveformsMutex;
 
     // Engine calls of the model's workers hold this for reading; creating and releasing the
     // context hold it for writing, so no worker is inside the engine meanwhile.

@@ -161,8 +161,12 @@ bool RIRAudioGraphModel::startReload(bool announce)
         {
             // Engine lock before the sample lock, as the loads take them.
             QReadLocker engineCalls(&m_engineCallLock);
-            QWriteLocker samples(&m_sampleAccessLock);
-            qov::ContextBridge::setProjectSampleRate(rate);
+            {
+                QWriteLocker samples(&m_sampleAccessLock);
+                qov::ContextBridge::setProjectSampleRate(rate);
+            }
+            // The peaks follow the resampled audio, published before the flag falls.
+            rebuildAudioPatternWaveforms();
         }
         // The destructor waits for this worker; a call still queued dies with the model.
         QMetaObject::invokeMethod(
@@ -194,7 +198,7 @@ void RIRAudioGraphModel::onReloadStarted()
 void RIRAudioGraphModel::onReloadFinished()
 {
     setProjectBackendReloading(false);
-    // The waveforms of loaded audio patterns are rebuilt here once the model keeps them.
+    // The waveforms are rebuilt by the reload worker once it has the sample lock back.
 }
 
 bool RIRAudioGraphModel::projectBackendReloading() const

@@ -7,26 +7,30 @@
 
 RecordWaveform::RecordWaveform(int blockSize, const RIRAudioEngine *source)
     : m_source(source ? source : RIRAudioEngine::instance())
-    , m_blockSize(std::max(1, blockSize))
 {
+    m_blockSize = std::max(1, blockSize);
     const int channels = channelCount();
     m_minPeaks.resize(channels);
     m_maxPeaks.resize(channels);
-    updatePeak(0, samplesPerChannel());
+    updatePeak();
 }
+
+RecordWaveform::~RecordWaveform() = default;
 
 int RecordWaveform::channelCount() const
 {
-    return m_source->recordChannelCount();
+    return m_source ? std::max(m_source->recordChannelCount(), 0) : 0;
 }
 
 int RecordWaveform::sampleRate() const
 {
-    return static_cast<int>(m_source->recordSampleRate());
+    return m_source ? static_cast<int>(m_source->recordSampleRate()) : 0;
 }
 
 int RecordWaveform::samplesPerChannel() const
 {
+    if (!m_source)
+        return 0;
     const float *data = nullptr;
     size_t count = 0;
     m_source->readRecordData(data, count);
@@ -35,48 +39,32 @@ int RecordWaveform::samplesPerChannel() const
     return static_cast<int>(std::min<size_t>(count, INT_MAX));
 }
 
-void RecordWaveform::updatePeak()
+bool RecordWaveform::readSafely(float *const *dst, int start, int count) const
 {
-    // From the start of the block that was partly filled, so its peak takes the new samples.
-    updatePeak(m_cachedSamples / m_blockSize * m_blockSize, samplesPerChannel());
+    if (count <= 0 || start < 0 || channelCount() <= 0)
+        return true;
+    const float *data = nullptr;
+    size_t available = 0;
+    if (m_source)
+        m_source->readRecordData(data, available);
+    if (!data)
+        available = 0;
+    // The count may have grown since the caller asked; it never reads past this call's.
+    const size_t first = static_cast<size_t>(start);
+    const size_t copied = first < available ? std::min<size_t>(count, available - first) : 0;
+    if (copied > 0)
+        std::copy_n(data + first, copied, dst[0]);
+    std::fill(dst[0] + copied, dst[0] + count, 0.0f);
+    return true;
 }
 
-void RecordWaveform::updatePeak(int from, int to)
+void RecordWaveform::updatePeak()
 {
-    // Read once: the recorder goes on appending, and only samples below the count it
-    // reported are safe to read.
-    const float *data = nullptr;
-    size_t count = 0;
-    m_source->readRecordData(data, count);
-    if (!data)
-        count = 0;
-    from = std::max(from, 0);
-    to = static_cast<int>(std::min<size_t>(std::max(to, 0), count));
-    if (from >= to || m_minPeaks.isEmpty())
-        return;
-
-    const int firstBlock = from / m_blockSize;
-    const int endBlock = (to + m_blockSize - 1) / m_blockSize;
-    // One recorded channel: every channel list shows it.
-    for (qsizetype channel = 0; channel < m_minPeaks.size(); ++channel) {
-        QList<float> &mins = m_minPeaks[channel];
-        QList<float> &maxs = m_maxPeaks[channel];
-        if (mins.size() < endBlock) {
-            mins.resize(endBlock, 0.0f);
-            maxs.resize(endBlock, 0.0f);
-        }
-        for (int block = firstBlock; block < endBlock; ++block) {
-            const int begin = block * m_blockSize;
-            const int end = std::min(begin + m_blockSize, to);
-            float low = data[begin];
-            float high = data[begin];
-            for (int i = begin + 1; i < end; ++i) {
-                low = std::min(low, data[i]);
-                high = std::max(high, data[i]);
-            }
-            mins[block] = low;
-            maxs[block] = high;
-        }
-    }
-    m_cachedSamples = std::max(m_cachedSamples, to);
+    // From the start of the block that was only partly filled, so that it takes its new
+    // samples; whole blocks recorded before stay as they are.
+    const qint64 blockSize = m_blockSize;
+    const qint64 from = m_cachedSamples / blockSize * blockSize;
+    const int recorded = samplesPerChannel();
+    Waveform::updatePeak(static_cast<int>(from), recorded);
+    m_cachedSamples = std::max<qint64>(m_cachedSamples, recorded);
 }

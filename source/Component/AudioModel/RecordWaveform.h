@@ -1,37 +1,34 @@
 #pragma once
 
-#include <QList>
+#include <QtGlobal>
 
-// The peaks of the running recording, per block of samples, read back through
-// RIRAudioEngine (one channel, the device's rate). Grows as the recording does.
-// GUI thread only.
+#include "Component/AudioModel/Waveform.h"
+
 class RIRAudioEngine;
 
-class RecordWaveform
+// The waveform of the running recording: one channel at the device's rate, read back through
+// RIRAudioEngine. Starts with no blocks and grows with each updatePeak(). GUI thread only.
+class RecordWaveform : public Waveform
 {
 public:
     // Reads through source, or RIRAudioEngine::instance() when null; source outlives it.
     explicit RecordWaveform(int blockSize, const RIRAudioEngine *source = nullptr);
+    ~RecordWaveform() override;
+
+    int channelCount() const override;
+    int sampleRate() const override;
+    // The count the recorder reports now.
+    int samplesPerChannel() const override;
+    // Reads below the count of its own readRecordData call only: the recorder keeps that
+    // memory valid until the next call. Zeros where the recording has no samples.
+    bool readSafely(float *const *dst, int start, int count) const override;
 
     // Extends the blocks to what is recorded now; the block that was still being filled at
     // the last update is computed again.
     void updatePeak();
 
-    int blockSize() const { return m_blockSize; }
-    int channelCount() const;
-    int sampleRate() const;
-    int samplesPerChannel() const;
-    // Per channel, one entry per block.
-    const QList<QList<float>> &minPeaks() const { return m_minPeaks; }
-    const QList<QList<float>> &maxPeaks() const { return m_maxPeaks; }
-
 private:
-    void updatePeak(int from, int to);
-
     const RIRAudioEngine *m_source;
-    int m_blockSize;
     // Samples the blocks covered at the last update.
-    int m_cachedSamples = 0;
-    QList<QList<float>> m_minPeaks;
-    QList<QList<float>> m_maxPeaks;
+    qint64 m_cachedSamples = 0;
 };

@@ -10,6 +10,7 @@
 #include "Base/Utils/Screen/ScreenUtils.h"
 #include "Component/AppInfo/AppInfo.h"
 #include "Component/Router/QOVRouter.h"
+#include "Feature/Create/Assemble/Track/TrackViewState.h"
 
 namespace {
 
@@ -72,6 +73,9 @@ void CreateManager::constructMainStudioWidget()
     }
     QOV_LOG_INFO << "constructing main studio widget";
     m_mainStudioWidget = new MainStudioWindow();
+    // The arrangement state lives with the studio window; it has to be alive before the
+    // models that wait for the window connect to it.
+    new TrackViewState(m_mainStudioWidget);
     m_mainStudioWidget->show();
     Q_EMIT mainStudioWidgetConstructed();
 }

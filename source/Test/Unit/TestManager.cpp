@@ -1,9 +1,13 @@
 #include "Test/Unit/TestManager.h"
 
 #include "Base/SingletonDefine/SingletonHelper.h"
+#include "Test/Unit/TestConfigs.h"
 
 TestManager::TestManager(QObject *parent)
     : QObject(parent)
+    // Made here, on the thread that makes the manager: waveform builders on pool threads
+    // read the switches.
+    , m_configs(new TestConfigs(this))
 { }
 
 TestManager *TestManager::instance()
@@ -14,4 +18,9 @@ TestManager *TestManager::instance()
 double TestManager::getAnimationTime(double seconds) const
 {
     return seconds;
+}
+
+TestConfigs *TestManager::configs()
+{
+    return m_configs;
 }

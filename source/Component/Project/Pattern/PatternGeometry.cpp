@@ -66,8 +66,13 @@ PatternGeometry calculatePatternGeometryInNewTempo(const TempoManager &oldMap,
 
     std::optional<double> fileDur;
     const RIRAudioGraphModel *graph = RIRAudioGraphModel::instance();
-    if (pattern->loadSuccess() && graph)
-        fileDur = graph->glanceDurationForAudioPattern(pattern);
+    if (pattern->loadSuccess() && graph) {
+        const double glanced = graph->glanceDurationForAudioPattern(pattern);
+        if (glanced > 0.0)
+            fileDur = glanced;
+        else
+            QOV_LOG_DEBUG << "cannot read the audio length of" << pattern->path();
+    }
     // A file whose length is not readable keeps the pattern's length under the old map.
     const double timeDur
         = fileDur ? *fileDur : oldTime(static_cast<qint64>(pos) + pattern->dur()) - oldTime(pos);

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+#include "Component/AudioModel/RIRAudioGraphModel.h"
 #include "Component/Project/SingNoteInfo.h"
 #include "Component/Service/Synthesis/SingingVoiceSynthesis/SVSGroup.h"
 #include "Component/Service/Synthesis/SingingVoiceSynthesis/SVSPiece.h"
@@ -322,6 +323,8 @@ TEST_P(SVSGroupEnabledTest, FollowsMuteSoloSeedsAndPattern)
     const EnabledCase &c = GetParam();
     SVSScene &s = scene();
     c.change(s);
+    // As the mixer's change signals would.
+    RIRAudioGraphModel::instance()->applyAllTrackSoloMuteState();
     SVSGroup group(s.track(), s.pattern());
     EXPECT_EQ(group.enabled(), c.enabled);
 }
@@ -341,7 +344,7 @@ INSTANTIATE_TEST_SUITE_P(Table, SVSGroupEnabledTest,
                 s.track()->setSolo(true);
                 s.track()->setMute(true);
             },
-            false},
+            true},
         EnabledCase {
             "NoSeed", [](SVSScene &s) { s.track()->singer().composition().clear(); }, false},
         EnabledCase {

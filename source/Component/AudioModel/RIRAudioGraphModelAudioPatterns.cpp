@@ -1,0 +1,400 @@
+#include "Component/AudioModel/RIRAudioGraphModel.h"
+
+#include <QFileInfo>
+#include <QLocale>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "Base/Core/Assert/QOVAssert.h"
+#include "Base/Core/Log/QOVLog.h"
+#include "Base/Core/QString/QStringHelper.h"
+#include "Component/AudioModel/PatternWaveform.h"
+#include "Component/Project/Pattern/AudioPattern.h"
+#include "Component/Project/Pattern/PatternGeometry.h"
+#include "Component/Project/Project.h"
+#include "Component/Project/Track/AudioTrack.h"
+#include "Feature/Create/UndoStack/RIRUndoStack.h"
+#include "QOVAudioSDK/AudioTool.h"
+#include "QOVAudioSDK/ContextBridge.h"
+
+namespace {
+
+constexpr int kPatternWaveformBlockSize = 64;
+constexpr double kMinRealDurSec = 1e-12;
+// A file may be this much shorter than the clip and still cover it (header rounding).
+constexpr double kDurationToleranceSec = 0.0005;
+
+// Set while the reload worker rebuilds the peaks: the audio is settled then, although the
+// reloading flag is still up until the GUI thread takes it down.
+thread_local bool t_rebuildingWaveforms = false;
+
+using LoadedNodes = std::tuple<qint64, qint64, qint64>; // track, pattern, segment node IDs
+
+QString shortest(double value)
+{
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
+void clearTempoDetectData(const std::shared_ptr<AudioPattern> &pattern)
+{
+    if (pattern->tempoAnalyseData().isEmpty())
+        return;
+    pattern->setTempoDetectData(TempoDetectData());
+    // The project changed without an undo step: it must still count as modified.
+    if (RIRUndoStack *stack = RIRUndoStack::instance())
+        stack->makeExtraDirty();
+}
+
+} // namespace
+
+double RIRAudioGraphModel::glanceDurationForAudioFile(const QString &path)
+{
+    if (!QFileInfo::exists(path))
+        return 0.0;
+    return qov::AudioTool::getAudioFileDuration(QStringHelper::toAudioBackendStr(path));
+}
+
+double RIRAudioGraphModel::glanceDurationForAudioPattern(
+    const std::shared_ptr<AudioPattern> &pattern) const
+{
+    A_ASSERT(pattern);
+    if (!pattern)
+        return 0.0;
+    return glanceDurationForAudioFile(pattern->path());
+}
+
+void RIRAudioGraphModel::loadAudioPattern(
+    const std::shared_ptr<AudioTrack> &track, const std::shared_ptr<AudioPattern> &pattern)
+{
+    A_ASSERT(track);
+    A_ASSERT(pattern);
+    if (!track || !pattern)
+        return;
+    A_ASSERT(!pattern->loaded());
+    if (pattern->loaded())
+        return;
+
+    const QString path = pattern->path();
+    if (!QFileInfo::exists(path)) {
+        QOV_LOG_DEBUG << QString("load failed due to file %1 doesn't exist.").arg(path);
+        finishAudioPatternLoadWithFailure(pattern);
+        return;
+    }
+    const double audioDuration = glanceDurationForAudioPattern(pattern);
+    const double neededDuration = pattern->clipDurSec();
+    if (!(audioDuration > 0.0) || neededDuration - audioDuration > kDurationToleranceSec) {
+        QOV_LOG_DEBUG << QString("load failed due to file %1 is too short. audioDuration=%2, "
+                                 "neededDuration=%3")
+                             .arg(path, shortest(audioDuration), shortest(neededDuration));
+        finishAudioPatternLoadWithFailure(pattern);
+        return;
+    }
+
+    {
+        QMutexLocker locker(&m_loadingAudioPatternsMutex);
+        m_loadingAudioPatterns.insert(pattern);
+    }
+
+    // The nodes the load is meant for: a pattern removed (or mirrored anew) meanwhile must
+    // not take this segment.
+    const std::shared_ptr<BaseTrack> baseTrack = track;
+    const std::shared_ptr<BasePattern> basePattern = pattern;
+    const qint64 launchTrackNodeID = getTrackNodeID(baseTrack);
+    const qint64 launchPatternNodeID = getPatternNodeID(basePattern);
+    const quint64 generation = m_contextGeneration.load(std::memory_order_acquire);
+    const std::string backendPath = QStringHelper::toAudioBackendStr(path);
+
+    QtConcurrent::run(m_threadPool,
+        [this, baseTrack, basePattern, backendPath, generation]() -> LoadedNodes {
+            QReadLocker engineCalls(&m_engineCallLock);
+            if (m_contextGeneration.load(std::memory_order_acquire) != generation)
+                return {};
+            qint64 tNodeID = kNullNodeID;
+            {
+                QReadLocker tracks(&m_trackLevelLock);
+                tNodeID = m_trackNodeIDMap.value(baseTrack, kNullNodeID);
+            }
+            const qint64 pNodeID = getPatternNodeID(basePattern);
+            if (tNodeID == kNullNodeID || pNodeID == kNullNodeID)
+                return {};
+            const qint64 sNodeID = qov::ContextBridge::addSegment(tNodeID, pNodeID);
+            if (sNodeID == kNullNodeID)
+                return {};
+            if (!qov::ContextBridge::setSegment(tNodeID, pNodeID, sNodeID, backendPath)) {
+                qov::ContextBridge::removeSegment(tNodeID, pNodeID, sNodeID);
+                return {};
+            }
+            // A reload resamples the audio under the info: wait for it to end.
+            QReadLocker samples(&m_sampleAccessLock);
+            const qov::AudioInfo info
+                = qov::ContextBridge::getSegmentAudioInfo(tNodeID, pNodeID, sNodeID);
+            const double seconds = info.frameCount > 0 && info.sampleRate > 0.0
+                ? double(info.frameCount) / info.sampleRate
+                : 0.0;
+            qov::ContextBridge::setSegmentRange(tNodeID, pNodeID, sNodeID, 0.0, seconds);
+            return {tNodeID, pNodeID, sNodeID};
+        })
+        .then(this,
+            [this, track, pattern, launchTrackNodeID, launchPatternNodeID, generation](
+                const LoadedNodes &nodes) {
+                {
+                    QMutexLocker locker(&m_loadingAudioPatternsMutex);
+                    m_loadingAudioPatterns.remove(pattern);
+                }
+                const auto [tNodeID, pNodeID, sNodeID] = nodes;
+                const std::shared_ptr<BaseTrack> baseTrack = track;
+                const std::shared_ptr<BasePattern> basePattern = pattern;
+                const bool sameContext
+                    = m_contextGeneration.load(std::memory_order_acquire) == generation;
+                const bool launchedOnNodes
+                    = launchTrackNodeID != kNullNodeID && launchPatternNodeID != kNullNodeID;
+                const bool nodesUnchanged = sameContext
+                    && getTrackNodeID(baseTrack) == launchTrackNodeID
+                    && getPatternNodeIDPath(basePattern)
+                        == std::make_pair(launchTrackNodeID, launchPatternNodeID);
+                // Removed while loading: the pattern stays unloaded, so mirroring it again
+                // loads it again.
+                if (launchedOnNodes && !nodesUnchanged) {
+                    QOV_LOG_WARN << "trackNode or patternNode no longer exist. try to remove "
+                                    "segment...";
+                    // The segment of a released context went with it.
+                    if (sameContext && sNodeID != kNullNodeID)
+                        qov::ContextBridge::removeSegment(tNodeID, pNodeID, sNodeID);
+                    return;
+                }
+                if (sNodeID == kNullNodeID) {
+                    QOV_LOG_WARN << "Backend failed when loading" << pattern->path();
+                    finishAudioPatternLoadWithFailure(pattern);
+                    return;
+                }
+                insertSegmentNodeID(basePattern, sNodeID);
+                // The length follows the decoded audio, which is what plays, not the
+                // file header's estimate.
+                pattern->setLoadStatus(true, true);
+                updateAudioPatternDurWithRealDuration(pattern, Project::instance());
+                updatePattern(basePattern);
+                notifyAudioLoadResult(pattern, true);
+            })
+        .onFailed(this, [this, pattern] {
+            QOV_LOG_CRITICAL << "Exception occured when addRawAudioPattern";
+            {
+                QMutexLocker locker(&m_loadingAudioPatternsMutex);
+                m_loadingAudioPatterns.remove(pattern);
+            }
+            finishAudioPatternLoadWithFailure(pattern);
+        });
+}
+
+void RIRAudioGraphModel::finishAudioPatternLoadWithFailure(
+    const std::shared_ptr<AudioPattern> &pattern)
+{
+    pattern->setLoadStatus(true, false);
+    clearTempoDetectData(pattern);
+    emit audioPatternLoadComplete(pattern, false);
+}
+
+void RIRAudioGraphModel::notifyAudioLoadResult(
+    const std::shared_ptr<AudioPattern> &pattern, bool success)
+{
+    pattern->setLoadStatus(true, success);
+    if (success) {
+        // Built before it is published: a painter never sees a half-built cache.
+        auto waveform = std::make_shared<PatternWaveform>(pattern, kPatternWaveformBlockSize);
+        {
+            QMutexLocker locker(&m_audioPatternWaveformsMutex);
+            m_audioPatternWaveforms.insert(pattern, std::move(waveform));
+        }
+        // Built from zeros while a reload ran: build it again once the reload is over; the
+        // reload worker runs its jobs in order.
+        if (projectBackendReloading()) {
+            m_reloadPool->start([this] {
+                QReadLocker engineCalls(&m_engineCallLock);
+                rebuildAudioPatternWaveforms();
+            });
+        }
+    } else {
+        clearTempoDetectData(pattern);
+    }
+    emit audioPatternLoadComplete(pattern, success);
+}
+
+bool RIRAudioGraphModel::updateAudioPatternDurWithRealDuration(
+    const std::shared_ptr<AudioPattern> &pattern, TempoManager *tempo)
+{
+    A_ASSERT(pattern);
+    if (!pattern)
+        return false;
+    double realDur = pattern->loadSuccess() ? getLoadedDurationForAudioPattern(pattern) : 0.0;
+    if (!(realDur > kMinRealDurSec))
+        realDur = glanceDurationForAudioPattern(pattern);
+    if (!(realDur > kMinRealDurSec)) {
+        QOV_LOG_WARN << "invalid realDur" << realDur << "for pattern" << pattern.get()
+                     << pattern->path();
+        return false;
+    }
+    const std::optional<PatternGeometry> geometry
+        = calculatePatternTickDurByRealDur(PatternGeometry::constructFrom(pattern), realDur, tempo);
+    if (!geometry)
+        return false;
+    pattern->setDur(geometry->dur);
+    pattern->setClipDur(geometry->clipDur);
+    return true;
+}
+
+void RIRAudioGraphModel::updateAudioPatternVolume(const std::shared_ptr<AudioPattern> &pattern)
+{
+    const auto [tNodeID, pNodeID] = getPatternNodeIDPath(std::shared_ptr<BasePattern>(pattern));
+    if (tNodeID == kNullNodeID || pNodeID == kNullNodeID) {
+        A_ASSERT(tNodeID != kNullNodeID && pNodeID != kNullNodeID);
+        return;
+    }
+    const qint64 sNodeID = getAudioPatternMainSegmentID(pattern);
+    if (sNodeID == kNullNodeID)
+        return;
+    const double gain = std::pow(10.0, double(pattern->gain()) / 20.0);
+    qov::ContextBridge::setSegmentVolume(tNodeID, pNodeID, sNodeID, float(gain));
+}
+
+double RIRAudioGraphModel::getLoadedDurationForAudioPattern(
+    const std::shared_ptr<AudioPattern> &pattern) const
+{
+    A_ASSERT(pattern);
+    if (!pattern)
+        return 0.0;
+    A_ASSERT(pattern->loadSuccess());
+    if (!pattern->loadSuccess())
+        return 0.0;
+    const qint64 sNodeID = getAudioPatternMainSegmentID(pattern);
+    if (sNodeID == kNullNodeID)
+        return 0.0;
+    // A reload resamples the audio under the info; callers fall back to the file header.
+    if (!m_sampleAccessLock.tryLockForRead())
+        return 0.0;
+    const auto [tNodeID, pNodeID] = getPatternNodeIDPath(std::shared_ptr<BasePattern>(pattern));
+    const qov::AudioInfo info = qov::ContextBridge::getSegmentAudioInfo(tNodeID, pNodeID, sNodeID);
+    m_sampleAccessLock.unlock();
+    if (info.frameCount <= 0 || !(info.sampleRate > 0.0))
+        return 0.0;
+    return double(info.frameCount) / info.sampleRate;
+}
+
+qint64 RIRAudioGraphModel::getAudioPatternMainSegmentID(
+    const std::shared_ptr<AudioPattern> &pattern) const
+{
+    const QSet<qint64> segments
+        = getAllSegmentNodeIDForPattern(std::shared_ptr<BasePattern>(pattern));
+    if (segments.isEmpty())
+        return kNullNodeID;
+    A_ASSERT(segments.count() == 1);
+    return *segments.cbegin();
+}
+
+bool RIRAudioGraphModel::readAudioPatternAudioMetadata(const std::shared_ptr<AudioPattern> &pattern,
+    unsigned long &channelCount, unsigned long &frameCount, int &sampleRate) const
+{
+    if (!pattern || !pattern->loadSuccess())
+        return false;
+    const qint64 sNodeID = getAudioPatternMainSegmentID(pattern);
+    if (sNodeID == kNullNodeID)
+        return false;
+    if (!m_sampleAccessLock.tryLockForRead())
+        return false;
+    const auto [tNodeID, pNodeID] = getPatternNodeIDPath(std::shared_ptr<BasePattern>(pattern));
+    const qov::AudioInfo info = qov::ContextBridge::getSegmentAudioInfo(tNodeID, pNodeID, sNodeID);
+    m_sampleAccessLock.unlock();
+    A_ASSERT(info.numChannels >= 0);
+    channelCount = static_cast<unsigned long>(std::max(info.numChannels, 0));
+    frameCount = static_cast<unsigned long>(std::max<std::int64_t>(info.frameCount, 0));
+    sampleRate = static_cast<int>(info.sampleRate);
+    return true;
+}
+
+std::optional<AudioPatternAudioMetadata> RIRAudioGraphModel::getAudioPatternAudioMetadata(
+    const std::shared_ptr<AudioPattern> &pattern) const
+{
+    unsigned long channelCount = 0;
+    unsigned long frameCount = 0;
+    int sampleRate = 0;
+    if (!readAudioPatternAudioMetadata(pattern, channelCount, frameCount, sampleRate))
+        return std::nullopt;
+    AudioPatternAudioMetadata metadata;
+    metadata.channelCount = channelCount;
+    metadata.frameCount = frameCount;
+    metadata.sampleRate = sampleRate;
+    return metadata;
+}
+
+void RIRAudioGraphModel::readAudioPatternAudioData(const std::shared_ptr<AudioPattern> &pattern,
+    size_t channelIndex, float *dst, size_t firstFrame, size_t frameCount) const
+{
+    A_ASSERT(dst);
+    if (!dst)
+        return;
+    const auto zeroFrom
+        = [dst, frameCount](size_t copied) { std::fill(dst + copied, dst + frameCount, 0.0f); };
+    if ((projectBackendReloading() && !t_rebuildingWaveforms) || !pattern
+        || !pattern->loadSuccess()) {
+        zeroFrom(0);
+        return;
+    }
+    const qint64 sNodeID = getAudioPatternMainSegmentID(pattern);
+    if (sNodeID == kNullNodeID || !m_sampleAccessLock.tryLockForRead()) {
+        zeroFrom(0);
+        return;
+    }
+    const auto [tNodeID, pNodeID] = getPatternNodeIDPath(std::shared_ptr<BasePattern>(pattern));
+    const qov::AudioInfo info = qov::ContextBridge::getSegmentAudioInfo(tNodeID, pNodeID, sNodeID);
+    A_ASSERT(info.numChannels >= 0);
+    A_ASSERT(channelIndex < static_cast<size_t>(info.numChannels));
+    size_t copied = 0;
+    if (info.numChannels > 0 && channelIndex < static_cast<size_t>(info.numChannels) && info.data
+        && info.data[channelIndex]) {
+        const size_t frames = static_cast<size_t>(std::max<std::int64_t>(info.frameCount, 0));
+        if (firstFrame < frames) {
+            copied = std::min(frameCount, frames - firstFrame);
+            std::memcpy(dst, info.data[channelIndex] + firstFrame, copied * sizeof(float));
+        }
+    }
+    m_sampleAccessLock.unlock();
+    zeroFrom(copied);
+}
+
+std::shared_ptr<PatternWaveform> RIRAudioGraphModel::getAudioPatternWaveform(
+    const std::shared_ptr<AudioPattern> &pattern) const
+{
+    if (!pattern || !pattern->loadSuccess())
+        return nullptr;
+    QMutexLocker locker(&m_audioPatternWaveformsMutex);
+    A_ASSERT(m_audioPatternWaveforms.contains(pattern));
+    return m_audioPatternWaveforms.value(pattern);
+}
+
+void RIRAudioGraphModel::rebuildAudioPatternWaveforms()
+{
+    QHash<std::shared_ptr<AudioPattern>, std::shared_ptr<PatternWaveform>> published;
+    {
+        QMutexLocker locker(&m_audioPatternWaveformsMutex);
+        published = m_audioPatternWaveforms;
+    }
+    if (published.isEmpty())
+        return;
+    t_rebuildingWaveforms = true;
+    QHash<std::shared_ptr<AudioPattern>, std::shared_ptr<PatternWaveform>> rebuilt;
+    for (auto it = published.cbegin(); it != published.cend(); ++it)
+        rebuilt.insert(
+            it.key(), std::make_shared<PatternWaveform>(it.key(), kPatternWaveformBlockSize));
+    t_rebuildingWaveforms = false;
+    // Swapped in whole; a holder of an old one keeps reading it. An entry replaced or
+    // dropped meanwhile (a new load, a released context) is newer than this rebuild.
+    QMutexLocker locker(&m_audioPatternWaveformsMutex);
+    for (auto it = rebuilt.cbegin(); it != rebuilt.cend(); ++it) {
+        const auto current = m_audioPatternWaveforms.constFind(it.key());
+        if (current != m_audioPatternWaveforms.cend()
+            && current.value() == published.value(it.key()))
+            m_audioPatternWaveforms.insert(it.key(), it.value());
+    }
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QList>
+#include <QtGlobal>
+
+// The sample source behind a drawn waveform: per-column minimum and maximum, interpolated
+// values and raw samples with silence outside the source. Per channel it caches the minimum
+// and maximum of fixed blocks, so a wide column reads only its partial end blocks.
+//
+// Holds no lock: the cache is built where its owner runs (see each source); reads come from
+// the GUI thread and never overlap a rebuild of the same object.
+struct WaveformPeak
+{
+    QList<float> minimums; // one per interval between two consecutive positions
+    QList<float> maximums;
+    QList<float> values; // one per position; fractional positions only
+};
+
+class Waveform
+{
+public:
+    virtual ~Waveform();
+
+    virtual int channelCount() const = 0;
+    virtual int sampleRate() const = 0; // Hz
+    virtual int samplesPerChannel() const = 0;
+    // Copies samples [start, start + count) of every channel into dst[channel]; callers keep
+    // 0 <= start and start + count <= samplesPerChannel().
+    virtual bool readSafely(float *const *dst, int start, int count) const = 0;
+
+    // GUI thread (getValue's kernel table is unlocked). Peaks between integer sample edges;
+    // one entry per channel. Empty with fewer than two edges or without channels.
+    QList<WaveformPeak> getPeak(const QList<int> &sampleEdges) const;
+    // GUI thread. Peaks between fractional sample positions, with interpolated values.
+    QList<WaveformPeak> getPeak(const QList<double> &samplePositions) const;
+    // GUI thread. Windowed-sinc values at fractional positions, kernel half-width halfWidth;
+    // per channel, one value per position.
+    QList<QList<float>> getValue(const QList<double> &samplePositions, int halfWidth) const;
+    // Samples [start, start + count) of every channel into dst[channel] (count floats each),
+    // zeros outside the source. Always true.
+    bool read(float *const *dst, int start, int count) const;
+
+    // Sizes the lists and builds the whole cache (blocks of an earlier build are dropped).
+    void initPeak(int blockSize);
+    // Recomputes the blocks that the sample range [from, to) touches; lists only grow.
+    void updatePeak(int from, int to);
+
+    int blockSize() const { return m_blockSize; }
+    // Samples the cache covers: block size times the blocks cached for every channel.
+    qint64 cachedLength() const;
+    // Per channel, one entry per block.
+    const QList<QList<float>> &minPeaks() const { return m_minPeaks; }
+    const QList<QList<float>> &maxPeaks() const { return m_maxPeaks; }
+
+protected:
+    int m_blockSize = 64;
+    QList<QList<float>> m_minPeaks; // per channel, per block
+    QList<QList<float>> m_maxPeaks;
+
+private:
+    // Blocks cached for every one of the first `channels` lists (the shortest list wins).
+    qint64 cachedBlockCount(qsizetype channels) const;
+    // read() with 64-bit positions, so that ranges near the int limit cannot overflow.
+    void readFrames(float *const *dst, qint64 start, qint64 count) const;
+    // Takes the samples [start, end) into low/high per channel: the partial end blocks are
+    // read into scratch (block size floats per channel), whole blocks come from the cache.
+    // With seedFromFirst the first sample starts both.
+    void takeInRange(qint64 start, qint64 end, float *const *scratch, int channels, float *low,
+        float *high, bool seedFromFirst) const;
+};

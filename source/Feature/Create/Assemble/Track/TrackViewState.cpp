@@ -1,0 +1,56 @@
+#include "Feature/Create/Assemble/Track/TrackViewState.h"
+
+#include "Base/Core/Assert/QOVAssert.h"
+#include "Component/AudioModel/RIRAudioGraphModel.h"
+#include "Component/Project/Pattern/BasePattern.h"
+#include "Component/Project/Project.h"
+#include "Component/Project/Track/AudioTrack.h"
+#include "Component/Project/Track/BaseTrack.h"
+#include "Component/Project/Track/PatternTrack.h"
+#include "Feature/Create/ProjectIO/RIRProjectIO.h"
+
+namespace {
+TrackViewState *s_aliveTrackState = nullptr;
+}
+
+TrackViewState::TrackViewState(QObject *parent)
+    : QObject(parent)
+{
+    s_aliveTrackState = this;
+    // The model creates the audio context on the same signal; built first, its connection
+    // runs first, so the announced tracks find a context to go into.
+    RIRAudioGraphModel::instance();
+    connect(RIRProjectIO::instance(), &RIRProjectIO::projectLoaded, this,
+        &TrackViewState::announceProjectContent);
+}
+
+TrackViewState::~TrackViewState()
+{
+    if (s_aliveTrackState == this)
+        s_aliveTrackState = nullptr;
+}
+
+TrackViewState *TrackViewState::aliveObject()
+{
+    A_ASSERT(s_aliveTrackState);
+    return s_aliveTrackState;
+}
+
+std::shared_ptr<AudioTrack> TrackViewState::recordTargetTrack() const
+{
+    return Project::instance()->findAudioTrackIf(
+        [](std::shared_ptr<AudioTrack> track) { return track->record(); });
+}
+
+void TrackViewState::announceProjectContent()
+{
+    Project::instance()->foreachTrack([this](std::shared_ptr<BaseTrack> track) {
+        emit trackAdded(track, false);
+        if (const auto patternTrack = std::dynamic_pointer_cast<PatternTrack>(track)) {
+            patternTrack->foreachPattern(
+                [this, &patternTrack](std::shared_ptr<BasePattern> pattern) {
+                    emit patternAdded(patternTrack, pattern);
+                });
+        }
+    });
+}

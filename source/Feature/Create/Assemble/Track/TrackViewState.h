@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QObject>
+
+#include <memory>
+
+class AudioPattern;
+class AudioTrack;
+class BasePattern;
+class BaseTrack;
+class PatternTrack;
+
+// The arrangement's state: announces every added, removed or changed track and pattern of
+// the live project to the studio's models. One is alive at a time. GUI thread only.
+class TrackViewState : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TrackViewState(QObject *parent = nullptr);
+    ~TrackViewState() override;
+
+    // The one alive state; null (after the assertion "s_aliveTrackState") when none is.
+    static TrackViewState *aliveObject();
+
+    // The first audio track of the live project that is armed for recording; null when none.
+    std::shared_ptr<AudioTrack> recordTargetTrack() const;
+
+    // Announces every track of the live project and every pattern of each, in order, as
+    // added (not a dry run).
+    void announceProjectContent();
+
+signals:
+    void trackAdded(std::shared_ptr<BaseTrack> track, bool dryRun);
+    void trackRemoved(std::shared_ptr<BaseTrack> track, int indexBefore, bool dryRun);
+    // A null track stands for the master.
+    void trackGainChanged(std::shared_ptr<BaseTrack> track);
+    void trackPanChanged(std::shared_ptr<BaseTrack> track);
+    void trackMuteChanged(std::shared_ptr<BaseTrack> track);
+    void trackSoloChanged(std::shared_ptr<BaseTrack> track);
+    void trackRecordChanged(std::shared_ptr<BaseTrack> track);
+    void trackChannelChanged(std::shared_ptr<BaseTrack> track);
+    void trackListenChanged(std::shared_ptr<BaseTrack> track);
+    void patternAdded(std::shared_ptr<PatternTrack> track, std::shared_ptr<BasePattern> pattern);
+    void patternRemoved(std::shared_ptr<PatternTrack> track, std::shared_ptr<BasePattern> pattern);
+    void patternEnabledChanged(
+        std::shared_ptr<PatternTrack> track, std::shared_ptr<BasePattern> pattern);
+    void patternGeometryModified(std::shared_ptr<PatternTrack> track,
+        std::shared_ptr<BasePattern> pattern, bool isDurExpanding);
+    void audioPatternGainChanged(
+        std::shared_ptr<AudioTrack> track, std::shared_ptr<AudioPattern> pattern);
+};
