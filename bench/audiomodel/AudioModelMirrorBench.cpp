@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <memory>
 #include <thread>
@@ -51,7 +52,7 @@ std::vector<double> g_modelMs;
 std::vector<double> g_directMs;
 std::vector<double> g_pauseMs;
 std::vector<double> g_announceMs; // the projectLoaded handlers alone
-bool g_failed = false;
+std::atomic<bool> g_failed {false}; // set by the direct threads too
 
 double median(std::vector<double> values)
 {
@@ -173,19 +174,22 @@ void mirrorDirectly(int index)
         std::fprintf(stderr, "direct: setSegment failed\n");
         g_failed = true;
     }
-    ContextBridge::setSegmentRange(track, pattern, segment, 0.0, kFileSeconds);
+    // The model reads the decoded length back and fits the segment to it.
+    const qov::AudioInfo info = ContextBridge::getSegmentAudioInfo(track, pattern, segment);
+    const double seconds = info.frameCount > 0 && info.sampleRate > 0.0
+        ? double(info.frameCount) / info.sampleRate
+        : 0.0;
+    ContextBridge::setSegmentRange(track, pattern, segment, 0.0, seconds);
     ContextBridge::setSegmentVolume(track, pattern, segment, 1.0f);
 }
 
 void BM_DirectCalls(benchmark::State &state)
 {
     for (auto _ : state) {
-        state.PauseTiming();
-        qov::ContextBridge::createAudioContext();
-        state.ResumeTiming();
-
+        // The context is made inside the clock, as the model makes its own on projectLoaded.
         QElapsedTimer clock;
         clock.start();
+        qov::ContextBridge::createAudioContext();
         std::vector<std::thread> threads;
         for (int i = 0; i < 2 * kTracksEach; ++i)
             threads.emplace_back(mirrorDirectly, i);

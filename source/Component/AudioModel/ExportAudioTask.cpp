@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "Base/Core/Log/QOVLog.h"
+#include "Base/Core/QString/QStringHelper.h"
+#include "Component/AudioModel/RIRAudioGraphModel.h"
 #include "QOVAudioSDK/ContextBridge.h"
 
 QReadWriteLock ExportAudioTask::s_callbackRunningLock;
@@ -33,6 +35,10 @@ bool ExportAudioTask::claimEngine()
         return false;
     }
     s_engineOwner = this;
+    // Releasing the context ends the engine's export without a report; cancelled here while
+    // the context is still there, the task ends once and leaves no partial file.
+    connect(RIRAudioGraphModel::instance(), &RIRAudioGraphModel::audioContextAboutToBeDestroyed,
+        this, [this] { cancel(); });
     return true;
 }
 
@@ -53,7 +59,7 @@ void ExportAudioTask::registerEngineHandlers(
         }));
     qov::ContextBridge::registerExportFailedHandler(
         m_handlerGuard.wrap([](ExportAudioTask *task, const std::string &reason) {
-            QOV_LOG_WARN << "Audio export failed:" << QString::fromStdString(reason);
+            QOV_LOG_WARN << "Audio export failed:" << QStringHelper::fromAudioBackendStr(reason);
             QMetaObject::invokeMethod(
                 task, [task] { task->taskFinish(ExportAudioResult::Failed); },
                 Qt::QueuedConnection);

@@ -41,12 +41,16 @@ Q_SIGNALS:
 protected:
     // GUI thread. Takes the engine's export for this task. The engine runs one export at a
     // time and keeps one set of handlers, so while another task exports this one must not
-    // touch them: it then finishes with Failed at once and false is returned.
+    // touch them: it then finishes with Failed at once and false is returned. A release of
+    // the audio context cancels a task that holds the engine.
     bool claimEngine();
     // GUI thread. Registers the engine's export handlers: onProgress runs on the export
     // thread, onFinished and the failure (Failed) are queued to the task's thread.
     void registerEngineHandlers(std::function<void(ExportAudioTask *, double)> onProgress,
         std::function<void(ExportAudioTask *)> onFinished);
+    // Waits for running handlers and keeps later ones out; a subclass whose handlers read
+    // its own members calls it first in its destructor.
+    void closeEngineHandlers() { m_handlerGuard.close(); }
 
 private:
     // The task whose export handlers the engine holds (GUI thread).

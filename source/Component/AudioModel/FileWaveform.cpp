@@ -5,12 +5,8 @@
 
 #include "Base/Core/Log/QOVLog.h"
 #include "Base/Core/QString/QStringHelper.h"
+#include "Component/AudioModel/RIRAudioGraphModelUtils.h"
 #include "QOVAudioSDK/AudioTool.h"
-
-namespace {
-// The tool hands out two sample arrays whatever the file's channel count.
-constexpr int kToolChannelArrays = 2;
-} // namespace
 
 FileWaveform::FileWaveform(const QString &filePath, int blockSize)
     : m_audioTool(std::make_unique<qov::AudioTool>())
@@ -24,7 +20,8 @@ FileWaveform::FileWaveform(const QString &filePath, int blockSize)
             && info.frameCount <= INT_MAX;
         if (m_valid) {
             m_data = info.data;
-            m_channelCount = std::min<int>(info.numChannels, kToolChannelArrays);
+            m_channelCount
+                = std::min<int>(info.numChannels, RIRAudioGraphModelUtils::kEngineChannelArrays);
             m_samplesPerChannel = static_cast<int>(info.frameCount);
             m_sampleRate = static_cast<int>(info.sampleRate);
         }

@@ -5,6 +5,7 @@
 
 #include "Base/Core/Assert/QOVAssert.h"
 #include "Base/Core/Log/QOVLog.h"
+#include "Base/Core/QString/QStringHelper.h"
 #include "Component/AudioModel/RIRAudioGraphModel.h"
 #include "QOVAudioSDK/ContextBridge.h"
 
@@ -35,8 +36,9 @@ void MasterExportAudioTask::handle()
     registerEngineHandlers(
         [](ExportAudioTask *task, double progress) { Q_EMIT task->progressUpdated(progress); },
         [](ExportAudioTask *task) { task->taskFinish(ExportAudioResult::Success); });
-    if (!qov::ContextBridge::exportAudio(m_path.toStdString(), static_cast<int>(m_channelCount),
-            static_cast<double>(m_sampleRate), m_sampleFormat, m_startPosition, m_duration))
+    if (!qov::ContextBridge::exportAudio(QStringHelper::toAudioBackendStr(m_path),
+            static_cast<int>(m_channelCount), static_cast<double>(m_sampleRate), m_sampleFormat,
+            m_startPosition, m_duration))
         taskFinish(ExportAudioResult::Failed);
 }
 

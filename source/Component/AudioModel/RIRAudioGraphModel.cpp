@@ -44,6 +44,8 @@ RIRAudioGraphModel::RIRAudioGraphModel(QObject *parent)
             releaseAudioContext();
     });
     connect(this, &RIRAudioGraphModel::newAudioContextReady, this, [this] {
+        // A new context starts at unity; the project's master gain is mixer state too.
+        applyMasterGain();
         applyMetronomeBeats();
         applyProjectSampleRate();
     });
@@ -111,6 +113,8 @@ void RIRAudioGraphModel::releaseAudioContext()
         // Waits for worker calls already inside the engine; loads that start later see the
         // new generation and leave the engine alone.
         QWriteLocker engineCalls(&m_engineCallLock);
+        // Sample reads from other threads copy out of the audio the release frees.
+        QWriteLocker samples(&m_sampleAccessLock);
         m_contextGeneration.fetch_add(1, std::memory_order_acq_rel);
         qov::ContextBridge::releaseAudioContext();
     }
@@ -142,9 +146,19 @@ void RIRAudioGraphModel::releaseAudioContext()
         m_segmentAutomations.clear();
     }
     {
+        QMutexLocker locker(&m_loadingAudioPatternsMutex);
+        m_loadingAudioPatterns.clear();
+    }
+    {
         QMutexLocker locker(&m_audioPatternWaveformsMutex);
         m_audioPatternWaveforms.clear();
     }
+    {
+        // No closed project's track stays alive through the mixer tables.
+        QMutexLocker locker(&m_trackMuteMutex);
+        m_trackActuallyMutedMap.clear();
+    }
+    m_recordTargetTrack.reset();
 }
 
 void RIRAudioGraphModel::connectWithAudioEngine(RIRAudioEngine *engine)

@@ -118,7 +118,8 @@ public:
     bool removePattern(const std::shared_ptr<BasePattern> &pattern);
     // The pattern's real and play ranges in seconds under the live tempo map.
     void updatePatternRange(const std::shared_ptr<BasePattern> &pattern);
-    // Mutes the node of a disabled pattern, unmutes it otherwise.
+    // Mutes the node of a disabled pattern, unmutes it otherwise; the patterns of the track
+    // being recorded into stay muted until the recording stops.
     void updatePatternEnabledState(const std::shared_ptr<BasePattern> &pattern);
     // Mutes the node when enabled is false, whatever the pattern says.
     void overridePatternEnabledState(const std::shared_ptr<BasePattern> &pattern, bool enabled);
@@ -133,7 +134,8 @@ public:
     QHash<std::shared_ptr<BaseTrack>, bool> trackActuallyMutedSnapshot() const;
     void applyVolumePanState(const std::shared_ptr<BaseTrack> &track);
     // Sends a given gain (dB) and pan for the track's node; the project is not changed.
-    void overrideTrackGainPanState(const std::shared_ptr<BaseTrack> &track, double gainDb, double pan);
+    void overrideTrackGainPanState(
+        const std::shared_ptr<BaseTrack> &track, double gainDb, double pan);
     // Mutes every track node except those of the given tracks.
     void overrideTrackEnableState(QSet<std::shared_ptr<BaseTrack>> tracks);
     void applyMasterGain();
@@ -160,6 +162,8 @@ public:
     // Any thread (from here on). Seconds of the main segment's decoded audio; 0 unless loaded.
     double getLoadedDurationForAudioPattern(const std::shared_ptr<AudioPattern> &pattern) const;
     qint64 getAudioPatternMainSegmentID(const std::shared_ptr<AudioPattern> &pattern) const;
+    // The channel count is that of the channels readAudioPatternAudioData can give: the
+    // file's own, at most two (the engine keeps the first two of a larger file).
     bool readAudioPatternAudioMetadata(const std::shared_ptr<AudioPattern> &pattern,
         unsigned long &channelCount, unsigned long &frameCount, int &sampleRate) const;
     std::optional<AudioPatternAudioMetadata> getAudioPatternAudioMetadata(
@@ -310,6 +314,9 @@ private:
     void restoreRecordTargetPatterns();
     // Builds a new waveform for every published one and swaps it in (after a reload).
     void rebuildAudioPatternWaveforms();
+    // Read side of m_sampleAccessLock for a sample reader: tried, or waited for while
+    // rebuilding waveforms. True when taken.
+    bool lockSampleAccessForRead() const;
     // Failure of a load: status, tempo data, signal.
     void finishAudioPatternLoadWithFailure(const std::shared_ptr<AudioPattern> &pattern);
 
@@ -357,7 +364,9 @@ private:
     mutable QReadWriteLock m_engineCallLock;
     // Counts released contexts; a load started for an older one touches no engine.
     std::atomic<quint64> m_contextGeneration {0};
-    // A reload holds it for writing; sample reads only try it and give zeros meanwhile.
+    // A reload, and every engine call that may free decoded audio (removing a pattern,
+    // releasing the context), hold it for writing; sample reads only try it and give zeros
+    // meanwhile.
     mutable QReadWriteLock m_sampleAccessLock;
 
     EngineHandlerGuard<RIRAudioGraphModel> m_handlerGuard;

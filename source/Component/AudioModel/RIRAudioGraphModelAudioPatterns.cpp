@@ -6,7 +6,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
-#include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "Base/Core/Assert/QOVAssert.h"
@@ -255,8 +255,8 @@ void RIRAudioGraphModel::updateAudioPatternVolume(const std::shared_ptr<AudioPat
     const qint64 sNodeID = getAudioPatternMainSegmentID(pattern);
     if (sNodeID == kNullNodeID)
         return;
-    const double gain = std::pow(10.0, double(pattern->gain()) / 20.0);
-    qov::ContextBridge::setSegmentVolume(tNodeID, pNodeID, sNodeID, float(gain));
+    qov::ContextBridge::setSegmentVolume(
+        tNodeID, pNodeID, sNodeID, RIRAudioGraphModelUtils::linearGainFactor(pattern->gain()));
 }
 
 double RIRAudioGraphModel::getLoadedDurationForAudioPattern(
@@ -272,7 +272,7 @@ double RIRAudioGraphModel::getLoadedDurationForAudioPattern(
     if (sNodeID == kNullNodeID)
         return 0.0;
     // A reload resamples the audio under the info; callers fall back to the file header.
-    if (!m_sampleAccessLock.tryLockForRead())
+    if (!lockSampleAccessForRead())
         return 0.0;
     const auto [tNodeID, pNodeID] = getPatternNodeIDPath(std::shared_ptr<BasePattern>(pattern));
     const qov::AudioInfo info = qov::ContextBridge::getSegmentAudioInfo(tNodeID, pNodeID, sNodeID);
@@ -301,13 +301,15 @@ bool RIRAudioGraphModel::readAudioPatternAudioMetadata(const std::shared_ptr<Aud
     const qint64 sNodeID = getAudioPatternMainSegmentID(pattern);
     if (sNodeID == kNullNodeID)
         return false;
-    if (!m_sampleAccessLock.tryLockForRead())
+    if (!lockSampleAccessForRead())
         return false;
     const auto [tNodeID, pNodeID] = getPatternNodeIDPath(std::shared_ptr<BasePattern>(pattern));
     const qov::AudioInfo info = qov::ContextBridge::getSegmentAudioInfo(tNodeID, pNodeID, sNodeID);
     m_sampleAccessLock.unlock();
     A_ASSERT(info.numChannels >= 0);
-    channelCount = static_cast<unsigned long>(std::max(info.numChannels, 0));
+    // The channels a reader gets, not the file's own count.
+    channelCount = static_cast<unsigned long>(std::clamp<std::int32_t>(
+        info.numChannels, 0, RIRAudioGraphModelUtils::kEngineChannelArrays));
     frameCount = static_cast<unsigned long>(std::max<std::int64_t>(info.frameCount, 0));
     sampleRate = static_cast<int>(info.sampleRate);
     return true;
@@ -342,17 +344,18 @@ void RIRAudioGraphModel::readAudioPatternAudioData(const std::shared_ptr<AudioPa
         return;
     }
     const qint64 sNodeID = getAudioPatternMainSegmentID(pattern);
-    if (sNodeID == kNullNodeID || !m_sampleAccessLock.tryLockForRead()) {
+    if (sNodeID == kNullNodeID || !lockSampleAccessForRead()) {
         zeroFrom(0);
         return;
     }
     const auto [tNodeID, pNodeID] = getPatternNodeIDPath(std::shared_ptr<BasePattern>(pattern));
     const qov::AudioInfo info = qov::ContextBridge::getSegmentAudioInfo(tNodeID, pNodeID, sNodeID);
     A_ASSERT(info.numChannels >= 0);
-    A_ASSERT(channelIndex < static_cast<size_t>(info.numChannels));
+    const size_t channels = static_cast<size_t>(std::clamp<std::int32_t>(
+        info.numChannels, 0, RIRAudioGraphModelUtils::kEngineChannelArrays));
+    A_ASSERT(channelIndex < channels);
     size_t copied = 0;
-    if (info.numChannels > 0 && channelIndex < static_cast<size_t>(info.numChannels) && info.data
-        && info.data[channelIndex]) {
+    if (channelIndex < channels && info.data && info.data[channelIndex]) {
         const size_t frames = static_cast<size_t>(std::max<std::int64_t>(info.frameCount, 0));
         if (firstFrame < frames) {
             copied = std::min(frameCount, frames - firstFrame);
@@ -371,6 +374,17 @@ std::shared_ptr<PatternWaveform> RIRAudioGraphModel::getAudioPatternWaveform(
     QMutexLocker locker(&m_audioPatternWaveformsMutex);
     A_ASSERT(m_audioPatternWaveforms.contains(pattern));
     return m_audioPatternWaveforms.value(pattern);
+}
+
+bool RIRAudioGraphModel::lockSampleAccessForRead() const
+{
+    // The rebuild waits out a removal instead of caching zeros for the blocks it meets;
+    // every other reader must not wait for a reload.
+    if (t_rebuildingWaveforms) {
+        m_sampleAccessLock.lockForRead();
+        return true;
+    }
+    return m_sampleAccessLock.tryLockForRead();
 }
 
 void RIRAudioGraphModel::rebuildAudioPatternWaveforms()

@@ -3,6 +3,8 @@
 #include <QMutexLocker>
 #include <QWriteLocker>
 
+#include <utility>
+
 #include "Base/Core/Assert/QOVAssert.h"
 #include "Base/Core/Log/QOVLog.h"
 #include "Component/Project/Pattern/AudioPattern.h"
@@ -155,7 +157,14 @@ bool RIRAudioGraphModel::removePattern(const std::shared_ptr<BasePattern> &patte
                          << "is still loading. It will still be removed, though.";
         }
     }
-    if (!qov::ContextBridge::removePattern(tNodeID, pNodeID))
+    bool removed = false;
+    {
+        // The engine frees decoded audio that no other segment uses: no sample read may be
+        // copying out of it meanwhile.
+        QWriteLocker samples(&m_sampleAccessLock);
+        removed = qov::ContextBridge::removePattern(tNodeID, pNodeID);
+    }
+    if (!removed)
         return false;
     const QSet<qint64> segments = getAllSegmentNodeIDForPattern(pattern);
     for (const qint64 segment : segments)
@@ -188,7 +197,11 @@ void RIRAudioGraphModel::updatePatternEnabledState(const std::shared_ptr<BasePat
         A_ASSERT(tNodeID != kNullNodeID && pNodeID != kNullNodeID);
         return;
     }
-    qov::ContextBridge::setPatternMute(tNodeID, pNodeID, !pattern->isEnabled());
+    // The track being recorded into stays silent until the recording ends, also for a
+    // pattern that is added, enabled or finishes loading meanwhile.
+    const bool recordingInto
+        = m_recordTargetTrack && getTrackNodeID(m_recordTargetTrack) == tNodeID;
+    qov::ContextBridge::setPatternMute(tNodeID, pNodeID, !pattern->isEnabled() || recordingInto);
 }
 
 void RIRAudioGraphModel::overridePatternEnabledState(
@@ -281,20 +294,24 @@ void RIRAudioGraphModel::muteRecordTargetPatterns(const QString &recordPath)
 {
     Q_UNUSED(recordPath);
     TrackViewState *state = TrackViewState::aliveObject();
-    const std::shared_ptr<AudioTrack> target = state ? state->recordTargetTrack() : nullptr;
-    if (target) {
-        target->foreachPattern([this](std::shared_ptr<AudioPattern> pattern) {
-            overridePatternEnabledState(pattern, false);
+    m_recordTargetTrack = state ? state->recordTargetTrack() : nullptr;
+    if (m_recordTargetTrack) {
+        m_recordTargetTrack->foreachPattern([this](std::shared_ptr<AudioPattern> pattern) {
+            if (hasPatternNode(pattern))
+                overridePatternEnabledState(pattern, false);
         });
     }
-    m_recordTargetTrack = target;
 }
 
 void RIRAudioGraphModel::restoreRecordTargetPatterns()
 {
-    if (m_recordTargetTrack) {
-        m_recordTargetTrack->foreachPattern(
-            [this](std::shared_ptr<AudioPattern> pattern) { updatePatternEnabledState(pattern); });
+    // Cleared first: the patterns follow their own state again. Patterns without a node (the
+    // track or the context went during the recording) have nothing to restore.
+    const std::shared_ptr<AudioTrack> target = std::exchange(m_recordTargetTrack, nullptr);
+    if (target) {
+        target->foreachPattern([this](std::shared_ptr<AudioPattern> pattern) {
+            if (hasPatternNode(pattern))
+                updatePatternEnabledState(pattern);
+        });
     }
-    m_recordTargetTrack.reset();
 }

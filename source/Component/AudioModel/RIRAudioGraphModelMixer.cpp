@@ -2,8 +2,6 @@
 
 #include <QMutexLocker>
 
-#include <cmath>
-
 #include "Base/Core/Assert/QOVAssert.h"
 #include "Base/Core/Log/QOVLog.h"
 #include "Component/AudioModel/AudioDeviceWrapper.h"
@@ -13,11 +11,6 @@
 #include "QOVAudioSDK/ContextBridge.h"
 
 namespace {
-
-float linearFactor(double gainDb)
-{
-    return float(std::pow(10.0, gainDb / 20.0));
-}
 
 bool isRecordEnabled(const std::shared_ptr<BaseTrack> &track)
 {
@@ -72,7 +65,7 @@ void RIRAudioGraphModel::overrideTrackGainPanState(
         return;
     A_ASSERT(hasTrackNode(track));
     const qint64 tNodeID = getTrackNodeID(track);
-    qov::ContextBridge::setTrackVolume(tNodeID, linearFactor(gainDb));
+    qov::ContextBridge::setTrackVolume(tNodeID, RIRAudioGraphModelUtils::linearGainFactor(gainDb));
     qov::ContextBridge::setPanorama(tNodeID, float(pan));
 }
 
@@ -92,7 +85,7 @@ void RIRAudioGraphModel::overrideTrackEnableState(QSet<std::shared_ptr<BaseTrack
 void RIRAudioGraphModel::applyMasterGain()
 {
     const float gain = Project::instance()->master().gain();
-    const float factor = linearFactor(gain);
+    const float factor = RIRAudioGraphModelUtils::linearGainFactor(gain);
     QOV_LOG_DEBUG << "updating master gain to" << factor
                   << qPrintable(QStringLiteral("(%1 dB).").arg(double(gain)));
     qov::ContextBridge::setMasterVolume(factor);
@@ -105,7 +98,7 @@ void RIRAudioGraphModel::updateMaster()
 
 void RIRAudioGraphModel::overrideMasterGain(double gainDb)
 {
-    const float factor = linearFactor(gainDb);
+    const float factor = RIRAudioGraphModelUtils::linearGainFactor(gainDb);
     QOV_LOG_DEBUG << "overriding master gain to" << factor
                   << qPrintable(QStringLiteral("(%1 dB).").arg(gainDb));
     qov::ContextBridge::setMasterVolume(factor);

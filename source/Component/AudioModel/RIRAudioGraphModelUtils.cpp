@@ -62,6 +62,11 @@ void SegmentAutomationPointMap::insert(const SegmentAutomationPoint &point)
     m_points.insert(point.time, point);
 }
 
+float linearGainFactor(double gainDb)
+{
+    return float(std::pow(10.0, gainDb / 20.0));
+}
+
 float SegmentAutomationPointMap::valueAt(double t) const
 {
     if (m_points.isEmpty())

@@ -79,6 +79,13 @@ private:
     QMap<double, SegmentAutomationPoint> m_points;
 };
 
+// The engine decodes into two sample arrays whatever the file's layout (a mono file fills
+// both, a larger one keeps its first two): no channel past them can be read.
+constexpr int kEngineChannelArrays = 2;
+
+// The engine's linear volume factor of a gain in decibels, computed in double precision.
+float linearGainFactor(double gainDb);
+
 } // namespace RIRAudioGraphModelUtils
 
 Q_DECLARE_METATYPE(RIRAudioGraphModelUtils::SegmentIdentifier)

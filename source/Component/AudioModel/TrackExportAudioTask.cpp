@@ -7,6 +7,7 @@
 
 #include "Base/Core/Assert/QOVAssert.h"
 #include "Base/Core/Log/QOVLog.h"
+#include "Base/Core/QString/QStringHelper.h"
 #include "Component/AudioModel/RIRAudioGraphModel.h"
 #include "Component/Project/Pattern/AudioPattern.h"
 #include "Component/Project/Track/AudioTrack.h"
@@ -32,8 +33,16 @@ TrackExportAudioTask::TrackExportAudioTask(
     A_ASSERT(!requests.isEmpty());
     connect(this, &TrackExportAudioTask::trackProgressUpdated, this,
         [this](qsizetype index, double progress) {
-            Q_EMIT progressUpdated(calculateTotalProgress(index, progress));
+            // A report queued from the export thread before a cancel arrives after finished.
+            if (!hasFinished())
+                Q_EMIT progressUpdated(calculateTotalProgress(index, progress));
         });
+}
+
+TrackExportAudioTask::~TrackExportAudioTask()
+{
+    // Before the members go: a progress handler on the export thread reads them.
+    closeEngineHandlers();
 }
 
 bool TrackExportAudioTask::isRunning() const
@@ -125,8 +134,8 @@ void TrackExportAudioTask::gotoNext()
     A_ASSERT(request.isValid());
     auto *model = RIRAudioGraphModel::instance();
     const std::shared_ptr<BaseTrack> track = request.track();
-    const bool mutedInEffect
-        = m_mutedSnapshot.value(track, track ? model->isTrackActuallyMuted(track) : false);
+    // Only the start counts: the live table holds this task's own overrides by now.
+    const bool mutedInEffect = m_mutedSnapshot.value(track, false);
     if (request.respectActualMuteState() && mutedInEffect)
         model->overrideTrackEnableState({});
     else
@@ -147,7 +156,7 @@ void TrackExportAudioTask::gotoNext()
         QMutexLocker locker(&m_mutex);
         m_runningIndex = next;
     }
-    if (!qov::ContextBridge::exportAudio(request.path().toStdString(),
+    if (!qov::ContextBridge::exportAudio(QStringHelper::toAudioBackendStr(request.path()),
             static_cast<int>(request.channelCount()), static_cast<double>(request.sampleRate()),
             request.sampleFormat(), request.startPosition(), request.duration()))
         taskFinish(ExportAudioResult::Failed);

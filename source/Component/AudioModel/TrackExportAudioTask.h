@@ -22,6 +22,7 @@ class TrackExportAudioTask : public ExportAudioTask
 public:
     explicit TrackExportAudioTask(
         const QList<TrackExportRequest> &requests, QObject *parent = nullptr);
+    ~TrackExportAudioTask() override;
 
     // Starts with the first request; a call while running only logs.
     void handle() override;

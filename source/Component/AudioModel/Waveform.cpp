@@ -114,7 +114,8 @@ bool Waveform::read(float *const *dst, int start, int count) const
 
 void Waveform::readFrames(float *const *dst, qint64 start, qint64 count) const
 {
-    if (!waveformReadsEnabled() || count <= 0)
+    // A zero count still reaches readSafely, as every other in-range read does.
+    if (!waveformReadsEnabled() || count < 0)
         return;
     const int channels = channelCount();
     if (channels <= 0)

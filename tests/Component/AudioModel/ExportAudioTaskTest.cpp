@@ -308,6 +308,57 @@ TEST_F(ExportAudioTaskTest, ATrackMutedInEffectRendersSilentWhenAskedTo)
     }
 }
 
+// Whether a stem renders silent follows the mute states when the task started, never the
+// mutes the task set for an earlier stem: a track that joined the project meanwhile sounds.
+TEST_F(ExportAudioTaskTest, TheMutedSnapshotIsTakenOnceAtStart)
+{
+    const auto a = addTrack();
+    const auto b = addTrack();
+    const auto late = std::make_shared<AudioTrack>(std::make_shared<AudioTrackInfo>());
+    QPointer<TrackExportAudioTask> task = m_model->promiseExportTracks(
+        {request(a, "a.wav"), request(b, "b.wav"), request(late, "late.wav")});
+    Outcome outcome;
+    watch(task, &m_receiver, outcome);
+    task->handle();
+    Project::instance()->addTrack(late);
+    m_added.append(late);
+    ASSERT_TRUE(m_model->addTrack(late));
+
+    FakeEngine::fireExportFinished();
+    settle();
+    FakeEngine::fireExportFinished();
+    settle();
+    ASSERT_EQ(FakeEngine::count("exportAudio"), 3);
+    EXPECT_FALSE(qov::ContextBridge::getTrackMute(node(late)));
+    EXPECT_TRUE(qov::ContextBridge::getTrackMute(node(a)));
+    EXPECT_TRUE(qov::ContextBridge::getTrackMute(node(b)));
+    FakeEngine::fireExportFinished();
+    settle();
+    EXPECT_EQ(outcome.results, QList<ExportAudioResult> {ExportAudioResult::Success});
+}
+
+// The handlers are cleared before finished goes out, so a receiver may start the next export
+// at once and keep its own handlers.
+TEST_F(ExportAudioTaskTest, AReceiverOfFinishedMayStartTheNextExport)
+{
+    QPointer<MasterExportAudioTask> first
+        = m_model->promiseExportMaster(m_dir.filePath("first.wav"), 2, 48000, 16, 0, 1);
+    QPointer<MasterExportAudioTask> second
+        = m_model->promiseExportMaster(m_dir.filePath("second.wav"), 2, 48000, 16, 0, 1);
+    Outcome secondOutcome;
+    watch(second, &m_receiver, secondOutcome);
+    first->connectFinished(&m_receiver, [second](ExportAudioResult) { second->handle(); });
+    first->handle();
+    FakeEngine::fireExportFinished();
+    settle();
+    ASSERT_EQ(FakeEngine::count("exportAudio"), 2);
+    EXPECT_TRUE(secondOutcome.results.isEmpty());
+
+    EXPECT_TRUE(FakeEngine::fireExportFinished());
+    settle();
+    EXPECT_EQ(secondOutcome.results, QList<ExportAudioResult> {ExportAudioResult::Success});
+}
+
 // Every end puts back what the running stem overrode: pattern states, gain and pan, master.
 TEST_F(ExportAudioTaskTest, EveryEndPutsTheMixerBack)
 {
@@ -434,7 +485,8 @@ TEST_F(ExportAudioTaskTest, CancelWhileIdleDoesNothing)
     }
 }
 
-// A finished report already queued when the user cancels must not start the next stem.
+// Reports already queued when the user cancels neither start the next stem nor bring
+// progress after finished.
 TEST_F(ExportAudioTaskTest, AReportQueuedBeforeACancelIsDropped)
 {
     const auto a = addTrack();
@@ -443,12 +495,62 @@ TEST_F(ExportAudioTaskTest, AReportQueuedBeforeACancelIsDropped)
         = m_model->promiseExportTracks({request(a, "a.wav"), request(b, "b.wav")});
     Outcome outcome;
     watch(task, &m_receiver, outcome);
+    int progressAfterFinished = 0;
+    QObject::connect(task, &ExportAudioTask::progressUpdated, &m_receiver,
+        [&outcome, &progressAfterFinished](double) {
+            if (!outcome.results.isEmpty())
+                ++progressAfterFinished;
+        });
     task->handle();
+    EXPECT_TRUE(FakeEngine::fireExportProgress(1.0));
     EXPECT_TRUE(FakeEngine::fireExportFinished());
     task->cancel();
     settle();
     EXPECT_EQ(outcome.results, QList<ExportAudioResult> {ExportAudioResult::Canceled});
     EXPECT_EQ(FakeEngine::count("exportAudio"), 1);
+    EXPECT_EQ(progressAfterFinished, 0);
+}
+
+// Releasing the context ends the engine's export without a report: the task must still end,
+// once, without its file, and leave the engine free for the next export.
+TEST_F(ExportAudioTaskTest, ReleasingTheContextCancelsARunningTask)
+{
+    const auto track = std::make_shared<AudioTrack>(std::make_shared<AudioTrackInfo>());
+    const QString path = m_dir.filePath("partial.wav");
+    for (const bool stems : {false, true}) {
+        SCOPED_TRACE(stems ? "stems" : "master");
+        QPointer<ExportAudioTask> task;
+        if (stems)
+            task = m_model
+                       ->promiseExportTracks({TrackExportRequest(track, 0, 1, 2, 48000, 16, path)})
+                       .data();
+        else
+            task = m_model->promiseExportMaster(path, 2, 48000, 16, 0, 1).data();
+        Outcome outcome;
+        watch(task, &m_receiver, outcome);
+        task->handle();
+        {
+            QFile file(path); // as the engine would
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+        m_model->releaseAudioContext();
+        EXPECT_EQ(outcome.results, QList<ExportAudioResult> {ExportAudioResult::Canceled});
+        EXPECT_FALSE(QFile::exists(path));
+        settle();
+        EXPECT_FALSE(task);
+
+        m_model->createAudioContext();
+        ASSERT_TRUE(qovtest::waitUntil([this] { return !m_model->projectBackendReloading(); }));
+        QPointer<MasterExportAudioTask> next
+            = m_model->promiseExportMaster(m_dir.filePath("next.wav"), 2, 48000, 16, 0, 1);
+        Outcome nextOutcome;
+        watch(next, &m_receiver, nextOutcome);
+        next->handle();
+        EXPECT_TRUE(nextOutcome.results.isEmpty()); // running, not refused
+        EXPECT_TRUE(FakeEngine::fireExportFinished());
+        settle();
+        EXPECT_EQ(nextOutcome.results, QList<ExportAudioResult> {ExportAudioResult::Success});
+    }
 }
 
 // The engine runs one export and holds one set of handlers: a second task must not take
@@ -477,13 +579,23 @@ TEST_F(ExportAudioTaskTest, ASecondTaskWhileOneExportsIsRefused)
 // A task deleted while its export runs is never reached by the engine's later reports.
 TEST_F(ExportAudioTaskTest, LateReportsNeverReachADeletedTask)
 {
-    auto *task = new MasterExportAudioTask(m_dir.filePath("mix.wav"), 2, 48000, 16, 0, 1);
-    task->handle();
-    delete task;
-    EXPECT_TRUE(FakeEngine::fireExportProgress(0.5));
-    EXPECT_TRUE(FakeEngine::fireExportFinished());
-    EXPECT_TRUE(FakeEngine::fireExportFailed("late"));
-    settle();
+    const auto track = addTrack();
+    for (const bool stems : {false, true}) {
+        SCOPED_TRACE(stems ? "stems" : "master");
+        ExportAudioTask *task = nullptr;
+        if (stems)
+            task = new TrackExportAudioTask({request(track, "a.wav"), request(track, "b.wav")});
+        else
+            task = new MasterExportAudioTask(m_dir.filePath("mix.wav"), 2, 48000, 16, 0, 1);
+        task->handle();
+        delete task;
+        EXPECT_TRUE(FakeEngine::fireExportProgress(0.5));
+        EXPECT_TRUE(FakeEngine::fireExportFinished());
+        EXPECT_TRUE(FakeEngine::fireExportFailed("late"));
+        settle();
+        EXPECT_EQ(FakeEngine::count("exportAudio"), 1); // no next stem
+        FakeEngine::clearCalls();
+    }
 }
 
 TEST(TrackExportRequestTest, ValidityAndDefaults)

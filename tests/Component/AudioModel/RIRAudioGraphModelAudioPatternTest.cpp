@@ -7,7 +7,9 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "Component/AudioModel/PatternWaveform.h"
@@ -298,6 +300,25 @@ TEST_F(RIRAudioGraphModelAudioPatternTest, AReleasedContextEndsALoadWithoutEngin
     EXPECT_FALSE(m_pattern->loaded());
 }
 
+// A load of a released context no longer counts as running: removing the pattern once it is
+// mirrored into the new context is an ordinary removal.
+TEST_F(RIRAudioGraphModelAudioPatternTest, AReleasedContextForgetsItsLoads)
+{
+    FakeEngine::holdNext("getSegmentAudioInfo");
+    m_model->loadAudioPattern(m_track, m_pattern);
+    ASSERT_TRUE(FakeEngine::waitUntilHeld());
+    FakeEngine::release();
+    // Waits for the load to leave the engine; its result is still queued.
+    m_model->releaseAudioContext();
+    m_model->createAudioContext();
+    const qint64 tNodeID = qov::ContextBridge::addTrack();
+    m_model->insertTrackNodeID(m_track, tNodeID);
+    m_model->insertPatternNodeID(tNodeID, m_pattern, qov::ContextBridge::addPattern(tNodeID));
+    LogCapture capture;
+    EXPECT_TRUE(m_model->removePattern(m_pattern));
+    EXPECT_FALSE(capture.contains("is still loading"));
+}
+
 TEST_F(RIRAudioGraphModelAudioPatternTest, ReadsSamplesOfOneChannelWithZerosBeyond)
 {
     ASSERT_EQ(load(m_pattern), std::optional<bool>(true));
@@ -328,6 +349,70 @@ TEST_F(RIRAudioGraphModelAudioPatternTest, ReadsSamplesOfOneChannelWithZerosBeyo
         std::vector<float> dst(20, 7.0f);
         m_model->readAudioPatternAudioData(m_pattern, c.channel, dst.data(), c.first, 20);
         EXPECT_EQ(dst, c.expected);
+    }
+}
+
+// The engine keeps two sample arrays of a file with more channels: the metadata reports
+// what can be read and nothing reads past the arrays.
+TEST_F(RIRAudioGraphModelAudioPatternTest, AFileOfThreeChannelsReadsAsItsFirstTwo)
+{
+    const QString path = file("surround.wav", 10.0);
+    FakeEngine::configure([&](FakeEngine::Script &s) {
+        s.files[path.toStdString()] = FakeEngine::Audio {rampStereo(100), 48000.0, 3};
+    });
+    const auto pattern = makePattern(path, 960);
+    ASSERT_EQ(load(pattern), std::optional<bool>(true));
+    const auto metadata = m_model->getAudioPatternAudioMetadata(pattern);
+    ASSERT_TRUE(metadata);
+    EXPECT_EQ(metadata->channelCount, 2u);
+    EXPECT_EQ(m_model->getAudioPatternWaveform(pattern)->channelCount(), 2);
+    std::vector<float> dst(4, 7.0f);
+    m_model->readAudioPatternAudioData(pattern, 1, dst.data(), 1, 4);
+    EXPECT_EQ(dst, (std::vector<float> {-1, -2, -3, -4}));
+    dst.assign(4, 7.0f);
+    m_model->readAudioPatternAudioData(pattern, 2, dst.data(), 1, 4);
+    EXPECT_EQ(dst, std::vector<float>(4, 0.0f));
+}
+
+// The engine frees decoded audio when its pattern or the context goes: a read on another
+// thread meanwhile gives zeros instead of copying out of it.
+TEST_F(RIRAudioGraphModelAudioPatternTest, AReadDuringARemovalGivesZeros)
+{
+    const struct
+    {
+        const char *engineCall;
+        std::function<void(RIRAudioGraphModel *, const std::shared_ptr<AudioPattern> &)> remove;
+    } cases[] = {
+        {"removePattern",
+            [](RIRAudioGraphModel *model, const std::shared_ptr<AudioPattern> &pattern) {
+                EXPECT_TRUE(model->removePattern(pattern));
+            }},
+        {"releaseAudioContext",
+            [](RIRAudioGraphModel *model, const std::shared_ptr<AudioPattern> &) {
+                model->releaseAudioContext();
+            }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.engineCall);
+        if (!m_model->available()) {
+            m_model->createAudioContext();
+            m_tNodeID = qov::ContextBridge::addTrack();
+            m_model->insertTrackNodeID(m_track, m_tNodeID);
+        }
+        const auto pattern
+            = makePattern(file(QString("%1.wav").arg(c.engineCall), 10.0, rampStereo(100)), 960);
+        ASSERT_EQ(load(pattern), std::optional<bool>(true));
+
+        std::vector<float> dst(4, 7.0f);
+        FakeEngine::holdNext(c.engineCall);
+        std::thread reader([&] {
+            if (FakeEngine::waitUntilHeld())
+                m_model->readAudioPatternAudioData(pattern, 0, dst.data(), 1, 4);
+            FakeEngine::release();
+        });
+        c.remove(m_model, pattern);
+        reader.join();
+        EXPECT_EQ(dst, std::vector<float>(4, 0.0f));
     }
 }
 

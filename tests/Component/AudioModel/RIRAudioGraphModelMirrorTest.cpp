@@ -6,6 +6,7 @@
 #include "Component/AudioModel/RIRAudioEngine.h"
 #include "Component/Project/AudioPatternInfo.h"
 #include "Component/Project/Pattern/AudioPattern.h"
+#include "Feature/Create/ProjectIO/RIRProjectIO.h"
 #include "QOVAudioSDK/ContextBridge.h"
 #include "RIRAudioGraphModelMirrorFixture.h"
 #include "support/LogCapture.h"
@@ -213,7 +214,8 @@ TEST_F(RIRAudioGraphModelMirrorTest, TheArrangementStateDrivesTheEngine)
     EXPECT_FALSE(FakeEngine::trackExists(tNodeID));
 }
 
-// A loaded project is announced in full, so it sounds without any edit.
+// A loaded project is announced in full and a new context takes the project's master gain, so
+// it sounds without any edit.
 TEST_F(RIRAudioGraphModelMirrorTest, TheProjectContentIsAnnounced)
 {
     const auto sing = singTrack();
@@ -222,6 +224,13 @@ TEST_F(RIRAudioGraphModelMirrorTest, TheProjectContentIsAnnounced)
     const auto second = singPattern(960, 960);
     sing->appendPattern(first);
     sing->appendPattern(second);
+    Project::instance()->master().setGain(-6.0f);
+    m_model->releaseAudioContext();
+    FakeEngine::clearCalls();
+    m_model->createAudioContext();
+    ASSERT_TRUE(FakeEngine::lastCall(QStringLiteral("setMasterVolume")).has_value());
+    EXPECT_NEAR(FakeEngine::lastCall(QStringLiteral("setMasterVolume"))->args.value(0).toDouble(),
+        0.501, 1e-3);
     QSignalSpy tracks(m_state.get(), &TrackViewState::trackAdded);
 
     m_state->announceProjectContent();
@@ -230,6 +239,32 @@ TEST_F(RIRAudioGraphModelMirrorTest, TheProjectContentIsAnnounced)
     EXPECT_FALSE(m_model->hasTrackNode(empty));
     EXPECT_EQ(m_model->getPatternNodeIDPath(first).first, m_model->getTrackNodeID(sing));
     EXPECT_TRUE(m_model->hasPatternNode(second));
+}
+
+// A project loaded again without an unload is mirrored already; after an unload it is
+// announced anew.
+TEST_F(RIRAudioGraphModelMirrorTest, AProjectIsAnnouncedOncePerLoad)
+{
+    const auto sing = singTrack();
+    sing->appendPattern(singPattern(0, 960));
+    QSignalSpy tracks(m_state.get(), &TrackViewState::trackAdded);
+    RIRProjectIO *projectIO = RIRProjectIO::instance();
+
+    emit projectIO->projectLoaded();
+    const qsizetype announced = tracks.size();
+    ASSERT_GE(announced, 1);
+    ASSERT_TRUE(m_model->hasTrackNode(sing));
+    const qint64 tNodeID = m_model->getTrackNodeID(sing);
+    FakeEngine::clearCalls();
+
+    emit projectIO->projectLoaded();
+    EXPECT_EQ(tracks.size(), announced);
+    EXPECT_EQ(FakeEngine::count(QStringLiteral("addTrack")), 0);
+    EXPECT_EQ(m_model->getTrackNodeID(sing), tNodeID);
+
+    emit projectIO->projectUnloaded();
+    emit projectIO->projectLoaded();
+    EXPECT_EQ(tracks.size(), 2 * announced);
 }
 
 TEST_F(RIRAudioGraphModelMirrorTest, SingRangesFollowATempoChange)
@@ -289,6 +324,57 @@ TEST_F(RIRAudioGraphModelMirrorTest, TheRecordTargetIsSilentWhileRecording)
     emit engine->recordStopped();
     EXPECT_FALSE(qov::ContextBridge::getPatternMute(tNodeID, nodes[0]));
     EXPECT_TRUE(qov::ContextBridge::getPatternMute(tNodeID, nodes[1]));
+}
+
+// Changes to the record target during a recording: its patterns stay silent whatever
+// reaches them; a track removed meanwhile has nothing left to restore.
+TEST_F(RIRAudioGraphModelMirrorTest, TheRecordTargetStaysSilentThroughChanges)
+{
+    LogCapture capture;
+    const auto target = audioTrack();
+    const auto other = audioTrack();
+    ASSERT_TRUE(m_model->addTrack(target));
+    ASSERT_TRUE(m_model->addTrack(other));
+    const auto mirrored = [this](const std::shared_ptr<AudioTrack> &track) {
+        auto pattern = std::make_shared<AudioPattern>(
+            std::make_shared<AudioPatternInfo>(QStringLiteral("take.wav"), 0, 960, 0.0f));
+        track->appendPattern(pattern);
+        const qint64 tNodeID = m_model->getTrackNodeID(track);
+        m_model->insertPatternNodeID(tNodeID, pattern, qov::ContextBridge::addPattern(tNodeID));
+        m_model->updatePatternEnabledState(pattern);
+        return pattern;
+    };
+    const auto existing = mirrored(target);
+    const auto elsewhere = mirrored(other);
+    RIRAudioEngine *engine = RIRAudioEngine::instance();
+    m_model->connectWithAudioEngine(engine);
+    const auto muted = [this](const std::shared_ptr<AudioPattern> &pattern) {
+        const auto [tNodeID, pNodeID] = m_model->getPatternNodeIDPath(pattern);
+        return qov::ContextBridge::getPatternMute(tNodeID, pNodeID);
+    };
+
+    target->setRecord(true);
+    emit engine->recordStarted(QStringLiteral("rec.wav"));
+    ASSERT_TRUE(muted(existing));
+    // Added, or re-applied as a finished load does: still silent.
+    const auto added = mirrored(target);
+    EXPECT_TRUE(muted(added));
+    emit m_state->patternEnabledChanged(target, existing);
+    EXPECT_TRUE(muted(existing));
+    m_model->updatePatternEnabledState(elsewhere);
+    EXPECT_FALSE(muted(elsewhere)) << "only the record target is silenced";
+    emit engine->recordStopped();
+    EXPECT_FALSE(muted(existing));
+    EXPECT_FALSE(muted(added));
+
+    emit engine->recordStarted(QStringLiteral("rec.wav"));
+    Project::instance()->deleteTrack(target);
+    EXPECT_TRUE(m_model->removeTrack(target));
+    emit engine->recordStopped();
+    EXPECT_EQ(
+        assertions(capture, QStringLiteral("tNodeID != kNullNodeID && pNodeID != kNullNodeID")), 0);
+    m_model->updatePatternEnabledState(elsewhere);
+    EXPECT_FALSE(muted(elsewhere));
 }
 
 TEST_F(RIRAudioGraphModelMirrorTest, RemovingAnAudioPatternResetsItsStatus)

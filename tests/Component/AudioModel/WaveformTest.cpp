@@ -307,6 +307,8 @@ TEST(WaveformTest, ReadFillsSilenceOutsideTheSource)
         {"wholly after", 8, 3, {0, 0, 0}, {}},
         {"wholly before", -9, 3, {0, 0, 0}, {}},
         {"at the end: an empty read passes", 5, 2, {0, 0}, {{5, 0}}},
+        {"a count of 0 passes too", 2, 0, {}, {{2, 0}}},
+        {"a count of 0 before the start reads nothing", -2, 0, {}, {}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

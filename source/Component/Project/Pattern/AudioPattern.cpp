@@ -31,8 +31,9 @@ std::shared_ptr<PatternInfo> AudioPattern::info() const
 
 void AudioPattern::setLoadStatus(bool loaded, bool succeeded)
 {
-    m_loaded = loaded;
+    // Success first: a reader never sees a fresh success as a failure's end state.
     m_loadSucceeded = succeeded;
+    m_loaded = loaded;
 }
 
 bool AudioPattern::isTempoDetectDataInClipRange() const

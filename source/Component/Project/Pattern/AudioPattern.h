@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <memory>
 
 #include "Component/Project/AudioPatternInfo.h"
@@ -10,7 +11,8 @@
 
 // A pattern of an audio track playing an audio file: path, gain in decibels, the state of
 // loading the file into the engine, and the file's tempo detection data (times in seconds
-// from the pattern start). GUI thread only.
+// from the pattern start). GUI thread only, except the load status, which the audio model's
+// workers read.
 class AudioPattern : public BasePattern
 {
 public:
@@ -41,7 +43,7 @@ public:
 private:
     QString m_path;
     float m_gain = 0.0f;
-    bool m_loaded = false;
-    bool m_loadSucceeded = false;
+    std::atomic<bool> m_loaded {false};
+    std::atomic<bool> m_loadSucceeded {false};
     TempoDetectData m_tempoDetectData;
 };

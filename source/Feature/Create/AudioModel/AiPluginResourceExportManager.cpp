@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "Base/Core/Assert/QOVAssert.h"
+#include "Base/Core/File/PrivateFolder.h"
 #include "Base/Core/Log/QOVLog.h"
 #include "Base/Core/QString/QStringHelper.h"
 #include "Base/SingletonDefine/SingletonHelper.h"
@@ -48,10 +49,27 @@ void deliver(const std::function<void(QString)> &callback, const QString &path)
     QTimer::singleShot(0, qApp, [callback, path] { callback(path); });
 }
 
+// lstat, not QFileInfo: a link under a final name must neither be handed out nor followed.
 bool isNonEmptyFile(const QString &path)
 {
-    const QFileInfo info(path);
-    return info.isFile() && info.size() > 0;
+    struct stat info
+    {
+    };
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode)
+        && info.st_size > 0;
+}
+
+// An empty file or a link under the final name would make the rename fail for ever.
+void removeStaleFinal(const QString &path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat info
+    {
+    };
+    if (::lstat(native.constData(), &info) != 0)
+        return;
+    if (S_ISLNK(info.st_mode) || (S_ISREG(info.st_mode) && info.st_size == 0))
+        ::unlink(native.constData());
 }
 
 // Claims a fresh working name; empty when none could be created.
@@ -110,19 +128,11 @@ QString AiPluginResourceExportManager::resourceFolderPath()
     const QString temp = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
     const QString path = QDir::cleanPath(
         QDir(temp).absoluteFilePath(QStringLiteral("qov-studio-") + QString::number(::getuid())));
-    const QByteArray native = QFile::encodeName(path);
-    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
+    // Made here, judged by PrivateFolder through a descriptor: a link, a file or another
+    // user's folder under this predictable name is refused, never taken over.
+    if (::mkdir(QFile::encodeName(path).constData(), 0700) != 0 && errno != EEXIST)
         return QString();
-    struct stat info
-    {
-    };
-    // lstat: a link planted under our name must not lead the files elsewhere.
-    if (::lstat(native.constData(), &info) != 0 || !S_ISDIR(info.st_mode)
-        || info.st_uid != ::getuid())
-        return QString();
-    if ((info.st_mode & 077) != 0 && ::chmod(native.constData(), 0700) != 0)
-        return QString();
-    return path;
+    return PrivateFolder::secure(path) && PrivateFolder::isTrusted(path) ? path : QString();
 }
 
 void AiPluginResourceExportManager::tryExportAiPluginResWorker(AiPluginResFormat format,
@@ -161,9 +171,7 @@ void AiPluginResourceExportManager::tryExportAiPluginResWorker(AiPluginResFormat
         callback(finalPath);
         return;
     }
-    // A 0-byte final file would make the rename fail for ever.
-    if (QFileInfo(finalPath).isFile())
-        QFile::remove(finalPath);
+    removeStaleFinal(finalPath);
 
     const QString workingPath = createWorkingFile(folder, baseName, key, ext);
     if (workingPath.isEmpty()) {

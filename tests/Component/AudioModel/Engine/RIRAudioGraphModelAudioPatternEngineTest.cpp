@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "Component/AudioModel/PatternWaveform.h"
 #include "Component/AudioModel/RIRAudioGraphModel.h"
@@ -147,6 +148,38 @@ TEST_F(RIRAudioGraphModelAudioPatternEngineTest, LoadsWavMp3AndOgg)
         EXPECT_TRUE(m_model->removePattern(pattern));
     }
     EXPECT_GT(wavRms, 0.5 * sineRms(0.5));
+}
+
+// The engine plays the first two channels of a larger file: those are what the model reports
+// and reads, and channel 2 reads zeros rather than past the engine's arrays.
+TEST_F(RIRAudioGraphModelAudioPatternEngineTest, AFileOfThreeChannelsReadsAsItsFirstTwo)
+{
+    const QString path = m_dir.filePath("three.wav");
+    std::vector<std::vector<float>> channels(3, std::vector<float>(4800));
+    for (size_t i = 0; i < channels.front().size(); ++i) {
+        channels[0][i] = 0.25f;
+        channels[1][i] = -0.5f;
+        channels[2][i] = 0.75f;
+    }
+    ASSERT_TRUE(writeWav(path, channels, 48000, WavFormat::Float32));
+    const auto pattern = loadPattern(path, 0.0, 0.1);
+    ASSERT_TRUE(pattern);
+    const auto metadata = m_model->getAudioPatternAudioMetadata(pattern);
+    ASSERT_TRUE(metadata);
+    EXPECT_EQ(metadata->channelCount, 2u);
+    EXPECT_EQ(metadata->frameCount, 4800u);
+    EXPECT_EQ(m_model->getAudioPatternWaveform(pattern)->channelCount(), 2);
+    const struct
+    {
+        size_t channel;
+        float value;
+    } cases[] = {{0, 0.25f}, {1, -0.5f}, {2, 0.0f}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.channel);
+        std::vector<float> dst(8, 7.0f);
+        m_model->readAudioPatternAudioData(pattern, c.channel, dst.data(), 100, 8);
+        EXPECT_EQ(dst, std::vector<float>(8, c.value));
+    }
 }
 
 TEST_F(RIRAudioGraphModelAudioPatternEngineTest, AGainOfMinus6DbHalvesTheLevel)

@@ -7,6 +7,7 @@
 
 #include <limits>
 #include <memory>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -126,6 +127,15 @@ TEST_F(AiPluginResourceExportManagerTest, FolderIsPrivate)
     ASSERT_EQ(::lstat(QFile::encodeName(folder()).constData(), &info), 0);
     EXPECT_TRUE(S_ISDIR(info.st_mode));
     EXPECT_EQ(info.st_mode & 0777, 0700u);
+    // The encoder writes into the file claimed owner-only, whatever the umask.
+    ASSERT_EQ(::lstat(QFile::encodeName(answer->path).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    // A folder of ours left open to others is closed again before it is used.
+    ASSERT_EQ(::chmod(QFile::encodeName(folder()).constData(), 0755), 0);
+    ASSERT_FALSE(exportNow(AiPluginResourceExportManager::Mp3, m_source, 2.0, 1.0)->path.isEmpty());
+    ASSERT_EQ(::lstat(QFile::encodeName(folder()).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
 }
 
 TEST_F(AiPluginResourceExportManagerTest, ChangedContentGetsANewName)
@@ -168,6 +178,26 @@ TEST_F(AiPluginResourceExportManagerTest, EmptyFinalFileIsReplaced)
     EXPECT_GT(QFileInfo(first->path).size(), 0);
 }
 
+TEST_F(AiPluginResourceExportManagerTest, LinkUnderTheFinalNameIsNeitherReusedNorFollowed)
+{
+    const auto first = exportNow(AiPluginResourceExportManager::Mp3, m_source, 0.5, 1.0);
+    ASSERT_FALSE(first->path.isEmpty());
+    const QString elsewhere = QDir(m_home.home()).filePath("elsewhere.mp3");
+    ASSERT_TRUE(QFile::copy(first->path, elsewhere));
+    const qint64 elsewhereSize = QFileInfo(elsewhere).size();
+    ASSERT_TRUE(QFile::remove(first->path));
+    ASSERT_TRUE(QFile::link(elsewhere, first->path));
+
+    const auto again = exportNow(AiPluginResourceExportManager::Mp3, m_source, 0.5, 1.0);
+    EXPECT_FALSE(again->synchronous);
+    EXPECT_EQ(again->path, first->path);
+    const QFileInfo info(again->path);
+    EXPECT_FALSE(info.isSymLink());
+    EXPECT_TRUE(info.isFile());
+    EXPECT_GT(info.size(), 0);
+    EXPECT_EQ(QFileInfo(elsewhere).size(), elsewhereSize);
+}
+
 struct DecodeCase
 {
     Format format;
@@ -202,7 +232,8 @@ INSTANTIATE_TEST_SUITE_P(Formats, AiPluginResourceExportDecodeTest,
     ::testing::Values(DecodeCase {AiPluginResourceExportManager::Ogg, 2, 48000, 1},
         DecodeCase {AiPluginResourceExportManager::Ogg, 1, 44100, 1},
         DecodeCase {AiPluginResourceExportManager::Mp3, 2, 44100, 2},
-        DecodeCase {AiPluginResourceExportManager::Mp3, 1, 48000, 1}));
+        DecodeCase {AiPluginResourceExportManager::Mp3, 1, 48000, 1},
+        DecodeCase {AiPluginResourceExportManager::Mp3, 3, 48000, 2}));
 
 TEST_F(AiPluginResourceExportManagerTest, UnreadableSourceAnswersEmptyAtOnce)
 {
@@ -246,18 +277,27 @@ TEST_F(AiPluginResourceExportManagerTest, FolderThatIsNotOursIsRefused)
 {
     const QString elsewhere = QDir(m_home.home()).filePath("elsewhere");
     ASSERT_TRUE(QDir().mkpath(elsewhere));
-    for (bool asLink : {true, false}) {
-        SCOPED_TRACE(asLink ? "link" : "file");
+    for (const char *kind : {"link", "file", "somebody else's folder"}) {
+        SCOPED_TRACE(kind);
         QFile::remove(folder());
-        if (asLink) {
+        QDir().rmdir(folder());
+        const QByteArray native = QFile::encodeName(folder());
+        if (kind == std::string("link")) {
             ASSERT_TRUE(QFile::link(elsewhere, folder()));
-        } else {
+        } else if (kind == std::string("file")) {
             QFile plain(folder());
             ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+        } else {
+            ASSERT_EQ(::mkdir(native.constData(), 0700), 0);
+            // Only a privileged run can hand a folder to another user.
+            if (::chown(native.constData(), ::getuid() + 1, ::getgid()) != 0)
+                continue;
         }
         const auto answer = exportNow(AiPluginResourceExportManager::Ogg, m_source, 0, 1);
         EXPECT_TRUE(answer->path.isEmpty());
+        EXPECT_FALSE(answer->synchronous);
         EXPECT_TRUE(QDir(elsewhere).isEmpty());
+        EXPECT_TRUE(folderEntries().isEmpty());
     }
 }
 

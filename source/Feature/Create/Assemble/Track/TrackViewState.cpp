@@ -20,8 +20,10 @@ TrackViewState::TrackViewState(QObject *parent)
     // The model creates the audio context on the same signal; built first, its connection
     // runs first, so the announced tracks find a context to go into.
     RIRAudioGraphModel::instance();
-    connect(RIRProjectIO::instance(), &RIRProjectIO::projectLoaded, this,
-        &TrackViewState::announceProjectContent);
+    RIRProjectIO *projectIO = RIRProjectIO::instance();
+    connect(projectIO, &RIRProjectIO::projectLoaded, this, &TrackViewState::onProjectLoaded);
+    connect(
+        projectIO, &RIRProjectIO::projectUnloaded, this, [this] { m_projectAnnounced = false; });
 }
 
 TrackViewState::~TrackViewState()
@@ -40,6 +42,14 @@ std::shared_ptr<AudioTrack> TrackViewState::recordTargetTrack() const
 {
     return Project::instance()->findAudioTrackIf(
         [](std::shared_ptr<AudioTrack> track) { return track->record(); });
+}
+
+void TrackViewState::onProjectLoaded()
+{
+    if (m_projectAnnounced)
+        return;
+    m_projectAnnounced = true;
+    announceProjectContent();
 }
 
 void TrackViewState::announceProjectContent()

@@ -26,8 +26,8 @@ public:
     // The first audio track of the live project that is armed for recording; null when none.
     std::shared_ptr<AudioTrack> recordTargetTrack() const;
 
-    // Announces every track of the live project and every pattern of each, in order, as
-    // added (not a dry run).
+    // Announces the master's gain, then every track of the live project and every pattern of
+    // each, in order, as added (not a dry run).
     void announceProjectContent();
 
 signals:
@@ -49,4 +49,11 @@ signals:
         std::shared_ptr<BasePattern> pattern, bool isDurExpanding);
     void audioPatternGainChanged(
         std::shared_ptr<AudioTrack> track, std::shared_ptr<AudioPattern> pattern);
+
+private:
+    void onProjectLoaded();
+
+    // Set from an announcement to the next unload: a project loaded again without an unload
+    // is mirrored already, and announcing it twice would give each track a second node.
+    bool m_projectAnnounced = false;
 };
