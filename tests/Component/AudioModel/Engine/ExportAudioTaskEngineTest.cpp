@@ -21,6 +21,7 @@
 #include "Component/Project/Project.h"
 #include "Component/Project/Track/AudioTrack.h"
 #include "Feature/Create/ProjectIO/RIRProjectIO.h"
+#include "LoadedModelFixture.h"
 #include "QOVAudioSDK/AudioTool.h"
 #include "QOVAudioSDK/ContextBridge.h"
 #include "support/EngineRender.h"
@@ -75,17 +76,14 @@ std::optional<Decoded> decode(const QString &path)
 
 // The model singleton with a context from the project IO signal; the test's audio tracks
 // go into the live project with a looping-free sine clip each, mirrored through the model.
-class ExportAudioTaskEngineTest : public ::testing::Test
+class ExportAudioTaskEngineTest : public LoadedModelTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_dir.isValid());
-        m_render = std::make_unique<EngineRender>(false);
-        m_model = RIRAudioGraphModel::instance();
-        emit RIRProjectIO::instance()->projectLoaded();
-        ASSERT_TRUE(m_model->available());
-        ASSERT_TRUE(qovtest::waitUntil([this] { return !m_model->projectBackendReloading(); }));
+        LoadedModelTest::SetUp();
+        if (HasFatalFailure())
+            return;
         m_savedMasterGain = Project::instance()->master().gain();
     }
 
@@ -96,8 +94,7 @@ protected:
             Project::instance()->deleteTrack(track);
         }
         Project::instance()->master().setGain(m_savedMasterGain);
-        emit RIRProjectIO::instance()->projectUnloaded();
-        m_render.reset();
+        LoadedModelTest::TearDown();
     }
 
     // An audio track playing a sine of amplitude 0.5 from 0 s for seconds.
@@ -139,9 +136,6 @@ protected:
         return result;
     }
 
-    QTemporaryDir m_dir;
-    std::unique_ptr<EngineRender> m_render;
-    RIRAudioGraphModel *m_model = nullptr;
     QList<std::shared_ptr<BaseTrack>> m_added;
     float m_savedMasterGain = 0.0f;
     QObject m_receiver;

@@ -19,6 +19,7 @@
 #include "Component/Project/Project.h"
 #include "Component/Project/Track/AudioTrack.h"
 #include "Feature/Create/ProjectIO/RIRProjectIO.h"
+#include "LoadedModelFixture.h"
 #include "QOVAudioSDK/AudioTool.h"
 #include "support/EngineRender.h"
 #include "support/QtWaiters.h"
@@ -44,24 +45,16 @@ float cachedPeak(const PatternWaveform &waveform)
 
 // The model singleton with a context made from the project IO signal, one audio track
 // mirrored into it, and a temporary folder for the files.
-class RIRAudioGraphModelAudioPatternEngineTest : public ::testing::Test
+class RIRAudioGraphModelAudioPatternEngineTest : public LoadedModelTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_dir.isValid());
-        m_render = std::make_unique<EngineRender>(false);
-        m_model = RIRAudioGraphModel::instance();
-        emit RIRProjectIO::instance()->projectLoaded();
-        ASSERT_TRUE(m_model->available());
-        ASSERT_TRUE(qovtest::waitUntil([this] { return !m_model->projectBackendReloading(); }));
+        LoadedModelTest::SetUp();
+        if (HasFatalFailure())
+            return;
         m_track = std::make_shared<AudioTrack>(std::make_shared<AudioTrackInfo>());
         ASSERT_TRUE(m_model->addTrack(m_track));
-    }
-    void TearDown() override
-    {
-        emit RIRProjectIO::instance()->projectUnloaded();
-        m_render.reset();
     }
 
     static int ticksAt(double seconds)
@@ -93,9 +86,6 @@ protected:
         return path;
     }
 
-    QTemporaryDir m_dir;
-    std::unique_ptr<EngineRender> m_render;
-    RIRAudioGraphModel *m_model = nullptr;
     std::shared_ptr<AudioTrack> m_track;
 };
 

@@ -11,6 +11,7 @@
 #include "Component/AudioModel/RIRAudioGraphModel.h"
 #include "Component/Project/Pattern/SingPattern.h"
 #include "Feature/Create/ProjectIO/RIRProjectIO.h"
+#include "LoadedModelFixture.h"
 #include "QOVAudioSDK/ContextBridge.h"
 #include "support/EngineRender.h"
 #include "support/LogCapture.h"
@@ -35,20 +36,16 @@ SegmentIdentifier resultOf(QFuture<SegmentIdentifier> future)
 // The model singleton with a context made from the project IO signal, one track and one
 // pattern node (mirroring the project is not the model's yet, so the test adds them), and
 // a one-second sine in a temporary folder.
-class RIRAudioGraphModelEngineTest : public ::testing::Test
+class RIRAudioGraphModelEngineTest : public LoadedModelTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_dir.isValid());
+        LoadedModelTest::SetUp();
+        if (HasFatalFailure())
+            return;
         m_sine = m_dir.filePath("piece.wav");
         ASSERT_TRUE(writeSineWav(m_sine, SineSpec {440.0, 0.5, 1.0, 48000, 1, WavFormat::Pcm16}));
-        m_render = std::make_unique<EngineRender>(false);
-        m_model = RIRAudioGraphModel::instance();
-        emit RIRProjectIO::instance()->projectLoaded();
-        ASSERT_TRUE(m_model->available());
-        // A new context is brought to the model's project sample rate on a worker.
-        ASSERT_TRUE(qovtest::waitUntil([this] { return !m_model->projectBackendReloading(); }));
         m_tNodeID = qov::ContextBridge::addTrack();
         m_pNodeID = qov::ContextBridge::addPattern(m_tNodeID);
         ASSERT_NE(m_pNodeID, 0);
@@ -56,18 +53,10 @@ protected:
         m_pattern = std::make_shared<SingPattern>(std::make_shared<SingPatternInfo>(0, 1920));
         m_model->insertPatternNodeID(m_tNodeID, m_pattern, m_pNodeID);
     }
-    void TearDown() override
-    {
-        emit RIRProjectIO::instance()->projectUnloaded();
-        m_render.reset();
-    }
 
     RenderedAudio renderFourSeconds() { return m_render->renderSeconds(0.0, 4.0); }
 
-    QTemporaryDir m_dir;
     QString m_sine;
-    std::unique_ptr<EngineRender> m_render;
-    RIRAudioGraphModel *m_model = nullptr;
     qint64 m_tNodeID = 0;
     qint64 m_pNodeID = 0;
     std::shared_ptr<SingPattern> m_pattern;
