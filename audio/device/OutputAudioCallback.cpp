@@ -352,6 +352,8 @@ void OutputAudioCallback::pluginAudioPlaybackCallback(
         m->expectedPluginStartSample = -1;
         return;
     }
+    // The host renders what the project holds now, tracks added a moment ago included.
+    context->bringGraphUpToDate();
     if (!context->getIsBeatStarted())
         context->startBeat();
     const std::int64_t delay = std::max<std::int64_t>(0, context->getDelaySampleCount());

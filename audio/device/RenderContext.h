@@ -18,6 +18,9 @@ public:
     virtual std::int64_t getDelaySampleCount() const = 0;
     // The plug-in render thread (the DAW bridge's blocks).
     virtual bool startBeat() = 0;
+    // The plug-in render thread, before it takes a render lock: blocks render the graph as
+    // it stands, graph changes still pending included.
+    virtual void bringGraphUpToDate() { }
     virtual bool seek(double seconds) = 0;
     // A worker thread, never a render thread: the graph runs at graphRate while the device
     // runs at deviceRate and real-time resampling is off; the context reloads at deviceRate.

@@ -79,9 +79,10 @@ Processor *processorOf(const Node::Ptr &node)
     return node ? dynamic_cast<Processor *>(node->getProcessor()) : nullptr;
 }
 
-Node::Ptr addNode(juce::AudioProcessorGraph &graph, std::unique_ptr<juce::AudioProcessor> processor)
+Node::Ptr addNode(juce::AudioProcessorGraph &graph, std::unique_ptr<juce::AudioProcessor> processor,
+    UpdateKind updateKind = UpdateKind::sync)
 {
-    return graph.addNode(std::move(processor), {}, UpdateKind::sync);
+    return graph.addNode(std::move(processor), {}, updateKind);
 }
 
 OutputAudioCallback *outputCallback()
@@ -244,6 +245,7 @@ void AudioContext::prepareToPlay()
     EngineMessageThread::call([&] {
         if (!m_graph)
             return;
+        m_rebuildPending.store(false); // preparing rebuilds
         if (output)
             output->prepareGraph(*m_graph, rate, blockSize);
         else
@@ -279,9 +281,12 @@ bool AudioContext::startBeat()
     attachGraphToOutput();
     // The plug-in render thread starts the transport too: a graph already prepared for the
     // current settings is not prepared again (that would wait for the message thread).
+    // Nor does it wait when no added track awaits the graph's rebuild.
     if (!m_graph || m_graph->getSampleRate() != targetSampleRate()
         || m_graph->getBlockSize() != targetBlockSize())
         prepareToPlay();
+    else
+        bringGraphUpToDate();
     m_progress->setBeatOn(true);
     if (m_metronome)
         m_metronome->setIsPlaying(true);
@@ -411,6 +416,20 @@ void AudioContext::publishTrackState(std::int64_t trackId)
     nodes->second.processor->publishRenderState(std::move(state));
 }
 
+void AudioContext::bringGraphUpToDate()
+{
+    if (!m_rebuildPending.exchange(false))
+        return;
+    // The rebuild an add queued runs before anything queued after it.
+    if (EngineMessageThread::flush())
+        return;
+    // On the message thread itself (or without one of the engine's own): rebuild here.
+    EngineMessageThread::call([this] {
+        if (m_graph)
+            m_graph->removeIllegalConnections(UpdateKind::sync);
+    });
+}
+
 std::int64_t AudioContext::addTrack()
 {
     const juce::ScopedLock guard(m_trackLock);
@@ -459,20 +478,26 @@ std::int64_t AudioContext::addNewTrackToProcessor(Node::Ptr parentMixer, std::in
     limiterProcessor->registerPeakHandler(
         [this](long long id, float left, float right) { onTrackPeakCallback(id, left, right); });
 
-    const bool built = EngineMessageThread::call([&] {
+    // A rebuild per change costs more the larger the graph: the group goes in without one,
+    // and the graph rebuilds once after the burst of adds this one may belong to.
+    constexpr UpdateKind deferred = UpdateKind::async;
+    bool built = false;
+    m_graphEdits.run([&] {
+        if (!m_graph)
+            return;
         juce::AudioProcessorGraph &graph = *m_graph;
-        nodes.track = addNode(graph, std::move(trackProcessor));
-        nodes.mixer = addNode(graph, std::make_unique<MixerAudioProcessor>());
-        nodes.gain = addNode(graph, std::make_unique<GainAudioProcessor>());
-        nodes.panner = addNode(graph, std::make_unique<PannerAudioProcessor>());
-        nodes.limiter = addNode(graph, std::move(limiterProcessor));
+        nodes.track = addNode(graph, std::move(trackProcessor), deferred);
+        nodes.mixer = addNode(graph, std::make_unique<MixerAudioProcessor>(), deferred);
+        nodes.gain = addNode(graph, std::make_unique<GainAudioProcessor>(), deferred);
+        nodes.panner = addNode(graph, std::make_unique<PannerAudioProcessor>(), deferred);
+        nodes.limiter = addNode(graph, std::move(limiterProcessor), deferred);
         if (!nodes.track || !nodes.mixer || !nodes.gain || !nodes.panner || !nodes.limiter) {
             QOV_SDK_LOG << "add node error.";
             for (const Node::Ptr &node :
                 {nodes.track, nodes.mixer, nodes.gain, nodes.panner, nodes.limiter})
                 if (node)
                     graph.removeNode(node->nodeID, UpdateKind::sync);
-            return false;
+            return;
         }
         auto *processor = processorOf<TrackAudioProcessor>(nodes.track);
         nodes.processor = processor;
@@ -489,11 +514,13 @@ std::int64_t AudioContext::addNewTrackToProcessor(Node::Ptr parentMixer, std::in
                  std::make_pair(nodes.mixer, nodes.gain), std::make_pair(nodes.gain, nodes.panner),
                  std::make_pair(nodes.panner, nodes.limiter)})
             processor->addConnections(BaseAudioProcessor::addConnection(
-                link.first.get(), link.second.get(), &graph, kStereo));
+                link.first.get(), link.second.get(), &graph, kStereo, deferred));
         processorOf<PannerAudioProcessor>(nodes.panner)->setTrackNodeUid(nodes.track->nodeID.uid);
         processorOf<LimiterAudioProcessor>(nodes.limiter)->setTrackNodeUid(nodes.track->nodeID.uid);
-        processorOf<MixerAudioProcessor>(parentMixer)->addInput(nodes.limiter.get());
-        return true;
+        processorOf<MixerAudioProcessor>(parentMixer)->addInput(nodes.limiter.get(), deferred);
+        // After the changes: whoever sees the flag finds their rebuild already queued.
+        m_rebuildPending.store(true);
+        built = true;
     });
     if (!built)
         return 0;
@@ -531,9 +558,12 @@ bool AudioContext::removeTrack(std::int64_t trackId)
         nodes.processor->setInputListeningIsOn(false);
         nodes.processor->publishRenderState(nullptr); // the record goes below
     }
+    // Synchronous: the render sequence must let go of the nodes before they are freed. The
+    // rebuild takes in whatever adds left pending.
     EngineMessageThread::call([&] {
         if (!m_graph)
             return;
+        m_rebuildPending.store(false);
         if (nodes.processor)
             for (const auto &connection : nodes.processor->getConnections())
                 m_graph->removeConnection(connection, UpdateKind::sync);

@@ -4,6 +4,7 @@
 #include "QOVAudioSDK/AudioInfo.h"
 #include "QOVAudioSDK/MetronomeBeat.h"
 #include "device/RenderContext.h"
+#include "process/GraphEditQueue.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_core/juce_core.h>
@@ -64,6 +65,11 @@ public:
     std::int64_t getPosition() const;
     double getCurrentTime() const;
     void resetLimiter();
+
+    // Not on a real-time audio thread. Added tracks join the render sequence at the graph's
+    // next rebuild, a few milliseconds after a burst of adds; this waits for a pending one
+    // (renders that must hear them at once: plug-in blocks).
+    void bringGraphUpToDate() override;
 
     // tracks
     std::int64_t addTrack();
@@ -268,6 +274,10 @@ private:
     std::atomic<double> m_projectSampleRate {48000.0};
     bool m_wasPlayingBeforeReload = false;
     std::atomic<bool> m_attachedToOutput {false}; // the output callback renders our graph
+    // Adds change the graph without rebuilding it; set after such a change, cleared by a
+    // rebuild that has it.
+    GraphEditQueue m_graphEdits;
+    std::atomic<bool> m_rebuildPending {false};
     std::atomic<double> m_rmsLength {1.0};
     std::atomic<double> m_peakLength {1.0};
 };

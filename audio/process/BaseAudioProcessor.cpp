@@ -92,7 +92,8 @@ void BaseAudioProcessor::prepareToPlay(double sampleRate, int maximumExpectedSam
 
 std::vector<juce::AudioProcessorGraph::Connection> BaseAudioProcessor::addConnection(
     juce::AudioProcessorGraph::Node *source, juce::AudioProcessorGraph::Node *destination,
-    juce::AudioProcessorGraph *graph, const std::vector<int> &destinationChannels)
+    juce::AudioProcessorGraph *graph, const std::vector<int> &destinationChannels,
+    juce::AudioProcessorGraph::UpdateKind updateKind)
 {
     std::vector<juce::AudioProcessorGraph::Connection> connections;
     if (!source || !destination || !graph) {
@@ -106,7 +107,7 @@ std::vector<juce::AudioProcessorGraph::Connection> BaseAudioProcessor::addConnec
             {source->nodeID, static_cast<int>(i)}, {destination->nodeID, destinationChannels[i]}};
         if (listener)
             listener->inputConnecting(destinationChannels[i]);
-        if (!graph->addConnection(connection, juce::AudioProcessorGraph::UpdateKind::sync))
+        if (!graph->addConnection(connection, updateKind))
             QOV_SDK_LOG << "add connection error.";
         connections.push_back(connection);
     }

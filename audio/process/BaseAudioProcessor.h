@@ -26,12 +26,14 @@ public:
     juce::AudioProcessorGraph *getAudioProcessorGraph() const { return m_graph; }
 
     // Application thread. Connects source channel 0 to the first destination channel and
-    // source channel 1 to the second, each applied to the graph at once; a refused
-    // connection is logged and returned all the same. A destination that is one of these
-    // nodes hears of each channel first (inputConnecting).
+    // source channel 1 to the second, each applied to the graph at once (async: by the
+    // graph's next rebuild); a refused connection is logged and returned all the same. A
+    // destination that is one of these nodes hears of each channel first (inputConnecting).
     static std::vector<juce::AudioProcessorGraph::Connection> addConnection(
         juce::AudioProcessorGraph::Node *source, juce::AudioProcessorGraph::Node *destination,
-        juce::AudioProcessorGraph *graph, const std::vector<int> &destinationChannels);
+        juce::AudioProcessorGraph *graph, const std::vector<int> &destinationChannels,
+        juce::AudioProcessorGraph::UpdateKind updateKind
+        = juce::AudioProcessorGraph::UpdateKind::sync);
 
     // Any thread, the audio thread included. The sum of the squares of count values, in
     // double; 0 for none. With peak, also their largest size (as calculatePeak) in one pass.

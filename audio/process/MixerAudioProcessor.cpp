@@ -44,7 +44,7 @@ void MixerAudioProcessor::inputConnecting(int channel)
         m_summedChannels.fetch_or(1u << channel, std::memory_order_acq_rel);
 }
 
-void MixerAudioProcessor::setupSubMixer()
+void MixerAudioProcessor::setupSubMixer(juce::AudioProcessorGraph::UpdateKind updateKind)
 {
     if (!m_node) {
         QOV_SDK_LOG << "Error: current node not set yet.";
@@ -56,8 +56,7 @@ void MixerAudioProcessor::setupSubMixer()
     }
     for (int i = 0; i < kSubMixerCount; ++i) {
         juce::AudioProcessorGraph::Node::Ptr subMixer
-            = m_graph->addNode(std::make_unique<MixerAudioProcessor>(), {},
-                juce::AudioProcessorGraph::UpdateKind::sync);
+            = m_graph->addNode(std::make_unique<MixerAudioProcessor>(), {}, updateKind);
         if (!subMixer) {
             QOV_SDK_LOG << "add node error.";
             continue;
@@ -67,14 +66,15 @@ void MixerAudioProcessor::setupSubMixer()
         subProcessor->m_knowsInputs = true; // nothing connected yet
         subProcessor->m_summedChannels.store(0u, std::memory_order_release);
         m_subMixers.push_back(subMixer);
-        addConnection(subMixer.get(), m_node, m_graph, {2 * index + 2, 2 * index + 3});
+        addConnection(subMixer.get(), m_node, m_graph, {2 * index + 2, 2 * index + 3}, updateKind);
         for (int channel = 0; channel < kInputChannels; ++channel)
             m_channelSlots[index * kInputChannels + channel] = false;
     }
     updateSummedChannels();
 }
 
-bool MixerAudioProcessor::addInput(juce::AudioProcessorGraph::Node *node)
+bool MixerAudioProcessor::addInput(
+    juce::AudioProcessorGraph::Node *node, juce::AudioProcessorGraph::UpdateKind updateKind)
 {
     if (!m_graph) {
         QOV_SDK_LOG << "Error: no processorGraph set yet.";
@@ -89,7 +89,7 @@ bool MixerAudioProcessor::addInput(juce::AudioProcessorGraph::Node *node)
         return false;
     }
     if (m_subMixers.empty())
-        setupSubMixer();
+        setupSubMixer(updateKind);
     if (m_subMixers.empty())
         return false;
 
@@ -108,7 +108,8 @@ bool MixerAudioProcessor::addInput(juce::AudioProcessorGraph::Node *node)
     auto *subProcessor = static_cast<MixerAudioProcessor *>(subMixer->getProcessor());
     subProcessor->m_summedChannels.fetch_or(3u << channel, std::memory_order_acq_rel);
     m_summedChannels.fetch_or(3u << (2 * (slot / kInputChannels) + 2), std::memory_order_acq_rel);
-    m_inputConnections[uid] = addConnection(node, subMixer, m_graph, {channel, channel + 1});
+    m_inputConnections[uid]
+        = addConnection(node, subMixer, m_graph, {channel, channel + 1}, updateKind);
     return true;
 }
 

@@ -30,13 +30,17 @@ public:
 
     // Application thread, with the mixer's node and graph set (setNode,
     // setAudioProcessorGraph). Connects the node's two outputs to a free channel pair of a
-    // sub-mixer; false when the mixer has no graph or node. Each node is added once.
-    bool addInput(juce::AudioProcessorGraph::Node *node);
+    // sub-mixer; false when the mixer has no graph or node. Each node is added once. The
+    // graph rebuilds at once (sync) or later (async, a burst of changes).
+    bool addInput(juce::AudioProcessorGraph::Node *node,
+        juce::AudioProcessorGraph::UpdateKind updateKind
+        = juce::AudioProcessorGraph::UpdateKind::sync);
     // Application thread. Takes out exactly the connections addInput made for the node and
     // frees its channel pair; false (and a log line) for a node that was not added.
     bool removeInput(juce::AudioProcessorGraph::Node *node);
     // Application thread. Creates and connects the nine sub-mixers (addInput does it first).
-    void setupSubMixer();
+    void setupSubMixer(juce::AudioProcessorGraph::UpdateKind updateKind
+        = juce::AudioProcessorGraph::UpdateKind::sync);
 
     // Application thread. The sub-mixer nodes in creation order.
     const std::vector<juce::AudioProcessorGraph::Node::Ptr> &getSubMixers() const
