@@ -152,6 +152,10 @@ public:
         const std::shared_ptr<AudioTrack> &track, const std::shared_ptr<AudioPattern> &pattern);
     // GUI thread. Records the result, publishes a new waveform on success, then emits.
     void notifyAudioLoadResult(const std::shared_ptr<AudioPattern> &pattern, bool success);
+    // GUI thread. Builds a loaded pattern's waveform on the reload worker, then publishes it
+    // and announces the load, unless the pattern's nodes or the context changed meanwhile.
+    void publishLoadedAudioPattern(const std::shared_ptr<AudioPattern> &pattern, qint64 tNodeID,
+        qint64 pNodeID, qint64 sNodeID, quint64 generation);
     // GUI thread. Fits the pattern's tick length to its real duration; false when unchanged.
     bool updateAudioPatternDurWithRealDuration(
         const std::shared_ptr<AudioPattern> &pattern, TempoManager *tempo);

@@ -32,7 +32,8 @@ constexpr double kDurationToleranceSec = 0.0005;
 // reloading flag is still up until the GUI thread takes it down.
 thread_local bool t_rebuildingWaveforms = false;
 
-using LoadedNodes = std::tuple<qint64, qint64, qint64>; // track, pattern, segment node IDs
+// Track, pattern and segment node IDs, and the decoded length in seconds.
+using LoadedNodes = std::tuple<qint64, qint64, qint64, double>;
 
 QString shortest(double value)
 {
@@ -47,6 +48,18 @@ void clearTempoDetectData(const std::shared_ptr<AudioPattern> &pattern)
     // The project changed without an undo step: it must still count as modified.
     if (RIRUndoStack *stack = RIRUndoStack::instance())
         stack->makeExtraDirty();
+}
+
+bool fitPatternToRealDuration(
+    const std::shared_ptr<AudioPattern> &pattern, double realDur, TempoManager *tempo)
+{
+    const std::optional<PatternGeometry> geometry
+        = calculatePatternTickDurByRealDur(PatternGeometry::constructFrom(pattern), realDur, tempo);
+    if (!geometry)
+        return false;
+    pattern->setDur(geometry->dur);
+    pattern->setClipDur(geometry->clipDur);
+    return true;
 }
 
 } // namespace
@@ -136,16 +149,12 @@ void RIRAudioGraphModel::loadAudioPattern(
                 ? double(info.frameCount) / info.sampleRate
                 : 0.0;
             qov::ContextBridge::setSegmentRange(tNodeID, pNodeID, sNodeID, 0.0, seconds);
-            return {tNodeID, pNodeID, sNodeID};
+            return {tNodeID, pNodeID, sNodeID, seconds};
         })
         .then(this,
             [this, track, pattern, launchTrackNodeID, launchPatternNodeID, generation](
                 const LoadedNodes &nodes) {
-                {
-                    QMutexLocker locker(&m_loadingAudioPatternsMutex);
-                    m_loadingAudioPatterns.remove(pattern);
-                }
-                const auto [tNodeID, pNodeID, sNodeID] = nodes;
+                const auto [tNodeID, pNodeID, sNodeID, decodedSec] = nodes;
                 const std::shared_ptr<BaseTrack> baseTrack = track;
                 const std::shared_ptr<BasePattern> basePattern = pattern;
                 const bool sameContext
@@ -156,6 +165,12 @@ void RIRAudioGraphModel::loadAudioPattern(
                     && getTrackNodeID(baseTrack) == launchTrackNodeID
                     && getPatternNodeIDPath(basePattern)
                         == std::make_pair(launchTrackNodeID, launchPatternNodeID);
+                // Until its waveform is published the load is not over: the pattern stays
+                // in the loading set, which also tells readers why it has no waveform yet.
+                if ((launchedOnNodes && !nodesUnchanged) || sNodeID == kNullNodeID) {
+                    QMutexLocker locker(&m_loadingAudioPatternsMutex);
+                    m_loadingAudioPatterns.remove(pattern);
+                }
                 // Removed while loading: the pattern stays unloaded, so mirroring it again
                 // loads it again.
                 if (launchedOnNodes && !nodesUnchanged) {
@@ -175,9 +190,76 @@ void RIRAudioGraphModel::loadAudioPattern(
                 // The length follows the decoded audio, which is what plays, not the
                 // file header's estimate.
                 pattern->setLoadStatus(true, true);
-                updateAudioPatternDurWithRealDuration(pattern, Project::instance());
+                // The task has read the decoded length already: asking the engine again here
+                // would wait on the GUI thread while other files are still decoding.
+                if (decodedSec > kMinRealDurSec)
+                    fitPatternToRealDuration(pattern, decodedSec, Project::instance());
+                else
+                    updateAudioPatternDurWithRealDuration(pattern, Project::instance());
                 updatePattern(basePattern);
-                notifyAudioLoadResult(pattern, true);
+                publishLoadedAudioPattern(pattern, tNodeID, pNodeID, sNodeID, generation);
+            })
+        .onFailed(this, [this, pattern] {
+            QOV_LOG_CRITICAL << "Exception occured when addRawAudioPattern";
+            {
+                QMutexLocker locker(&m_loadingAudioPatternsMutex);
+                m_loadingAudioPatterns.remove(pattern);
+            }
+            finishAudioPatternLoadWithFailure(pattern);
+        });
+}
+
+void RIRAudioGraphModel::publishLoadedAudioPattern(const std::shared_ptr<AudioPattern> &pattern,
+    qint64 tNodeID, qint64 pNodeID, qint64 sNodeID, quint64 generation)
+{
+    struct Built
+    {
+        std::shared_ptr<PatternWaveform> waveform;
+        bool sawReload = false;
+    };
+    // The peaks are built off the GUI thread: each sample read may wait for the engine while
+    // other files decode. The reload worker runs its jobs in order, so no reload of this
+    // model's own resamples the audio halfway through a build.
+    QtConcurrent::run(m_reloadPool,
+        [this, pattern, generation]() -> Built {
+            QReadLocker engineCalls(&m_engineCallLock);
+            if (m_contextGeneration.load(std::memory_order_acquire) != generation)
+                return {};
+            Built built;
+            built.sawReload = projectBackendReloading();
+            built.waveform = std::make_shared<PatternWaveform>(pattern, kPatternWaveformBlockSize);
+            built.sawReload = projectBackendReloading() || built.sawReload;
+            return built;
+        })
+        .then(this,
+            [this, pattern, tNodeID, pNodeID, sNodeID, generation](const Built &built) {
+                const std::shared_ptr<BasePattern> basePattern = pattern;
+                const bool current
+                    = m_contextGeneration.load(std::memory_order_acquire) == generation
+                    && getPatternNodeIDPath(basePattern) == std::make_pair(tNodeID, pNodeID)
+                    && getAllSegmentNodeIDForPattern(basePattern).contains(sNodeID);
+                // A pattern mirrored anew meanwhile has a newer load of its own in the set.
+                if (current || !hasPatternNode(basePattern)) {
+                    QMutexLocker locker(&m_loadingAudioPatternsMutex);
+                    m_loadingAudioPatterns.remove(pattern);
+                }
+                // Removed, or its context released, while the peaks were built: as for a
+                // removal during the load, nothing is published and nothing announced.
+                if (!current || !built.waveform || !pattern->loadSuccess())
+                    return;
+                {
+                    QMutexLocker locker(&m_audioPatternWaveformsMutex);
+                    m_audioPatternWaveforms.insert(pattern, built.waveform);
+                }
+                // Built from zeros while a reload ran: build it again once the reload is
+                // over.
+                if (built.sawReload || projectBackendReloading()) {
+                    m_reloadPool->start([this] {
+                        QReadLocker engineCalls(&m_engineCallLock);
+                        rebuildAudioPatternWaveforms();
+                    });
+                }
+                emit audioPatternLoadComplete(pattern, true);
             })
         .onFailed(this, [this, pattern] {
             QOV_LOG_CRITICAL << "Exception occured when addRawAudioPattern";
@@ -236,13 +318,7 @@ bool RIRAudioGraphModel::updateAudioPatternDurWithRealDuration(
                      << pattern->path();
         return false;
     }
-    const std::optional<PatternGeometry> geometry
-        = calculatePatternTickDurByRealDur(PatternGeometry::constructFrom(pattern), realDur, tempo);
-    if (!geometry)
-        return false;
-    pattern->setDur(geometry->dur);
-    pattern->setClipDur(geometry->clipDur);
-    return true;
+    return fitPatternToRealDuration(pattern, realDur, tempo);
 }
 
 void RIRAudioGraphModel::updateAudioPatternVolume(const std::shared_ptr<AudioPattern> &pattern)
@@ -371,8 +447,16 @@ std::shared_ptr<PatternWaveform> RIRAudioGraphModel::getAudioPatternWaveform(
 {
     if (!pattern || !pattern->loadSuccess())
         return nullptr;
+    bool loading = false;
+    {
+        // Loaded, but its peaks may still be being built.
+        QMutexLocker locker(&m_loadingAudioPatternsMutex);
+        loading = m_loadingAudioPatterns.contains(pattern);
+    }
     QMutexLocker locker(&m_audioPatternWaveformsMutex);
-    A_ASSERT(m_audioPatternWaveforms.contains(pattern));
+    if (!loading) {
+        A_ASSERT(m_audioPatternWaveforms.contains(pattern));
+    }
     return m_audioPatternWaveforms.value(pattern);
 }
 

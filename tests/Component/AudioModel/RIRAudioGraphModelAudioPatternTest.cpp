@@ -283,6 +283,91 @@ TEST_F(RIRAudioGraphModelAudioPatternTest, RemovalWhileLoadingLeavesThePatternUn
     }
 }
 
+// The GUI thread asks the engine nothing that waits for other files' decoding (the engine
+// answers a segment's info only between decodes): the decoded length comes from the load
+// task and the peaks are built off the GUI thread, yet published before the announcement.
+TEST_F(RIRAudioGraphModelAudioPatternTest, ALoadReadsTheAudioOffTheGuiThread)
+{
+    std::shared_ptr<PatternWaveform> atAnnouncement;
+    const QMetaObject::Connection watch
+        = QObject::connect(m_model, &RIRAudioGraphModel::audioPatternLoadComplete, m_model,
+            [&](std::shared_ptr<AudioPattern> pattern, bool) {
+                atAnnouncement = m_model->getAudioPatternWaveform(pattern);
+            });
+    FakeEngine::clearCalls();
+    ASSERT_EQ(load(m_pattern), std::optional<bool>(true));
+    QObject::disconnect(watch);
+    ASSERT_TRUE(atAnnouncement);
+    EXPECT_EQ(atAnnouncement, m_model->getAudioPatternWaveform(m_pattern));
+    EXPECT_EQ(atAnnouncement->samplesPerChannel(), 100);
+    const auto infos = FakeEngine::callsNamed("getSegmentAudioInfo");
+    EXPECT_GE(infos.size(), 2u); // the load's and the peaks'
+    for (const auto &call : infos)
+        EXPECT_NE(call.thread, std::this_thread::get_id());
+}
+
+// Loaded, its peaks still being built: no waveform yet and no assertion. Removed or its
+// context released meanwhile, nothing is published or announced; mirrored again, the
+// pattern loads once more and only that load is announced.
+TEST_F(RIRAudioGraphModelAudioPatternTest, AChangeWhileThePeaksAreBuiltPublishesNothing)
+{
+    for (const bool releaseContext : {false, true}) {
+        SCOPED_TRACE(releaseContext ? "context released" : "pattern removed");
+        const auto pattern = makePattern(
+            file(QString("peaks%1.wav").arg(int(releaseContext)), 10.0, rampStereo(480)),
+            m_tenSecondTicks);
+        const auto [tNodeID, pNodeID] = m_model->getPatternNodeIDPath(pattern);
+        FakeEngine::clearCalls();
+        QSignalSpy complete(m_model, &RIRAudioGraphModel::audioPatternLoadComplete);
+        LogCapture capture;
+        // The load task's last call, then the first read of the peak build.
+        FakeEngine::holdNext("setSegmentRange");
+        m_model->loadAudioPattern(m_track, pattern);
+        ASSERT_TRUE(FakeEngine::waitUntilHeld());
+        FakeEngine::release();
+        FakeEngine::holdNext("getSegmentAudioInfo");
+        ASSERT_TRUE(qovtest::waitUntil(
+            [] { return FakeEngine::count("getSegmentAudioInfo") >= 2 && FakeEngine::isHeld(); }));
+        EXPECT_TRUE(pattern->loadSuccess());
+        EXPECT_EQ(m_model->getAudioPatternWaveform(pattern), nullptr);
+        EXPECT_FALSE(capture.contains("m_audioPatternWaveforms.contains"));
+
+        qint64 trackNodeID = tNodeID;
+        if (releaseContext) {
+            FakeEngine::release();
+            // Waits for the build to leave the engine.
+            m_model->releaseAudioContext();
+            m_model->createAudioContext();
+            trackNodeID = qov::ContextBridge::addTrack();
+            m_model->insertTrackNodeID(m_track, trackNodeID);
+        } else {
+            FakeEngine::release();
+            // Waits for the build's reads; the load is not over yet.
+            EXPECT_TRUE(m_model->removePattern(pattern));
+            EXPECT_TRUE(capture.contains("is still loading"));
+            EXPECT_FALSE(pattern->loaded());
+        }
+        pattern->setLoadStatus(false, false);
+        m_model->insertPatternNodeID(
+            trackNodeID, pattern, qov::ContextBridge::addPattern(trackNodeID));
+        // The reload worker builds in order: this load's announcement comes after the
+        // first load's build has been handled.
+        m_model->loadAudioPattern(m_track, pattern);
+        ASSERT_TRUE(qovtest::waitForSignals(complete, 1));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(complete.size(), 1);
+        EXPECT_TRUE(complete.first().at(1).toBool());
+        const auto waveform = m_model->getAudioPatternWaveform(pattern);
+        ASSERT_TRUE(waveform);
+        EXPECT_EQ(waveform->samplesPerChannel(), 480);
+        // The first load is over too: removing the pattern now is an ordinary removal.
+        LogCapture removal;
+        EXPECT_TRUE(m_model->removePattern(pattern));
+        EXPECT_FALSE(removal.contains("is still loading"));
+        EXPECT_EQ(m_model->getAudioPatternWaveform(pattern), nullptr);
+    }
+}
+
 TEST_F(RIRAudioGraphModelAudioPatternTest, AReleasedContextEndsALoadWithoutEngineCalls)
 {
     FakeEngine::holdNext("getSegmentAudioInfo");
