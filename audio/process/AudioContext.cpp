@@ -85,6 +85,13 @@ Node::Ptr addNode(juce::AudioProcessorGraph &graph, std::unique_ptr<juce::AudioP
     return graph.addNode(std::move(processor), {}, updateKind);
 }
 
+// Raises value to at least target.
+void raiseTo(std::atomic<std::uint64_t> &value, std::uint64_t target)
+{
+    std::uint64_t current = value.load();
+    while (current < target && !value.compare_exchange_weak(current, target)) { }
+}
+
 OutputAudioCallback *outputCallback()
 {
     return AudioDeviceManager::sharedManager()->getOutputAudioCallback();
@@ -245,11 +252,12 @@ void AudioContext::prepareToPlay()
     EngineMessageThread::call([&] {
         if (!m_graph)
             return;
-        m_rebuildPending.store(false); // preparing rebuilds
+        const std::uint64_t adds = m_deferredAdds.load(); // preparing rebuilds
         if (output)
             output->prepareGraph(*m_graph, rate, blockSize);
         else
             m_graph->prepareToPlay(rate, blockSize);
+        raiseTo(m_rebuiltAdds, adds);
     });
     if (output)
         output->prepareToPlay();
@@ -418,16 +426,18 @@ void AudioContext::publishTrackState(std::int64_t trackId)
 
 void AudioContext::bringGraphUpToDate()
 {
-    if (!m_rebuildPending.exchange(false))
+    const std::uint64_t adds = m_deferredAdds.load();
+    if (m_rebuiltAdds.load() >= adds)
         return;
-    // The rebuild an add queued runs before anything queued after it.
-    if (EngineMessageThread::flush())
-        return;
-    // On the message thread itself (or without one of the engine's own): rebuild here.
-    EngineMessageThread::call([this] {
-        if (m_graph)
-            m_graph->removeIllegalConnections(UpdateKind::sync);
-    });
+    // The rebuild an add queued runs before anything queued after it. On the message thread
+    // itself (or without one of the engine's own): rebuild here.
+    if (!EngineMessageThread::flush()) {
+        EngineMessageThread::call([this] {
+            if (m_graph)
+                m_graph->removeIllegalConnections(UpdateKind::sync);
+        });
+    }
+    raiseTo(m_rebuiltAdds, adds);
 }
 
 std::int64_t AudioContext::addTrack()
@@ -518,8 +528,8 @@ std::int64_t AudioContext::addNewTrackToProcessor(Node::Ptr parentMixer, std::in
         processorOf<PannerAudioProcessor>(nodes.panner)->setTrackNodeUid(nodes.track->nodeID.uid);
         processorOf<LimiterAudioProcessor>(nodes.limiter)->setTrackNodeUid(nodes.track->nodeID.uid);
         processorOf<MixerAudioProcessor>(parentMixer)->addInput(nodes.limiter.get(), deferred);
-        // After the changes: whoever sees the flag finds their rebuild already queued.
-        m_rebuildPending.store(true);
+        // After the changes: whoever sees the count finds their rebuild already queued.
+        ++m_deferredAdds;
         built = true;
     });
     if (!built)
@@ -563,7 +573,7 @@ bool AudioContext::removeTrack(std::int64_t trackId)
     EngineMessageThread::call([&] {
         if (!m_graph)
             return;
-        m_rebuildPending.store(false);
+        const std::uint64_t adds = m_deferredAdds.load();
         if (nodes.processor)
             for (const auto &connection : nodes.processor->getConnections())
                 m_graph->removeConnection(connection, UpdateKind::sync);
@@ -575,6 +585,7 @@ bool AudioContext::removeTrack(std::int64_t trackId)
         for (const Node::Ptr &node :
             {nodes.gain, nodes.panner, nodes.track, nodes.mixer, nodes.limiter})
             m_graph->removeNode(node->nodeID, UpdateKind::sync);
+        raiseTo(m_rebuiltAdds, adds);
     });
     m_trackNodes.erase(trackId);
     m_tracks.erase(trackId);

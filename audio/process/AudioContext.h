@@ -274,10 +274,12 @@ private:
     std::atomic<double> m_projectSampleRate {48000.0};
     bool m_wasPlayingBeforeReload = false;
     std::atomic<bool> m_attachedToOutput {false}; // the output callback renders our graph
-    // Adds change the graph without rebuilding it; set after such a change, cleared by a
-    // rebuild that has it.
+    // Adds change the graph without rebuilding it. Counted after each such change; a
+    // rebuild that has the first n of them raises the second count to n. Counts, not a flag:
+    // a caller finding a rebuild awaited by another one must wait for it too.
     GraphEditQueue m_graphEdits;
-    std::atomic<bool> m_rebuildPending {false};
+    std::atomic<std::uint64_t> m_deferredAdds {0};
+    std::atomic<std::uint64_t> m_rebuiltAdds {0};
     std::atomic<double> m_rmsLength {1.0};
     std::atomic<double> m_peakLength {1.0};
 };

@@ -364,6 +364,26 @@ TEST_F(OutputAudioCallbackTest, aPluginBlockSilencedByAHeldRenderLockMakesTheNex
     EXPECT_EQ(left[255], 767.0f);
 }
 
+// A change waiting for the graph's rebuild (a track just added) is heard in the host's very
+// next block, also while the transport runs.
+TEST_F(OutputAudioCallbackTest, aPluginBlockRendersTheGraphBroughtUpToDate)
+{
+    qovtest::RampSource *ramp = useSeekableRamp();
+    callback.setIsPluginMode(true);
+    // Whole graph blocks: nothing rendered ahead is left over for the next one.
+    std::vector<float> left(kBlock), right(kBlock);
+    callback.pluginAudioPlaybackCallback(0, kBlock, 48000.0, left.data(), right.data());
+    ASSERT_EQ(left[kBlock - 1], kBlock - 1.0f);
+    ASSERT_TRUE(context.getIsBeatStarted());
+    context.takeSeeks();
+
+    context.onBringUpToDate = [ramp] { ramp->setPosition(5000); };
+    callback.pluginAudioPlaybackCallback(kBlock, kBlock, 48000.0, left.data(), right.data());
+    EXPECT_TRUE(context.takeSeeks().empty()); // contiguous: nothing else moved the ramp
+    EXPECT_EQ(left[0], 5000.0f);
+    EXPECT_EQ(context.bringUpToDateCalls.load(), 2);
+}
+
 TEST_F(OutputAudioCallbackTest, pluginBlocksDuringAnExportAreSilentAndTheNextOneSeeks)
 {
     useSeekableRamp();

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
+#include <thread>
 
 namespace {
 
@@ -65,6 +67,33 @@ TEST(AudioContextGraphRebuild, StartingAndRemovingTakeInPendingAdds)
         EXPECT_TRUE(context.removeTrack(first));
         EXPECT_EQ(unpreparedNodes(graph), 0);
     });
+}
+
+// A caller that finds the pending rebuild already awaited by another caller does not take
+// it as done: here the message thread asks while a plug-in-like thread waits for it.
+TEST(AudioContextGraphRebuild, EveryCallerWaitsForThePendingRebuild)
+{
+    qov::AudioContext context;
+    const juce::AudioProcessorGraph &graph = *context.getAudioProcessorGraph();
+    std::thread waiter;
+    std::atomic<bool> asking {false};
+    int unprepared = -1;
+    qov::EngineMessageThread::call([&] {
+        ASSERT_NE(context.addTrack(), 0); // its rebuild is queued behind this message
+        waiter = std::thread([&] {
+            asking = true;
+            context.bringGraphUpToDate(); // returns once this message and the rebuild ran
+        });
+        while (!asking)
+            std::this_thread::yield();
+        for (int i = 0; i < 10000; ++i) // lets the waiter reach its wait; either order holds
+            std::this_thread::yield();
+        context.bringGraphUpToDate();
+        unprepared = unpreparedNodes(graph);
+    });
+    if (waiter.joinable())
+        waiter.join();
+    EXPECT_EQ(unprepared, 0);
 }
 
 } // namespace

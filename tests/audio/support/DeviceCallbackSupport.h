@@ -150,6 +150,13 @@ public:
         return true;
     }
 
+    void bringGraphUpToDate() override
+    {
+        ++bringUpToDateCalls;
+        if (onBringUpToDate)
+            onBringUpToDate();
+    }
+
     bool seek(double seconds) override
     {
         std::function<void(double)> moved;
@@ -193,7 +200,10 @@ public:
     std::atomic<bool> beatStarted {false};
     std::atomic<std::int64_t> delaySamples {0};
     std::atomic<int> startBeatCalls {0};
+    std::atomic<int> bringUpToDateCalls {0};
     std::function<void(double)> onSeek; // set before rendering starts
+    std::function<void()>
+        onBringUpToDate; // the graph change pending until then; set between blocks
 
 private:
     std::mutex mutex;
