@@ -184,15 +184,10 @@ bool AudioTool::exportAudioOgg(const std::string &path)
 
 double AudioTool::getAudioFileDuration(const std::string &path)
 {
-    AudioDecoder decoder;
-    if (!decoder.open(path, AudioDecoder::kSampleFormatFloat)) {
+    const double seconds = AudioDecoder::probeStatedDuration(path);
+    if (seconds <= 0.0)
         QOV_SDK_LOG << "audio decoder open failed";
-        return 0.0;
-    }
-    const std::int64_t duration = decoder.getDuration();
-    decoder.close();
-    // FFmpeg marks "no duration" with its most negative value.
-    return duration > 0 ? static_cast<double>(duration) / 1000000.0 : 0.0;
+    return seconds;
 }
 
 } // namespace qov

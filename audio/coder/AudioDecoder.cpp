@@ -340,6 +340,33 @@ bool AudioDecoder::appendSamples(const float *data, std::int64_t count)
     return true;
 }
 
+double AudioDecoder::probeStatedDuration(const std::string &path)
+{
+    AVDictionary *options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    const std::string url = "file:" + path;
+    AVFormatContext *context = nullptr;
+    const int opened = avformat_open_input(&context, url.c_str(), nullptr, &options);
+    av_dict_free(&options);
+    if (opened < 0)
+        return 0.0;
+    double seconds = 0.0;
+    // Most headers state the stream's length (WAV from its data size, Ogg from its last page);
+    // probing the stream information would read and decode packets for nothing.
+    int stream = av_find_best_stream(context, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    if (stream >= 0 && context->streams[stream]->duration > 0
+        && context->streams[stream]->time_base.den > 0) {
+        const AVStream *audio = context->streams[stream];
+        seconds = static_cast<double>(audio->duration) * av_q2d(audio->time_base);
+    } else if (avformat_find_stream_info(context, nullptr) >= 0) {
+        stream = av_find_best_stream(context, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+        if (stream >= 0 && context->duration > 0)
+            seconds = static_cast<double>(context->duration) / AV_TIME_BASE;
+    }
+    avformat_close_input(&context);
+    return seconds > 0.0 && seconds < 1e9 ? seconds : 0.0;
+}
+
 std::int64_t AudioDecoder::getDuration() const
 {
     return formatContext ? formatContext->duration : 0;

@@ -55,6 +55,12 @@ public:
     // 0 when closed. Decodes nothing.
     std::int64_t getDuration() const;
 
+    // The duration in seconds that the file (UTF-8 path, local files only) states for its best
+    // audio stream, read without opening a codec: from the stream's header when it states one,
+    // else from the container's stream information. 0 when the file cannot be opened, holds no
+    // audio stream or states no duration. Decodes nothing.
+    static double probeStatedDuration(const std::string &path);
+
     // Releases everything, the result buffer included. Safe to call twice.
     void close();
 
