@@ -1,12 +1,11 @@
 #include "process/GraphEditQueue.h"
 
 #include "EngineMessageThread.h"
+#include "support/Gate.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <condition_variable>
-#include <mutex>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -22,28 +21,14 @@ class MessageThreadGate
 public:
     void hold()
     {
-        EngineMessageThread::post([this] {
-            std::unique_lock<std::mutex> lock(m_mutex);
-            m_held = true;
-            m_changed.notify_all();
-            m_changed.wait(lock, [this] { return m_released; });
-        });
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_changed.wait(lock, [this] { return m_held; });
+        EngineMessageThread::post([this] { m_gate.block(); });
+        ASSERT_TRUE(m_gate.waitUntilHeld());
     }
 
-    void release()
-    {
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        m_released = true;
-        m_changed.notify_all();
-    }
+    void release() { m_gate.release(); }
 
 private:
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    bool m_held = false;
-    bool m_released = false;
+    qovtest::Gate m_gate;
 };
 
 // Edits that queue up while the message thread is busy run in one message, so the graph's
