@@ -1,42 +1,14 @@
 #include "Feature/Create/CreateManager.h"
 
-#include <QCloseEvent>
 #include <QCoreApplication>
 
 #include "Base/Core/Assert/QOVAssert.h"
 #include "Base/Core/Log/QOVLog.h"
 #include "Base/SingletonDefine/SingletonHelper.h"
-#include "Base/UIKit/Navigator/Widget/NavigatorWidget.h"
 #include "Base/Utils/Screen/ScreenUtils.h"
-#include "Component/AppInfo/AppInfo.h"
-#include "Component/Router/QOVRouter.h"
 #include "Feature/Create/Assemble/Track/TrackViewState.h"
-
-namespace {
-
-// Stands in for the studio window until that is built: closing it ends the program, as
-// closing the studio does.
-class MainStudioWindow : public NavigatorWidget
-{
-public:
-    MainStudioWindow()
-    {
-        setWindowTitle(AppInfo::instance() ? AppInfo::instance()->appName() : QString());
-        resize(1280, 800);
-    }
-
-protected:
-    void closeEvent(QCloseEvent *event) override
-    {
-        NavigatorWidget::closeEvent(event);
-        if (event->isAccepted()) {
-            if (QOVRouter *router = QOVRouter::instance())
-                router->askApplicationExit();
-        }
-    }
-};
-
-} // namespace
+#include "Feature/Create/ProjectIO/RIRProjectIO.h"
+#include "Feature/Create/RIRAssembler.h"
 
 CreateManager *CreateManager::instance()
 {
@@ -72,10 +44,16 @@ void CreateManager::constructMainStudioWidget()
         return;
     }
     QOV_LOG_INFO << "constructing main studio widget";
-    m_mainStudioWidget = new MainStudioWindow();
+    m_mainStudioWidget = new MainStudioWidget();
     // The arrangement state lives with the studio window; it has to be alive before the
     // models that wait for the window connect to it.
     new TrackViewState(m_mainStudioWidget);
+    // Made here rather than at start-up: the project service need not exist before the
+    // studio does, and without a studio there is nothing to reload.
+    if (RIRProjectIO *projectIO = RIRProjectIO::instance()) {
+        connect(projectIO, &RIRProjectIO::projectLoaded, this, &CreateManager::onProjectLoaded,
+            Qt::UniqueConnection);
+    }
     m_mainStudioWidget->show();
     Q_EMIT mainStudioWidgetConstructed();
 }
@@ -86,7 +64,7 @@ void CreateManager::hideCreate()
         m_mainStudioWidget->hide();
 }
 
-QWidget *CreateManager::getMainStudioWidget() const
+MainStudioWidget *CreateManager::getMainStudioWidget() const
 {
     return m_mainStudioWidget.data();
 }
@@ -115,4 +93,12 @@ void CreateManager::runAfterMainStudioWidgetConstructed(
     }
     connect(this, &CreateManager::mainStudioWidgetConstructed, context ? context : this, task,
         Qt::SingleShotConnection);
+}
+
+void CreateManager::onProjectLoaded()
+{
+    if (!m_mainStudioWidget)
+        return;
+    if (RIRAssembler *assembler = m_mainStudioWidget->assembler())
+        assembler->reloadModules();
 }

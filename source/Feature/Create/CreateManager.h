@@ -6,12 +6,10 @@
 #include <functional>
 
 #include "Feature/Create/CreateConfig.h"
+#include "Feature/Create/MainWindow/MainStudioWidget.h"
 
-class QWidget;
-
-// Builds the studio and gives the rest of the program its main window. The studio window
-// itself is not built yet: a plain main window stands in, whose closing asks the router
-// to end the program. GUI thread only.
+// Builds the studio and gives the rest of the program its main window; closing that window
+// asks the router to end the program. GUI thread only.
 class CreateManager : public QObject
 {
     Q_OBJECT
@@ -28,7 +26,7 @@ public:
     // Hides the studio window when it exists.
     void hideCreate();
     // The studio window; null before it is built. Never builds it.
-    QWidget *getMainStudioWidget() const;
+    MainStudioWidget *getMainStudioWidget() const;
     // Shows the studio window normally when minimised, then shows, activates and raises it.
     void raiseMainWidget();
     // Calls task at once when the studio exists; otherwise when it has been built, unless
@@ -40,7 +38,11 @@ public:
 Q_SIGNALS:
     void mainStudioWidgetConstructed();
 
+public Q_SLOTS:
+    // After a project has loaded: the studio's modules follow it (nothing without a studio).
+    void onProjectLoaded();
+
 private:
     CreateConfig m_config;
-    QPointer<QWidget> m_mainStudioWidget;
+    QPointer<MainStudioWidget> m_mainStudioWidget;
 };

@@ -4,12 +4,22 @@ TestConfigs::TestConfigs(QObject *parent)
     : QObject(parent)
 { }
 
-bool TestConfigs::calculateWaveform() const
+void TestConfigs::setAntiAliasing(bool on)
 {
-    return m_calculateWaveform.load(std::memory_order_relaxed);
+    m_antiAliasing = on;
+    Q_EMIT antiAliasingChanged();
 }
 
-void TestConfigs::setCalculateWaveform(bool on)
+void TestConfigs::setAnimation(bool on)
 {
-    m_calculateWaveform.store(on, std::memory_order_relaxed);
+    m_animation = on;
+    Q_EMIT animationChanged();
+}
+
+void TestConfigs::setShowSecOnTimeline(bool on)
+{
+    if (m_showSecOnTimeline == on)
+        return;
+    m_showSecOnTimeline = on;
+    Q_EMIT showSecOnTimelineChanged();
 }

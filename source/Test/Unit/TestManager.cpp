@@ -1,18 +1,97 @@
 #include "Test/Unit/TestManager.h"
 
+#include <QCoreApplication>
+#include <QThread>
+
+#include <mutex>
+
 #include "Base/SingletonDefine/SingletonHelper.h"
-#include "Test/Unit/TestConfigs.h"
+#include "Test/Unit/TestUnitDialog.h"
+
+namespace {
+
+// Objects made on a pool thread (the waveform reader may be first to ask) belong to the
+// application's thread, where their signals are used.
+void adoptIntoApplicationThread(QObject *object)
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    if (app && object->thread() != app->thread())
+        object->moveToThread(app->thread());
+}
+
+} // namespace
 
 TestManager::TestManager(QObject *parent)
     : QObject(parent)
-    // Made here, on the thread that makes the manager: waveform builders on pool threads
-    // read the switches.
-    , m_configs(new TestConfigs(this))
-{ }
+{
+    if (!parent)
+        adoptIntoApplicationThread(this);
+}
+
+TestManager::~TestManager()
+{
+    // Deferred: the registry may tear down from inside a handler of either object.
+    if (m_unitTestDialog) {
+        disconnect(m_unitTestDialog, nullptr, this, nullptr);
+        m_unitTestDialog->deleteLater();
+        m_unitTestDialog = nullptr;
+    }
+    std::unique_lock lock(m_configsLock);
+    if (m_configs)
+        m_configs->deleteLater();
+    m_configs = nullptr;
+}
 
 TestManager *TestManager::instance()
 {
     return singletonInstance<TestManager>();
+}
+
+TestConfigs *TestManager::configs()
+{
+    {
+        std::shared_lock lock(m_configsLock);
+        if (TestConfigs *current = m_configs.data())
+            return current;
+    }
+    std::unique_lock lock(m_configsLock);
+    if (!m_configs) {
+        auto *fresh = new TestConfigs();
+        if (QCoreApplication::instance() && fresh->thread() != thread())
+            fresh->moveToThread(thread());
+        m_configs = fresh;
+    }
+    return m_configs.data();
+}
+
+void TestManager::setConfigs(TestConfigs *configs)
+{
+    {
+        std::unique_lock lock(m_configsLock);
+        if (m_configs.data() == configs)
+            return;
+        m_configs = configs;
+    }
+    Q_EMIT configsChanged();
+}
+
+void TestManager::resetConfigs()
+{
+    TestConfigs *old = nullptr;
+    {
+        std::unique_lock lock(m_configsLock);
+        old = m_configs.data();
+        m_configs = old ? nullptr : new TestConfigs();
+    }
+    // Outside the lock: handlers of destroyed() may ask for configs() again.
+    delete old;
+}
+
+bool TestManager::shouldCalculateWaveform() const
+{
+    std::shared_lock lock(m_configsLock);
+    const TestConfigs *current = m_configs.data();
+    return !current || current->calculateWaveform();
 }
 
 double TestManager::getAnimationTime(double seconds) const
@@ -20,7 +99,42 @@ double TestManager::getAnimationTime(double seconds) const
     return seconds;
 }
 
-TestConfigs *TestManager::configs()
+void TestManager::setUnitTestDialog(TestUnitDialog *dialog)
 {
-    return m_configs;
+    if (m_unitTestDialog == dialog)
+        return;
+    m_unitTestDialog = dialog;
+    Q_EMIT unitTestDialogChanged();
+}
+
+void TestManager::showUnitTestDialog()
+{
+    if (m_unitTestDialog) {
+        m_unitTestDialog->raise();
+        return;
+    }
+    auto *dialog = new TestUnitDialog();
+    m_unitTestDialog = dialog;
+    connect(dialog, &QObject::destroyed, this,
+        [this](QObject *gone) { forgetDialog(gone); });
+    // A closed dialog deletes itself only later; until then it must not pass for an open
+    // one that a new showUnitTestDialog() would merely raise.
+    connect(dialog, &QDialog::finished, this, [this, dialog] { forgetDialog(dialog); });
+    dialog->show();
+}
+
+void TestManager::dismissUnitTestDialog()
+{
+    TestUnitDialog *dialog = m_unitTestDialog;
+    if (!dialog)
+        return;
+    dialog->close();
+}
+
+void TestManager::testEntrance() { }
+
+void TestManager::forgetDialog(QObject *dialog)
+{
+    if (static_cast<QObject *>(m_unitTestDialog) == dialog)
+        m_unitTestDialog = nullptr;
 }

@@ -53,6 +53,17 @@ public:
         start();
     }
 
+    // Takes ownership of path and deletes the previous one; null means a linear path. A
+    // running animation follows the new path from its next tick.
+    void setPath(AnimationPath *path)
+    {
+        AnimationPath *next = path ? path : AnimationPathSVT::Linear->clone();
+        if (next == m_path)
+            return;
+        delete m_path;
+        m_path = next;
+    }
+
     bool isRunning() const override { return m_endTime > AnimationManager::Time(); }
 
     void tick() override

@@ -7,6 +7,8 @@
 #include "Component/Project/Track/AudioTrack.h"
 #include "Component/Project/Track/BaseTrack.h"
 #include "Component/Project/Track/PatternTrack.h"
+#include "Feature/Create/Assemble/Common/Timeline/TimelineGlobalState.h"
+#include "Feature/Create/Assemble/Common/Timeline/TimelineGraphicsScene.h"
 #include "Feature/Create/ProjectIO/RIRProjectIO.h"
 
 namespace {
@@ -14,9 +16,12 @@ TrackViewState *s_aliveTrackState = nullptr;
 }
 
 TrackViewState::TrackViewState(QObject *parent)
-    : QObject(parent)
+    : TimelineState(parent)
 {
     s_aliveTrackState = this;
+    if (TimelineGlobalState *global = TimelineState::global())
+        connect(global, &TimelineGlobalState::trackCellChanged, this,
+            &TrackViewState::userCellChanged);
     // The model creates the audio context on the same signal; built first, its connection
     // runs first, so the announced tracks find a context to go into.
     RIRAudioGraphModel::instance();
@@ -36,6 +41,14 @@ TrackViewState *TrackViewState::aliveObject()
 {
     A_ASSERT(s_aliveTrackState);
     return s_aliveTrackState;
+}
+
+void TrackViewState::caretSetSelectionHandler(int trackIdx, int tick)
+{
+    Q_UNUSED(trackIdx)
+    const TimelineGraphicsScene *s = scene();
+    const double sceneTick = s ? s->globalTickToScene(tick) : double(tick);
+    setHorizontalSelectionRange(sceneTick, sceneTick);
 }
 
 std::shared_ptr<AudioTrack> TrackViewState::recordTargetTrack() const

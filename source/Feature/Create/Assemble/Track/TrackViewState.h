@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QObject>
-
 #include <memory>
+
+#include "Feature/Create/Assemble/Common/Timeline/TimelineState.h"
 
 class AudioPattern;
 class AudioTrack;
@@ -10,9 +10,10 @@ class BasePattern;
 class BaseTrack;
 class PatternTrack;
 
-// The arrangement's state: announces every added, removed or changed track and pattern of
-// the live project to the studio's models. One is alive at a time. GUI thread only.
-class TrackViewState : public QObject
+// The arrangement's state: its timeline state, and the announcer of every added, removed or
+// changed track and pattern of the live project to the studio's models. One is alive at a
+// time. GUI thread only.
+class TrackViewState : public TimelineState
 {
     Q_OBJECT
 
@@ -29,6 +30,9 @@ public:
     // Announces the master's gain, then every track of the live project and every pattern of
     // each, in order, as added (not a dry run).
     void announceProjectContent();
+
+    // A caret click in the arrangement selects the caret's line.
+    void caretSetSelectionHandler(int trackIdx, int tick) override;
 
 signals:
     void trackAdded(std::shared_ptr<BaseTrack> track, bool dryRun);

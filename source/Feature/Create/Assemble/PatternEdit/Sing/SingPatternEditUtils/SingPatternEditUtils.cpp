@@ -84,6 +84,16 @@ QList<int> calculateCPos(const QList<int> &lengths, int end)
 
 namespace SVSClientConfigs {
 
+double noteMinPitch()
+{
+    return 40;
+}
+
+double noteMaxPitch()
+{
+    return 90;
+}
+
 double vowelMinLength()
 {
     // The client configuration may override this with "vowel_min_len"; that service does

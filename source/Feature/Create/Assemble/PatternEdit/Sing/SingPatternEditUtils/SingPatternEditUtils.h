@@ -30,6 +30,9 @@ SingNoteList::const_iterator _findNoteItInSortedListImpl(SingNoteList::const_ite
 QList<int> calculateCPos(const QList<int> &lengths, int end);
 
 namespace SVSClientConfigs {
+// The lowest and highest pitch (MIDI note number) a note may take in the piano roll.
+double noteMinPitch();
+double noteMaxPitch();
 // The shortest vowel in seconds the synthesis allows.
 double vowelMinLength();
 } // namespace SVSClientConfigs

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QObject>
+
+class RIRTopbarModel;
+
+// Creates and owns the studio's module models and reloads them after a project load.
+// So far the transport model only. GUI thread only.
+class RIRAssembler : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit RIRAssembler(QObject *parent = nullptr);
+
+    // Never null.
+    RIRTopbarModel *topbarModel() const { return m_topbarModel; }
+
+    // After a project has loaded: brings the modules and the shared timeline state up to
+    // the new project.
+    void reloadModules();
+
+private:
+    RIRTopbarModel *m_topbarModel = nullptr;
+};
