@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "Base/Utils/Math/MathUtils.h"
-#include "Test/Unit/TestConfigs.h"
 #include "Test/Unit/TestManager.h"
 
 namespace {
@@ -21,9 +20,9 @@ constexpr int kPeakValueHalfWidth = 4;
 bool waveformReadsEnabled()
 {
     // During the registry's teardown there is no manager: keep drawing.
+    // Read off the GUI thread: go through the manager's guarded read, never configs().
     TestManager *manager = TestManager::instance();
-    TestConfigs *configs = manager ? manager->configs() : nullptr;
-    return !configs || configs->calculateWaveform();
+    return !manager || manager->shouldCalculateWaveform();
 }
 
 // A sample index from a fractional position; NaN and far-away values cannot overflow.
