@@ -136,6 +136,28 @@ TEST(RIRUndoStackTest, AnAbsorbedStepUndoesInReverseAndRedoesInOrder)
     EXPECT_EQ(log, QStringList({"redo a", "redo b", "redo c"}));
 }
 
+TEST(RIRUndoStackTest, AnUndoneStepIsReplacedWholeByTheNextPush)
+{
+    RIRUndoStack stack;
+    QStringList log;
+    stack.push(new LogCommand(&log, "a", 7, true));
+    stack.push(new LogCommand(&log, "b"));
+    stack.undo();
+    // Not absorbed into the undone step: that step and what it absorbed are gone.
+    stack.push(new LogCommand(&log, "c"));
+    EXPECT_EQ(stack.count(), 1);
+    log.clear();
+    stack.undo();
+    EXPECT_EQ(log, QStringList({"undo c"}));
+    stack.redo();
+    // Later commands join the new top.
+    stack.push(new LogCommand(&log, "d"));
+    EXPECT_EQ(stack.count(), 1);
+    log.clear();
+    stack.undo();
+    EXPECT_EQ(log, QStringList({"undo d", "undo c"}));
+}
+
 TEST(RIRUndoStackTest, AbsorbingLeavesTheCleanStateAndReportsTheIndex)
 {
     RIRUndoStack stack;

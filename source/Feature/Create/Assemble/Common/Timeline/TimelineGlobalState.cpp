@@ -469,6 +469,15 @@ void TimelineGlobalState::changeTempoFully(const QList<std::shared_ptr<TempoInfo
     RIRUndoStack *undoStack = RIRUndoStack::instance();
     if (!project || !undoStack)
         return;
+    // A map without one usable point would leave the project with no tempo at all.
+    const bool usable = std::any_of(tempoInfos.cbegin(), tempoInfos.cend(),
+        [](const std::shared_ptr<TempoInfo> &info) {
+            return info && TempoManager::isValidBpm(info->bpm);
+        });
+    if (!usable) {
+        QOV_LOG_WARN << "tempo map without a usable tempo not applied";
+        return;
+    }
     clearSelectedTempo();
     undoStack->push(new TempoEditStartCommand());
     undoStack->push(new TempoFullChangeCommand(project->tempoInfo(), tempoInfos));

@@ -98,7 +98,8 @@ public:
     void setLastSelectTriggeredTempoID(int index, TempoManager *tempoManager);
     void resetLastSelectTriggeredTempo() { m_lastSelectTriggeredTempo.reset(); }
 
-    // Replaces the whole tempo map as one undo step.
+    // Replaces the whole tempo map as one undo step; a list without a usable tempo is
+    // refused with a warning and changes nothing.
     void changeTempoFully(const QList<std::shared_ptr<TempoInfo>> &tempoInfos);
 
     // ---- user tempo edits ------------------------------------------------------------

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
+#include <QAnimationDriver>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QMetaProperty>
+#include <QProcessEnvironment>
 #include <QSignalSpy>
 #include <QStringList>
 #include <QTest>
@@ -19,6 +21,7 @@
 #include "Feature/Create/CreateManager.h"
 #include "Feature/Create/UndoStack/RIRUndoStack.h"
 #include "Feature/Create/UndoStack/TempoCommands.h"
+#include "support/ChildTest.h"
 
 namespace {
 
@@ -280,6 +283,29 @@ TEST_F(TimelineGlobalStateTest, MarkersThatAnUndoRemovedLeaveTheSelection)
     EXPECT_EQ(mapText(), QStringList({"0:120", "960:100"}));
 }
 
+TEST_F(TimelineGlobalStateTest, AReplacementMapWithoutAUsableTempoChangesNothing)
+{
+    Project *project = Project::instance();
+    project->setTempoInfo(tempos({{0, 120.0, false}, {960, 100.0, false}}));
+    const QList<std::pair<const char *, Infos>> cases {
+        {"empty", {}},
+        {"null record", {nullptr}},
+        {"no positive tempo", tempos({{0, 0.0, false}, {960, -90.0, false}})},
+    };
+    for (const auto &[name, map] : cases) {
+        state()->setSelectedTempoIndex({1}, project);
+        const double seconds = state()->projectSecDuration();
+        state()->changeTempoFully(map);
+        EXPECT_EQ(RIRUndoStack::instance()->count(), 0) << name;
+        EXPECT_EQ(mapText(), QStringList({"0:120", "960:100"})) << name;
+        EXPECT_EQ(state()->selectedTempoIndex(project), QSet<int>({1})) << name;
+        EXPECT_DOUBLE_EQ(state()->projectSecDuration(), seconds) << name;
+    }
+    // One usable point is enough.
+    state()->changeTempoFully(tempos({{0, 0.0, false}, {0, 90.0, false}}));
+    EXPECT_EQ(mapText(), QStringList({"0:90"}));
+}
+
 TEST_F(TimelineGlobalStateTest, TheProjectGrowsOnlyPastTenBarsBeforeItsEnd)
 {
     Project *project = Project::instance();
@@ -350,4 +376,84 @@ TEST_F(TimelineGlobalStateTest, AfterCleanUpSchedulingLeavesThePropertiesAlone)
     emit local.renderStateChanged();
     EXPECT_EQ(local.caretBlinkingEntity(), 0.5);
     local.cleanUp(); // twice is harmless
+}
+
+namespace {
+
+// Qt's animations advance only when the test steps this clock.
+class ManualAnimationDriver : public QAnimationDriver
+{
+public:
+    void step(qint64 ms)
+    {
+        m_now += ms;
+        advance();
+    }
+    qint64 elapsed() const override { return m_now - m_startedAt; }
+
+protected:
+    void start() override
+    {
+        m_startedAt = m_now;
+        QAnimationDriver::start();
+    }
+
+private:
+    qint64 m_now = 0;
+    qint64 m_startedAt = 0;
+};
+
+} // namespace
+
+// Needs a studio window of its own, which this process must not keep for the other tests.
+TEST(TimelineGlobalStateCaretBlinkTest, TheCaretBlinksOnlyWhileTheStudioWindowIsActive)
+{
+    const qovtest::ChildRun child = qovtest::runTestInChild(
+        QStringLiteral("TimelineGlobalStateCaretBlinkTest.DISABLED_BlinkFollowsActivation"),
+        QProcessEnvironment::systemEnvironment(), 60000, true);
+    ASSERT_TRUE(child.finished);
+    EXPECT_EQ(child.exitStatus, QProcess::NormalExit) << child.standardOutput.toStdString();
+    EXPECT_EQ(child.exitCode, 0) << child.standardOutput.toStdString();
+    EXPECT_TRUE(child.standardOutput.contains("[  PASSED  ] 1 test"))
+        << child.standardOutput.toStdString();
+}
+
+TEST(TimelineGlobalStateCaretBlinkTest, DISABLED_BlinkFollowsActivation)
+{
+    ManualAnimationDriver clock;
+    clock.install();
+    // A 400 ms period: the caret is at half opacity from 200 ms to 300 ms of each period.
+    QApplication::setCursorFlashTime(400);
+    TimelineGlobalState *global = TimelineGlobalState::instance();
+    CreateManager *create = CreateManager::instance();
+    create->constructMainStudioWidget();
+    QWidget *studio = create->getMainStudioWidget();
+    ASSERT_NE(studio, nullptr);
+    const auto blinkFor = [&](qint64 ms) {
+        // Qt starts the timers of a new animation a few turns of the event loop later.
+        for (int turn = 0; turn < 5; ++turn)
+            QCoreApplication::processEvents();
+        clock.step(ms);
+        return global->caretBlinkingEntity();
+    };
+
+    studio->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(studio));
+    EXPECT_DOUBLE_EQ(blinkFor(250), 0.5);
+
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    EXPECT_EQ(global->caretBlinkingEntity(), 1.0);
+    EXPECT_EQ(blinkFor(250), 1.0);
+
+    studio->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(studio));
+    EXPECT_DOUBLE_EQ(blinkFor(250), 0.5);
+
+    // As the application's ordered exit does: a running animation must not outlive the
+    // application object.
+    global->cleanUp();
+    clock.uninstall();
 }
