@@ -292,8 +292,12 @@ void RIRGraphicsView::mousePressEvent(QMouseEvent *event)
     m_pressVerValue = m_verBar->value();
     if (event->button() == Qt::MiddleButton) {
         QWidget *port = viewport();
-        m_cursorWasSet = port->testAttribute(Qt::WA_SetCursor);
-        m_cursorBeforeMiddleDrag = port->cursor();
+        // Saving the closed hand itself would make it permanent.
+        if (!m_closedHandShown) {
+            m_cursorWasSet = port->testAttribute(Qt::WA_SetCursor);
+            m_cursorBeforeMiddleDrag = port->cursor();
+            m_closedHandShown = true;
+        }
         port->setCursor(Qt::ClosedHandCursor);
         m_middleDragging = true;
     }
@@ -323,7 +327,6 @@ void RIRGraphicsView::mouseMoveEvent(QMouseEvent *event)
 
 void RIRGraphicsView::mouseReleaseEvent(QMouseEvent *event)
 {
-    const Qt::MouseButton pressed = m_pressButton;
     m_buttonDown = false;
     m_middleDragging = false;
     m_dragging = false;
@@ -336,7 +339,10 @@ void RIRGraphicsView::mouseReleaseEvent(QMouseEvent *event)
     m_pressWindowPosition = QPointF();
     if (QGraphicsScene *s = scene())
         s->update();
-    if (pressed == Qt::MiddleButton) {
+    // Any release ends the middle drag, also when another button was pressed during it
+    // and so became the recorded one.
+    if (m_closedHandShown) {
+        m_closedHandShown = false;
         if (m_cursorWasSet)
             viewport()->setCursor(m_cursorBeforeMiddleDrag);
         else

@@ -103,6 +103,7 @@ private:
     bool m_middleDragging = false;
     QCursor m_cursorBeforeMiddleDrag;
     bool m_cursorWasSet = false;
+    bool m_closedHandShown = false;
     int m_marginDragStartValue = 0;
 
     QTimer m_autoScrollTimer;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QGraphicsRectItem>
 #include <QMouseEvent>
 #include <QPointingDevice>
@@ -297,6 +298,25 @@ TEST_F(GraphicsViewTest, MiddlePressShowsAClosedHandAndReleaseRestoresTheCursor)
     EXPECT_EQ(port()->cursor().shape(), Qt::IBeamCursor);
 }
 
+TEST_F(GraphicsViewTest, ASecondButtonDuringAMiddleDragDoesNotLeaveTheClosedHandBehind)
+{
+    port()->setCursor(Qt::IBeamCursor);
+    sendMouse(port(), QEvent::MouseButtonPress, QPointF(300, 200), Qt::MiddleButton);
+    sendMouse(port(), QEvent::MouseButtonPress, QPointF(300, 200), Qt::LeftButton);
+    // Any release ends the middle drag, and with it the closed hand.
+    sendMouse(port(), QEvent::MouseButtonRelease, QPointF(300, 200), Qt::LeftButton);
+    EXPECT_FALSE(m_view->isMiddleDragging());
+    EXPECT_EQ(port()->cursor().shape(), Qt::IBeamCursor);
+    sendMouse(port(), QEvent::MouseButtonRelease, QPointF(300, 200), Qt::MiddleButton);
+    EXPECT_EQ(port()->cursor().shape(), Qt::IBeamCursor);
+
+    // The next middle drag still returns to the cursor from before it.
+    sendMouse(port(), QEvent::MouseButtonPress, QPointF(300, 200), Qt::MiddleButton);
+    EXPECT_EQ(port()->cursor().shape(), Qt::ClosedHandCursor);
+    sendMouse(port(), QEvent::MouseButtonRelease, QPointF(300, 200), Qt::MiddleButton);
+    EXPECT_EQ(port()->cursor().shape(), Qt::IBeamCursor);
+}
+
 TEST_F(GraphicsViewTest, LeftDragAutoScrollsOnlyPastTheStartDragDistance)
 {
     const int distance = QApplication::startDragDistance();
@@ -370,10 +390,21 @@ TEST_F(GraphicsViewTest, AutoScrollEdgesAreThirtyPixelsDeep)
 TEST_F(GraphicsViewTest, AutoScrollTicksEveryFiftyMilliseconds)
 {
     m_view->verticalScrollBar()->setValue(1000);
+    QElapsedTimer clock;
+    qint64 firstTickMs = -1;
+    QObject::connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, m_view.get(),
+        [&] {
+            if (firstTickMs < 0)
+                firstTickMs = clock.elapsed();
+        });
+    clock.start();
     m_view->scheduleAutoScroll(QPoint(300, 390), false, true);
     const int start = m_view->verticalScrollBar()->value();
     QSignalSpy scrolled(m_view->verticalScrollBar(), &QScrollBar::valueChanged);
-    ASSERT_TRUE(scrolled.wait(1000));
+    // A loaded machine only delays the tick; it never comes early (coarse timers stay
+    // within 5 % of their interval).
+    ASSERT_TRUE(scrolled.wait(10000));
+    EXPECT_GE(firstTickMs, 45);
     EXPECT_GT(m_view->verticalScrollBar()->value(), start);
     m_view->stopAutoScroll();
 }
