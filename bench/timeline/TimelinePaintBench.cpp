@@ -11,16 +11,22 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <vector>
 
+#include "Component/AudioModel/RIRAudioEngine.h"
+#include "Component/Project/Project.h"
+#include "Component/Project/TempoInfo.h"
 #include "Feature/Create/Assemble/Common/RIRScaleGraphicsObject.h"
 #include "Feature/Create/Assemble/Common/ScaleCalculator/RIRTimelineScaleXAxisCalculator.h"
 #include "Feature/Create/Assemble/Common/Timeline/TimelineGlobalState.h"
 #include "Feature/Create/Assemble/Common/Timeline/TimelineGraphicsScene.h"
 #include "Feature/Create/Assemble/Common/Timeline/TimelineState.h"
 #include "Feature/Create/Assemble/Common/Timeline/TimelineView.h"
+#include "Feature/Create/CreateManager.h"
+#include "support/FakeEngine.h"
 #include "support/TempHome.h"
 
 namespace {
@@ -51,7 +57,7 @@ public:
     QRectF selectionRangeRectToDraw() const override { return {}; }
     QRectF getCaretRect(int, int tick) const override
     {
-        const double x = getPaintXForTick(globalTickToScene(tick));
+        const double x = getPaintXForTick(tick);
         return {x - 1.0, 0.0, 2.0, sceneRectHeightProvider()};
     }
 };
@@ -152,11 +158,26 @@ int main(int argc, char *argv[])
         return 1;
     }
     QApplication app(argc, argv);
+    FakeEngine::reset();
+
+    // A project as long as the scene at 120 bpm in 4/4: the scene rectangle follows the
+    // project's length, and the playhead's x its tempo map.
+    const int sceneTicks = kColumns * kColumnTicks * 4;
+    Project *project = Project::instance();
+    project->setTempoInfo({std::make_shared<TempoInfo>(0, 120.0, false)});
+    project->setBeatsPerBar(4);
+    project->setDuration(sceneTicks);
+    TimelineGlobalState *global = TimelineGlobalState::instance();
+    emit global->tempoChanged();
+    // Stands in for the studio window: the engine front's reports reach the global state
+    // from the next turn of the event loop on.
+    emit CreateManager::instance()->mainStudioWidgetConstructed();
+    app.processEvents();
 
     BenchState state;
     BenchView view(&state);
     BenchScene scene(view.scaleCalcX(), &state);
-    scene.setTickDur(double(kColumns) * kColumnTicks * 4);
+    scene.setTickDur(double(sceneTicks));
     view.setScene(&scene);
     view.resize(kViewWidth, kViewHeight);
     view.show();
@@ -164,21 +185,34 @@ int main(int argc, char *argv[])
     view.centerOnTick(double(kColumns) * kColumnTicks / 2);
     app.processEvents();
 
-    // Caret and playhead both in sight: the playhead (stopped, at 0 s) shows apart from
-    // the caret.
-    TimelineGlobalState::instance()->setCaret(0, kColumns * kColumnTicks / 2);
-    view.centerOnTick(double(kColumns) * kColumnTicks / 2);
+    // Caret and playhead both in sight: a stopped playhead shows only away from the caret.
+    const int caretTick = kColumns * kColumnTicks / 2;
+    global->setCaret(0, caretTick);
+    emit RIRAudioEngine::instance()->playbackPositionChanged(
+        project->pos2Time(caretTick + 10 * kColumnTicks));
+    view.centerOnTick(double(caretTick));
     app.processEvents();
 
     QWidget *viewport = view.viewport();
     QImage image(viewport->size(), QImage::Format_ARGB32_Premultiplied);
+    const double playheadX = view.getPaintXForTime(
+        scene.globalTimeToScene(state.currPlaybackPosition()));
+    const bool playheadShown = state.shouldDrawPlayheads() && playheadX >= 0
+        && playheadX < viewport->width();
     std::printf("viewport %d x %d (view %d x %d), grid setting %d, caret shown %s, playhead "
-                "shown %s\n",
+                "shown %s (x %.1f)\n",
         viewport->width(), viewport->height(), kViewWidth, kViewHeight, kAutoStandardGrid,
-        view.isCaretInVision() ? "yes" : "no", state.shouldDrawPlayheads() ? "yes" : "no");
+        view.isCaretInVision() ? "yes" : "no", playheadShown ? "yes" : "no", playheadX);
 
     measure(viewport, image, {}); // warm-up
     const double emptyMs = measure(viewport, image, {});
+    // The antialiased 1 px line at a whole x lights the two columns around it.
+    bool playheadPainted = false;
+    for (int x = int(std::floor(playheadX)) - 1; x <= int(std::ceil(playheadX)); ++x) {
+        if (x >= 0 && x < image.width() && qGray(image.pixel(x, image.height() / 2)) > 120)
+            playheadPainted = true;
+    }
+    std::printf("playhead painted        %s\n", playheadPainted ? "yes" : "no");
 
     const double begin = view.getTickForViewBegin();
     const double end = view.getTickForViewEnd();

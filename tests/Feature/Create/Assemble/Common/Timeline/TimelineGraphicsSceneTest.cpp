@@ -416,6 +416,27 @@ TEST_F(TimelineGraphicsSceneTest, GridLinesAreDrawnAtTheirTicks)
     }
 }
 
+TEST_F(TimelineGraphicsSceneTest, GridLinesOfASceneBeginningOffTheGridFollowTheProjectsBars)
+{
+    // Scene tick 0 is global 1800, half a step off the 240-tick grid: the first line is
+    // global 1920 (a bar) at scene tick 120, x 4.
+    Editor editor(&m_grid);
+    editor.scene->setTickBegin(1800);
+    editor.calc()->setCellSpacing(120);
+    editor.state->setHorizontalSelectionRange(0, 0);
+    global()->setCaret(0, 60000); // out of sight
+    const QImage image = render(*editor.scene);
+    const GridColors colors = gridColors(*editor.scene);
+    EXPECT_EQ(columnsOf(image, colors.bar), (std::set<int>{4, 68, 132, 196}));
+    const std::set<int> beats = columnsOf(image, colors.beat);
+    EXPECT_EQ(*beats.begin(), 20);
+    EXPECT_TRUE(beats.count(36) && beats.count(52) && beats.count(84));
+    EXPECT_FALSE(beats.count(68));
+    const std::set<int> cells = columnsOf(image, colors.cell);
+    EXPECT_EQ(*cells.begin(), 12);
+    EXPECT_TRUE(cells.count(28) && cells.count(60) && cells.count(76));
+}
+
 TEST_F(TimelineGraphicsSceneTest, WithoutQuantizationGridLinesAreDashed)
 {
     m_grid = RIRTimelineScaleXAxisCalculator::kNoQuantizeCells;

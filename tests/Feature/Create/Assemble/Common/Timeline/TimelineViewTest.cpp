@@ -307,6 +307,28 @@ TEST_F(TimelineViewTest, FollowPlaybackTurnsPageBeyondTrigger)
     EXPECT_NEAR(playheadX(), 0.1 * width(), 1.0);
 }
 
+TEST_F(TimelineViewTest, APageTurnNeverOutlastsItsShareOfTheVisibleTime)
+{
+    // 960 bpm at factor 8: the viewport spans 801 px = 3003.75 ticks = 0.39 s, so the turn
+    // takes 2 * (sqrt(0.09) + 0.1) of that (0.8 * 0.39 s), less than the 0.5 s setting.
+    Project::instance()->setTempoInfo({std::make_shared<TempoInfo>(0, 960.0, false)});
+    Q_EMIT TimelineGlobalState::instance()->tempoChanged();
+    m_view->setScaleX(8);
+    play();
+    m_view->alignTickToX(0, 0);
+    const double span = m_view->visionViewTime();
+    ASSERT_NEAR(span, 3003.75 / 7680, 1e-9);
+    const double expected = 0.8 * span;
+
+    publish(m_view->getTimeForPaintX(0.95 * width()));
+    ASSERT_TRUE(m_view->pageAnimator().pagging());
+    advance(expected - 0.001);
+    EXPECT_TRUE(m_view->pageAnimator().pagging());
+    advance(0.002);
+    EXPECT_FALSE(m_view->pageAnimator().pagging());
+    EXPECT_NEAR(playheadX(), 0.1 * width(), 1.0);
+}
+
 TEST_F(TimelineViewTest, FollowPlaybackBringsPlayheadFromLeft)
 {
     play();
