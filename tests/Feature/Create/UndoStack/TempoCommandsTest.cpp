@@ -10,27 +10,11 @@
 #include "Feature/Create/Assemble/Common/Timeline/TimelineGlobalState.h"
 #include "Feature/Create/UndoStack/RIRUndoStack.h"
 #include "Feature/Create/UndoStack/TempoCommands.h"
+#include "Feature/Create/UndoStack/TempoMapText.h"
 
 namespace {
 
 using Infos = QList<std::shared_ptr<TempoInfo>>;
-
-Infos tempos(std::initializer_list<TempoInfo> points)
-{
-    Infos infos;
-    for (const TempoInfo &point : points)
-        infos.append(std::make_shared<TempoInfo>(point));
-    return infos;
-}
-
-// The project's map as (tick, bpm, ramp) text, for compact comparisons.
-QStringList mapText()
-{
-    QStringList text;
-    for (const auto &info : Project::instance()->tempoInfo())
-        text.append(QStringLiteral("%1:%2%3").arg(info->pos).arg(info->bpm).arg(QString(info->isLerp ? "~" : "")));
-    return text;
-}
 
 // The live project's tempo map, duration and beats per bar, and an empty undo stack, put
 // back afterwards; the tempo signals of the global state are written into a log.
@@ -43,7 +27,7 @@ protected:
         m_savedTempos = project->tempoInfo();
         m_savedDuration = project->duration();
         m_savedBeatsPerBar = project->beatsPerBar();
-        project->setTempoInfo(tempos({{0, 120.0, false}, {960, 100.0, false}}));
+        project->setTempoInfo(tempoInfos({{0, 120.0, false}, {960, 100.0, false}}));
         project->setDuration(9600);
         project->setBeatsPerBar(4);
         RIRUndoStack::instance()->clear();
@@ -91,17 +75,17 @@ TEST_F(TempoCommandsTest, AnEditIsOneStepWhoseEndsAnnounceTheChange)
     stack->push(new TempoLerpCommand(0, false, true));
     stack->push(new TempoEditEndCommand());
     EXPECT_EQ(stack->count(), 1);
-    EXPECT_EQ(mapText(), QStringList({"0:120~", "960:150"}));
+    EXPECT_EQ(projectTempoMapText(), QStringList({"0:120~", "960:150"}));
     EXPECT_EQ(m_log, QStringList({"begin", "about", "end", "changed"}));
 
     m_log.clear();
     stack->undo();
-    EXPECT_EQ(mapText(), QStringList({"0:120", "960:100"}));
+    EXPECT_EQ(projectTempoMapText(), QStringList({"0:120", "960:100"}));
     EXPECT_EQ(m_log, QStringList({"about", "changed"}));
 
     m_log.clear();
     stack->redo();
-    EXPECT_EQ(mapText(), QStringList({"0:120~", "960:150"}));
+    EXPECT_EQ(projectTempoMapText(), QStringList({"0:120~", "960:150"}));
     EXPECT_EQ(m_log, QStringList({"about", "changed"}));
 
     // A closed step takes nothing more.
@@ -138,7 +122,7 @@ TEST_F(TempoCommandsTest, CommandsPushedInReactionToTheEndJoinTheOpenStep)
     QObject::disconnect(reaction);
     EXPECT_EQ(stack->count(), 1);
     stack->undo();
-    EXPECT_EQ(mapText(), QStringList({"0:120", "960:100"}));
+    EXPECT_EQ(projectTempoMapText(), QStringList({"0:120", "960:100"}));
 }
 
 TEST_F(TempoCommandsTest, AddingAndDeletingPointsUndoWithoutLosingAPoint)
@@ -168,14 +152,14 @@ TEST_F(TempoCommandsTest, AddingAndDeletingPointsUndoWithoutLosingAPoint)
         const auto second = Project::instance()->getTempo(1);
         const auto first = Project::instance()->getTempo(0);
         stack->push(c.make());
-        EXPECT_EQ(mapText(), c.afterRedo) << c.name;
+        EXPECT_EQ(projectTempoMapText(), c.afterRedo) << c.name;
         stack->undo();
-        EXPECT_EQ(mapText(), QStringList({"0:120", "960:100"})) << c.name;
+        EXPECT_EQ(projectTempoMapText(), QStringList({"0:120", "960:100"})) << c.name;
         // The same point objects come back, so selections still name them.
         EXPECT_EQ(Project::instance()->getTempo(0), first) << c.name;
         EXPECT_EQ(Project::instance()->getTempo(1), second) << c.name;
         stack->redo();
-        EXPECT_EQ(mapText(), c.afterRedo) << c.name;
+        EXPECT_EQ(projectTempoMapText(), c.afterRedo) << c.name;
         stack->undo();
     }
 }
@@ -185,13 +169,13 @@ TEST_F(TempoCommandsTest, AFullChangeMovesTheProjectLengthInSeconds)
     TimelineGlobalState *state = TimelineGlobalState::instance();
     // 960 ticks at 120 bpm (1 s), then 8640 ticks at 100 bpm (10.8 s).
     ASSERT_NEAR(state->projectSecDuration(), 11.8, 1e-9);
-    state->changeTempoFully(tempos({{0, 60.0, false}}));
+    state->changeTempoFully(tempoInfos({{0, 60.0, false}}));
     RIRUndoStack *stack = RIRUndoStack::instance();
     EXPECT_EQ(stack->count(), 1);
-    EXPECT_EQ(mapText(), QStringList({"0:60"}));
+    EXPECT_EQ(projectTempoMapText(), QStringList({"0:60"}));
     EXPECT_NEAR(state->projectSecDuration(), 20.0, 1e-9);
     stack->undo();
-    EXPECT_EQ(mapText(), QStringList({"0:120", "960:100"}));
+    EXPECT_EQ(projectTempoMapText(), QStringList({"0:120", "960:100"}));
     EXPECT_NEAR(state->projectSecDuration(), 11.8, 1e-9);
     stack->redo();
     EXPECT_NEAR(state->projectSecDuration(), 20.0, 1e-9);

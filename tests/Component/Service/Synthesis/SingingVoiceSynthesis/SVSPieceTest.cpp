@@ -115,12 +115,7 @@ protected:
     {
         ASSERT_TRUE(piece->setParams(
             paramFile(int(piece->segment().notes().size()), pstSec, piece->endTime()), pstSec));
-        piece->setSynthesizing(true);
-        QSignalSpy finished(piece, &SVSPiece::setAudioFinished);
-        piece->setAudio(QStringLiteral("/nowhere/piece.wav"));
-        ASSERT_TRUE(qovtest::waitForSignals(finished));
-        piece->setSynthesizing(false);
-        ASSERT_EQ(piece->dirtyType(), SVSDirty::Clean);
+        SVSTestSupport::handOverAudio(piece);
     }
 
     std::unique_ptr<FakeSingSegmentBackend> m_backend;

@@ -2,6 +2,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QSignalSpy>
 
 #include <stdexcept>
 
@@ -13,6 +14,8 @@
 #include "Component/Project/SingTrackInfo.h"
 #include "Component/Project/Syllable.h"
 #include "Component/Project/TempoInfo.h"
+#include "Component/Service/Synthesis/SingingVoiceSynthesis/SVSPiece.h"
+#include "support/QtWaiters.h"
 
 namespace SVSTestSupport {
 
@@ -24,6 +27,16 @@ NoteSpec span(int posTick, int durTick)
     spec.pos = posTick;
     spec.dur = durTick;
     return spec;
+}
+
+void handOverAudio(SVSPiece *piece)
+{
+    piece->setSynthesizing(true);
+    QSignalSpy finished(piece, &SVSPiece::setAudioFinished);
+    piece->setAudio(QStringLiteral("/nowhere/piece.wav"));
+    ASSERT_TRUE(qovtest::waitForSignals(finished));
+    piece->setSynthesizing(false);
+    ASSERT_EQ(piece->dirtyType(), SVSDirty::Clean);
 }
 
 QJsonObject flatCurve(double fromSec, double toSec, double value)

@@ -24,6 +24,8 @@
 #include "Component/Project/Track/SingTrack.h"
 #include "support/TempHome.h"
 
+class SVSPiece;
+
 namespace SVSTestSupport {
 
 // One note of a test pattern; ticks relative to the pattern's start.
@@ -44,6 +46,10 @@ NoteSpec span(int posTick, int durTick);
 
 // An AI curve object flat at value over [fromSec, toSec], one value per 10 ms.
 QJsonObject flatCurve(double fromSec, double toSec, double value);
+
+// Hands audio over to the piece as a finished synthesis would; the fake audio model takes it,
+// leaving the piece clean. Fails the test when it does not.
+void handOverAudio(SVSPiece *piece);
 
 // Ticks of seconds at a constant tempo (960 ticks per second at 120 bpm).
 inline int ticksOf(double seconds, double bpm = 120.0)

@@ -175,7 +175,7 @@ TEST_F(ScaleCalcTempoTest, SecondsGoThroughTheProjectTempoMap)
     EXPECT_DOUBLE_EQ(calc.getPaintXForTime(1.0), 32);
     EXPECT_DOUBLE_EQ(calc.getTimeForPaintX(64), 2.0);
     EXPECT_DOUBLE_EQ(calc.calculateScaleFactorByTime(2.0, 0.0, 128), 2);
-    Project::instance()->setTempoInfo(timeline_test::tempos({{0, 60.0, false}}));
+    Project::instance()->setTempoInfo(tempoInfos({{0, 60.0, false}}));
     emit TimelineGlobalState::instance()->tempoChanged();
     EXPECT_DOUBLE_EQ(calc.getPaintXForTime(1.0), 16);
 }

@@ -21,30 +21,13 @@
 #include "Feature/Create/CreateManager.h"
 #include "Feature/Create/UndoStack/RIRUndoStack.h"
 #include "Feature/Create/UndoStack/TempoCommands.h"
+#include "Feature/Create/UndoStack/TempoMapText.h"
 #include "support/ChildTest.h"
+#include "TimelineTestFixture.h"
 
 namespace {
 
 using Infos = QList<std::shared_ptr<TempoInfo>>;
-
-Infos tempos(std::initializer_list<TempoInfo> points)
-{
-    Infos infos;
-    for (const TempoInfo &point : points)
-        infos.append(std::make_shared<TempoInfo>(point));
-    return infos;
-}
-
-QStringList mapText()
-{
-    QStringList text;
-    for (const auto &info : Project::instance()->tempoInfo())
-        text.append(QStringLiteral("%1:%2%3")
-                        .arg(info->pos)
-                        .arg(info->bpm)
-                        .arg(QString(info->isLerp ? "~" : "")));
-    return text;
-}
 
 // The live project at 120 bpm, 4/4, 600 s long; caret, selection and undo stack empty; the
 // engine front stopped. The global state is wired to the engine as in the studio.
@@ -53,11 +36,7 @@ class TimelineGlobalStateTest : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        TimelineGlobalState::instance();
-        // Stands in for the studio window: the deferred wiring runs now.
-        emit CreateManager::instance()->mainStudioWidgetConstructed();
-        // The engine and synthesis wiring follows on the next turn of the event loop.
-        QCoreApplication::processEvents();
+        timeline_test::wireGlobalStateAsInStudio();
     }
 
     void SetUp() override
@@ -66,7 +45,7 @@ protected:
         m_savedTempos = project->tempoInfo();
         m_savedDuration = project->duration();
         m_savedBeatsPerBar = project->beatsPerBar();
-        project->setTempoInfo(tempos({{0, 120.0, false}}));
+        project->setTempoInfo(tempoInfos({{0, 120.0, false}}));
         project->setBeatsPerBar(4);
         project->setDuration(600 * 960);
         RIRUndoStack::instance()->clear();
@@ -172,7 +151,7 @@ TEST_F(TimelineGlobalStateTest, ResetMovesTheCaretHomeOnlyWhenItIsElsewhere)
 TEST_F(TimelineGlobalStateTest, SelectionSignalsOnlyRealChanges)
 {
     Project *project = Project::instance();
-    project->setTempoInfo(tempos({{0, 120.0, false}, {960, 100.0, false}}));
+    project->setTempoInfo(tempoInfos({{0, 120.0, false}, {960, 100.0, false}}));
     QSignalSpy spy(state(), &TimelineGlobalState::tempoSelectionChanged);
     state()->setTempoSelected(1, false, project); // already unselected
     EXPECT_EQ(spy.count(), 0);
@@ -206,9 +185,9 @@ TEST_F(TimelineGlobalStateTest, LeavingTheTempoLabelsDropsTheMarkerSelection)
 TEST_F(TimelineGlobalStateTest, DeletingMarkersTwoAndThreeIsOneStepThatUnrampsMarkerOne)
 {
     Project *project = Project::instance();
-    project->setTempoInfo(tempos(
+    project->setTempoInfo(tempoInfos(
         {{0, 120.0, false}, {960, 100.0, true}, {1920, 140.0, false}, {2880, 90.0, false}}));
-    const QStringList before = mapText();
+    const QStringList before = projectTempoMapText();
     state()->setSelectedTempoIndex({2, 3}, project);
     QStringList log;
     const auto about = QObject::connect(state(), &TimelineGlobalState::tempoAboutToChange,
@@ -219,17 +198,17 @@ TEST_F(TimelineGlobalStateTest, DeletingMarkersTwoAndThreeIsOneStepThatUnrampsMa
     state()->deleteSelectedTempo();
     RIRUndoStack *stack = RIRUndoStack::instance();
     EXPECT_EQ(stack->count(), 1);
-    EXPECT_EQ(mapText(), QStringList({"0:120", "960:100"}));
+    EXPECT_EQ(projectTempoMapText(), QStringList({"0:120", "960:100"}));
     EXPECT_FALSE(state()->haveTempoSelection());
     EXPECT_EQ(log, QStringList({"about", "changed"}));
 
     log.clear();
     stack->undo();
-    EXPECT_EQ(mapText(), before);
+    EXPECT_EQ(projectTempoMapText(), before);
     EXPECT_EQ(log, QStringList({"about", "changed"}));
     log.clear();
     stack->redo();
-    EXPECT_EQ(mapText(), QStringList({"0:120", "960:100"}));
+    EXPECT_EQ(projectTempoMapText(), QStringList({"0:120", "960:100"}));
     EXPECT_EQ(log, QStringList({"about", "changed"}));
     QObject::disconnect(about);
     QObject::disconnect(changed);
@@ -245,24 +224,24 @@ TEST_F(TimelineGlobalStateTest, DeletingPushesNothingWithOneMarkerOrTheFirstSele
         QSet<int> selected;
     };
     const QList<Case> cases {
-        {"one marker", tempos({{0, 120.0, false}}), {0}},
-        {"first selected", tempos({{0, 120.0, false}, {960, 100.0, false}}), {0, 1}},
-        {"nothing selected", tempos({{0, 120.0, false}, {960, 100.0, false}}), {}},
+        {"one marker", tempoInfos({{0, 120.0, false}}), {0}},
+        {"first selected", tempoInfos({{0, 120.0, false}, {960, 100.0, false}}), {0, 1}},
+        {"nothing selected", tempoInfos({{0, 120.0, false}, {960, 100.0, false}}), {}},
     };
     for (const Case &c : cases) {
         project->setTempoInfo(c.map);
         state()->setSelectedTempoIndex(c.selected, project);
-        const QStringList before = mapText();
+        const QStringList before = projectTempoMapText();
         state()->deleteSelectedTempo();
         EXPECT_EQ(RIRUndoStack::instance()->count(), 0) << c.name;
-        EXPECT_EQ(mapText(), before) << c.name;
+        EXPECT_EQ(projectTempoMapText(), before) << c.name;
     }
 }
 
 TEST_F(TimelineGlobalStateTest, MarkersThatAnUndoRemovedLeaveTheSelection)
 {
     Project *project = Project::instance();
-    project->setTempoInfo(tempos({{0, 120.0, false}, {960, 100.0, false}}));
+    project->setTempoInfo(tempoInfos({{0, 120.0, false}, {960, 100.0, false}}));
     RIRUndoStack *stack = RIRUndoStack::instance();
     stack->push(new TempoEditStartCommand());
     stack->push(new TempoAddCommand(1920, 140.0, false));
@@ -278,32 +257,32 @@ TEST_F(TimelineGlobalStateTest, MarkersThatAnUndoRemovedLeaveTheSelection)
     EXPECT_EQ(selection.count(), 1);
 
     state()->deleteSelectedTempo();
-    EXPECT_EQ(mapText(), QStringList({"0:120"}));
+    EXPECT_EQ(projectTempoMapText(), QStringList({"0:120"}));
     stack->undo();
-    EXPECT_EQ(mapText(), QStringList({"0:120", "960:100"}));
+    EXPECT_EQ(projectTempoMapText(), QStringList({"0:120", "960:100"}));
 }
 
 TEST_F(TimelineGlobalStateTest, AReplacementMapWithoutAUsableTempoChangesNothing)
 {
     Project *project = Project::instance();
-    project->setTempoInfo(tempos({{0, 120.0, false}, {960, 100.0, false}}));
+    project->setTempoInfo(tempoInfos({{0, 120.0, false}, {960, 100.0, false}}));
     const QList<std::pair<const char *, Infos>> cases {
         {"empty", {}},
         {"null record", {nullptr}},
-        {"no positive tempo", tempos({{0, 0.0, false}, {960, -90.0, false}})},
+        {"no positive tempo", tempoInfos({{0, 0.0, false}, {960, -90.0, false}})},
     };
     for (const auto &[name, map] : cases) {
         state()->setSelectedTempoIndex({1}, project);
         const double seconds = state()->projectSecDuration();
         state()->changeTempoFully(map);
         EXPECT_EQ(RIRUndoStack::instance()->count(), 0) << name;
-        EXPECT_EQ(mapText(), QStringList({"0:120", "960:100"})) << name;
+        EXPECT_EQ(projectTempoMapText(), QStringList({"0:120", "960:100"})) << name;
         EXPECT_EQ(state()->selectedTempoIndex(project), QSet<int>({1})) << name;
         EXPECT_DOUBLE_EQ(state()->projectSecDuration(), seconds) << name;
     }
     // One usable point is enough.
-    state()->changeTempoFully(tempos({{0, 0.0, false}, {0, 90.0, false}}));
-    EXPECT_EQ(mapText(), QStringList({"0:90"}));
+    state()->changeTempoFully(tempoInfos({{0, 0.0, false}, {0, 90.0, false}}));
+    EXPECT_EQ(projectTempoMapText(), QStringList({"0:90"}));
 }
 
 TEST_F(TimelineGlobalStateTest, TheProjectGrowsOnlyPastTenBarsBeforeItsEnd)

@@ -64,7 +64,7 @@ private:
 // 120 bpm, from 1920 a ramp to 180 at 3840, then 180 until a step down to 90 at 5760.
 TempoInfos rampedMap()
 {
-    return tempos({{0, 120, false}, {1920, 120, true}, {3840, 180, false}, {5760, 90, false}});
+    return tempoInfos({{0, 120, false}, {1920, 120, true}, {3840, 180, false}, {5760, 90, false}});
 }
 
 // The seconds of a global tick in rampedMap, in closed form.
@@ -136,7 +136,7 @@ TEST_F(TimelineGraphicsSceneTest, AWholeTempoChangeMovesTimePlacedItemsOnly)
     ASSERT_NEAR(global()->projectSecDuration(), 200.0, 1e-9);
     const QRectF rectBefore = editor.scene->sceneRect();
 
-    global()->changeTempoFully(tempos({{0, 60, false}}));
+    global()->changeTempoFully(tempoInfos({{0, 60, false}}));
 
     EXPECT_NEAR(byTime->x(), 1440 * xPerTick, 1e-9) << "3 s at 60 bpm is 1440 ticks";
     EXPECT_DOUBLE_EQ(byTick->x(), 2880 * xPerTick);

@@ -142,7 +142,7 @@ TEST_F(TimelineStateTest, WithoutAViewTheViewRangeIsEmpty)
 
 TEST_F(TimelineStateTest, AReloadClearsTheRangeAndTheLastTriggeredMarker)
 {
-    Project::instance()->setTempoInfo(tempos({{0, 120, false}, {1920, 90, false}}));
+    Project::instance()->setTempoInfo(tempoInfos({{0, 120, false}, {1920, 90, false}}));
     TestState state;
     state.setHorizontalSelectionRange(100, 300, 50);
     state.setLastSelectTriggeredTempoID(1, Project::instance());

@@ -27,17 +27,19 @@
 #include "Feature/Create/Assemble/Common/Timeline/TimelineView.h"
 #include "Feature/Create/CreateManager.h"
 #include "Feature/Create/UndoStack/RIRUndoStack.h"
+#include "Feature/Create/UndoStack/TempoMapText.h"
 
 namespace timeline_test {
 
 using TempoInfos = QList<std::shared_ptr<TempoInfo>>;
 
-inline TempoInfos tempos(std::initializer_list<TempoInfo> points)
+// Stands in for the studio window: the global state wires itself to the engine front and the
+// synthesis manager one turn of the event loop after the window exists.
+inline void wireGlobalStateAsInStudio()
 {
-    TempoInfos infos;
-    for (const TempoInfo &point : points)
-        infos.append(std::make_shared<TempoInfo>(point));
-    return infos;
+    TimelineGlobalState::instance();
+    emit CreateManager::instance()->mainStudioWidgetConstructed();
+    QCoreApplication::processEvents();
 }
 
 class TestState : public TimelineState
@@ -145,11 +147,7 @@ protected:
 
     static void SetUpTestSuite()
     {
-        TimelineGlobalState::instance();
-        // Stands in for the studio window: the deferred wiring runs now.
-        emit CreateManager::instance()->mainStudioWidgetConstructed();
-        // The engine and synthesis wiring follows on the next turn of the event loop.
-        QCoreApplication::processEvents();
+        wireGlobalStateAsInStudio();
     }
 
     void SetUp() override
@@ -159,7 +157,7 @@ protected:
         m_savedDuration = project->duration();
         m_savedBeatsPerBar = project->beatsPerBar();
         m_savedLoop = {project->loop(), project->loopStart(), project->loopEnd()};
-        project->setTempoInfo(tempos({{0, 120.0, false}}));
+        project->setTempoInfo(tempoInfos({{0, 120.0, false}}));
         project->setBeatsPerBar(4);
         project->setDuration(kDuration);
         project->setLoop(false);

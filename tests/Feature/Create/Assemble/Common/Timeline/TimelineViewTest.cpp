@@ -22,6 +22,7 @@
 #include "Feature/Create/Assemble/Common/Timeline/TimelineGraphicsScene.h"
 #include "Feature/Create/Assemble/Common/Timeline/TimelineState.h"
 #include "Feature/Create/Assemble/Common/Timeline/TimelineView.h"
+#include "ViewFixture.h"
 #include "Feature/Create/Assemble/Topbar/RIRTopbarModel.h"
 #include "Feature/Create/CreateManager.h"
 #include "Feature/Create/MainWindow/MainStudioWidget.h"
@@ -31,50 +32,10 @@
 
 namespace {
 
-class ViewTestState : public TimelineState
-{
-public:
-    void caretSetSelectionHandler(int, int) override { }
-};
-
-class ViewTestScene : public TimelineGraphicsScene
-{
-public:
-    using TimelineGraphicsScene::TimelineGraphicsScene;
-    double sceneRectHeightProvider() const override { return 600; }
-    QRectF selectionRangeRectToDraw() const override { return {}; }
-    QRectF getCaretRect(int, int) const override { return {}; }
-};
-
-class ViewTestView : public TimelineView
-{
-public:
-    explicit ViewTestView(TimelineState *state)
-        : TimelineView([] { return 4; }, [] { return 8.0; }, state)
-    { }
-
-    struct NullYScaler : YScaler
-    {
-        void set(double) override { }
-    };
-
-    YScaler *scalerY() override { return &yScaler; }
-    void sendWheel(QWheelEvent *event) { wheelEvent(event); }
-    void middleDrag(int dx, int dy) { middleDraggingHappend(dx, dy); }
-    QMargins margins() const { return viewportMargins(); }
-    QFrame *cornerFrame() const { return findChild<QFrame *>(QString(), Qt::FindDirectChildrenOnly); }
-
-    NullYScaler yScaler;
-};
-
-// A 4/4 project at 120 bpm (960 ticks and 32 px a second at factor 1), 100 bars long, shown
-// by an 801 px wide viewport (the right margin is -1) with the manual animation clock.
-class TimelineViewTest : public ::testing::Test
+// The view with the studio's transport model behind it, auto paging on.
+class TimelineViewTest : public ViewFixture
 {
 protected:
-    static constexpr double kSceneTicks = 192000;
-    static constexpr double kPxPerSecond = 32;
-
     static void SetUpTestSuite()
     {
         // The auto-paging switch lives in the studio's transport model.
@@ -88,56 +49,22 @@ protected:
 
     void SetUp() override
     {
-        Project *project = Project::instance();
-        m_savedTempos = project->tempoInfo();
-        m_savedBeatsPerBar = project->beatsPerBar();
-        m_savedDuration = project->duration();
         m_savedCaret = TimelineGlobalState::instance()->caretTick();
-        project->setTempoInfo({std::make_shared<TempoInfo>(0, 120.0, false)});
-        project->setBeatsPerBar(4);
-        project->setDuration(int(kSceneTicks));
-        Q_EMIT TimelineGlobalState::instance()->tempoChanged();
-
-        AnimationManager::setTimeSource([this] { return m_now; });
-        m_state = std::make_unique<ViewTestState>();
-        m_view = std::make_unique<ViewTestView>(m_state.get());
-        m_scene = new ViewTestScene(m_view->scaleCalcX(), m_state.get());
-        m_scene->setTickDur(kSceneTicks);
-        m_view->setScene(m_scene);
-        m_view->resize(800, 400);
-        m_view->show();
-        QCoreApplication::processEvents();
+        ViewFixture::SetUp();
         topbar()->setAutoPage(true);
     }
 
     void TearDown() override
     {
         RIRAudioEngine::instance()->setPlayingForTests(false);
-        m_view->setScene(nullptr);
-        delete m_scene;
-        m_view.reset();
-        m_state.reset();
-        AnimationManager::setTimeSource({});
-        Project *project = Project::instance();
-        project->setTempoInfo(m_savedTempos);
-        project->setBeatsPerBar(m_savedBeatsPerBar);
-        project->setDuration(m_savedDuration);
+        ViewFixture::TearDown();
         TimelineGlobalState::instance()->setCaret(0, m_savedCaret);
-        Q_EMIT TimelineGlobalState::instance()->tempoChanged();
     }
 
     static RIRTopbarModel *topbar()
     {
         return CreateManager::instance()->getMainStudioWidget()->assembler()->topbarModel();
     }
-
-    void advance(double seconds)
-    {
-        m_now += seconds;
-        AnimationManager::Tick();
-    }
-
-    int width() const { return m_view->viewport()->width(); }
 
     // Publishes a playback position as the engine would.
     void publish(double seconds)
@@ -157,21 +84,6 @@ protected:
 
     double playheadX() const { return m_view->getPaintXForTime(m_state->currPlaybackPosition()); }
 
-    void wheel(QPoint angle, Qt::KeyboardModifiers mods)
-    {
-        const QPointF pos(300, 100);
-        QWheelEvent event(pos, m_view->viewport()->mapToGlobal(pos), QPoint(), angle,
-            Qt::NoButton, mods, Qt::NoScrollPhase, false);
-        m_view->sendWheel(&event);
-    }
-
-    double m_now = 100;
-    std::unique_ptr<ViewTestState> m_state;
-    std::unique_ptr<ViewTestView> m_view;
-    ViewTestScene *m_scene = nullptr;
-    QList<std::shared_ptr<TempoInfo>> m_savedTempos;
-    int m_savedBeatsPerBar = 4;
-    int m_savedDuration = 0;
     int m_savedCaret = 0;
 };
 

@@ -18,102 +18,17 @@
 #include "Feature/Create/Assemble/Common/Timeline/TimelineGraphicsScene.h"
 #include "Feature/Create/Assemble/Common/Timeline/TimelineState.h"
 #include "Feature/Create/Assemble/Common/Timeline/TimelineView.h"
+#include "ViewFixture.h"
 
 namespace {
 
-class ZoomTestState : public TimelineState
-{
-public:
-    void caretSetSelectionHandler(int, int) override { }
-};
-
-class ZoomTestScene : public TimelineGraphicsScene
-{
-public:
-    using TimelineGraphicsScene::TimelineGraphicsScene;
-    double sceneRectHeightProvider() const override { return 600; }
-    QRectF selectionRangeRectToDraw() const override { return {}; }
-    QRectF getCaretRect(int, int) const override { return {}; }
-};
-
-class ZoomTestView : public TimelineView
-{
-public:
-    ZoomTestView(TimelineState *state, double maxFactor)
-        : TimelineView([] { return 4; }, [maxFactor] { return maxFactor; }, state)
-    { }
-
-    struct RecordingYScaler : YScaler
-    {
-        void set(double factor) override { last = factor; }
-        double last = 0;
-    };
-
-    YScaler *scalerY() override { return &yScaler; }
-    void sendWheel(QWheelEvent *event) { wheelEvent(event); }
-
-    RecordingYScaler yScaler;
-};
-
-// A 4/4 project at 120 bpm; the scene is 100 bars long. At factor 1 a tick is 1/30 px, so
-// the smallest factor of an 801 px viewport is 801 * 30 / 192000.
-class ZoomScalerTest : public ::testing::Test
+// At factor 1 a tick is 1/30 px, so the smallest factor of the viewport is width * 30 / ticks.
+class ZoomScalerTest : public ViewFixture
 {
 protected:
-    static constexpr double kSceneTicks = 192000;
-    static constexpr double kMaxFactor = 8;
+    static constexpr double kMaxFactor = ViewTestView::kMaxFactor;
 
-    void SetUp() override
-    {
-        Project *project = Project::instance();
-        m_savedTempos = project->tempoInfo();
-        m_savedBeatsPerBar = project->beatsPerBar();
-        m_savedDuration = project->duration();
-        project->setTempoInfo({std::make_shared<TempoInfo>(0, 120.0, false)});
-        project->setBeatsPerBar(4);
-        project->setDuration(int(kSceneTicks));
-        Q_EMIT TimelineGlobalState::instance()->tempoChanged();
-
-        AnimationManager::setTimeSource([this] { return m_now; });
-        m_state = std::make_unique<ZoomTestState>();
-        m_view = std::make_unique<ZoomTestView>(m_state.get(), kMaxFactor);
-        m_scene = new ZoomTestScene(m_view->scaleCalcX(), m_state.get());
-        m_scene->setTickDur(kSceneTicks);
-        m_view->setScene(m_scene);
-        m_view->resize(800, 400);
-        m_view->show();
-        QCoreApplication::processEvents();
-    }
-
-    void TearDown() override
-    {
-        m_view->setScene(nullptr);
-        delete m_scene;
-        m_view.reset();
-        m_state.reset();
-        AnimationManager::setTimeSource({});
-        Project *project = Project::instance();
-        project->setTempoInfo(m_savedTempos);
-        project->setBeatsPerBar(m_savedBeatsPerBar);
-        project->setDuration(m_savedDuration);
-        Q_EMIT TimelineGlobalState::instance()->tempoChanged();
-    }
-
-    void advance(double seconds)
-    {
-        m_now += seconds;
-        AnimationManager::Tick();
-    }
-
-    double factor() const { return m_view->scaleCalcX()->scaleFactor(); }
     double minFactor() const { return m_view->viewport()->width() * 30.0 / kSceneTicks; }
-
-    void wheel(QPoint angle, Qt::KeyboardModifiers mods, QPointF pos = {300, 100})
-    {
-        QWheelEvent event(pos, m_view->viewport()->mapToGlobal(pos), QPoint(), angle,
-            Qt::NoButton, mods, Qt::NoScrollPhase, false);
-        m_view->sendWheel(&event);
-    }
 
     bool pinch(double value, QPointF pos)
     {
@@ -121,14 +36,6 @@ protected:
             2, pos, pos, m_view->viewport()->mapToGlobal(pos), value, QPointF());
         return m_view->nativeGestureEvent(&event);
     }
-
-    double m_now = 100;
-    std::unique_ptr<ZoomTestState> m_state;
-    std::unique_ptr<ZoomTestView> m_view;
-    ZoomTestScene *m_scene = nullptr;
-    QList<std::shared_ptr<TempoInfo>> m_savedTempos;
-    int m_savedBeatsPerBar = 4;
-    int m_savedDuration = 0;
 };
 
 TEST_F(ZoomScalerTest, SmallestFactorShowsWholeScene)
