@@ -1,6 +1,7 @@
 #include "Feature/Create/Assemble/Common/Timeline/TimelineView.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QFrame>
 #include <QGraphicsItem>
 #include <QGraphicsObject>
@@ -709,16 +710,58 @@ void TimelineView::middleDraggingHappend(int dx, int dy)
 
 void TimelineView::mousePressEvent(QMouseEvent *event)
 {
+    // Another button pressed during a band must not move its anchor or forget its toggles.
+    if (isRubberBanding()) {
+        RIRGraphicsView::mousePressEvent(event);
+        return;
+    }
+    m_pressed = true;
+    m_pressScenePos = mapToSceneF(roundedPosition(event));
+    TimelineGraphicsScene *s = scene();
+    m_pressTick = s ? s->getTickForPaintX(m_pressScenePos.x()) : 0;
+    setLastToggledItem(nullptr);
+    m_pressButton = event->button();
+    m_rubberBandAllowed = m_shouldProcessRubberBand && canRubberBandProvider(event);
     RIRGraphicsView::mousePressEvent(event);
 }
 
 void TimelineView::mouseMoveEvent(QMouseEvent *event)
 {
+    if (m_pressed) {
+        const QPointF current = mapToSceneF(roundedPosition(event));
+        const QPointF d = current - m_pressScenePos;
+        if (std::abs(d.x()) + std::abs(d.y()) > QApplication::startDragDistance()) {
+            // Decided once per press: a drag that did not start a band never starts one.
+            m_pressed = false;
+            if (m_pressButton == Qt::LeftButton && m_rubberBandAllowed) {
+                m_rubberBandLayer->setRubberBanding(true);
+                m_initialSelection.clear();
+                if (QGraphicsScene *s = QGraphicsView::scene()) {
+                    const QList<QGraphicsItem *> selected = s->selectedItems();
+                    for (QGraphicsItem *item : selected)
+                        m_initialSelection.insert(GuardedItemPtr(item));
+                }
+                rubberBandSelectBeginCallback(m_pressScenePos, current);
+            }
+        }
+    }
+    updateRubberBand();
     RIRGraphicsView::mouseMoveEvent(event);
 }
 
 void TimelineView::mouseReleaseEvent(QMouseEvent *event)
 {
+    if (isRubberBanding()) {
+        rubberBandSelectEndCallback(rubberBandSceneRect(), mapToSceneF(roundedPosition(event)),
+            GuardedItemPtr::fromGuardedItems(m_initialSelection), lastToggledItem());
+        m_rubberBandLayer->setRubberBanding(false);
+        m_initialSelection.clear();
+        fullyRedraw();
+    }
+    m_pressed = false;
+    m_pressTick = 0;
+    m_pressScenePos = QPointF(0, 0);
+    setLastToggledItem(nullptr);
     RIRGraphicsView::mouseReleaseEvent(event);
 }
 
@@ -740,15 +783,100 @@ QRectF TimelineView::rubberBandSceneRect() const
     return QRectF(mapToSceneF(QPointF(band.topLeft())), mapToSceneF(QPointF(band.bottomRight())));
 }
 
+QPointF TimelineView::roundedPosition(const QMouseEvent *event)
+{
+    const QPointF p = event->position();
+    return QPointF(std::round(p.x()), std::round(p.y()));
+}
+
+QGraphicsItem *TimelineView::lastToggledItem() const
+{
+    // A deleted object must not reach the callbacks as a dangling pointer.
+    if (m_lastToggledItemGuarded && m_lastToggledItemGuard.isNull())
+        return nullptr;
+    return m_lastToggledItem;
+}
+
+void TimelineView::setLastToggledItem(QGraphicsItem *item)
+{
+    m_lastToggledItem = item;
+    QGraphicsObject *object = item ? item->toGraphicsObject() : nullptr;
+    m_lastToggledItemGuarded = object != nullptr;
+    m_lastToggledItemGuard = object;
+}
+
 void TimelineView::updateRubberBand()
 {
     if (!isRubberBanding())
         return;
+
+    // The start follows its tick, so the band stays anchored while the view scrolls or zooms.
+    TimelineGraphicsScene *s = scene();
+    const double startSceneX = s ? s->getPaintXForTick(m_pressTick) : m_pressScenePos.x();
+    const QPoint start = mapFromSceneF(QPointF(startSceneX, m_pressScenePos.y())).toPoint();
+    const QPoint cursor = viewport()->mapFromGlobal(QCursor::pos());
+    // Both corners inclusive, whichever way the band was dragged.
+    m_rubberBandLayer->setRubberBandRect(
+        QRect(QPoint(std::min(start.x(), cursor.x()), std::min(start.y(), cursor.y())),
+            QPoint(std::max(start.x(), cursor.x()), std::max(start.y(), cursor.y()))));
+
+    if (m_shouldProcessRubberBandItemSelect && s) {
+        QList<QGraphicsItem *> items;
+        const QList<QGraphicsItem *> touched
+            = s->items(rubberBandSceneRect(), Qt::IntersectsItemShape, Qt::DescendingOrder);
+        for (QGraphicsItem *item : touched) {
+            if (rubberBandItemSelectFilter(item))
+                items.append(item);
+        }
+
+        const QSet<QGraphicsItem *> initial = GuardedItemPtr::fromGuardedItems(m_initialSelection);
+        QSet<QGraphicsItem *> next;
+        if (QGuiApplication::keyboardModifiers() & Qt::ControlModifier) {
+            next = initial;
+            for (QGraphicsItem *item : std::as_const(items)) {
+                if (next.contains(item)) {
+                    next.remove(item);
+                } else {
+                    next.insert(item);
+                    setLastToggledItem(item);
+                }
+            }
+        } else {
+            next = QSet<QGraphicsItem *>(items.cbegin(), items.cend());
+        }
+
+        QSet<QGraphicsItem *> turn;
+        for (QGraphicsItem *item : std::as_const(next)) {
+            if (!item->isSelected())
+                turn.insert(item);
+        }
+        rubberBandSelectNewTurnSelectedCallback(turn);
+
+        QSet<QGraphicsItem *> current;
+        const QList<QGraphicsItem *> selected = s->selectedItems();
+        for (QGraphicsItem *item : selected) {
+            if (rubberBandItemSelectFilter(item))
+                current.insert(item);
+        }
+        for (QGraphicsItem *item : std::as_const(current)) {
+            if (!next.contains(item))
+                item->setSelected(false);
+        }
+        for (QGraphicsItem *item : std::as_const(next)) {
+            if (!current.contains(item))
+                item->setSelected(true);
+        }
+    }
+
+    rubberBandSelectingCallback(rubberBandSceneRect(), mapToSceneF(QPointF(cursor)));
 }
 
-bool TimelineView::canRubberBandProvider(QMouseEvent *) const
+bool TimelineView::canRubberBandProvider(QMouseEvent *event) const
 {
-    return false;
+    if (event->modifiers() & Qt::ShiftModifier)
+        return false;
+    const QPoint corner = roundedPosition(event).toPoint();
+    return items(QRect(corner, QSize(2, 2)), Qt::IntersectsItemShape).isEmpty();
 }
 
 void TimelineView::rubberBandSelectBeginCallback(const QPointF &, const QPointF &) { }

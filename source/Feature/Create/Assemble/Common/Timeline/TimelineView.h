@@ -213,6 +213,10 @@ private:
     void scaleBarZoomStep(double ratio);
     void followPlayback();
     void rebuildViewCursorForDpr();
+    static QPointF roundedPosition(const QMouseEvent *event);
+    // The last toggled item, or null once its object is gone.
+    QGraphicsItem *lastToggledItem() const;
+    void setLastToggledItem(QGraphicsItem *item);
 
     TimelineState *m_state;
     RIRTimelineScaleXAxisCalculator *m_scaleCalcX = nullptr;
@@ -232,6 +236,8 @@ private:
     bool m_shouldProcessRubberBandItemSelect = true;
     QSet<GuardedItemPtr> m_initialSelection;
     QGraphicsItem *m_lastToggledItem = nullptr;
+    bool m_lastToggledItemGuarded = false;
+    QPointer<QObject> m_lastToggledItemGuard;
     XScaler *m_xScaler = nullptr;
     Animation<double> *m_scaleBarAnimation = nullptr;
     PageAnimator m_pageAnimator;

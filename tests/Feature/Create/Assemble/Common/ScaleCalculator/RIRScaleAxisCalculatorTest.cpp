@@ -14,6 +14,7 @@
 #include "Feature/Create/Assemble/Common/ScaleCalculator/RIRTrackScaleYAxisCalculator.h"
 #include "support/LogCapture.h"
 #include "../Timeline/TimelineTestFixture.h"
+#include "../HeldControl.h"
 
 namespace {
 
@@ -48,17 +49,6 @@ protected:
 private:
     QObject m_owner;
     int m_savedBeatsPerBar = 0;
-};
-
-// Holds Control through a real key event, so QGuiApplication::keyboardModifiers() sees it.
-class HeldControl
-{
-public:
-    HeldControl() { QTest::keyPress(&m_target, Qt::Key_Control, Qt::ControlModifier); }
-    ~HeldControl() { QTest::keyRelease(&m_target, Qt::Key_Control, Qt::NoModifier); }
-
-private:
-    QWidget m_target;
 };
 
 struct FactorCase

@@ -306,8 +306,9 @@ TEST_F(TimelineGlobalStateTest, TheProjectGrowsOnlyPastTenBarsBeforeItsEnd)
         EXPECT_EQ(project->duration(), c.expectedDuration) << c.tick;
         EXPECT_EQ(spy.count(), c.expanded ? 1 : 0) << c.tick;
         EXPECT_EQ(RIRUndoStack::instance()->isExtraDirty(), c.expanded) << c.tick;
-        if (c.expanded)
+        if (c.expanded) {
             EXPECT_NEAR(state()->projectSecDuration(), 31 * bar / 960.0, 1e-9);
+        }
     }
     RIRUndoStack::instance()->setExtraDirty(false);
 }

@@ -158,8 +158,9 @@ TEST(TimelineUtilsTest, ClipGainCurve)
         {200, 0}, {201.9, 0}, {250, 15}, {300, 30}, {150, -12}, {100, -24}, {1, -70}};
     for (const auto &[pos, db] : cases) {
         EXPECT_NEAR(getLevelForPaintPosAudioGain(pos, 300, false, false), db, 1e-9) << pos;
-        if (pos != 201.9)
+        if (pos != 201.9) {
             EXPECT_NEAR(getPaintPosForLevelAudioGain(db, 300, false), pos, 1e-9) << db;
+        }
     }
     EXPECT_NEAR(getLevelForPaintPosAudioGain(-100, 300, true, false), 60, 1e-9);
     EXPECT_EQ(getLevelForPaintPosAudioGain(-100, 300, true, true), 30);

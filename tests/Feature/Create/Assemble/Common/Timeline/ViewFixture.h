@@ -77,13 +77,19 @@ protected:
 
         AnimationManager::setTimeSource([this] { return m_now; });
         m_state = std::make_unique<ViewTestState>();
-        m_view = std::make_unique<ViewTestView>(m_state.get());
+        m_view = makeView(m_state.get());
         m_scene = new ViewTestScene(m_view->scaleCalcX(), m_state.get());
         m_scene->setTickDur(kSceneTicks);
         m_view->setScene(m_scene);
         m_view->resize(800, 400);
         m_view->show();
         QCoreApplication::processEvents();
+    }
+
+    // Fixtures that record the view's callbacks put their own subclass here.
+    virtual std::unique_ptr<ViewTestView> makeView(TimelineState *state)
+    {
+        return std::make_unique<ViewTestView>(state);
     }
 
     void TearDown() override
