@@ -13,7 +13,7 @@ QOV_PACKAGES=(
   juce-modules-source libasound2-dev libvorbis-dev libflac-dev libjpeg-dev libpng-dev libfreetype-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libavformat-dev libavcodec-dev libavutil-dev libswresample-dev
-  unicode-data festlex-cmu bzip2 ffmpeg sox
+  unicode-data festlex-cmu bzip2 ffmpeg sox verdigris
 )
 
 qov_install_packages() {
