@@ -62,6 +62,12 @@ int indexOfCall(const QString &name)
 class ExportAudioTaskTest : public ::testing::Test
 {
 protected:
+    // A plain stereo 48 kHz, 16-bit mix of the first second into the test folder.
+    QPointer<MasterExportAudioTask> promiseMix(const QString &fileName)
+    {
+        return m_model->promiseExportMaster(m_dir.filePath(fileName), 2, 48000, 16, 0, 1);
+    }
+
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
@@ -230,8 +236,7 @@ TEST_F(ExportAudioTaskTest, TheEnginesFailureEndsTheTaskWithFailed)
         if (stems)
             task = m_model->promiseExportTracks({request(a, "a.wav"), request(b, "b.wav")}).data();
         else
-            task = m_model->promiseExportMaster(m_dir.filePath("mix.wav"), 2, 48000, 16, 0, 1)
-                       .data();
+            task = promiseMix("mix.wav").data();
         Outcome outcome;
         watch(task, &m_receiver, outcome);
         task->handle();
@@ -341,10 +346,8 @@ TEST_F(ExportAudioTaskTest, TheMutedSnapshotIsTakenOnceAtStart)
 // at once and keep its own handlers.
 TEST_F(ExportAudioTaskTest, AReceiverOfFinishedMayStartTheNextExport)
 {
-    QPointer<MasterExportAudioTask> first
-        = m_model->promiseExportMaster(m_dir.filePath("first.wav"), 2, 48000, 16, 0, 1);
-    QPointer<MasterExportAudioTask> second
-        = m_model->promiseExportMaster(m_dir.filePath("second.wav"), 2, 48000, 16, 0, 1);
+    QPointer<MasterExportAudioTask> first = promiseMix("first.wav");
+    QPointer<MasterExportAudioTask> second = promiseMix("second.wav");
     Outcome secondOutcome;
     watch(second, &m_receiver, secondOutcome);
     first->connectFinished(&m_receiver, [second](ExportAudioResult) { second->handle(); });
@@ -541,8 +544,7 @@ TEST_F(ExportAudioTaskTest, ReleasingTheContextCancelsARunningTask)
 
         m_model->createAudioContext();
         ASSERT_TRUE(qovtest::waitUntil([this] { return !m_model->projectBackendReloading(); }));
-        QPointer<MasterExportAudioTask> next
-            = m_model->promiseExportMaster(m_dir.filePath("next.wav"), 2, 48000, 16, 0, 1);
+        QPointer<MasterExportAudioTask> next = promiseMix("next.wav");
         Outcome nextOutcome;
         watch(next, &m_receiver, nextOutcome);
         next->handle();
@@ -557,10 +559,8 @@ TEST_F(ExportAudioTaskTest, ReleasingTheContextCancelsARunningTask)
 // them from the running one.
 TEST_F(ExportAudioTaskTest, ASecondTaskWhileOneExportsIsRefused)
 {
-    QPointer<MasterExportAudioTask> first
-        = m_model->promiseExportMaster(m_dir.filePath("first.wav"), 2, 48000, 16, 0, 1);
-    QPointer<MasterExportAudioTask> second
-        = m_model->promiseExportMaster(m_dir.filePath("second.wav"), 2, 48000, 16, 0, 1);
+    QPointer<MasterExportAudioTask> first = promiseMix("first.wav");
+    QPointer<MasterExportAudioTask> second = promiseMix("second.wav");
     Outcome firstOutcome;
     Outcome secondOutcome;
     watch(first, &m_receiver, firstOutcome);
