@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <limits>
 #include <unordered_map>
 
 namespace {
@@ -94,6 +95,18 @@ double MathUtils::Cubic(double x)
 double MathUtils::Quad(double x)
 {
     return (x * x) * (x * x);
+}
+
+int MathUtils::SaturatingTruncToInt(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    const double t = std::trunc(value);
+    if (t >= static_cast<double>(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (t <= static_cast<double>(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(t);
 }
 
 unsigned MathUtils::Alpha(unsigned argb, float factor)

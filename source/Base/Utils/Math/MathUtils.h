@@ -34,6 +34,8 @@ public:
     static double Square(double x);
     static double Cubic(double x);
     static double Quad(double x);
+    // Truncation toward zero that cannot overflow: NaN gives 0, values beyond int saturate.
+    static int SaturatingTruncToInt(double value);
 
     // Colours. Packed values are 32-bit ARGB (alpha in the top byte).
     // The alpha byte scaled by factor (truncated, kept within 0..255); rgb unchanged.

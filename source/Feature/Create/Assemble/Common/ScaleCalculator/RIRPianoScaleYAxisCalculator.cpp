@@ -4,22 +4,20 @@
 #include <cmath>
 
 #include "Base/Core/Log/QOVLog.h"
+#include "Base/Utils/Math/MathUtils.h"
 #include "Feature/Create/Assemble/Common/ScaleCalculator/RIRMusicalScales.h"
-#include "Feature/Create/Assemble/Common/ScaleCalculator/SafeTrunc.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/SingPatternEditUtils/SingPatternEditUtils.h"
-
-using ScaleCalculatorDetail::safeTruncToInt;
 
 namespace {
 
 int editableHighestPitch()
 {
-    return safeTruncToInt(SingPatternEditUtils::SVSClientConfigs::noteMaxPitch());
+    return MathUtils::SaturatingTruncToInt(SingPatternEditUtils::SVSClientConfigs::noteMaxPitch());
 }
 
 int editableLowestPitch()
 {
-    return safeTruncToInt(SingPatternEditUtils::SVSClientConfigs::noteMinPitch());
+    return MathUtils::SaturatingTruncToInt(SingPatternEditUtils::SVSClientConfigs::noteMinPitch());
 }
 
 } // namespace
@@ -28,8 +26,7 @@ RIRPianoScaleYAxisCalculator::RIRPianoScaleYAxisCalculator(QObject *parent, doub
     : RIRScaleAxisCalculator(kScaleBase, scaleFactor, parent)
     , m_maxPitch(editableHighestPitch())
     , m_minPitch(editableLowestPitch())
-{
-}
+{ }
 
 double RIRPianoScaleYAxisCalculator::maxScaleFactor() const
 {
@@ -131,7 +128,7 @@ int RIRPianoScaleYAxisCalculator::getNormalToneForMSFoldOnTone(int row) const
 
 double RIRPianoScaleYAxisCalculator::getNormalToneForMSFoldOnToneF(double row) const
 {
-    const int whole = safeTruncToInt(row);
+    const int whole = MathUtils::SaturatingTruncToInt(row);
     return getNormalToneForMSFoldOnTone(whole) + (row - whole);
 }
 
@@ -161,6 +158,6 @@ int RIRPianoScaleYAxisCalculator::getMSFoldOnToneForNormalTone(int pitch, bool n
 
 double RIRPianoScaleYAxisCalculator::getMSFoldOnToneForNormalToneF(double pitch, bool nearest) const
 {
-    const int whole = safeTruncToInt(pitch);
+    const int whole = MathUtils::SaturatingTruncToInt(pitch);
     return getMSFoldOnToneForNormalTone(whole, nearest) + (pitch - whole);
 }

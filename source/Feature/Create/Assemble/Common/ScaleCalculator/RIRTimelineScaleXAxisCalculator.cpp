@@ -7,10 +7,8 @@
 #include <utility>
 
 #include "Base/Core/Assert/QOVAssert.h"
+#include "Base/Utils/Math/MathUtils.h"
 #include "Component/Project/Project.h"
-#include "Feature/Create/Assemble/Common/ScaleCalculator/SafeTrunc.h"
-
-using ScaleCalculatorDetail::safeTruncToInt;
 
 namespace {
 
@@ -146,7 +144,7 @@ int RIRTimelineScaleXAxisCalculator::viewCellSpace() const
 int RIRTimelineScaleXAxisCalculator::getCelledTickForTick(double tick, CellMode mode) const
 {
     if (userCells() == kNoQuantizeCells)
-        return safeTruncToInt(tick);
+        return MathUtils::SaturatingTruncToInt(tick);
 
     const double spacing = m_cellSpacing;
     const double cells = tick / spacing;
@@ -167,14 +165,14 @@ int RIRTimelineScaleXAxisCalculator::getCelledTickForTick(double tick, CellMode 
     default:
         A_UNREACHABLE();
     }
-    return safeTruncToInt(snapped * spacing);
+    return MathUtils::SaturatingTruncToInt(snapped * spacing);
 }
 
 int RIRTimelineScaleXAxisCalculator::getCellConsideredTickForTick(double tick, CellMode mode) const
 {
     if (shouldConsiderCell())
         return getCelledTickForTick(tick, mode);
-    return safeTruncToInt(tick);
+    return MathUtils::SaturatingTruncToInt(tick);
 }
 
 int RIRTimelineScaleXAxisCalculator::getCellConsideredTickForPaintX(double x, CellMode mode) const
@@ -195,8 +193,8 @@ void RIRTimelineScaleXAxisCalculator::recalcCellSpacing()
 
     // Both capped far beyond any effect on the result so that the int arithmetic below
     // cannot overflow at absurd zoom factors.
-    const int beatsPerCell = safeTruncToInt(std::min(minCellPx / beatPx, 8.0e6));
-    int cellsPerBeat = safeTruncToInt(std::min(beatPx / minCellPx, 1.0e6));
+    const int beatsPerCell = MathUtils::SaturatingTruncToInt(std::min(minCellPx / beatPx, 8.0e6));
+    int cellsPerBeat = MathUtils::SaturatingTruncToInt(std::min(beatPx / minCellPx, 1.0e6));
     if (cellsPerBeat > 0)
         cellsPerBeat = nextDivisorOf480(cellsPerBeat);
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Feature/Create/Assemble/Common/ScaleCalculator/SafeTrunc.h"
+#include "Base/Utils/Math/MathUtils.h"
 
 namespace {
 
@@ -12,19 +12,18 @@ constexpr double kTrackScaleBase = 88.0;
 
 RIRTrackScaleYAxisCalculator::RIRTrackScaleYAxisCalculator(QObject *parent, double scaleFactor)
     : RIRScaleAxisCalculator(kTrackScaleBase, scaleFactor, parent)
-{
-}
+{ }
 
 int RIRTrackScaleYAxisCalculator::trackHeight() const
 {
-    return ScaleCalculatorDetail::safeTruncToInt(scaleBase() * scaleFactor());
+    return MathUtils::SaturatingTruncToInt(scaleBase() * scaleFactor());
 }
 
 int RIRTrackScaleYAxisCalculator::getTrackIndexForPaintY(double y) const
 {
     // A zoom below 1/88 truncates rows to 0 px; treat them as 1 px so the mapping stays
     // finite and agrees with getPaintYForTrackIndex.
-    return ScaleCalculatorDetail::safeTruncToInt(y / std::max(1, trackHeight()));
+    return MathUtils::SaturatingTruncToInt(y / std::max(1, trackHeight()));
 }
 
 int RIRTrackScaleYAxisCalculator::getPaintYForTrackIndex(int index) const

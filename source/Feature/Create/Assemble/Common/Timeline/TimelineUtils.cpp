@@ -8,8 +8,8 @@
 #include <utility>
 
 #include "Base/Core/Assert/QOVAssert.h"
+#include "Base/Utils/Math/MathUtils.h"
 #include "Component/Project/Project.h"
-#include "Feature/Create/Assemble/Common/ScaleCalculator/SafeTrunc.h"
 #include "Feature/Create/Assemble/Common/Timeline/TimelineGraphicsScene.h"
 #include "Feature/Create/Assemble/Common/Timeline/TimelineState.h"
 #include "Feature/Create/Assemble/Common/Timeline/TimelineView.h"
@@ -45,7 +45,7 @@ bool sceneBounds(TimelineState *state, bool local, double &low, double &high)
     return true;
 }
 
-template<typename T>
+template <typename T>
 T clampTick(T tick, T low, T high)
 {
     // Lower bound first, so a scene of negative length still yields its upper bound.
@@ -61,8 +61,8 @@ struct FaderShape
     double maxDb;
 };
 
-constexpr FaderShape kTrackFader{8.0 / 9.0, 4.0 / 9.0, 6.0};
-constexpr FaderShape kAudioFader{2.0 / 3.0, 1.0 / 3.0, 30.0};
+constexpr FaderShape kTrackFader {8.0 / 9.0, 4.0 / 9.0, 6.0};
+constexpr FaderShape kAudioFader {2.0 / 3.0, 1.0 / 3.0, 30.0};
 constexpr double kMinDb = -70.0;
 constexpr double kKneeDb = -24.0;
 constexpr double kDeadZonePx = 2.0;
@@ -161,7 +161,8 @@ void makeTickValid(TimelineState *state, int &tick, bool local)
     double high = 0;
     if (!sceneBounds(state, local, low, high))
         return;
-    tick = clampTick(tick, ScaleCalculatorDetail::safeTruncToInt(low), ScaleCalculatorDetail::safeTruncToInt(high));
+    tick = clampTick(
+        tick, MathUtils::SaturatingTruncToInt(low), MathUtils::SaturatingTruncToInt(high));
 }
 
 void makeTickValid(TimelineState *state, double &tick, bool local)

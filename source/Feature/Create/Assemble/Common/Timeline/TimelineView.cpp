@@ -20,6 +20,7 @@
 
 #include "Base/Core/Animation/AnimationManager.h"
 #include "Base/Core/Animation/AnimationPathSVT.h"
+#include "Base/Utils/Math/MathUtils.h"
 #include "Base/Core/Assert/QOVAssert.h"
 #include "Base/Core/Log/QOVLog.h"
 #include "Base/UIKit/Cursor/CursorFactory.h"
@@ -479,9 +480,7 @@ void TimelineView::alignTickToX(double tick, double x)
     if (!std::isfinite(value))
         return;
     // std::round: halves away from zero.
-    const double clamped = std::clamp(std::round(value), double(std::numeric_limits<int>::min()),
-        double(std::numeric_limits<int>::max()));
-    bar->setValue(int(clamped));
+    bar->setValue(MathUtils::SaturatingTruncToInt(std::round(value)));
 }
 
 void TimelineView::centerOnTick(double tick)
