@@ -6,8 +6,11 @@
 #include <QList>
 #include <QObject>
 #include <QPixmap>
+#include <QPolygonF>
+#include <QRectF>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 #include "Component/Project/TempoManager.h"
@@ -59,10 +62,38 @@ public:
     // Does not count as a use of the entry.
     bool isLabelCached(const QString &text, LabelType type, double devicePixelRatio) const;
 
+    // ---- tempo labels (of the display target's markers) --------------------------------
+
+    // The bpm as an integer when it is one, else with two decimals; empty for no marker.
+    QString getTempoStr(int index) const;
+    // At the origin: the text's bounds with room around it.
+    QRectF getTempoLabelRect(int index) const;
+    QRectF tempoLabelRectForText(const QString &text) const;
+    // A rectangle with a tail at its bottom-left corner pointing down to the marker's tick;
+    // a ramped marker's label also has an arrow tip on its right.
+    static QPolygonF generateTempoLabelPolygon(const QRectF &rect, bool isLerp);
+    QPolygonF getTempoLabelPolygon(int index) const;
+    // The four tempo label types only; same cache as the bar labels, keyed by the text.
+    QPixmap getBpmLabelPixmap(int index, LabelType type, double devicePixelRatio);
+    QPixmap generateBpmLabelPixmap(
+        const QString &text, LabelType type, double devicePixelRatio) const;
+
+    // ---- display target and drag preview -----------------------------------------------
+
     TempoManager *tempoMgrTgt() const { return m_tempoMgrTgt; }
     void setTempoMgrTgt(TempoManager *target);
 
     int tempoDragPreviewMoveOffset() const { return m_tempoDragPreviewMoveOffset; }
+    // Shows the project's map with the selected markers moved by offset ticks (0 ends the
+    // preview). The caller keeps the earliest selected marker at tick 0 or after it.
+    void setTempoDragPreviewOffset(int offset);
+    // One undo step replacing the project's map by the preview; the moved markers stay
+    // selected. Leaves the preview shown: the caller sets the offset to 0 afterwards.
+    void commitTempoDragPreview();
+    void discardTempoDragPreview();
+    // The global selection for the project's map; the moved markers during a preview.
+    bool isTempoSelected(int index) const;
+    bool isTempoSelected(const std::shared_ptr<const TempoManager::Tempo> &tempo) const;
 
     // Turns a click on a ruler into its clickSeekAsked request.
     void askSeekByMouseClick(TimelineState *state, QMouseEvent *event);
@@ -73,6 +104,9 @@ signals:
 
 private:
     void updateCachedFontMetrics();
+    TempoManager *projectTempoMgr() const;
+    QPixmap cachedPixmap(const QString &text, LabelType type, double devicePixelRatio,
+        const std::function<QPixmap()> &make);
 
     QFont m_labelFont;
     QFontMetricsF m_labelFontMetrics;

@@ -51,7 +51,7 @@ TimelineRulerWidget::TimelineRulerWidget(TimelineState *state, TimelineView *par
     setMouseTracking(true);
 
     m_loopRangeWidget = new TimelineRulerLoopRangeWidget(state, this);
-    m_tempoWidget = new TimelineRulerTempoWidget(state, parent, this);
+    m_tempoWidget = new TimelineRulerTempoWidget(state, this);
 
     if (m_state) {
         connect(m_state, &TimelineState::isPlayingChanged, this, qOverload<>(&QWidget::update));
