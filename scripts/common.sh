@@ -5,7 +5,8 @@ QOV_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 # Debian 12 packages the build and the tests use (unicode-data and festlex-cmu are the
 # sources of the generated language tables; bzip2 unpacks one of them; ffmpeg and sox check
-# the engine's audio files independently).
+# the engine's audio files independently; xvfb and xauth give the timeline's visual check an
+# X server through xvfb-run).
 QOV_PACKAGES=(
   g++ cmake ninja-build ccache pkg-config fonts-noto-cjk
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-websockets-dev libsecret-1-dev libgl-dev zip unzip
@@ -14,6 +15,7 @@ QOV_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libavformat-dev libavcodec-dev libavutil-dev libswresample-dev
   unicode-data festlex-cmu bzip2 ffmpeg sox verdigris
+  xvfb xauth
 )
 
 qov_install_packages() {

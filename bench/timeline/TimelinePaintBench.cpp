@@ -28,6 +28,7 @@
 #include "Feature/Create/CreateManager.h"
 #include "support/FakeEngine.h"
 #include "support/TempHome.h"
+#include "support/TimelineLeastEditor.h"
 
 namespace {
 
@@ -41,45 +42,6 @@ constexpr double kRowHeight = 16.0;
 constexpr int kAutoStandardGrid = 2147483646;
 constexpr int kFramesPerRound = 40;
 constexpr int kRounds = 7;
-
-class BenchState : public TimelineState
-{
-public:
-    void caretSetSelectionHandler(int, int) override { }
-};
-
-class BenchScene : public TimelineGraphicsScene
-{
-public:
-    using TimelineGraphicsScene::TimelineGraphicsScene;
-
-    double sceneRectHeightProvider() const override { return kRows * kRowHeight; }
-    QRectF selectionRangeRectToDraw() const override { return {}; }
-    QRectF getCaretRect(int, int tick) const override
-    {
-        const double x = getPaintXForTick(tick);
-        return {x - 1.0, 0.0, 2.0, sceneRectHeightProvider()};
-    }
-};
-
-class BenchView : public TimelineView
-{
-public:
-    class NoYScaler : public YScaler
-    {
-    public:
-        void set(double) override { }
-    };
-
-    explicit BenchView(TimelineState *state)
-        : TimelineView([] { return kAutoStandardGrid; }, [] { return 64.0; }, state)
-    { }
-
-    YScaler *scalerY() override { return &m_yScaler; }
-
-private:
-    NoYScaler m_yScaler;
-};
 
 // A plain rectangle at a tick and a row, as note and pattern items are.
 class BenchItem : public RIRScaleGraphicsObject
@@ -174,9 +136,9 @@ int main(int argc, char *argv[])
     emit CreateManager::instance()->mainStudioWidgetConstructed();
     app.processEvents();
 
-    BenchState state;
-    BenchView view(&state);
-    BenchScene scene(view.scaleCalcX(), &state);
+    LeastTimelineState state;
+    LeastTimelineView view(&state, kAutoStandardGrid, 64.0);
+    LeastTimelineScene scene(view.scaleCalcX(), &state, kRows * kRowHeight);
     scene.setTickDur(double(sceneTicks));
     view.setScene(&scene);
     view.resize(kViewWidth, kViewHeight);
@@ -195,10 +157,10 @@ int main(int argc, char *argv[])
 
     QWidget *viewport = view.viewport();
     QImage image(viewport->size(), QImage::Format_ARGB32_Premultiplied);
-    const double playheadX = view.getPaintXForTime(
-        scene.globalTimeToScene(state.currPlaybackPosition()));
-    const bool playheadShown = state.shouldDrawPlayheads() && playheadX >= 0
-        && playheadX < viewport->width();
+    const double playheadX
+        = view.getPaintXForTime(scene.globalTimeToScene(state.currPlaybackPosition()));
+    const bool playheadShown
+        = state.shouldDrawPlayheads() && playheadX >= 0 && playheadX < viewport->width();
     std::printf("viewport %d x %d (view %d x %d), grid setting %d, caret shown %s, playhead "
                 "shown %s (x %.1f)\n",
         viewport->width(), viewport->height(), kViewWidth, kViewHeight, kAutoStandardGrid,
@@ -237,16 +199,15 @@ int main(int argc, char *argv[])
     const double itemsMs = measure(viewport, image, {});
 
     const double factor = view.scaleCalcX()->scaleFactor();
-    const double zoomMs = measure(viewport, image, [&](int frame) {
-        view.setScaleX(frame % 2 ? factor : factor * 1.02);
-    });
+    const double zoomMs = measure(
+        viewport, image, [&](int frame) { view.setScaleX(frame % 2 ? factor : factor * 1.02); });
 
     std::printf("items in sight          %d of %zu\n", shown, items.size());
     std::printf("empty viewport          %.3f ms/frame\n", emptyMs);
     std::printf("5,000 items             %.3f ms/frame   (target < 8 ms: %s)\n", itemsMs,
         itemsMs < 8.0 ? "met" : "MISSED");
     std::printf("items / empty           %.2f\n", emptyMs > 0 ? itemsMs / emptyMs : 0.0);
-    std::printf("zoom frame (5,000)      %.3f ms/frame   (factor change, relayout, paint)\n",
-        zoomMs);
+    std::printf(
+        "zoom frame (5,000)      %.3f ms/frame   (factor change, relayout, paint)\n", zoomMs);
     return 0;
 }
