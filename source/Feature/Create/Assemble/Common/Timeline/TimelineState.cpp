@@ -232,6 +232,20 @@ int TimelineState::globalCaretTick() const
     return g ? g->caretTick() : 0;
 }
 
+double TimelineState::paintXForGlobalTick(double tick) const
+{
+    const TimelineView *v = view();
+    const TimelineGraphicsScene *s = scene();
+    return v && s ? v->getPaintXForTick(s->globalTickToScene(tick)) : 0;
+}
+
+double TimelineState::globalTickForPaintX(double x) const
+{
+    const TimelineView *v = view();
+    const TimelineGraphicsScene *s = scene();
+    return v && s ? s->sceneTickToGlobal(v->getTickForPaintX(x)) : 0;
+}
+
 int TimelineState::caretTick() const
 {
     const TimelineGraphicsScene *s = scene();

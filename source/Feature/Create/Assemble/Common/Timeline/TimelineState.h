@@ -79,6 +79,9 @@ public:
     // view or scene.
     std::pair<double, double> viewHorizontalSelectionRange() const;
     bool hasViewHorizontalSelectionRange() const;
+    // Between global ticks and the view's paint x; 0 without a view and a scene.
+    double paintXForGlobalTick(double tick) const;
+    double globalTickForPaintX(double x) const;
 
     // ---- caret and playback ------------------------------------------------------------
 

@@ -176,20 +176,12 @@ QSize TimelineRulerTempoWidget::sizeHint() const
 
 double TimelineRulerTempoWidget::xForGlobalTick(double tick) const
 {
-    TimelineView *view = m_state ? m_state->view() : nullptr;
-    TimelineGraphicsScene *scene = m_state ? m_state->scene() : nullptr;
-    if (!view || !scene)
-        return 0;
-    return view->getPaintXForTick(scene->globalTickToScene(tick));
+    return m_state ? m_state->paintXForGlobalTick(tick) : 0;
 }
 
 double TimelineRulerTempoWidget::globalTickForX(double x) const
 {
-    TimelineView *view = m_state ? m_state->view() : nullptr;
-    TimelineGraphicsScene *scene = m_state ? m_state->scene() : nullptr;
-    if (!view || !scene)
-        return 0;
-    return scene->sceneTickToGlobal(view->getTickForPaintX(x));
+    return m_state ? m_state->globalTickForPaintX(x) : 0;
 }
 
 // ---- label geometry ----------------------------------------------------------------------
