@@ -1,9 +1,12 @@
 #include "Feature/Create/Assemble/Common/Timeline/Ruler/TimelineRulerGlobalState.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QHashFunctions>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointingDevice>
 
 #include <algorithm>
 #include <cmath>
@@ -49,6 +52,16 @@ bool isBarOrBeatType(LabelType type)
         || type == LabelType::BarSecLabel || type == LabelType::BeatSecLabel;
 }
 } // namespace
+
+std::unique_ptr<QMouseEvent> mouseMoveAtCursor(const QWidget *widget)
+{
+    const QPointF global(QCursor::pos());
+    const Qt::MouseButtons buttons = QGuiApplication::mouseButtons();
+    // The button of a move event is NoButton by Qt's rules; the buttons held travel in both.
+    return std::make_unique<QMouseEvent>(QEvent::MouseMove, widget->mapFromGlobal(global), global,
+        Qt::MouseButton(int(buttons)), buttons, QGuiApplication::keyboardModifiers(),
+        QPointingDevice::primaryPointingDevice());
+}
 
 TimelineRulerGlobalState::TimelineRulerGlobalState(QObject *parent)
     : QObject(parent)

@@ -16,9 +16,14 @@
 #include "Component/Project/TempoManager.h"
 
 class QMouseEvent;
+class QWidget;
 class TimelineState;
 
 namespace TimelineRulerPrivate {
+
+// A move of the pointer where it is now, with the buttons and keys held now, in the widget's
+// coordinates: lets a lane's drag follow a view that scrolls under a still pointer.
+std::unique_ptr<QMouseEvent> mouseMoveAtCursor(const QWidget *widget);
 
 // The kind of a cached ruler label; its value is part of the cache key.
 enum class LabelType : int {

@@ -1,12 +1,10 @@
 #include "Feature/Create/Assemble/Common/Timeline/Ruler/TimelineRulerLoopRangeWidget.h"
 
 #include <QCursor>
-#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPointingDevice>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -313,13 +311,7 @@ void TimelineRulerLoopRangeWidget::onHorizontalScroll()
 {
     if (m_dragMode == None)
         return;
-    const QPointF local = mapFromGlobal(QPointF(QCursor::pos()));
-    const Qt::MouseButtons buttons = QGuiApplication::mouseButtons();
-    // The button of a move event is NoButton by Qt's rules; the buttons held travel in both.
-    QMouseEvent move(QEvent::MouseMove, local, QPointF(QCursor::pos()),
-        Qt::MouseButton(int(buttons)), buttons, QGuiApplication::keyboardModifiers(),
-        QPointingDevice::primaryPointingDevice());
-    mouseMoveEvent(&move);
+    mouseMoveEvent(TimelineRulerPrivate::mouseMoveAtCursor(this).get());
 }
 
 // ---- loop edits ------------------------------------------------------------------------------

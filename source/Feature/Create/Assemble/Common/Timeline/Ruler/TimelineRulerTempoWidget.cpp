@@ -3,11 +3,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
-#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPointingDevice>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -484,13 +482,7 @@ void TimelineRulerTempoWidget::onHorizontalScroll()
 {
     if (m_dragMode != Dragging)
         return;
-    const QPointF local = mapFromGlobal(QPointF(QCursor::pos()));
-    const Qt::MouseButtons buttons = QGuiApplication::mouseButtons();
-    // The button of a move event is NoButton by Qt's rules; the buttons held travel in both.
-    QMouseEvent move(QEvent::MouseMove, local, QPointF(QCursor::pos()),
-        Qt::MouseButton(int(buttons)), buttons, QGuiApplication::keyboardModifiers(),
-        QPointingDevice::primaryPointingDevice());
-    mouseMoveEvent(&move);
+    mouseMoveEvent(TimelineRulerPrivate::mouseMoveAtCursor(this).get());
 }
 
 // ---- menus and edits ---------------------------------------------------------------------
