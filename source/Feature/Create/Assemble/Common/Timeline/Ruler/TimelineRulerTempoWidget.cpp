@@ -10,7 +10,6 @@
 #include <QWheelEvent>
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 
 #include "Base/Core/ActionFocus/ActionFocus.h"
@@ -19,6 +18,7 @@
 #include "Base/UIKit/Cursor/CursorFactory.h"
 #include "Base/UIKit/LineEdit/FloatLineEdit.h"
 #include "Base/UIKit/Menu/CommonMenu.h"
+#include "Base/Utils/Math/MathUtils.h"
 #include "Component/Project/Project.h"
 #include "Feature/Create/Assemble/Common/ScaleCalculator/RIRTimelineScaleXAxisCalculator.h"
 #include "Feature/Create/Assemble/Common/Timeline/Ruler/TimelineRulerWidget.h"
@@ -45,13 +45,6 @@ double boundedX(double x)
 {
     constexpr double reach = 1 << 24;
     return std::isfinite(x) ? std::clamp(x, -reach, reach) : 0.0;
-}
-
-int saturatedInt(double v)
-{
-    if (!std::isfinite(v))
-        return 0;
-    return int(std::clamp(v, double(INT_MIN), double(INT_MAX)));
 }
 
 bool controlHeld(const QMouseEvent *event)
@@ -216,7 +209,7 @@ int TimelineRulerTempoWidget::getTempoIndexForMousePos(const QPointF &pos) const
     TempoManager *target = tempoMgrTgt();
     if (!target || !m_state || !m_state->view() || !m_state->scene())
         return -1;
-    const int tick = saturatedInt(globalTickForX(pos.x()));
+    const int tick = MathUtils::SaturatingTruncToInt(globalTickForX(pos.x()));
     const int first = std::max(0, target->tempoIndexAtPos(tick, true));
     const int end = target->tempoIndexAfterPos(tick);
     for (int index = first; index < end; ++index) {
@@ -242,9 +235,10 @@ void TimelineRulerTempoWidget::paintEvent(QPaintEvent *)
     const int bottom = height() - 1;
     const int first = std::max(0,
         target->tempoIndexAtPos(
-            saturatedInt(scene->sceneTickToGlobal(view->getTickForViewBegin())), true));
+            MathUtils::SaturatingTruncToInt(scene->sceneTickToGlobal(view->getTickForViewBegin())),
+            true));
     const int end = target->tempoIndexAfterPos(
-        saturatedInt(scene->sceneTickToGlobal(view->getTickForViewEnd())));
+        MathUtils::SaturatingTruncToInt(scene->sceneTickToGlobal(view->getTickForViewEnd())));
 
     QList<int> unselected;
     QList<int> selected;
@@ -398,8 +392,8 @@ void TimelineRulerTempoWidget::dragTo(double sceneTick, const QPointF &pos)
     const double first = project->getTempoPos(selected.first());
     const double last = project->getTempoPos(selected.last());
     const double offset = std::max(0.0, snapped - p0 + first) - first;
-    m_state->expandProjectWhenNeeded(saturatedInt(last + offset));
-    setTempoDragPreviewOffset(saturatedInt(offset));
+    m_state->expandProjectWhenNeeded(MathUtils::SaturatingTruncToInt(last + offset));
+    setTempoDragPreviewOffset(MathUtils::SaturatingTruncToInt(offset));
 }
 
 void TimelineRulerTempoWidget::mouseReleaseEvent(QMouseEvent *event)
