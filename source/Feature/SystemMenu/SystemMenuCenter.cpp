@@ -23,12 +23,6 @@ QString SystemMenuCenter::caption(SystemMenuAction::ActionType type)
 {
     const char *text = nullptr;
     switch (type) {
-    case SystemMenuAction::Undo:
-        text = "撤销";
-        break;
-    case SystemMenuAction::Redo:
-        text = "重做";
-        break;
     case SystemMenuAction::SelectAll:
         text = "全选";
         break;
@@ -47,17 +41,14 @@ QString SystemMenuCenter::caption(SystemMenuAction::ActionType type)
     case SystemMenuAction::Delete:
         text = "删除";
         break;
-    case SystemMenuAction::EditWord:
-        text = "编辑歌词";
-        break;
     case SystemMenuAction::Split:
         text = "分割";
         break;
-    case SystemMenuAction::Merge:
-        text = "合并";
-        break;
     case SystemMenuAction::ApplyLoopRange:
         text = "设置循环段";
+        break;
+    default:
+        // Undo, Redo, EditWord and Merge get their captions with the application menu.
         break;
     }
     return text ? QCoreApplication::translate("SystemMenuCenter", text) : QString();
