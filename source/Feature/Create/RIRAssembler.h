@@ -2,10 +2,11 @@
 
 #include <QObject>
 
+class RIRPatternToolbarModel;
 class RIRTopbarModel;
 
 // Creates and owns the studio's module models and reloads them after a project load.
-// So far the transport model only. GUI thread only.
+// So far the transport and pattern-toolbar models. GUI thread only.
 class RIRAssembler : public QObject
 {
     Q_OBJECT
@@ -15,6 +16,8 @@ public:
 
     // Never null.
     RIRTopbarModel *topbarModel() const { return m_topbarModel; }
+    // Never null.
+    RIRPatternToolbarModel *patternToolbarModel() const { return m_patternToolbarModel; }
 
     // After a project has loaded: brings the modules and the shared timeline state up to
     // the new project.
@@ -22,4 +25,5 @@ public:
 
 private:
     RIRTopbarModel *m_topbarModel = nullptr;
+    RIRPatternToolbarModel *m_patternToolbarModel = nullptr;
 };

@@ -21,6 +21,17 @@ public:
         return true;
     }
 
+    // Stores the value with its key at a position of the key order (0 .. size()). False,
+    // and nothing stored, when the key is present or the position is out of range.
+    bool insertAt(int index, const Key &key, const Value &value)
+    {
+        if (index < 0 || index > m_keys.size() || m_hash.contains(key))
+            return false;
+        m_keys.insert(index, key);
+        m_hash.insert(key, value);
+        return true;
+    }
+
     // Exchanges the value of a present key, which keeps its place. False when absent.
     bool replace(const Key &key, const Value &value)
     {

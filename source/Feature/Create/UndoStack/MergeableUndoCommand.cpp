@@ -1,49 +1,58 @@
 #include "Feature/Create/UndoStack/MergeableUndoCommand.h"
 
-MergeableUndoCommand::MergeableUndoCommand(int mergeId, bool isKeyCommand, QUndoCommand *parent)
+#include <utility>
+
+#include "Base/Core/Log/QOVLog.h"
+
+MergeableUndoCommand::MergeableUndoCommand(
+    std::function<void()> undo, std::function<void()> redo, bool isKey, QUndoCommand *parent)
     : QUndoCommand(parent)
+    , m_undoImpl(std::move(undo))
+    , m_redoImpl(std::move(redo))
+    , m_isKey(isKey)
+{ }
+
+MergeableUndoCommand::MergeableUndoCommand(int mergeId, bool isKey, QUndoCommand *parent)
+    : QUndoCommand(parent)
+    , m_isKey(isKey)
     , m_mergeId(mergeId)
-    , m_isKeyCommand(isKeyCommand)
 { }
 
 MergeableUndoCommand::~MergeableUndoCommand() = default;
 
-void MergeableUndoCommand::redo()
-{
-    redoSelf();
-    for (const auto &command : m_absorbed)
-        command->redo();
-}
-
 void MergeableUndoCommand::undo()
 {
-    for (auto it = m_absorbed.rbegin(); it != m_absorbed.rend(); ++it)
-        (*it)->undo();
-    undoSelf();
+    for (auto it = m_mergedUndos.crbegin(); it != m_mergedUndos.crend(); ++it) {
+        if (*it)
+            (*it)();
+    }
+    if (m_undoImpl)
+        m_undoImpl();
 }
 
-bool MergeableUndoCommand::canAbsorb(const MergeableUndoCommand *) const
+void MergeableUndoCommand::redo()
 {
+    if (m_redoImpl)
+        m_redoImpl();
+    for (const auto &redo : std::as_const(m_mergedRedos)) {
+        if (redo)
+            redo();
+    }
+}
+
+bool MergeableUndoCommand::mergeWith(const QUndoCommand *other)
+{
+    if (!other || other->id() != id())
+        return false;
+    const auto *next = dynamic_cast<const MergeableUndoCommand *>(other);
+    if (!next || next->m_isKey)
+        return false;
+    QOV_LOG_DEBUG << "merging... id=" << id();
+    // The absorbed command's own functions come before what it absorbed, on both lists, so
+    // undo stays the exact reverse of redo.
+    m_mergedUndos.append(next->m_undoImpl);
+    m_mergedUndos.append(next->m_mergedUndos);
+    m_mergedRedos.append(next->m_redoImpl);
+    m_mergedRedos.append(next->m_mergedRedos);
     return true;
 }
-
-void MergeableUndoCommand::absorb(std::unique_ptr<MergeableUndoCommand> next)
-{
-    if (!next)
-        return;
-    MergeableUndoCommand *joined = next.get();
-    m_absorbed.push_back(std::move(next));
-    onAbsorbed(joined);
-}
-
-void MergeableUndoCommand::redoSelf()
-{
-    QUndoCommand::redo();
-}
-
-void MergeableUndoCommand::undoSelf()
-{
-    QUndoCommand::undo();
-}
-
-void MergeableUndoCommand::onAbsorbed(MergeableUndoCommand *) { }

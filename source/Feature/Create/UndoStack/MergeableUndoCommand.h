@@ -1,44 +1,48 @@
 #pragma once
 
+#include <QList>
 #include <QUndoCommand>
 
-#include <memory>
-#include <vector>
+#include <functional>
 
-// An undo command that can take later commands of its family into its own undo step.
-// RIRUndoStack runs a pushed command's redo and hands it to the top command (absorb) when
-// both share the merge id, the new one is no key command and the top accepts it
-// (canAbsorb). Undo undoes the absorbed commands in reverse order and then this one; redo
-// redoes this one and then the absorbed ones in order. Subclasses implement redoSelf and
-// undoSelf. QUndoStack's own merging is never used (mergeWith is false).
+// An undo command made of an undo and a redo function that can take later commands of its
+// id into its own undo step. When a later MergeableUndoCommand of the same id that is no key
+// command is pushed while this one is on top of the stack, QUndoStack::push calls mergeWith:
+// the later command's functions are appended here and the later command is deleted. So the
+// functions must never refer to the command that made them: capture values and shared
+// pointers instead. A key command starts a step; it absorbs but is never absorbed.
+// Redo runs the own function, then the merged ones in push order; undo is the exact
+// reverse. Empty functions are skipped. GUI thread only.
 class MergeableUndoCommand : public QUndoCommand
 {
 public:
-    MergeableUndoCommand(int mergeId, bool isKeyCommand, QUndoCommand *parent = nullptr);
+    // Subclasses built this way return their merge id from id().
+    MergeableUndoCommand(std::function<void()> undo, std::function<void()> redo, bool isKey,
+        QUndoCommand *parent = nullptr);
+    // id() returns mergeId; the functions start empty (setUndoImpl, setRedoImpl).
+    MergeableUndoCommand(int mergeId, bool isKey, QUndoCommand *parent = nullptr);
     ~MergeableUndoCommand() override;
 
+    void undo() override;
+    void redo() override;
     int id() const override { return m_mergeId; }
-    bool mergeWith(const QUndoCommand *) final { return false; }
-    void redo() final;
-    void undo() final;
+    // Subclasses may refuse more, calling this for the merge itself.
+    bool mergeWith(const QUndoCommand *other) override;
 
-    int mergeId() const { return m_mergeId; }
-    bool isKeyCommand() const { return m_isKeyCommand; }
-    // Whether the command accepts next into its step; next has the same merge id.
-    virtual bool canAbsorb(const MergeableUndoCommand *next) const;
-    // Takes next, already redone, into this command's step.
-    void absorb(std::unique_ptr<MergeableUndoCommand> next);
-    int absorbedCount() const { return int(m_absorbed.size()); }
-
-protected:
-    // By default the children's redo and undo, as QUndoCommand does.
-    virtual void redoSelf();
-    virtual void undoSelf();
-    // Called after next joined the step.
-    virtual void onAbsorbed(MergeableUndoCommand *next);
+    const std::function<void()> &undoImpl() const { return m_undoImpl; }
+    const std::function<void()> &redoImpl() const { return m_redoImpl; }
+    void setUndoImpl(const std::function<void()> &undo) { m_undoImpl = undo; }
+    void setRedoImpl(const std::function<void()> &redo) { m_redoImpl = redo; }
+    bool isKey() const { return m_isKey; }
+    void setIsKey(bool isKey) { m_isKey = isKey; }
+    // Functions of absorbed commands, in push order.
+    qsizetype mergedCount() const { return m_mergedRedos.size(); }
 
 private:
-    int m_mergeId;
-    bool m_isKeyCommand;
-    std::vector<std::unique_ptr<MergeableUndoCommand>> m_absorbed;
+    std::function<void()> m_undoImpl;
+    std::function<void()> m_redoImpl;
+    bool m_isKey = false;
+    QList<std::function<void()>> m_mergedUndos;
+    QList<std::function<void()>> m_mergedRedos;
+    int m_mergeId = -1;
 };

@@ -1,13 +1,36 @@
 #include "Feature/Create/UndoStack/RIRUndoStack.h"
 
-#include "Base/Core/Assert/QOVAssert.h"
+#include <QAction>
+#include <QKeySequence>
+
+#include <boost/type_index.hpp>
+
 #include "Base/Core/Log/QOVLog.h"
 #include "Base/SingletonDefine/SingletonHelper.h"
-#include "Feature/Create/UndoStack/MergeableUndoCommand.h"
+
+namespace {
+
+QString readableClassName(const QUndoCommand &command)
+{
+    return QString::fromStdString(boost::typeindex::type_id_runtime(command).pretty_name());
+}
+
+} // namespace
 
 RIRUndoStack::RIRUndoStack(QObject *parent)
     : QUndoStack(parent)
 { }
+
+RIRUndoStack::~RIRUndoStack()
+{
+    // Observers must not run while Qt's destructor deletes the history.
+    disconnect(this, &QUndoStack::canUndoChanged, nullptr, nullptr);
+    disconnect(this, &QUndoStack::canRedoChanged, nullptr, nullptr);
+    // QObject announces the stack's own destruction after the table is gone: a predicate the
+    // stack owns itself must not be looked up then.
+    disconnect(this, &QObject::destroyed, this, nullptr);
+    m_shortcutCanUndoPreds.clear();
+}
 
 RIRUndoStack *RIRUndoStack::instance()
 {
@@ -16,43 +39,84 @@ RIRUndoStack *RIRUndoStack::instance()
 
 void RIRUndoStack::push(QUndoCommand *command)
 {
-    if (!command)
+    if (!command) {
+        QOV_LOG_WARN << "refusing to push a null command";
         return;
-    QOV_LOG_INFO << "push" << command->text() << "id" << command->id();
-
-    auto *next = dynamic_cast<MergeableUndoCommand *>(command);
-    // QUndoStack deletes a command it merged, so absorption happens here, keeping it.
-    if (next && !next->isKeyCommand() && m_macroDepth == 0 && count() > 0
-        && index() == count()) {
-        auto *top = dynamic_cast<MergeableUndoCommand *>(
-            const_cast<QUndoCommand *>(this->command(count() - 1)));
-        if (top && top->mergeId() == next->mergeId() && top->canAbsorb(next)) {
-            const bool wasClean = isClean();
-            next->redo();
-            top->absorb(std::unique_ptr<MergeableUndoCommand>(next));
-            // The clean state named the top command as it was.
-            if (wasClean)
-                resetClean();
-            emit indexChanged(index());
-            return;
+    }
+    QOV_LOG_DEBUG << "pushing command" << static_cast<const void *>(command)
+                  << readableClassName(*command) << "chidren count" << command->childCount();
+    if (command->childCount() > 0) {
+        auto line = QOV_LOG_DEBUG;
+        for (int i = 0; i < command->childCount(); ++i) {
+            const QUndoCommand *child = command->child(i);
+            line << "command child at" << i << static_cast<const void *>(child)
+                 << (child ? readableClassName(*child) : QStringLiteral("null")) << "|";
         }
     }
     QUndoStack::push(command);
 }
 
-void RIRUndoStack::beginMacro(const QString &text)
+void RIRUndoStack::undo()
 {
-    ++m_macroDepth;
-    QUndoStack::beginMacro(text);
+    QOV_LOG_INFO << "undo triggered";
+    QUndoStack::undo();
 }
 
-void RIRUndoStack::endMacro()
+void RIRUndoStack::redo()
 {
-    A_ASSERT(m_macroDepth > 0);
-    if (m_macroDepth <= 0)
+    QOV_LOG_INFO << "redo triggered";
+    QUndoStack::redo();
+}
+
+QAction *RIRUndoStack::createUndoAction(QObject *parent, const QString &prefix)
+{
+    QAction *action = QUndoStack::createUndoAction(parent, prefix);
+    disconnect(action, &QAction::triggered, this, &QUndoStack::undo);
+    connect(action, &QAction::triggered, this, [this] {
+        if (canShortcutUndo())
+            undo();
+    });
+    action->setShortcut(QKeySequence::Undo);
+    return action;
+}
+
+QAction *RIRUndoStack::createRedoAction(QObject *parent, const QString &prefix)
+{
+    QAction *action = QUndoStack::createRedoAction(parent, prefix);
+    disconnect(action, &QAction::triggered, this, &QUndoStack::redo);
+    connect(action, &QAction::triggered, this, [this] {
+        if (canShortcutUndo())
+            redo();
+    });
+    action->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    return action;
+}
+
+void RIRUndoStack::registerShortcutCanUndoPred(QObject *owner, std::function<bool()> pred)
+{
+    if (!owner || !pred) {
+        QOV_LOG_WARN << "refusing an undo shortcut predicate without"
+                     << (owner ? "a function" : "an owner");
         return;
-    --m_macroDepth;
-    QUndoStack::endMacro();
+    }
+    m_shortcutCanUndoPreds.insert(owner, std::move(pred));
+    connect(owner, &QObject::destroyed, this,
+        [this](QObject *destroyed) { m_shortcutCanUndoPreds.remove(destroyed); });
+}
+
+void RIRUndoStack::unregisterShortcutCanUndoPred(QObject *owner)
+{
+    m_shortcutCanUndoPreds.remove(owner);
+}
+
+bool RIRUndoStack::canShortcutUndo() const
+{
+    // A copy: a predicate may register or unregister one.
+    const auto preds = m_shortcutCanUndoPreds;
+    bool result = true;
+    for (const auto &pred : preds)
+        result = pred() && result;
+    return result;
 }
 
 void RIRUndoStack::makeExtraDirty()
@@ -61,27 +125,25 @@ void RIRUndoStack::makeExtraDirty()
     emit cleanChanged(false);
 }
 
-void RIRUndoStack::registerShortcutCanUndoPred(QObject *owner, std::function<bool()> pred)
+bool RIRUndoStack::isClean() const
 {
-    A_ASSERT(owner);
-    if (!owner)
-        return;
-    m_shortcutPreds.append({QPointer<QObject>(owner), std::move(pred)});
+    return !m_extraDirty && QUndoStack::isClean();
 }
 
-bool RIRUndoStack::canProcessUndoShortcut()
+void RIRUndoStack::setClean()
 {
-    bool result = true;
-    for (qsizetype i = 0; i < m_shortcutPreds.size();) {
-        // Copied: a predicate may register another one.
-        const ShortcutPred entry = m_shortcutPreds.at(i);
-        if (!entry.owner) {
-            m_shortcutPreds.removeAt(i);
-            continue;
-        }
-        if (entry.pred && !entry.pred())
-            result = false;
-        ++i;
-    }
-    return result;
+    m_extraDirty = false;
+    QUndoStack::setClean();
+}
+
+void RIRUndoStack::resetClean()
+{
+    m_extraDirty = false;
+    QUndoStack::resetClean();
+}
+
+void RIRUndoStack::clear()
+{
+    m_extraDirty = false;
+    QUndoStack::clear();
 }

@@ -1,55 +1,61 @@
 #pragma once
 
-#include <QList>
-#include <QPointer>
+#include <QHash>
 #include <QUndoStack>
 
 #include <functional>
-#include <optional>
 
-// The one undo history of the studio. The extra-dirty flag keeps the document unclean for
-// changes that are not on the history (loaded audio, loop settings and the like).
-// push, beginMacro and endMacro hide QUndoStack's own: a mergeable command is absorbed by
-// the mergeable command on top (see MergeableUndoCommand); callers reach them through an
-// RIRUndoStack pointer. GUI thread only.
+class QAction;
+
+// The one undo history of the studio (not one per project: project IO clears it on load and
+// unload). Qt's rules for pushing, merging, macros and the clean index hold; on top of them
+// every push, undo and redo is logged, an extra-dirty flag keeps the document unclean for
+// changes that are not on the history (loop settings, loaded audio and the like), and
+// owners may veto the undo and redo actions while they are in the middle of a gesture.
+// The methods below hide QUndoStack's non-virtual ones: call them through an RIRUndoStack
+// pointer. GUI thread only.
 class RIRUndoStack : public QUndoStack
 {
     Q_OBJECT
 
 public:
     explicit RIRUndoStack(QObject *parent = nullptr);
+    ~RIRUndoStack() override;
 
     // Null while the singleton registry tears down.
     static RIRUndoStack *instance();
 
-    // Takes ownership and runs the command's redo. A mergeable command that is no key
-    // command is absorbed by the top command when no macro is open, nothing is undone, and
-    // the top is mergeable with the same id and accepts it; otherwise it is a step (or a
-    // macro child) of its own.
+    // Takes ownership, runs the command's redo and lets Qt merge it into the top command.
+    // A null command is refused with a warning.
     void push(QUndoCommand *command);
-    void beginMacro(const QString &text);
-    void endMacro();
-    int macroDepth() const { return m_macroDepth; }
+    // Never vetoed: the veto is for the actions only.
+    void undo();
+    void redo();
+
+    // Triggers run undo() only while canShortcutUndo(); standard Undo key.
+    QAction *createUndoAction(QObject *parent, const QString &prefix = QString());
+    // Triggers run redo() only while canShortcutUndo(); Ctrl+Shift+Z and no other key.
+    QAction *createRedoAction(QObject *parent, const QString &prefix = QString());
+
+    // Replaces an earlier predicate of the owner; dropped when the owner is destroyed.
+    void registerShortcutCanUndoPred(QObject *owner, std::function<bool()> pred);
+    void unregisterShortcutCanUndoPred(QObject *owner);
+    // Whether every registered predicate allows; each one is asked, also after a refusal.
+    bool canShortcutUndo() const;
 
     bool isExtraDirty() const { return m_extraDirty; }
     // Sets the flag and emits cleanChanged(false), every time.
     void makeExtraDirty();
     // Sets or clears the flag without a signal.
     void setExtraDirty(bool extraDirty) { m_extraDirty = extraDirty; }
-
-    // While owner lives, a false answer of pred blocks the undo and redo shortcuts.
-    void registerShortcutCanUndoPred(QObject *owner, std::function<bool()> pred);
-    // Whether every live owner's predicate allows the shortcuts.
-    bool canProcessUndoShortcut();
+    // False while the flag is set, whatever the history says.
+    bool isClean() const;
+    // These clear the flag first; the cleanChanged signals that follow are Qt's own.
+    void setClean();
+    void resetClean();
+    void clear();
 
 private:
-    struct ShortcutPred
-    {
-        QPointer<QObject> owner;
-        std::function<bool()> pred;
-    };
-
+    QHash<QObject *, std::function<bool()>> m_shortcutCanUndoPreds;
     bool m_extraDirty = false;
-    int m_macroDepth = 0;
-    QList<ShortcutPred> m_shortcutPreds;
 };

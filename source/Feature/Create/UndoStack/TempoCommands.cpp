@@ -24,206 +24,182 @@ QList<std::shared_ptr<TempoInfo>> copyRecords(const QList<std::shared_ptr<TempoI
     return copies;
 }
 
+void emitTempoAboutToChange()
+{
+    if (TimelineGlobalState *state = TimelineGlobalState::instance())
+        emit state->tempoAboutToChange();
+}
+
+void emitTempoChanged()
+{
+    if (TimelineGlobalState *state = TimelineGlobalState::instance())
+        emit state->tempoChanged();
+}
+
 } // namespace
 
 // ---- edit step ---------------------------------------------------------------------------
 
 TempoEditStartCommand::TempoEditStartCommand(QUndoCommand *parent)
-    : MergeableUndoCommand(kTempoCommandMergeId, true, parent)
+    : MergeableUndoCommand(emitTempoChanged, emitTempoAboutToChange, true, parent)
 {
     setText(commandText("Tempo edit"));
     if (TimelineGlobalState *state = TimelineGlobalState::instance())
         state->beginUserTempoEdit();
 }
 
-bool TempoEditStartCommand::canAbsorb(const MergeableUndoCommand *) const
+bool TempoEditStartCommand::mergeWith(const QUndoCommand *other)
 {
-    return m_open;
-}
-
-void TempoEditStartCommand::redoSelf()
-{
-    if (TimelineGlobalState *state = TimelineGlobalState::instance())
-        emit state->tempoAboutToChange();
-}
-
-void TempoEditStartCommand::undoSelf()
-{
-    if (TimelineGlobalState *state = TimelineGlobalState::instance())
-        emit state->tempoChanged();
-}
-
-void TempoEditStartCommand::onAbsorbed(MergeableUndoCommand *next)
-{
-    if (dynamic_cast<TempoEditEndCommand *>(next))
+    if (!m_open || !MergeableUndoCommand::mergeWith(other))
+        return false;
+    if (dynamic_cast<const TempoEditEndCommand *>(other))
         m_open = false;
+    return true;
 }
 
 TempoEditEndCommand::TempoEditEndCommand(QUndoCommand *parent)
-    : MergeableUndoCommand(kTempoCommandMergeId, false, parent)
+    : MergeableUndoCommand(emitTempoAboutToChange, emitTempoChanged, false, parent)
 {
     setText(commandText("Tempo edit end"));
     if (TimelineGlobalState *state = TimelineGlobalState::instance())
         state->endUserTempoEdit();
 }
 
-void TempoEditEndCommand::redoSelf()
-{
-    if (TimelineGlobalState *state = TimelineGlobalState::instance())
-        emit state->tempoChanged();
-}
-
-void TempoEditEndCommand::undoSelf()
-{
-    if (TimelineGlobalState *state = TimelineGlobalState::instance())
-        emit state->tempoAboutToChange();
-}
-
 // ---- changes -----------------------------------------------------------------------------
 
 TempoAddCommand::TempoAddCommand(int tick, double bpm, bool ramp, QUndoCommand *parent)
-    : MergeableUndoCommand(kTempoCommandMergeId, false, parent)
-    , m_tick(tick)
-    , m_bpm(bpm)
-    , m_ramp(ramp)
+    : MergeableUndoCommand(std::function<void()>(), std::function<void()>(), false, parent)
 {
     setText(commandText("Add tempo"));
-}
-
-void TempoAddCommand::redoSelf()
-{
-    Project *project = Project::instance();
-    if (!project)
-        return;
-    // The same point object on every redo, so that selections keep naming it.
-    if (!m_added)
-        m_added = std::make_shared<TempoManager::Tempo>(
-            std::make_shared<TempoInfo>(m_tick, m_bpm, m_ramp));
-    const QList<std::shared_ptr<TempoManager::Tempo>> before = project->tempos();
-    const int index = project->addTempo(m_added);
-    m_replaced.reset();
-    if (index < 0) {
-        QOV_LOG_WARN << "tempo point at" << m_tick << "with bpm" << m_bpm << "not added";
-        return;
-    }
-    if (project->tempoCount() == before.size() && index < before.size())
-        m_replaced = before.at(index);
-}
-
-void TempoAddCommand::undoSelf()
-{
-    Project *project = Project::instance();
-    if (!project || !m_added)
-        return;
-    const int index = project->getTempoIndex(m_added);
-    if (index < 0)
-        return;
-    if (m_replaced)
-        project->addTempo(m_replaced); // lies on the same tick: takes its place back
-    else
-        project->deleteTempo(index);
+    struct Points
+    {
+        std::shared_ptr<TempoManager::Tempo> added;
+        std::shared_ptr<TempoManager::Tempo> replaced;
+    };
+    // Shared by both functions: redo finds out what undo must put back.
+    auto points = std::make_shared<Points>();
+    setRedoImpl([points, tick, bpm, ramp] {
+        Project *project = Project::instance();
+        if (!project)
+            return;
+        // The same point object on every redo, so that selections keep naming it.
+        if (!points->added) {
+            points->added =
+                std::make_shared<TempoManager::Tempo>(std::make_shared<TempoInfo>(tick, bpm, ramp));
+        } else {
+            // A later command may have changed the point and been undone on a copy of it
+            // (a full tempo change puts copies in place): it comes back as this command made it.
+            points->added->setPos(tick);
+            points->added->setBpm(bpm);
+            points->added->setLerp(ramp);
+        }
+        const QList<std::shared_ptr<TempoManager::Tempo>> before = project->tempos();
+        const int index = project->addTempo(points->added);
+        points->replaced.reset();
+        if (index < 0) {
+            QOV_LOG_WARN << "tempo point at" << tick << "with bpm" << bpm << "not added";
+            return;
+        }
+        if (project->tempoCount() == before.size() && index < before.size())
+            points->replaced = before.at(index);
+    });
+    setUndoImpl([points, tick] {
+        Project *project = Project::instance();
+        if (!project || !points->added)
+            return;
+        int index = project->getTempoIndex(points->added);
+        // A full tempo change undone since put copies in place of the point objects; the map
+        // is as this redo left it, so the point on the tick is the added one.
+        if (index < 0)
+            index = project->tempoIndexAtPos(tick, false);
+        if (index < 0)
+            return;
+        if (points->replaced)
+            project->addTempo(points->replaced); // lies on the same tick: takes its place back
+        else
+            project->deleteTempo(index);
+    });
 }
 
 TempoBpmCommand::TempoBpmCommand(int index, double oldBpm, double newBpm, QUndoCommand *parent)
-    : MergeableUndoCommand(kTempoCommandMergeId, false, parent)
-    , m_index(index)
-    , m_oldBpm(oldBpm)
-    , m_newBpm(newBpm)
+    : MergeableUndoCommand(
+        [index, oldBpm] {
+            if (Project *project = Project::instance())
+                project->setBpm(index, oldBpm);
+        },
+        [index, newBpm] {
+            if (Project *project = Project::instance(); project && !project->setBpm(index, newBpm))
+                QOV_LOG_WARN << "tempo of point" << index << "not set to" << newBpm;
+        },
+        false, parent)
 {
     setText(commandText("Change tempo"));
 }
 
-void TempoBpmCommand::redoSelf()
-{
-    if (Project *project = Project::instance(); project && !project->setBpm(m_index, m_newBpm))
-        QOV_LOG_WARN << "tempo of point" << m_index << "not set to" << m_newBpm;
-}
-
-void TempoBpmCommand::undoSelf()
-{
-    if (Project *project = Project::instance())
-        project->setBpm(m_index, m_oldBpm);
-}
-
 TempoLerpCommand::TempoLerpCommand(int index, bool oldRamp, bool newRamp, QUndoCommand *parent)
-    : MergeableUndoCommand(kTempoCommandMergeId, false, parent)
-    , m_index(index)
-    , m_oldRamp(oldRamp)
-    , m_newRamp(newRamp)
+    : MergeableUndoCommand(
+        [index, oldRamp] {
+            if (Project *project = Project::instance())
+                project->setLerp(index, oldRamp);
+        },
+        [index, newRamp] {
+            if (Project *project = Project::instance())
+                project->setLerp(index, newRamp);
+        },
+        false, parent)
 {
     setText(commandText("Change tempo ramp"));
 }
 
-void TempoLerpCommand::redoSelf()
-{
-    if (Project *project = Project::instance())
-        project->setLerp(m_index, m_newRamp);
-}
-
-void TempoLerpCommand::undoSelf()
-{
-    if (Project *project = Project::instance())
-        project->setLerp(m_index, m_oldRamp);
-}
-
 TempoDeleteCommand::TempoDeleteCommand(int index, QUndoCommand *parent)
-    : MergeableUndoCommand(kTempoCommandMergeId, false, parent)
-    , m_index(index)
+    : MergeableUndoCommand(std::function<void()>(), std::function<void()>(), false, parent)
 {
     setText(commandText("Delete tempo"));
-}
-
-void TempoDeleteCommand::redoSelf()
-{
-    Project *project = Project::instance();
-    m_removed.reset();
-    if (!project)
-        return;
-    if (m_index <= 0 || m_index >= project->tempoCount()) {
-        QOV_LOG_WARN << "no deletable tempo point at index" << m_index;
-        return;
-    }
-    m_removed = project->deleteTempo(m_index);
-}
-
-void TempoDeleteCommand::undoSelf()
-{
-    Project *project = Project::instance();
-    if (project && m_removed)
-        project->addTempo(m_removed);
+    auto removed = std::make_shared<std::shared_ptr<TempoManager::Tempo>>();
+    setRedoImpl([removed, index] {
+        Project *project = Project::instance();
+        removed->reset();
+        if (!project)
+            return;
+        if (index <= 0 || index >= project->tempoCount()) {
+            QOV_LOG_WARN << "no deletable tempo point at index" << index;
+            return;
+        }
+        *removed = project->deleteTempo(index);
+    });
+    setUndoImpl([removed] {
+        Project *project = Project::instance();
+        if (project && *removed)
+            project->addTempo(*removed);
+    });
 }
 
 TempoFullChangeCommand::TempoFullChangeCommand(const QList<std::shared_ptr<TempoInfo>> &oldTempos,
     const QList<std::shared_ptr<TempoInfo>> &newTempos, QUndoCommand *parent)
-    : MergeableUndoCommand(kTempoCommandMergeId, false, parent)
-    , m_oldTempos(copyRecords(oldTempos))
-    , m_newTempos(copyRecords(newTempos))
+    : MergeableUndoCommand(
+        [oldTempos = copyRecords(oldTempos)] {
+            if (Project *project = Project::instance())
+                project->setTempoInfo(oldTempos);
+        },
+        [newTempos = copyRecords(newTempos)] {
+            if (Project *project = Project::instance())
+                project->setTempoInfo(newTempos);
+        },
+        false, parent)
 {
     setText(commandText("Replace tempos"));
 }
 
-void TempoFullChangeCommand::redoSelf()
-{
-    if (Project *project = Project::instance())
-        project->setTempoInfo(m_newTempos);
-}
-
-void TempoFullChangeCommand::undoSelf()
-{
-    if (Project *project = Project::instance())
-        project->setTempoInfo(m_oldTempos);
-}
-
 TempoBeatsPerBarCommand::TempoBeatsPerBarCommand(
     int oldBeatsPerBar, int newBeatsPerBar, QUndoCommand *parent)
-    : MergeableUndoCommand(kTempoCommandMergeId, false, parent)
+    : QUndoCommand(parent)
     , m_oldBeatsPerBar(oldBeatsPerBar)
     , m_newBeatsPerBar(newBeatsPerBar)
 {
     setText(commandText("Change beats per bar"));
 }
 
-void TempoBeatsPerBarCommand::redoSelf()
+void TempoBeatsPerBarCommand::redo()
 {
     if (Project *project = Project::instance())
         project->setBeatsPerBar(m_newBeatsPerBar);
@@ -231,7 +207,7 @@ void TempoBeatsPerBarCommand::redoSelf()
         emit state->beatsPerBarChanged();
 }
 
-void TempoBeatsPerBarCommand::undoSelf()
+void TempoBeatsPerBarCommand::undo()
 {
     if (Project *project = Project::instance())
         project->setBeatsPerBar(m_oldBeatsPerBar);

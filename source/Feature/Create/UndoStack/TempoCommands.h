@@ -10,7 +10,8 @@
 
 // The tempo command family (merge id 0) acting on the project's tempo map. A tempo edit is
 // one undo step: TempoEditStartCommand (a key command) absorbs the change commands pushed
-// after it and closes when it absorbs a TempoEditEndCommand.
+// after it and closes when it absorbs a TempoEditEndCommand. The changes live in the
+// functions each constructor installs, so they survive the merge.
 // GUI thread only.
 
 constexpr int kTempoCommandMergeId = 0;
@@ -18,17 +19,14 @@ constexpr int kTempoCommandMergeId = 0;
 class TempoEditStartCommand : public MergeableUndoCommand
 {
 public:
-    // Announces the user tempo edit (when none is open).
+    // Announces the user tempo edit (when none is open). Redo: tempoAboutToChange; undo:
+    // tempoChanged.
     explicit TempoEditStartCommand(QUndoCommand *parent = nullptr);
 
+    int id() const override { return kTempoCommandMergeId; }
     bool isOpen() const { return m_open; }
-    bool canAbsorb(const MergeableUndoCommand *next) const override;
-
-protected:
-    // Redo: tempoAboutToChange; undo: tempoChanged.
-    void redoSelf() override;
-    void undoSelf() override;
-    void onAbsorbed(MergeableUndoCommand *next) override;
+    // A closed step takes nothing more.
+    bool mergeWith(const QUndoCommand *other) override;
 
 private:
     bool m_open = true;
@@ -38,31 +36,20 @@ class TempoEditEndCommand : public MergeableUndoCommand
 {
 public:
     // Ends the user tempo edit (when one is open) before it is pushed, so that commands
-    // pushed in reaction still join the open step.
+    // pushed in reaction still join the open step. Redo: tempoChanged; undo:
+    // tempoAboutToChange.
     explicit TempoEditEndCommand(QUndoCommand *parent = nullptr);
 
-protected:
-    // Redo: tempoChanged; undo: tempoAboutToChange.
-    void redoSelf() override;
-    void undoSelf() override;
+    int id() const override { return kTempoCommandMergeId; }
 };
 
 class TempoAddCommand : public MergeableUndoCommand
 {
 public:
+    // A point that the new one replaced (same tick, or the first point) comes back on undo.
     TempoAddCommand(int tick, double bpm, bool ramp, QUndoCommand *parent = nullptr);
 
-protected:
-    // A point that the new one replaced (same tick, or the first point) comes back on undo.
-    void redoSelf() override;
-    void undoSelf() override;
-
-private:
-    int m_tick;
-    double m_bpm;
-    bool m_ramp;
-    std::shared_ptr<TempoManager::Tempo> m_added;
-    std::shared_ptr<TempoManager::Tempo> m_replaced;
+    int id() const override { return kTempoCommandMergeId; }
 };
 
 class TempoBpmCommand : public MergeableUndoCommand
@@ -70,14 +57,7 @@ class TempoBpmCommand : public MergeableUndoCommand
 public:
     TempoBpmCommand(int index, double oldBpm, double newBpm, QUndoCommand *parent = nullptr);
 
-protected:
-    void redoSelf() override;
-    void undoSelf() override;
-
-private:
-    int m_index;
-    double m_oldBpm;
-    double m_newBpm;
+    int id() const override { return kTempoCommandMergeId; }
 };
 
 class TempoLerpCommand : public MergeableUndoCommand
@@ -85,14 +65,7 @@ class TempoLerpCommand : public MergeableUndoCommand
 public:
     TempoLerpCommand(int index, bool oldRamp, bool newRamp, QUndoCommand *parent = nullptr);
 
-protected:
-    void redoSelf() override;
-    void undoSelf() override;
-
-private:
-    int m_index;
-    bool m_oldRamp;
-    bool m_newRamp;
+    int id() const override { return kTempoCommandMergeId; }
 };
 
 class TempoDeleteCommand : public MergeableUndoCommand
@@ -101,13 +74,7 @@ public:
     // The first point (index 0) is never deleted: the map must begin at tick 0.
     explicit TempoDeleteCommand(int index, QUndoCommand *parent = nullptr);
 
-protected:
-    void redoSelf() override;
-    void undoSelf() override;
-
-private:
-    int m_index;
-    std::shared_ptr<TempoManager::Tempo> m_removed;
+    int id() const override { return kTempoCommandMergeId; }
 };
 
 class TempoFullChangeCommand : public MergeableUndoCommand
@@ -117,24 +84,18 @@ public:
     TempoFullChangeCommand(const QList<std::shared_ptr<TempoInfo>> &oldTempos,
         const QList<std::shared_ptr<TempoInfo>> &newTempos, QUndoCommand *parent = nullptr);
 
-protected:
-    void redoSelf() override;
-    void undoSelf() override;
-
-private:
-    QList<std::shared_ptr<TempoInfo>> m_oldTempos;
-    QList<std::shared_ptr<TempoInfo>> m_newTempos;
+    int id() const override { return kTempoCommandMergeId; }
 };
 
-class TempoBeatsPerBarCommand : public MergeableUndoCommand
+// Not part of a tempo step: pushed alone, never merged.
+class TempoBeatsPerBarCommand : public QUndoCommand
 {
 public:
     // Sets the project's beats per bar; both directions emit beatsPerBarChanged.
     TempoBeatsPerBarCommand(int oldBeatsPerBar, int newBeatsPerBar, QUndoCommand *parent = nullptr);
 
-protected:
-    void redoSelf() override;
-    void undoSelf() override;
+    void undo() override;
+    void redo() override;
 
 private:
     int m_oldBeatsPerBar;

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <utility>
 
 #include "Component/Project/Project.h"
 #include "Component/Project/TempoInfo.h"
@@ -34,7 +35,8 @@ protected:
         TimelineGlobalState *state = TimelineGlobalState::instance();
         state->endUserTempoEdit();
         emit state->tempoChanged();
-        const auto record = [this](const char *name) { return [this, name] { m_log.append(name); }; };
+        const auto record
+            = [this](const char *name) { return [this, name] { m_log.append(name); }; };
         m_connections = {
             QObject::connect(state, &TimelineGlobalState::tempoUserEditBegin, record("begin")),
             QObject::connect(state, &TimelineGlobalState::tempoUserEditEnd, record("end")),
@@ -185,9 +187,55 @@ TEST_F(TempoCommandsTest, BeatsPerBarChangesAnnounceBothWays)
 {
     QSignalSpy spy(TimelineGlobalState::instance(), &TimelineGlobalState::beatsPerBarChanged);
     RIRUndoStack *stack = RIRUndoStack::instance();
+    stack->push(new TempoEditStartCommand());
+    stack->push(new TempoBpmCommand(1, 100.0, 150.0));
+    stack->push(new TempoEditEndCommand());
     stack->push(new TempoBeatsPerBarCommand(4, 3));
+    // A step of its own, never part of the tempo step before it.
+    EXPECT_EQ(stack->count(), 2);
     EXPECT_EQ(Project::instance()->beatsPerBar(), 3);
     stack->undo();
     EXPECT_EQ(Project::instance()->beatsPerBar(), 4);
+    EXPECT_EQ(projectTempoMapText(), QStringList({"0:120", "960:150"}));
     EXPECT_EQ(spy.count(), 2);
+}
+
+TEST_F(TempoCommandsTest, TwoEditsInARowAreTwoSteps)
+{
+    RIRUndoStack *stack = RIRUndoStack::instance();
+    for (const auto &[oldBpm, newBpm] : {std::pair(100.0, 150.0), std::pair(150.0, 90.0)}) {
+        stack->push(new TempoEditStartCommand());
+        stack->push(new TempoBpmCommand(1, oldBpm, newBpm));
+        stack->push(new TempoEditEndCommand());
+    }
+    EXPECT_EQ(stack->count(), 2);
+    stack->undo();
+    EXPECT_EQ(projectTempoMapText(), QStringList({"0:120", "960:150"}));
+    stack->undo();
+    EXPECT_EQ(projectTempoMapText(), QStringList({"0:120", "960:100"}));
+}
+
+TEST_F(TempoCommandsTest, DeletingMarksTwoAndFourUndoesToTheSameMarksAndRamps)
+{
+    Project *project = Project::instance();
+    project->setTempoInfo(tempoInfos({{0, 120.0, false}, {480, 110.0, true}, {960, 100.0, false},
+        {1440, 90.0, false}, {1920, 80.0, true}, {2400, 70.0, false}}));
+    const QStringList before {"0:120", "480:110~", "960:100", "1440:90", "1920:80~", "2400:70"};
+    const auto third = project->getTempo(2);
+    const auto fifth = project->getTempo(4);
+    TimelineGlobalState *state = TimelineGlobalState::instance();
+    state->setSelectedTempoIndex({4, 2}, project);
+    state->deleteSelectedTempo();
+
+    RIRUndoStack *stack = RIRUndoStack::instance();
+    EXPECT_EQ(stack->count(), 1);
+    // Deleting from the top keeps the lower index valid; the ramps into the gone marks end.
+    const QStringList after {"0:120", "480:110", "1440:90", "2400:70"};
+    EXPECT_EQ(projectTempoMapText(), after);
+    stack->undo();
+    EXPECT_EQ(projectTempoMapText(), before);
+    EXPECT_EQ(project->getTempo(2), third);
+    EXPECT_EQ(project->getTempo(4), fifth);
+    stack->redo();
+    EXPECT_EQ(projectTempoMapText(), after);
 }

@@ -1,15 +1,28 @@
 #include "Feature/Create/Assemble/Track/TrackViewState.h"
 
+#include <algorithm>
+
 #include "Base/Core/Assert/QOVAssert.h"
 #include "Component/AudioModel/RIRAudioGraphModel.h"
+#include "Component/Project/Pattern/AudioPattern.h"
 #include "Component/Project/Pattern/BasePattern.h"
+#include "Component/Project/Pattern/PatternGeometry.h"
+#include "Component/Project/Pattern/SingPattern.h"
 #include "Component/Project/Project.h"
+#include "Component/Project/TempoInfo.h"
+#include "Component/Project/TempoManager.h"
 #include "Component/Project/Track/AudioTrack.h"
 #include "Component/Project/Track/BaseTrack.h"
 #include "Component/Project/Track/PatternTrack.h"
+#include "Component/Project/Track/SingTrack.h"
 #include "Feature/Create/Assemble/Common/Timeline/TimelineGlobalState.h"
 #include "Feature/Create/Assemble/Common/Timeline/TimelineGraphicsScene.h"
+#include "Feature/Create/Assemble/Track/PatternBaseGraphicsObject.h"
+#include "Feature/Create/Assemble/Track/TrackGraphicsScene.h"
+#include "Feature/Create/Assemble/Track/TrackGraphicsView.h"
 #include "Feature/Create/ProjectIO/RIRProjectIO.h"
+#include "Feature/Create/UndoStack/PatternMoveByTempoCommand.h"
+#include "Feature/Create/UndoStack/RIRUndoStack.h"
 
 namespace {
 TrackViewState *s_aliveTrackState = nullptr;
@@ -20,8 +33,8 @@ TrackViewState::TrackViewState(QObject *parent)
 {
     s_aliveTrackState = this;
     if (TimelineGlobalState *global = TimelineState::global())
-        connect(global, &TimelineGlobalState::trackCellChanged, this,
-            &TrackViewState::userCellChanged);
+        connect(
+            global, &TimelineGlobalState::trackCellChanged, this, &TrackViewState::userCellChanged);
     // The model creates the audio context on the same signal; built first, its connection
     // runs first, so the announced tracks find a context to go into.
     RIRAudioGraphModel::instance();
@@ -29,12 +42,133 @@ TrackViewState::TrackViewState(QObject *parent)
     connect(projectIO, &RIRProjectIO::projectLoaded, this, &TrackViewState::onProjectLoaded);
     connect(
         projectIO, &RIRProjectIO::projectUnloaded, this, [this] { m_projectAnnounced = false; });
+    connect(this, &TrackViewState::trackRemoved, this,
+        [this](std::shared_ptr<BaseTrack> track) { m_trackMaxMinPitch.remove(track.get()); });
+    connectTempoUserEdit();
 }
 
 TrackViewState::~TrackViewState()
 {
     if (s_aliveTrackState == this)
         s_aliveTrackState = nullptr;
+}
+
+bool TrackViewState::isTrackSelected(int index) const
+{
+    return m_selectedTracks.contains(index);
+}
+
+void TrackViewState::setTrackSelected(int index, bool selected)
+{
+    const bool changed
+        = selected ? !m_selectedTracks.contains(index) : m_selectedTracks.remove(index);
+    if (!changed)
+        return;
+    if (selected)
+        m_selectedTracks.insert(index);
+    emit selectedTracksChanged();
+}
+
+QList<int> TrackViewState::selectedTrackIDs() const
+{
+    QList<int> indexes = m_selectedTracks.values();
+    std::sort(indexes.begin(), indexes.end());
+    return indexes;
+}
+
+void TrackViewState::setSelectedTrackIDs(const QList<int> &indexes)
+{
+    const QSet<int> selection(indexes.cbegin(), indexes.cend());
+    if (selection == m_selectedTracks)
+        return;
+    m_selectedTracks = selection;
+    emit selectedTracksChanged();
+}
+
+void TrackViewState::setLastSingleSelectTriggeredTrackID(int index)
+{
+    m_lastSingleSelectTriggeredTrackID = index;
+}
+
+void TrackViewState::setVerticalSelection(const std::pair<int, int> &range)
+{
+    if (range == m_verticalSelection)
+        return;
+    m_verticalSelection = range;
+    emit verticalSelectionChanged();
+}
+
+bool TrackViewState::isVerticalSelectionValid() const
+{
+    return m_verticalSelection.first >= 0
+        && m_verticalSelection.second >= m_verticalSelection.first;
+}
+
+bool TrackViewState::havePartiallyPatternSelection(bool allowLine) const
+{
+    const TrackGraphicsScene *s = scene();
+    return s && !s->partiallySelectedPatternItems(allowLine).isEmpty();
+}
+
+std::shared_ptr<BasePattern> TrackViewState::currentPattern() const
+{
+    return currentPatternIdx().first >= 0 ? m_currentPattern : nullptr;
+}
+
+std::pair<int, int> TrackViewState::currentPatternIdx() const
+{
+    if (!m_currentPattern)
+        return {-1, -1};
+    return Project::instance()->getIndexForPattern(m_currentPattern.get());
+}
+
+void TrackViewState::setCurrentPatternIdx(const std::pair<int, int> &index)
+{
+    m_currentPattern = Project::instance()->getPattern(index.first, index.second);
+}
+
+void TrackViewState::resetCurrentPattern()
+{
+    m_currentPattern.reset();
+}
+
+TrackGraphicsScene *TrackViewState::scene() const
+{
+    return qobject_cast<TrackGraphicsScene *>(TimelineState::scene());
+}
+
+TrackGraphicsView *TrackViewState::view() const
+{
+    return qobject_cast<TrackGraphicsView *>(TimelineState::view());
+}
+
+std::optional<std::pair<int, int>> TrackViewState::trackMaxMinPitch(
+    const std::shared_ptr<SingTrack> &track) const
+{
+    const auto it = m_trackMaxMinPitch.constFind(track.get());
+    if (it == m_trackMaxMinPitch.cend())
+        return std::nullopt;
+    return it.value();
+}
+
+void TrackViewState::updateTrackMaxMinPitchCache(const std::shared_ptr<SingTrack> &track)
+{
+    A_ASSERT(track);
+    if (!track)
+        return;
+    std::optional<std::pair<int, int>> range;
+    track->foreachPattern([&range](std::shared_ptr<SingPattern> pattern) {
+        pattern->foreachNote([&range](std::shared_ptr<SingNote> note) {
+            const int pitch = note->pitch();
+            range = range
+                ? std::make_pair(std::max(range->first, pitch), std::min(range->second, pitch))
+                : std::make_pair(pitch, pitch);
+        });
+    });
+    if (range)
+        m_trackMaxMinPitch.insert(track.get(), *range);
+    else
+        m_trackMaxMinPitch.remove(track.get());
 }
 
 TrackViewState *TrackViewState::aliveObject()
@@ -74,6 +208,93 @@ void TrackViewState::announceProjectContent()
                 [this, &patternTrack](std::shared_ptr<BasePattern> pattern) {
                     emit patternAdded(patternTrack, pattern);
                 });
+        }
+    });
+}
+
+// ---- audio patterns across a tempo edit --------------------------------------------------
+
+namespace {
+
+struct AudioPatternMove
+{
+    std::shared_ptr<AudioPattern> pattern;
+    PatternGeometry oldGeometry;
+    PatternGeometry newGeometry;
+};
+
+bool sameGeometry(const PatternGeometry &a, const PatternGeometry &b)
+{
+    return a.pos == b.pos && a.dur == b.dur && a.clipPos == b.clipPos && a.clipDur == b.clipDur;
+}
+
+int clipBegin(const PatternGeometry &g)
+{
+    return g.pos + g.clipPos;
+}
+
+int clipEnd(const PatternGeometry &g)
+{
+    return g.pos + g.clipPos + g.clipDur;
+}
+
+// Every audio pattern of the track under the new map, by new clip start. Audio keeps its
+// length in seconds, so a slower tempo can make a clip reach into the next one: the earlier
+// clip is cut where the next begins.
+QList<AudioPatternMove> audioPatternMovesInNewTempo(const TempoManager &oldMap,
+    const TempoManager &newMap, const std::shared_ptr<AudioTrack> &track)
+{
+    QList<AudioPatternMove> moves;
+    track->foreachPattern([&](std::shared_ptr<AudioPattern> pattern) {
+        moves.append({pattern, PatternGeometry::constructFrom(pattern),
+            calculatePatternGeometryInNewTempo(oldMap, newMap, track, pattern)});
+    });
+    std::stable_sort(moves.begin(), moves.end(), [](const auto &a, const auto &b) {
+        return clipBegin(a.newGeometry) < clipBegin(b.newGeometry);
+    });
+    for (qsizetype i = 0; i + 1 < moves.size(); ++i) {
+        PatternGeometry &current = moves[i].newGeometry;
+        const int nextBegin = clipBegin(moves.at(i + 1).newGeometry);
+        if (nextBegin < clipEnd(current))
+            current.clipDur = nextBegin - clipBegin(current);
+    }
+    return moves;
+}
+
+} // namespace
+
+void TrackViewState::connectTempoUserEdit()
+{
+    TimelineGlobalState *global = TimelineState::global();
+    if (!global)
+        return;
+    connect(global, &TimelineGlobalState::tempoUserEditBegin, this,
+        [this] { m_temposBeforeEdit = Project::instance()->tempoInfo(); });
+    connect(global, &TimelineGlobalState::tempoUserEditEnd, this, [this] {
+        m_temposAfterEdit = Project::instance()->tempoInfo();
+        rePositionAudioPatternsDueToTempoChange();
+        m_temposBeforeEdit.clear();
+        m_temposAfterEdit.clear();
+    });
+}
+
+void TrackViewState::rePositionAudioPatternsDueToTempoChange()
+{
+    A_ASSERT(!m_temposBeforeEdit.isEmpty());
+    A_ASSERT(!m_temposAfterEdit.isEmpty());
+    // An empty map has no time at all: moving by it would throw every audio pattern to 0.
+    const TempoManager oldMap(m_temposBeforeEdit);
+    const TempoManager newMap(m_temposAfterEdit);
+    if (oldMap.tempoCount() == 0 || newMap.tempoCount() == 0)
+        return;
+    RIRUndoStack *stack = RIRUndoStack::instance();
+    Project::instance()->foreachAudioTrack([&](std::shared_ptr<AudioTrack> track) {
+        for (const AudioPatternMove &move : audioPatternMovesInNewTempo(oldMap, newMap, track)) {
+            if (sameGeometry(move.oldGeometry, move.newGeometry))
+                continue;
+            expandProjectWhenNeeded(clipEnd(move.newGeometry));
+            stack->push(new PatternMoveByTempoCommand(
+                this, track, move.pattern, move.oldGeometry, move.newGeometry));
         }
     });
 }

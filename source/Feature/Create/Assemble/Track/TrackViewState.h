@@ -1,6 +1,12 @@
 #pragma once
 
+#include <QHash>
+#include <QList>
+#include <QSet>
+
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "Feature/Create/Assemble/Common/Timeline/TimelineState.h"
 
@@ -9,6 +15,10 @@ class AudioTrack;
 class BasePattern;
 class BaseTrack;
 class PatternTrack;
+class SingTrack;
+class TrackGraphicsScene;
+class TrackGraphicsView;
+struct TempoInfo;
 
 // The arrangement's state: its timeline state, and the announcer of every added, removed or
 // changed track and pattern of the live project to the studio's models. One is alive at a
@@ -31,8 +41,65 @@ public:
     // each, in order, as added (not a dry run).
     void announceProjectContent();
 
+    // ---- track selection ----------------------------------------------------------------
+
+    bool isTrackSelected(int index) const;
+    // Emits selectedTracksChanged when the selection changed.
+    void setTrackSelected(int index, bool selected);
+    // Sorted.
+    QList<int> selectedTrackIDs() const;
+    // Emits selectedTracksChanged when the selection changed.
+    void setSelectedTrackIDs(const QList<int> &indexes);
+
+    // Emits nothing; the anchor of shift selection, -1 for none.
+    int lastSingleSelectTriggeredTrackID() const { return m_lastSingleSelectTriggeredTrackID; }
+    void setLastSingleSelectTriggeredTrackID(int index);
+
+    // ---- track range of the selection ----------------------------------------------------
+
+    // (first, last) track index; (-1, -1) when none.
+    std::pair<int, int> verticalSelection() const { return m_verticalSelection; }
+    // Emits verticalSelectionChanged when the range changed.
+    void setVerticalSelection(const std::pair<int, int> &range);
+    bool isVerticalSelectionValid() const;
+    // Whether any pattern item overlaps the selection (see
+    // TrackGraphicsScene::partiallySelectedPatternItems); false without a scene.
+    bool havePartiallyPatternSelection(bool allowLine) const;
+
+    // ---- current pattern -----------------------------------------------------------------
+
+    // Empty when none is current or the project no longer holds it.
+    std::shared_ptr<BasePattern> currentPattern() const;
+    // (track index, pattern index) in the live project; (-1, -1) when none.
+    std::pair<int, int> currentPatternIdx() const;
+    // An index that names no pattern clears the current pattern.
+    void setCurrentPatternIdx(const std::pair<int, int> &index);
+    void resetCurrentPattern();
+
+    // ---- the arrangement's view ----------------------------------------------------------
+
+    // Null without an arrangement view (or scene).
+    TrackGraphicsScene *scene() const;
+    TrackGraphicsView *view() const;
+
+    // The highest and lowest note pitch of the track as last computed; none before the
+    // first computation or for a track without notes.
+    std::optional<std::pair<int, int>> trackMaxMinPitch(
+        const std::shared_ptr<SingTrack> &track) const;
+    void updateTrackMaxMinPitchCache(const std::shared_ptr<SingTrack> &track);
+
     // A caret click in the arrangement selects the caret's line.
     void caretSetSelectionHandler(int trackIdx, int tick) override;
+
+    // ---- audio patterns across a tempo edit ----------------------------------------------
+
+    // Pushes one PatternMoveByTempoCommand per audio pattern whose ticks must change so that
+    // its audio stays where it was heard under the tempo map from before the user's tempo
+    // edit (kept from tempoUserEditBegin) and after it (kept on tempoUserEditEnd, which runs
+    // this); inside the open tempo edit they join its step. Clips of one track are cut so
+    // that they do not overlap, and the project grows when a moved clip ends beyond it.
+    // Without both maps nothing moves.
+    void rePositionAudioPatternsDueToTempoChange();
 
 signals:
     void trackAdded(std::shared_ptr<BaseTrack> track, bool dryRun);
@@ -53,6 +120,24 @@ signals:
         std::shared_ptr<BasePattern> pattern, bool isDurExpanding);
     void audioPatternGainChanged(
         std::shared_ptr<AudioTrack> track, std::shared_ptr<AudioPattern> pattern);
+    // Emitted by the edit commands for the headers, the arrangement and the piano roll.
+    void trackNameChanged(std::shared_ptr<BaseTrack> track);
+    void trackColorChanged(std::shared_ptr<BaseTrack> track);
+    void trackDefaultLanguageChanged(std::shared_ptr<SingTrack> track);
+    void trackSingerChanged(std::shared_ptr<SingTrack> track, bool noNeedToMarkDirty);
+    void headAreaUpdateAsked();
+    void patternNameChanged(
+        std::shared_ptr<PatternTrack> track, std::shared_ptr<BasePattern> pattern);
+    void patternGeometryAboutToModified(
+        std::shared_ptr<PatternTrack> track, std::shared_ptr<BasePattern> pattern);
+    void patternEditSceneRebuildAsked(
+        std::shared_ptr<PatternTrack> track, std::shared_ptr<BasePattern> pattern);
+    void patternSelectionChanged();
+    void selectedTracksChanged();
+    void verticalSelectionChanged();
+    // The notes of the pattern changed in the piano roll; the arrangement redraws it.
+    void pianoViewNoteChanged(
+        std::shared_ptr<PatternTrack> track, std::shared_ptr<BasePattern> pattern);
 
 private:
     void onProjectLoaded();
@@ -60,4 +145,15 @@ private:
     // Set from an announcement to the next unload: a project loaded again without an unload
     // is mirrored already, and announcing it twice would give each track a second node.
     bool m_projectAnnounced = false;
+    QSet<int> m_selectedTracks;
+    int m_lastSingleSelectTriggeredTrackID = -1;
+    std::pair<int, int> m_verticalSelection {-1, -1};
+    std::shared_ptr<BasePattern> m_currentPattern;
+    // (highest, lowest) pitch by track; dropped when the track is removed.
+    QHash<const BaseTrack *, std::pair<int, int>> m_trackMaxMinPitch;
+
+    // The tempo map before and after the open user tempo edit; empty outside one.
+    void connectTempoUserEdit();
+    QList<std::shared_ptr<TempoInfo>> m_temposBeforeEdit;
+    QList<std::shared_ptr<TempoInfo>> m_temposAfterEdit;
 };

@@ -1,40 +1,74 @@
 #pragma once
 
-#include <QGraphicsObject>
 #include <QList>
+#include <QPointer>
+#include <QRectF>
 #include <QString>
 
 #include <memory>
 
 #include "Component/Project/SingNote.h"
+#include "Component/Project/Syllable.h"
+#include "Feature/Create/Assemble/Common/RIRScaleGraphicsObject.h"
+
+class QUndoCommand;
+class SingPatternEditGraphicsScene;
+class SingPatternEditState;
 
 // The piano-roll item of one sing note. Edits never change the note directly: they write a
 // preview copy of the note's editable values, which the scene later commits as one undo
-// step. So far it holds the note and the preview of lyric, start, length and consonants.
-// GUI thread only.
-class SingNoteGraphicsObject : public QGraphicsObject
+// step (commitPreview). The item also keeps the note's shadow: the duration and start the
+// note had before an overlapping note cut it (shadow duration, shadow position snapshot),
+// and whether a covering note took it out of the pattern (shadow-deleted), so that it can
+// come back when the other note moves away. GUI thread only.
+class SingNoteGraphicsObject : public RIRScaleGraphicsObject
 {
     Q_OBJECT
 
 public:
+    SingNoteGraphicsObject(SingPatternEditState *state, RIRTimelineScaleXAxisCalculator *scaleCalcX,
+        RIRScaleAxisCalculator *scaleCalcY, std::shared_ptr<SingNote> note,
+        QGraphicsItem *parent = nullptr);
+    // An item outside any editor (no state, no calculators), for lyric tools.
     explicit SingNoteGraphicsObject(
         std::shared_ptr<SingNote> note, QGraphicsItem *parent = nullptr);
 
     // The shared note the item shows.
     std::shared_ptr<SingNote> note() const { return m_note; }
+    SingPatternEditState *state() const;
+    // Null when the item is on no piano-roll scene.
+    SingPatternEditGraphicsScene *scene() const;
 
     QRectF boundingRect() const override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option,
         QWidget *widget = nullptr) override;
 
+    void updatePosition() override;
+    double getPaintXForTick(double tick) const override;
+    double getTickForPaintX(double x) const override;
+    double getPaintXForTime(double seconds) const override;
+    double getTimeForPaintX(double x) const override;
+
+    // Re-places the item and repaints rect (empty: the item's own rectangle); with
+    // wholeScene the scene's visible part is repainted instead.
+    void refresh(const QRectF &rect, bool wholeScene);
+    // The z value follows the displayed start, so later notes lie over earlier ones.
+    void syncZValue();
+
+    // ---- preview --------------------------------------------------------------------
+
     // Enters preview with the note's committed values; nothing when already in preview.
     void beginPreview();
+    // true: beginPreview; false: leaves preview and drops the preview values.
+    void setPreview(bool preview);
     bool isPreview() const { return m_preview; }
 
     int previewPos() const { return m_previewPos; }
     int previewDur() const { return m_previewDur; }
     int previewEnd() const { return m_previewPos + m_previewDur; }
+    int previewPitch() const { return m_previewPitch; }
     const QString &previewLyric() const { return m_previewLyric; }
+    const Syllable &previewSyllable() const { return m_previewSyllable; }
     const QList<int> &previewHeadConsonants() const { return m_previewHeadConsonants; }
     const QList<int> &previewTailConsonants() const { return m_previewTailConsonants; }
 
@@ -43,30 +77,69 @@ public:
     int viewPos() const;
     int viewDur() const;
     int viewEnd() const;
+    int viewPitch() const;
     QString viewLyric() const;
 
     // Setters of the preview; callers enter preview first.
+    void setPreviewPos(int posTick);
     void setPreviewDur(int durTick);
     // Length so that the preview ends at the tick.
     void setPreviewEnd(int endTick);
+    void setPreviewPitch(int pitch);
     void setPreviewLyric(const QString &lyric);
+    void setPreviewSyllable(const Syllable &syllable);
+    void setPreviewHeadConsonants(const QList<int> &lengths);
+    void setPreviewTailConsonants(const QList<int> &lengths);
     void clearPreviewConsonants();
+    void setPreviewShadowDur(int durTick);
+    void setPreviewShadowPosSnapshot(int tick);
+    void setPreviewShadowDelete(bool shadowDelete);
+    // The commit deletes the note.
+    void setPreviewDelete(bool deleted);
 
     // Writes the lyric into the preview (the lyric filler's way in). "-" joins the note to
     // the one before it, whose preview is stretched up to this note; the first note of the
     // scene cannot continue anything and gets its language's default lyric instead.
     void tryModifyNoteLyric(const QString &lyric);
 
+    // Adds the commands that make the preview the note's committed state to parent, closed
+    // by a preview-end command. Without any change the preview ends at once and nothing is
+    // added. Without a parent the commands form a step of their own on the undo stack.
+    void commitPreview(QUndoCommand *parent);
+
+    // ---- committed shadow -------------------------------------------------------------
+
+    bool shadowDelete() const { return m_shadowDelete; }
+    void setShadowDelete(bool shadowDelete);
+    int shadowDur() const { return m_shadowDur; }
+    void setShadowDur(int durTick);
+    int shadowPosSnapshot() const { return m_shadowPosSnapshot; }
+    void setShadowPosSnapshot(int tick);
+
 private:
     void initPreview();
+    // Adds the item's commands to parent; whether it added any.
+    bool addCommitCommands(QUndoCommand *parent);
     // The note item of the same scene whose note starts last before this one, or null.
     SingNoteGraphicsObject *previousNoteItem() const;
 
+    QPointer<SingPatternEditState> m_state;
     std::shared_ptr<SingNote> m_note;
+
+    bool m_shadowDelete = false;
+    int m_shadowDur = 0;
+    int m_shadowPosSnapshot = 0;
+
     bool m_preview = false;
     int m_previewPos = 0;
     int m_previewDur = 0;
+    int m_previewPitch = 0;
+    QString m_previewLyric;
+    Syllable m_previewSyllable;
     QList<int> m_previewHeadConsonants;
     QList<int> m_previewTailConsonants;
-    QString m_previewLyric;
+    int m_previewShadowDur = 0;
+    int m_previewShadowPosSnapshot = 0;
+    bool m_previewShadowDelete = false;
+    bool m_previewDelete = false;
 };

@@ -1,0 +1,31 @@
+#include "Feature/Create/Assemble/PatternEdit/Audio/AudioPatternEditState.h"
+
+#include "Component/Project/Pattern/AudioPattern.h"
+#include "Component/Project/Project.h"
+#include "Component/Project/Track/AudioTrack.h"
+
+AudioPatternEditState::AudioPatternEditState(QObject *parent)
+    : TimelineState(parent)
+{ }
+
+AudioPatternEditState::~AudioPatternEditState() = default;
+
+void AudioPatternEditState::caretSetSelectionHandler(int, int)
+{
+    // A caret click selects nothing more than the caret in this editor.
+}
+
+void AudioPatternEditState::setTarget(
+    std::shared_ptr<AudioTrack> track, std::shared_ptr<AudioPattern> pattern)
+{
+    m_targetTrack = std::move(track);
+    m_targetPattern = std::move(pattern);
+}
+
+int AudioPatternEditState::targetTrackIndex() const
+{
+    const Project *project = Project::instance();
+    if (!project || !m_targetTrack)
+        return -1;
+    return project->getTrackIndex(m_targetTrack);
+}

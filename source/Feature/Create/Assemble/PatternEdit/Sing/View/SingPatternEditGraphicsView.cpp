@@ -1,0 +1,24 @@
+#include "Feature/Create/Assemble/PatternEdit/Sing/View/SingPatternEditGraphicsView.h"
+
+#include "Feature/Create/Assemble/Common/ScaleCalculator/RIRPianoScaleYAxisCalculator.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/SingPatternEditState/SingPatternEditState.h"
+
+namespace {
+// The grid setting and the largest horizontal zoom until the toolbar provides them.
+constexpr int kGridSetting = 4;
+constexpr double kMaxScaleFactor = 8.0;
+} // namespace
+
+SingPatternEditGraphicsView::SingPatternEditGraphicsView(
+    SingPatternEditState *state, QWidget *parent)
+    : TimelineView([] { return kGridSetting; }, [] { return kMaxScaleFactor; }, state, parent)
+    , m_pianoCalcY(new RIRPianoScaleYAxisCalculator(this))
+    , m_scalerY(this)
+{
+    setScaleCalcY(m_pianoCalcY);
+}
+
+void SingPatternEditGraphicsView::PitchScaler::set(double factor)
+{
+    m_view->m_pianoCalcY->setScaleFactor(factor);
+}

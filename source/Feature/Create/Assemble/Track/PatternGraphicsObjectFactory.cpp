@@ -1,0 +1,28 @@
+#include "Feature/Create/Assemble/Track/PatternGraphicsObjectFactory.h"
+
+#include "Base/Core/Assert/QOVAssert.h"
+#include "Component/Project/Pattern/AudioPattern.h"
+#include "Component/Project/Pattern/SingPattern.h"
+#include "Feature/Create/Assemble/Track/PatternAudioGraphicsObject.h"
+#include "Feature/Create/Assemble/Track/PatternSingGraphicsObject.h"
+
+namespace PatternGraphicsObjectFactory {
+
+PatternBaseGraphicsObject *create(RIRTimelineScaleXAxisCalculator *scaleCalcX,
+    RIRTrackScaleYAxisCalculator *scaleCalcY, TrackViewState *state,
+    const std::shared_ptr<PatternTrack> &track, const std::shared_ptr<BasePattern> &pattern,
+    QGraphicsItem *parent)
+{
+    PatternBaseGraphicsObject *item = nullptr;
+    if (std::dynamic_pointer_cast<SingPattern>(pattern))
+        item = new PatternSingGraphicsObject(scaleCalcX, scaleCalcY, state, track, pattern, parent);
+    else if (std::dynamic_pointer_cast<AudioPattern>(pattern))
+        item
+            = new PatternAudioGraphicsObject(scaleCalcX, scaleCalcY, state, track, pattern, parent);
+    A_ASSERT(item);
+    if (item)
+        item->updatePosition();
+    return item;
+}
+
+} // namespace PatternGraphicsObjectFactory

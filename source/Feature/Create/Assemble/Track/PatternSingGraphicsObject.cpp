@@ -1,0 +1,6 @@
+#include "Feature/Create/Assemble/Track/PatternSingGraphicsObject.h"
+
+QColor PatternSingGraphicsObject::fillColor() const
+{
+    return QColor(0x5B, 0x8D, 0xEF);
+}

@@ -1,0 +1,26 @@
+#include "Feature/Create/Assemble/Track/TrackGraphicsView.h"
+
+#include "Component/Project/Project.h"
+#include "Feature/Create/Assemble/Common/ScaleCalculator/RIRTrackScaleYAxisCalculator.h"
+#include "Feature/Create/Assemble/Track/TrackGraphicsScene.h"
+#include "Feature/Create/Assemble/Track/TrackViewState.h"
+
+TrackGraphicsView::TrackGraphicsView(TrackViewState *state, QWidget *parent)
+    : TimelineView(
+        [] { return Project::instance()->trackCells(); }, [] { return -1.0; }, state, parent)
+    , m_scaleCalcY(new RIRTrackScaleYAxisCalculator(this))
+    , m_trackScene(nullptr)
+    , m_scalerY(this)
+{
+    setScaleCalcY(m_scaleCalcY);
+    m_trackScene = new TrackGraphicsScene(scaleCalcX(), m_scaleCalcY, state, this);
+    setScene(m_trackScene);
+    m_trackScene->syncSceneRect();
+}
+
+TrackGraphicsView::~TrackGraphicsView() = default;
+
+void TrackGraphicsView::RowScaler::set(double factor)
+{
+    m_view->m_scaleCalcY->setScaleFactor(factor);
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "Feature/Create/Assemble/Common/Timeline/TimelineView.h"
+
+class RIRTrackScaleYAxisCalculator;
+class TrackGraphicsScene;
+class TrackViewState;
+
+// The arrangement's view: the timeline view with the track rows as its vertical axis. It
+// builds its scene and its row calculator and attaches itself to the state. GUI thread only.
+class TrackGraphicsView : public TimelineView
+{
+    Q_OBJECT
+
+public:
+    explicit TrackGraphicsView(TrackViewState *state, QWidget *parent = nullptr);
+    ~TrackGraphicsView() override;
+
+    TrackGraphicsScene *trackScene() const { return m_trackScene; }
+    RIRTrackScaleYAxisCalculator *trackScaleCalcY() const { return m_scaleCalcY; }
+
+    YScaler *scalerY() override { return &m_scalerY; }
+
+private:
+    class RowScaler : public YScaler
+    {
+    public:
+        explicit RowScaler(TrackGraphicsView *view)
+            : m_view(view)
+        { }
+        void set(double factor) override;
+
+    private:
+        TrackGraphicsView *m_view;
+    };
+
+    RIRTrackScaleYAxisCalculator *m_scaleCalcY;
+    TrackGraphicsScene *m_trackScene;
+    RowScaler m_scalerY;
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QList>
+
+#include <memory>
+#include <utility>
+
+#include "Component/Project/Language.h"
+
+class BasePattern;
+class BaseTrack;
+class PatternBaseGraphicsObject;
+class PatternTrack;
+class QUndoCommand;
+class TrackViewState;
+
+namespace TrackUtils {
+
+// Adds to parent the track commands that make the track at index the kind of source, so a
+// later child addressing that index finds a track of that kind: a new track where none is,
+// an empty track of another kind replaced (keeping its name, colour, mixer and recording
+// settings), nothing for a track of the same kind or a non-empty one of another kind. With
+// takeOverSinger, an existing sing track then gets the source's singer (and a language the
+// singer supports). language (-1 for none) is given to a converted sing track.
+void prepareTrackFor(int index, const std::shared_ptr<PatternTrack> &source, TrackViewState *state,
+    QUndoCommand *parent, LanguageNS::Language language, bool takeOverSinger);
+// The same for a pattern: an audio track for an audio pattern; for a sing pattern a track
+// like the last sing track at or above index, else a sing track with the default singer.
+void prepareTrackFor(int index, const std::shared_ptr<BasePattern> &pattern, TrackViewState *state,
+    QUndoCommand *parent);
+
+// An empty track, or a pattern track without patterns.
+bool isTrackEmpty(const std::shared_ptr<BaseTrack> &track);
+bool canTrackEnableRecording(const std::shared_ptr<BaseTrack> &track);
+
+// (track index, pattern index) of the item that comes first on screen: the lowest track,
+// and on it the earliest start; (-1, -1) for an empty list. Items whose track or pattern
+// the project no longer holds are passed over.
+std::pair<int, int> findVisualFirstPatternIn(const QList<PatternBaseGraphicsObject *> &items);
+
+} // namespace TrackUtils
