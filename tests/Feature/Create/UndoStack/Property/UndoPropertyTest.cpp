@@ -55,12 +55,6 @@ namespace {
 constexpr int kAudioRegionEnd = 15000;
 constexpr int kTempoRegionBegin = 20000;
 
-// Skipped kind of step: a full change of the shown pattern asks the piano roll to rebuild its
-// note items (patternEditSceneRebuildAsked), which the least piano roll of these tests does not
-// do yet, so later note steps meet stale items. The command itself keeps its note objects
-// (FullChangeKeepsNoteObjectsTest).
-constexpr bool kSkipFullChange = true;
-
 const QList<quint32> kDefaultSeeds = {1, 2, 3};
 constexpr int kSteps = 60;
 
@@ -468,7 +462,7 @@ protected:
                 break;
             case 5: {
                 auto sing = std::dynamic_pointer_cast<SingPattern>(p);
-                if (!sing || kSkipFullChange) {
+                if (!sing) {
                     delete parent;
                     return false;
                 }

@@ -15,6 +15,7 @@
 #include "Feature/Create/Assemble/PatternEdit/Sing/Note/SingNoteGraphicsObject.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/Scene/SingPatternEditGraphicsScene.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/SingPatternEditUtils/SingPatternEditUtils.h"
+#include "Feature/Create/Assemble/Track/TrackViewState.h"
 #include "Feature/Create/UndoStack/NoteConsonantByTempoCommands.h"
 #include "Feature/Create/UndoStack/RIRUndoStack.h"
 
@@ -58,8 +59,23 @@ void SingPatternEditState::setCurrPattern(
     m_currPattern = pattern;
     if (SingPatternEditGraphicsScene *s = scene())
         s->setTickBegin(pattern ? pattern->pos() : 0);
+    if (pattern)
+        followArrangementRebuilds();
     rebuildNoteItems();
     emit currPatternChanged();
+}
+
+void SingPatternEditState::followArrangementRebuilds()
+{
+    TrackViewState *arrangement = TrackViewState::aliveObject();
+    if (!arrangement || arrangement == m_rebuildSource)
+        return;
+    m_rebuildSource = arrangement;
+    connect(arrangement, &TrackViewState::patternEditSceneRebuildAsked, this,
+        [this](const std::shared_ptr<PatternTrack> &, const std::shared_ptr<BasePattern> &pattern) {
+            if (pattern && pattern == m_currPattern)
+                rebuildNoteItems();
+        });
 }
 
 void SingPatternEditState::addNoteInCurrPattern(const std::shared_ptr<SingNote> &note)

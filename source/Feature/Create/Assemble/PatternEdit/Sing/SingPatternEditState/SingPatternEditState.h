@@ -1,9 +1,13 @@
 #pragma once
 
+#include <QPointer>
+
 #include <memory>
 
 #include "Feature/Create/Assemble/Common/Timeline/TimelineState.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/PianoTools.h"
+
+class TrackViewState;
 
 class RIRGraphicsView;
 class RIRScaleAxisCalculator;
@@ -75,6 +79,8 @@ signals:
 
 private:
     void rebuildNoteItems();
+    // A pattern whose content the arrangement replaced gets fresh note items.
+    void followArrangementRebuilds();
 
     std::shared_ptr<SingTrack> m_currTrack;
     std::shared_ptr<SingPattern> m_currPattern;
@@ -82,4 +88,5 @@ private:
     PianoTools::ToolMode m_toolMode = PianoTools::PTM_Mouse;
     PianoTools::MouseTool m_mouseModeTool = PianoTools::PMT_Pointer;
     PianoTools::PitchTool m_pitchModeTool = PianoTools::PIT_Pen;
+    QPointer<TrackViewState> m_rebuildSource;
 };
