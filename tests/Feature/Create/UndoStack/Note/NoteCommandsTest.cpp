@@ -115,6 +115,18 @@ INSTANTIATE_TEST_SUITE_P(Moves, NoteMoveTest,
         MoveCase {"ontoAnotherStart", 2, {0, 120, 60}, {0, 0, 480}}),
     [](const auto &info) { return std::string(info.param.name); });
 
+TEST_F(NoteCommandsTest, APushedGeometryCommandIsLoggedByItsClassName)
+{
+    const auto moved = note(1);
+    const NoteGeometry from {moved->pos(), moved->dur(), moved->pitch()};
+    push(new NoteGeometryCommand(m_state.get(), moved, itemOf(moved), from,
+        {moved->pos() + 120, moved->dur(), moved->pitch()}));
+    const QStringList pushes = m_log.messages(QtDebugMsg).filter(QStringLiteral("pushing command"));
+    ASSERT_EQ(pushes.size(), 1) << m_log.messages().join('\n').toStdString();
+    EXPECT_TRUE(pushes.first().contains(QStringLiteral("NoteGeometryCommand chidren count 0")))
+        << pushes.first().toStdString();
+}
+
 TEST_F(NoteCommandsTest, UndoingACoverBringsTheCoveredNoteBackInOneStep)
 {
     const auto mover = note(0);
