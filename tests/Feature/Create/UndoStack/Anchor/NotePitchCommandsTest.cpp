@@ -65,22 +65,10 @@ protected:
     void SetUp() override
     {
         PianoRollFixture::SetUp();
+        // Without a studio window an anchor command cannot switch back to its tool.
+        m_toleratedAssertion = QStringLiteral("getMainStudioWidget");
         m_state->setToolMode(PianoTools::PTM_Pitch);
         m_state->setPitchModeTool(PianoTools::PIT_Anchor);
-    }
-
-    void TearDown() override
-    {
-        if (!m_allowAssertions) {
-            for (const QString &line : m_log.messages()) {
-                if (line.contains(QStringLiteral("!!A_ASSERT failed"))) {
-                    EXPECT_TRUE(line.contains(QStringLiteral("getMainStudioWidget")))
-                        << line.toStdString();
-                }
-            }
-        }
-        m_allowAssertions = true;
-        PianoRollFixture::TearDown();
     }
 
     AnchorGroups &anchors() { return pattern()->pitchDeltaAnchors(); }

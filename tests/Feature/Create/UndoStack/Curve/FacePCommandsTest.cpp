@@ -35,16 +35,6 @@ CurveText curvesOf(const std::shared_ptr<SingPattern> &p, int first, int last)
         params.vuv.mask()};
 }
 
-// A bundle over [start, start + length) whose pitch, energy and voicing hold value.
-MetaParameters flatBundle(int start, int length, float value)
-{
-    const QList<float> values(length, value);
-    const QList<bool> set(length, true);
-    const MetaRealParamInfo real(DataParamInfo(start, values), set);
-    const MetaParamInfo plain(DataParamInfo(start, values));
-    return MetaParameters(real, plain, plain, plain, plain, plain, real, real, real, real, real);
-}
-
 // The editor's pattern with two more notes, far apart, so that the synthesis group has a
 // piece at 0, one at 4800 and one at 7200, each handed its audio (clean).
 class FacePCommandsTest : public PianoRollFixture

@@ -7,6 +7,10 @@
 
 #include <memory>
 
+#include "Component/Project/DataParamInfo.h"
+#include "Component/Project/MetaParamInfo.h"
+#include "Component/Project/MetaParameters.h"
+#include "Component/Project/MetaRealParamInfo.h"
 #include "Component/Project/Pattern/SingPattern.h"
 #include "Component/Project/SingNote.h"
 #include "Component/Project/Track/SingTrack.h"
@@ -58,8 +62,13 @@ protected:
         m_state.reset();
         m_trackState.reset();
         if (!m_allowAssertions) {
-            EXPECT_FALSE(m_log.contains(QStringLiteral("!!A_ASSERT failed")))
-                << m_log.messages().join(QLatin1Char('\n')).toStdString();
+            for (const QString &line : m_log.messages()) {
+                if (line.contains(QStringLiteral("!!A_ASSERT failed"))) {
+                    EXPECT_TRUE(
+                        !m_toleratedAssertion.isEmpty() && line.contains(m_toleratedAssertion))
+                        << line.toStdString();
+                }
+            }
         }
     }
 
@@ -102,6 +111,8 @@ protected:
 
     LogCapture m_log;
     bool m_allowAssertions = false;
+    // A failed assertion whose line holds this text is expected (empty: none is).
+    QString m_toleratedAssertion;
     SVSTestSupport::FakeSingSegmentBackend m_backend;
     std::shared_ptr<SingPattern> m_other;
     std::unique_ptr<TrackViewState> m_trackState;
@@ -110,3 +121,13 @@ protected:
     SingPatternEditGraphicsScene *m_scene = nullptr;
     SVSGroup *m_group = nullptr;
 };
+
+// A bundle over [start, start + length) whose curves all hold value.
+inline MetaParameters flatBundle(int start, int length, float value)
+{
+    const QList<float> values(length, value);
+    const QList<bool> set(length, true);
+    const MetaRealParamInfo real(DataParamInfo(start, values), set);
+    const MetaParamInfo plain(DataParamInfo(start, values));
+    return MetaParameters(real, plain, plain, plain, plain, plain, real, real, real, real, real);
+}

@@ -75,16 +75,6 @@ QList<quint32> seedsToRun()
     return {seed};
 }
 
-// A bundle over [start, start + length) whose curves all hold value.
-MetaParameters flatBundle(int start, int length, float value)
-{
-    const QList<float> values(length, value);
-    const QList<bool> set(length, true);
-    const MetaRealParamInfo real(DataParamInfo(start, values), set);
-    const MetaParamInfo plain(DataParamInfo(start, values));
-    return MetaParameters(real, plain, plain, plain, plain, plain, real, real, real, real, real);
-}
-
 // Where two records first differ, with some text either side.
 std::string firstDifference(const QByteArray &expected, const QByteArray &actual)
 {
@@ -104,6 +94,8 @@ protected:
     void SetUp() override
     {
         PianoRollFixture::SetUp();
+        // Without a studio window an anchor command cannot switch back to its tool.
+        m_toleratedAssertion = QStringLiteral("getMainStudioWidget");
         Project *project = Project::instance();
         project->setDuration(qMax(project->duration(), 400 * 1920));
 
@@ -134,20 +126,6 @@ protected:
         m_path = m_home.tempDir() + QStringLiteral("/property.qov");
     }
 
-    // Without a studio window an anchor command's undo cannot switch back to its tool and logs
-    // that; any other failed assertion fails the test.
-    void TearDown() override
-    {
-        for (const QString &line : m_log.messages()) {
-            if (line.contains(QStringLiteral("!!A_ASSERT failed"))) {
-                EXPECT_TRUE(line.contains(QStringLiteral("getMainStudioWidget")))
-                    << line.toStdString();
-            }
-        }
-        m_allowAssertions = true;
-        PianoRollFixture::TearDown();
-    }
-
     static std::shared_ptr<SingNoteInfo> noteInfo(int pos, int dur, int pitch)
     {
         return std::make_shared<SingNoteInfo>(pos, dur, pitch, QStringLiteral("la"), Syllable(),
@@ -172,7 +150,10 @@ protected:
     int rand(int lo, int hi) { return lo + int(m_rng.bounded(quint32(hi - lo + 1))); }
     bool chance(int percent) { return rand(1, 100) <= percent; }
     template <typename T>
-    T pick(const QList<T> &list) { return list.at(rand(0, int(list.size()) - 1)); }
+    T pick(const QList<T> &list)
+    {
+        return list.at(rand(0, int(list.size()) - 1));
+    }
 
     QList<std::pair<std::shared_ptr<SingTrack>, std::shared_ptr<SingPattern>>> singPatterns() const
     {
@@ -315,7 +296,8 @@ protected:
                     new NoteShadowDeleteCommand(state, gone, itemOf(gone), false, true, group);
                     parts.append(QStringLiteral("shadow"));
                 }
-            } else if (const int pos = freeStart(taken, patternDur - 480, 60); pos >= 0 && chance(40)) {
+            } else if (const int pos = freeStart(taken, patternDur - 480, 60);
+                       pos >= 0 && chance(40)) {
                 auto added = std::make_shared<SingNote>(noteInfo(pos, 480, rand(48, 72)));
                 new NoteAddCommand(state, added, group);
                 parts.append(QStringLiteral("add"));
@@ -342,9 +324,10 @@ protected:
             return true;
         }
         case 3: {
-            const auto after = n->vibratoInfo() && chance(50) ? nullptr
-                : std::make_shared<VibratoInfo>(rand(0, 120), 5.5f, float(rand(1, 9)) / 10, 0.0f,
-                    0.2f, 0.8f, 0.1f, 1.0f);
+            const auto after = n->vibratoInfo() && chance(50)
+                ? nullptr
+                : std::make_shared<VibratoInfo>(
+                    rand(0, 120), 5.5f, float(rand(1, 9)) / 10, 0.0f, 0.2f, 0.8f, 0.1f, 1.0f);
             push(new NotePitchVibratoCommand(state, {{n, n->vibratoInfo(), after}}),
                 QStringLiteral("vibrato"));
             return true;
@@ -394,7 +377,8 @@ protected:
         }
         AnchorChangeReplay::redo(groups, {change});
         push(new NotePitchAnchorCommand(m_state.get(), {change}, nullptr, false),
-            change->type() == 3 ? QStringLiteral("anchor insert") : QStringLiteral("anchor delete"));
+            change->type() == 3 ? QStringLiteral("anchor insert")
+                                : QStringLiteral("anchor delete"));
         return true;
     }
 
@@ -410,8 +394,9 @@ protected:
             auto patternTrack = std::dynamic_pointer_cast<PatternTrack>(track);
             if (!patternTrack)
                 continue;
-            patternTrack->foreachPattern(
-                [&](std::shared_ptr<BasePattern> p) { all.append({patternTrack, p}); });
+            patternTrack->foreachPattern([&](std::shared_ptr<BasePattern> p) {
+                all.append({patternTrack, p});
+            });
         }
         const PatternSelectionSnapshot before = PatternSelectionSnapshot::takeSnapshot(ts);
         auto *parent = new QUndoCommand();
@@ -573,8 +558,8 @@ protected:
         switch (rand(0, 3)) {
         case 0: {
             const SingerCompositionInfo seed(1000 + m_made, rand(0, 10) / 10.0, 0.5, false);
-            push(new SingerSeedAddCommand(
-                     sing, flags, changed, {{rand(0, int(keys.size())), seed}}),
+            push(
+                new SingerSeedAddCommand(sing, flags, changed, {{rand(0, int(keys.size())), seed}}),
                 QStringLiteral("singer seed add"));
             return true;
         }
@@ -610,8 +595,8 @@ protected:
         const auto p = std::static_pointer_cast<AudioPattern>(
             m_audio->getPatternAt(rand(0, m_audio->patternCount() - 1)));
         m_audioState.setTarget(m_audio, p);
-        push(new AudioPatternGainCommand(
-                 &m_audioState, m_audio, p, p->gain(), double(rand(-12, 6))),
+        push(
+            new AudioPatternGainCommand(&m_audioState, m_audio, p, p->gain(), double(rand(-12, 6))),
             QStringLiteral("audio gain %1").arg(p->rawName()));
         return true;
     }
@@ -645,7 +630,8 @@ protected:
                     const int bpm = rand(60, 200);
                     const bool ramp = chance(30);
                     stack->push(new TempoAddCommand(tick, bpm, ramp));
-                    parts.append(QStringLiteral("add %1:%2%3").arg(tick).arg(bpm).arg(ramp ? "~" : ""));
+                    parts.append(
+                        QStringLiteral("add %1:%2%3").arg(tick).arg(bpm).arg(ramp ? "~" : ""));
                     break;
                 }
                 case 1: {
@@ -655,8 +641,8 @@ protected:
                     break;
                 }
                 case 2:
-                    stack->push(new TempoLerpCommand(
-                        index, map.at(index)->isLerp, !map.at(index)->isLerp));
+                    stack->push(
+                        new TempoLerpCommand(index, map.at(index)->isLerp, !map.at(index)->isLerp));
                     parts.append(QStringLiteral("lerp #%1").arg(index));
                     break;
                 default:
@@ -706,8 +692,8 @@ protected:
 
     void runSeed(quint32 seed)
     {
-        SCOPED_TRACE(testing::Message() << "seed " << seed
-                                        << " (rerun: QOV_UNDO_PROPERTY_SEED=" << seed << ")");
+        SCOPED_TRACE(testing::Message()
+            << "seed " << seed << " (rerun: QOV_UNDO_PROPERTY_SEED=" << seed << ")");
         m_rng.seed(seed);
         m_steps.clear();
         RIRUndoStack *stack = RIRUndoStack::instance();
