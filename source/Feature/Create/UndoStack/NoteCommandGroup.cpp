@@ -143,12 +143,10 @@ void NoteShadowDeleteCommand::showReturnedNote()
 NoteShadowDurChangeCommand::NoteShadowDurChangeCommand(SingPatternEditState *state,
     std::shared_ptr<SingNote> note, SingNoteGraphicsObject *item, int from, int to,
     QUndoCommand *parent)
-    : NoteBaseCommand(state, std::move(note), item, parent)
-    , m_from(from)
-    , m_to(to)
+    : NoteValueCommand(state, std::move(note), item, from, to, parent)
 { }
 
-void NoteShadowDurChangeCommand::apply(int value)
+void NoteShadowDurChangeCommand::apply(const int &value)
 {
     if (SingNoteGraphicsObject *item = findNoteUIObjOnCurrScene())
         item->setShadowDur(value);
@@ -160,12 +158,10 @@ void NoteShadowDurChangeCommand::apply(int value)
 NoteShadowPosSnapshotChangeCommand::NoteShadowPosSnapshotChangeCommand(SingPatternEditState *state,
     std::shared_ptr<SingNote> note, SingNoteGraphicsObject *item, int from, int to,
     QUndoCommand *parent)
-    : NoteBaseCommand(state, std::move(note), item, parent)
-    , m_from(from)
-    , m_to(to)
+    : NoteValueCommand(state, std::move(note), item, from, to, parent)
 { }
 
-void NoteShadowPosSnapshotChangeCommand::apply(int value)
+void NoteShadowPosSnapshotChangeCommand::apply(const int &value)
 {
     if (SingNoteGraphicsObject *item = findNoteUIObjOnCurrScene()) {
         const int before = item->shadowPosSnapshot();

@@ -65,33 +65,23 @@ private:
 };
 
 // The shadow duration an item shows (ticks); the model is not touched.
-class NoteShadowDurChangeCommand : public NoteBaseCommand
+class NoteShadowDurChangeCommand : public NoteValueCommand<int>
 {
 public:
     NoteShadowDurChangeCommand(SingPatternEditState *state, std::shared_ptr<SingNote> note,
         SingNoteGraphicsObject *item, int from, int to, QUndoCommand *parent = nullptr);
-    void undo() override { apply(m_from); }
-    void redo() override { apply(m_to); }
 
 private:
-    void apply(int value);
-
-    int m_from;
-    int m_to;
+    void apply(const int &value) override;
 };
 
 // The shadow position snapshot of an item (a tick); the model is not touched.
-class NoteShadowPosSnapshotChangeCommand : public NoteBaseCommand
+class NoteShadowPosSnapshotChangeCommand : public NoteValueCommand<int>
 {
 public:
     NoteShadowPosSnapshotChangeCommand(SingPatternEditState *state, std::shared_ptr<SingNote> note,
         SingNoteGraphicsObject *item, int from, int to, QUndoCommand *parent = nullptr);
-    void undo() override { apply(m_from); }
-    void redo() override { apply(m_to); }
 
 private:
-    void apply(int value);
-
-    int m_from;
-    int m_to;
+    void apply(const int &value) override;
 };

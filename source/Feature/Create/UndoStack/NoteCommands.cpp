@@ -253,9 +253,7 @@ void NoteGeometryCommand::apply(const NoteGeometry &value, const NoteGeometry &o
 NoteLRCCommand::NoteLRCCommand(SingPatternEditState *state, std::shared_ptr<SingNote> note,
     SingNoteGraphicsObject *item, const SingNoteLyric &from, const SingNoteLyric &to,
     QUndoCommand *parent)
-    : NoteBaseCommand(state, std::move(note), item, parent)
-    , m_from(from)
-    , m_to(to)
+    : NoteValueCommand(state, std::move(note), item, from, to, parent)
 { }
 
 void NoteLRCCommand::apply(const SingNoteLyric &value)
@@ -277,12 +275,10 @@ void NoteLRCCommand::apply(const SingNoteLyric &value)
 NoteLanguageCommand::NoteLanguageCommand(SingPatternEditState *state,
     std::shared_ptr<SingNote> note, SingNoteGraphicsObject *item, LanguageNS::Language from,
     LanguageNS::Language to, QUndoCommand *parent)
-    : NoteBaseCommand(state, std::move(note), item, parent)
-    , m_from(from)
-    , m_to(to)
+    : NoteValueCommand(state, std::move(note), item, from, to, parent)
 { }
 
-void NoteLanguageCommand::apply(LanguageNS::Language value)
+void NoteLanguageCommand::apply(const LanguageNS::Language &value)
 {
     if (!checkPattern())
         return;
@@ -298,9 +294,7 @@ void NoteLanguageCommand::apply(LanguageNS::Language value)
 NoteConsonantHeadCommand::NoteConsonantHeadCommand(SingPatternEditState *state,
     std::shared_ptr<SingNote> note, SingNoteGraphicsObject *item, const QList<int> &from,
     const QList<int> &to, QUndoCommand *parent)
-    : NoteBaseCommand(state, std::move(note), item, parent)
-    , m_from(from)
-    , m_to(to)
+    : NoteValueCommand(state, std::move(note), item, from, to, parent)
 { }
 
 void NoteConsonantHeadCommand::apply(const QList<int> &value)
@@ -318,9 +312,7 @@ void NoteConsonantHeadCommand::apply(const QList<int> &value)
 NoteConsonantTailCommand::NoteConsonantTailCommand(SingPatternEditState *state,
     std::shared_ptr<SingNote> note, SingNoteGraphicsObject *item, const QList<int> &from,
     const QList<int> &to, QUndoCommand *parent)
-    : NoteBaseCommand(state, std::move(note), item, parent)
-    , m_from(from)
-    , m_to(to)
+    : NoteValueCommand(state, std::move(note), item, from, to, parent)
 { }
 
 void NoteConsonantTailCommand::apply(const QList<int> &value)

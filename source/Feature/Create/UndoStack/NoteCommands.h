@@ -81,6 +81,29 @@ protected:
     std::shared_ptr<SingTrack> m_track;
 };
 
+// A note command that sets one value of the note or of its item: redo writes the new value,
+// undo the old one.
+template <typename T>
+class NoteValueCommand : public NoteBaseCommand
+{
+public:
+    NoteValueCommand(SingPatternEditState *state, std::shared_ptr<SingNote> note,
+        SingNoteGraphicsObject *item, T from, T to, QUndoCommand *parent)
+        : NoteBaseCommand(state, std::move(note), item, parent)
+        , m_from(std::move(from))
+        , m_to(std::move(to))
+    { }
+    void undo() override { apply(m_from); }
+    void redo() override { apply(m_to); }
+
+protected:
+    virtual void apply(const T &value) = 0;
+
+private:
+    T m_from;
+    T m_to;
+};
+
 class NoteAddCommand : public NoteBaseCommand
 {
 public:
@@ -121,67 +144,47 @@ private:
     NoteGeometry m_to;
 };
 
-class NoteLRCCommand : public NoteBaseCommand
+class NoteLRCCommand : public NoteValueCommand<SingNoteLyric>
 {
 public:
     NoteLRCCommand(SingPatternEditState *state, std::shared_ptr<SingNote> note,
         SingNoteGraphicsObject *item, const SingNoteLyric &from, const SingNoteLyric &to,
         QUndoCommand *parent = nullptr);
-    void undo() override { apply(m_from); }
-    void redo() override { apply(m_to); }
 
 private:
-    void apply(const SingNoteLyric &value);
-
-    SingNoteLyric m_from;
-    SingNoteLyric m_to;
+    void apply(const SingNoteLyric &value) override;
 };
 
-class NoteLanguageCommand : public NoteBaseCommand
+class NoteLanguageCommand : public NoteValueCommand<LanguageNS::Language>
 {
 public:
     NoteLanguageCommand(SingPatternEditState *state, std::shared_ptr<SingNote> note,
         SingNoteGraphicsObject *item, LanguageNS::Language from, LanguageNS::Language to,
         QUndoCommand *parent = nullptr);
-    void undo() override { apply(m_from); }
-    void redo() override { apply(m_to); }
 
 private:
-    void apply(LanguageNS::Language value);
-
-    LanguageNS::Language m_from;
-    LanguageNS::Language m_to;
+    void apply(const LanguageNS::Language &value) override;
 };
 
 // Lengths in ticks, first consonant first.
-class NoteConsonantHeadCommand : public NoteBaseCommand
+class NoteConsonantHeadCommand : public NoteValueCommand<QList<int>>
 {
 public:
     NoteConsonantHeadCommand(SingPatternEditState *state, std::shared_ptr<SingNote> note,
         SingNoteGraphicsObject *item, const QList<int> &from, const QList<int> &to,
         QUndoCommand *parent = nullptr);
-    void undo() override { apply(m_from); }
-    void redo() override { apply(m_to); }
 
 private:
-    void apply(const QList<int> &value);
-
-    QList<int> m_from;
-    QList<int> m_to;
+    void apply(const QList<int> &value) override;
 };
 
-class NoteConsonantTailCommand : public NoteBaseCommand
+class NoteConsonantTailCommand : public NoteValueCommand<QList<int>>
 {
 public:
     NoteConsonantTailCommand(SingPatternEditState *state, std::shared_ptr<SingNote> note,
         SingNoteGraphicsObject *item, const QList<int> &from, const QList<int> &to,
         QUndoCommand *parent = nullptr);
-    void undo() override { apply(m_from); }
-    void redo() override { apply(m_to); }
 
 private:
-    void apply(const QList<int> &value);
-
-    QList<int> m_from;
-    QList<int> m_to;
+    void apply(const QList<int> &value) override;
 };
