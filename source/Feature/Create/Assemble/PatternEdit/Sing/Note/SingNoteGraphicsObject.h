@@ -116,7 +116,11 @@ public:
     int shadowPosSnapshot() const { return m_shadowPosSnapshot; }
     void setShadowPosSnapshot(int tick);
 
+    // ---- shown values, rectangles and painting ------------------------------------------
+
 private:
+    // ---- shown values, rectangles and painting (private) --------------------------------
+
     void initPreview();
     // Adds the item's commands to parent; whether it added any.
     bool addCommitCommands(QUndoCommand *parent);

@@ -57,7 +57,19 @@ public:
     QRectF selectionRangeRectToDraw() const override;
     QRectF getCaretRect(int track, int tick) const override;
 
+    // ---- commit and discard of previews ------------------------------------------------
+
+    // ---- painting ----------------------------------------------------------------------
+
+    // ---- pointer and key routing, caret clicks, press selection, menu --------------------
+
 private:
+    // ---- commit and discard of previews (private) ----------------------------------------
+
+    // ---- painting (private) ------------------------------------------------------------
+
+    // ---- pointer and key routing (private) -----------------------------------------------
+
     void updateSortCacheOn(ResortBase base, SingNoteGraphicsObject *item, int oldKey);
     // Drops every reference to the item without reading it (it may be half destroyed).
     void forgetNoteItem(const QObject *item);

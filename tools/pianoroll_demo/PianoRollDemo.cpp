@@ -1,0 +1,3 @@
+#include "PianoRollDemo.h"
+
+PianoRollDemo::PianoRollDemo() = default;

@@ -1,0 +1,7 @@
+#pragma once
+
+class PianoRollDemo
+{
+public:
+    PianoRollDemo();
+};
