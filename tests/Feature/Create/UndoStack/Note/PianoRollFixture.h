@@ -20,7 +20,7 @@
 #include "Feature/Create/Assemble/PatternEdit/Sing/Note/SingNoteGraphicsObject.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/Scene/SingPatternEditGraphicsScene.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/SingPatternEditState/SingPatternEditState.h"
-#include "Feature/Create/Assemble/PatternEdit/Sing/View/SingPatternEditGraphicsView.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/View/SingPatternEditView.h"
 #include "Feature/Create/Assemble/Track/TrackViewState.h"
 #include "Feature/Create/UndoStack/RIRUndoStack.h"
 #include "support/LogCapture.h"
@@ -44,7 +44,7 @@ protected:
         RIRUndoStack::instance()->clear();
         m_trackState = std::make_unique<TrackViewState>();
         m_state = std::make_unique<SingPatternEditState>();
-        m_view = std::make_unique<SingPatternEditGraphicsView>(m_state.get());
+        m_view = std::make_unique<SingPatternEditView>(m_state.get());
         m_scene = new SingPatternEditGraphicsScene(m_view->scaleCalcX(), m_state.get());
         m_view->setScene(m_scene);
         m_state->setCurrPattern(track(), pattern());
@@ -117,7 +117,7 @@ protected:
     std::shared_ptr<SingPattern> m_other;
     std::unique_ptr<TrackViewState> m_trackState;
     std::unique_ptr<SingPatternEditState> m_state;
-    std::unique_ptr<SingPatternEditGraphicsView> m_view;
+    std::unique_ptr<SingPatternEditView> m_view;
     SingPatternEditGraphicsScene *m_scene = nullptr;
     SVSGroup *m_group = nullptr;
 };

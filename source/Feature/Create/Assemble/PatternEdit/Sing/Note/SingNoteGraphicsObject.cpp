@@ -57,9 +57,6 @@ QRectF SingNoteGraphicsObject::boundingRect() const
     return {0.0, 0.0, std::max(0.0, width), height};
 }
 
-void SingNoteGraphicsObject::paint(QPainter *, const QStyleOptionGraphicsItem *, QWidget *)
-{ }
-
 void SingNoteGraphicsObject::updatePosition()
 {
     const auto *calcY = qobject_cast<const RIRPianoScaleYAxisCalculator *>(scaleCalcY());

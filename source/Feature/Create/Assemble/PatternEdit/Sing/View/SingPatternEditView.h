@@ -7,12 +7,12 @@ class SingPatternEditState;
 
 // The piano roll's view: the timeline view over the pitch axis. Attaches itself to the state
 // it is given. GUI thread only.
-class SingPatternEditGraphicsView : public TimelineView
+class SingPatternEditView : public TimelineView
 {
     Q_OBJECT
 
 public:
-    explicit SingPatternEditGraphicsView(SingPatternEditState *state, QWidget *parent = nullptr);
+    explicit SingPatternEditView(SingPatternEditState *state, QWidget *parent = nullptr);
 
     RIRPianoScaleYAxisCalculator *pianoScaleCalcY() const { return m_pianoCalcY; }
     YScaler *scalerY() override { return &m_scalerY; }
@@ -21,13 +21,13 @@ private:
     class PitchScaler : public YScaler
     {
     public:
-        explicit PitchScaler(SingPatternEditGraphicsView *view)
+        explicit PitchScaler(SingPatternEditView *view)
             : m_view(view)
         { }
         void set(double factor) override;
 
     private:
-        SingPatternEditGraphicsView *m_view;
+        SingPatternEditView *m_view;
     };
 
     RIRPianoScaleYAxisCalculator *m_pianoCalcY;

@@ -1,4 +1,4 @@
-#include "Feature/Create/Assemble/PatternEdit/Sing/View/SingPatternEditGraphicsView.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/View/SingPatternEditView.h"
 
 #include "Feature/Create/Assemble/Common/ScaleCalculator/RIRPianoScaleYAxisCalculator.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/SingPatternEditState/SingPatternEditState.h"
@@ -9,7 +9,7 @@ constexpr int kGridSetting = 4;
 constexpr double kMaxScaleFactor = 8.0;
 } // namespace
 
-SingPatternEditGraphicsView::SingPatternEditGraphicsView(
+SingPatternEditView::SingPatternEditView(
     SingPatternEditState *state, QWidget *parent)
     : TimelineView([] { return kGridSetting; }, [] { return kMaxScaleFactor; }, state, parent)
     , m_pianoCalcY(new RIRPianoScaleYAxisCalculator(this))
@@ -18,7 +18,7 @@ SingPatternEditGraphicsView::SingPatternEditGraphicsView(
     setScaleCalcY(m_pianoCalcY);
 }
 
-void SingPatternEditGraphicsView::PitchScaler::set(double factor)
+void SingPatternEditView::PitchScaler::set(double factor)
 {
     m_view->m_pianoCalcY->setScaleFactor(factor);
 }

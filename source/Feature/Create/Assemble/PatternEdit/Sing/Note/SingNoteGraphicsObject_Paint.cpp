@@ -1,0 +1,4 @@
+#include "Feature/Create/Assemble/PatternEdit/Sing/Note/SingNoteGraphicsObject.h"
+
+void SingNoteGraphicsObject::paint(QPainter *, const QStyleOptionGraphicsItem *, QWidget *)
+{ }
