@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QKeySequence>
 #include <QObject>
 
 #include "Feature/SystemMenu/SystemMenuAction.h"
@@ -7,8 +8,9 @@
 class QAction;
 
 // The application menu service: hands out actions with the application-wide caption,
-// shortcut and effect, the effect chosen by the current ActionFocus area when triggered.
-// GUI thread only.
+// shortcut and effect. The effect is chosen by the current ActionFocus area when the action
+// is triggered; the enabled state is read from that area when the action is made, so an
+// action is meant for a menu built when it opens. GUI thread only.
 class SystemMenuCenter : public QObject
 {
     Q_OBJECT
@@ -24,7 +26,10 @@ public:
     QAction *createAction(SystemMenuAction::ActionType type, QObject *parent);
 
     static QString caption(SystemMenuAction::ActionType type);
-
-private:
-    static void triggerDelete();
+    static QKeySequence shortcut(SystemMenuAction::ActionType type);
+    // Whether triggering the type now would do something in the focused area of the piano
+    // roll; true in the other areas, whose effects check for themselves.
+    static bool isEnabled(SystemMenuAction::ActionType type);
+    // Raises the focused editor's request for the type; nothing where the type means nothing.
+    static void trigger(SystemMenuAction::ActionType type);
 };

@@ -1,3 +1,265 @@
+// The piano roll's visual check: the demo's window is grabbed once, saved with the expected
+// rectangles for a human to look at (<build>/pianoroll_demo/<platform>.png and .json) and
+// checked at the places the demo's layout names. Positions are logical window pixels scaled
+// by the grab's device pixel ratio; colours may be a few units per channel off.
 #include <gtest/gtest.h>
 
-TEST(PianoRollDemoVisual, Placeholder) { }
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QJsonDocument>
+#include <QPixmap>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "PianoRollDemo.h"
+
+namespace {
+
+using Layout = PianoRollDemo::Layout;
+
+constexpr int kColourTolerance = 4;
+const QColor kClipMask(0x1A, 0x1E, 0x27);
+
+int distance(const QColor &a, const QColor &b)
+{
+    return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
+        std::abs(a.blue() - b.blue())});
+}
+
+QColor over(const QColor &top, double alpha, const QColor &bottom)
+{
+    const auto mix = [alpha](int t, int b) { return int(std::lround(t * alpha + b * (1 - alpha))); };
+    return QColor(mix(top.red(), bottom.red()), mix(top.green(), bottom.green()),
+        mix(top.blue(), bottom.blue()));
+}
+
+std::string name(const QColor &c)
+{
+    return c.name().toStdString();
+}
+
+class PianoRollDemoVisualTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_demo = std::make_unique<PianoRollDemo>();
+        s_demo->show();
+        s_layout = s_demo->layout();
+        const QPixmap grab = s_demo->window()->grab();
+        s_ratio = grab.devicePixelRatio();
+        s_image = grab.toImage().convertToFormat(QImage::Format_RGB32);
+        saveForALook(grab);
+    }
+
+    static void TearDownTestSuite()
+    {
+        s_demo.reset();
+        s_image = QImage();
+    }
+
+    static void saveForALook(const QPixmap &grab)
+    {
+        QString folder = qEnvironmentVariable("QOV_PIANOROLL_DEMO_DIR");
+        if (folder.isEmpty())
+            folder = QDir::current().filePath(QStringLiteral("pianoroll_demo"));
+        QString file = QGuiApplication::platformName();
+        if (std::abs(s_ratio - 1) > 1e-9)
+            file += QStringLiteral("_%1").arg(s_ratio).replace(QLatin1Char('.'), QLatin1Char('_'));
+        s_pngPath = QDir(folder).filePath(file + QStringLiteral(".png"));
+        QFile json(QDir(folder).filePath(file + QStringLiteral(".json")));
+        s_saved = QDir().mkpath(folder) && grab.save(s_pngPath, "PNG")
+            && json.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            && json.write(QJsonDocument(PianoRollDemo::toJson(s_layout)).toJson()) > 0;
+    }
+
+    static int dev(double logical) { return int(std::floor(logical * s_ratio)); }
+    static int devCentre(double logical) { return dev(logical + 0.5); }
+    static QColor pixel(int x, int y)
+    {
+        if (x < 0 || y < 0 || x >= s_image.width() || y >= s_image.height())
+            return QColor(Qt::transparent);
+        return s_image.pixelColor(x, y);
+    }
+    static QColor at(double lx, double ly) { return pixel(devCentre(lx), devCentre(ly)); }
+
+    static const PianoRollDemo::Note &noteOf(const QString &lyric)
+    {
+        for (const PianoRollDemo::Note &n : s_layout.notes)
+            if (n.lyric == lyric)
+                return n;
+        static PianoRollDemo::Note none;
+        ADD_FAILURE() << "no note " << lyric.toStdString();
+        return none;
+    }
+
+    // The centre of a row (by its bottom edge's window y) at window x.
+    static double rowCentreY(int pitch)
+    {
+        const PianoRollDemo::Note &la = noteOf(QStringLiteral("la"));
+        return la.rect.center().y() - (pitch - la.pitch) * s_layout.rowHeight;
+    }
+
+    static std::unique_ptr<PianoRollDemo> s_demo;
+    static Layout s_layout;
+    static QImage s_image;
+    static double s_ratio;
+    static QString s_pngPath;
+    static bool s_saved;
+};
+
+std::unique_ptr<PianoRollDemo> PianoRollDemoVisualTest::s_demo;
+Layout PianoRollDemoVisualTest::s_layout;
+QImage PianoRollDemoVisualTest::s_image;
+double PianoRollDemoVisualTest::s_ratio = 1;
+QString PianoRollDemoVisualTest::s_pngPath;
+bool PianoRollDemoVisualTest::s_saved = false;
+
+TEST_F(PianoRollDemoVisualTest, GrabIsSavedAtTheWindowsSizeAndRatio)
+{
+    EXPECT_TRUE(s_saved) << "could not write " << s_pngPath.toStdString();
+    EXPECT_EQ(s_image.width(), int(std::lround(PianoRollDemo::kWindowWidth * s_ratio)));
+    EXPECT_EQ(s_image.height(), int(std::lround(PianoRollDemo::kWindowHeight * s_ratio)));
+    if (qEnvironmentVariable("QT_SCALE_FACTOR") == QLatin1String("1.5")) {
+        EXPECT_DOUBLE_EQ(s_ratio, 1.5);
+    }
+    ASSERT_EQ(s_layout.notes.size(), 3);
+    for (const PianoRollDemo::Note &n : s_layout.notes)
+        EXPECT_TRUE(s_layout.viewport.contains(n.rect)) << n.lyric.toStdString() << " in sight";
+}
+
+// Unselected note bodies are the track's colour inside and the background just outside.
+TEST_F(PianoRollDemoVisualTest, BodiesAreInTheTrackColour)
+{
+    for (const QString lyric : {QStringLiteral("-"), QStringLiteral("li")}) {
+        const PianoRollDemo::Note &n = noteOf(lyric);
+        SCOPED_TRACE(lyric.toStdString());
+        // Right of the lyric, above the pitch curve, left of the playhead.
+        const double x = n.rect.left() + n.rect.width() * 0.4;
+        const double y = n.rect.top() + 3;
+        EXPECT_LE(distance(at(x, y), s_layout.trackColour), kColourTolerance)
+            << name(at(x, y)) << " vs " << name(s_layout.trackColour);
+        EXPECT_GT(distance(at(x, n.rect.top() - 3), s_layout.trackColour), 40)
+            << name(at(x, n.rect.top() - 3));
+    }
+}
+
+// The selected note has a white frame at its edge and the track colour within.
+TEST_F(PianoRollDemoVisualTest, SelectedNoteHasAWhiteFrame)
+{
+    const PianoRollDemo::Note &la = noteOf(QStringLiteral("la"));
+    ASSERT_TRUE(la.selected);
+    const int y = devCentre(la.rect.center().y() + 4);
+    // The frame's first whole device pixel (the inner body's outline is antialiased).
+    const int frameX = int(std::ceil(la.rect.left() * s_ratio - 1e-6));
+    EXPECT_GE(std::max(qGray(pixel(frameX, y).rgb()), qGray(pixel(frameX + 1, y).rgb())), 245)
+        << name(pixel(frameX, y));
+    const int frameRight = int(std::ceil(la.rect.right() * s_ratio)) - 1;
+    EXPECT_GE(qGray(pixel(frameRight - 0, y).rgb()), 200) << name(pixel(frameRight, y));
+    const QColor inner = at(la.rect.left() + la.rect.width() * 0.6, la.rect.top() + 4);
+    EXPECT_LE(distance(inner, s_layout.trackColour), kColourTolerance) << name(inner);
+}
+
+// The lyric is written inside the blocks that are wide enough.
+TEST_F(PianoRollDemoVisualTest, LyricsAreWrittenInTheBlocks)
+{
+    for (const QString lyric : {QStringLiteral("la"), QStringLiteral("li")}) {
+        const PianoRollDemo::Note &n = noteOf(lyric);
+        int brightest = 0;
+        for (int y = dev(n.rect.top() + 3); y < dev(n.rect.bottom() - 3); ++y)
+            for (int x = dev(n.rect.left() + 3); x < dev(n.rect.left() + 16); ++x)
+                brightest = std::max(brightest, qGray(pixel(x, y).rgb()));
+        EXPECT_GT(brightest, 180) << lyric.toStdString() << " has no light text pixels";
+    }
+}
+
+// Black-key rows are darker than their white neighbours, away from notes and bars.
+TEST_F(PianoRollDemoVisualTest, BlackKeyRowsAreShaded)
+{
+    ASSERT_FALSE(s_layout.blackKeyRows.isEmpty());
+    const PianoRollDemo::Note &li = noteOf(QStringLiteral("li"));
+    const double x = li.rect.right() + 3 * 16 + 8; // mid-cell, right of every note
+    for (const auto &[black, white] : {std::pair {61, 62}, {63, 62}, {66, 65}, {68, 69},
+             {73, 74}, {75, 76}, {78, 79}, {80, 81}}) {
+        const QColor b = at(x, rowCentreY(black));
+        const QColor w = at(x, rowCentreY(white));
+        EXPECT_LT(qGray(b.rgb()) + 3, qGray(w.rgb()))
+            << "row " << black << " " << name(b) << " vs row " << white << " " << name(w);
+    }
+}
+
+// Before the clip start the rows are darkened by #1A1E27 at 0.5; above pitch 90 by black
+// at 0.3.
+TEST_F(PianoRollDemoVisualTest, MasksDarkenOutsideTheClipAndAbove90)
+{
+    const QRectF before = s_layout.clipMaskBefore;
+    ASSERT_GT(before.width(), 10);
+    const PianoRollDemo::Note &li = noteOf(QStringLiteral("li"));
+    const double cellWidth = 16; // 120 ticks at factor 4
+    // Mid-cell in both places, in a white-key row without notes.
+    const double inside = li.rect.right() + 3 * cellWidth + cellWidth / 2;
+    const double outside = before.left() + cellWidth / 2;
+    const double y = rowCentreY(72);
+    const QColor plain = at(inside, y);
+    const QColor masked = at(outside, y);
+    EXPECT_LE(distance(masked, over(kClipMask, 0.5, plain)), kColourTolerance)
+        << name(masked) << " vs " << name(over(kClipMask, 0.5, plain));
+
+    ASSERT_GT(s_layout.maxPitchMask.height(), 2 * s_layout.rowHeight);
+    const QColor below90 = at(inside, rowCentreY(88));
+    const QColor above90 = at(inside, rowCentreY(91));
+    EXPECT_LE(distance(above90, over(Qt::black, 0.3, below90)), kColourTolerance)
+        << name(above90) << " vs " << name(over(Qt::black, 0.3, below90));
+    EXPECT_NEAR(s_layout.maxPitchMask.bottom(), rowCentreY(90) - s_layout.rowHeight / 2, 1.0);
+}
+
+// The other track's notes are faint bars in its colour at their rows.
+TEST_F(PianoRollDemoVisualTest, OtherTrackShowsFaintBars)
+{
+    ASSERT_EQ(s_layout.otherBars.size(), 2);
+    for (const PianoRollDemo::Bar &bar : s_layout.otherBars) {
+        SCOPED_TRACE(bar.pitch);
+        const double x = bar.rect.left() + bar.rect.width() * 0.3;
+        const QColor under = at(x, bar.rect.center().y() - 5);
+        const QColor drawn = at(x, bar.rect.center().y());
+        EXPECT_LE(distance(drawn, over(s_layout.otherTrackColour, 0.3, under)), kColourTolerance + 2)
+            << name(drawn) << " vs " << name(over(s_layout.otherTrackColour, 0.3, under));
+        EXPECT_NEAR(bar.rect.center().y(), rowCentreY(bar.pitch), 0.01);
+    }
+}
+
+// The playhead is white over the background and black where it crosses "li".
+TEST_F(PianoRollDemoVisualTest, PlayheadIsBlackOverTheNoteOnly)
+{
+    const PianoRollDemo::Note &li = noteOf(QStringLiteral("li"));
+    ASSERT_GT(s_layout.playheadX, li.rect.left() + 4);
+    ASSERT_LT(s_layout.playheadX, li.rect.right() - 4);
+    const int x0 = dev(s_layout.playheadX) - 1;
+    const int x1 = dev(s_layout.playheadX) + 1;
+    const auto darkest = [&](double y) {
+        int best = 255;
+        for (int x = x0; x <= x1; ++x)
+            best = std::min(best, qGray(pixel(x, devCentre(y)).rgb()));
+        return best;
+    };
+    const auto lightest = [&](double y) {
+        int best = 0;
+        for (int x = x0; x <= x1; ++x)
+            best = std::max(best, qGray(pixel(x, devCentre(y)).rgb()));
+        return best;
+    };
+    const int noteGrey = qGray(s_layout.trackColour.rgb());
+    EXPECT_LT(darkest(li.rect.top() + 3), noteGrey - 30);
+    EXPECT_LT(darkest(li.rect.bottom() - 3), noteGrey - 30);
+    // A 1 px line on a whole x lights two device columns by half.
+    for (const double y : {li.rect.top() - 6, li.rect.bottom() + 6}) {
+        const int background = qGray(at(s_layout.playheadX - 6, y).rgb());
+        EXPECT_GT(lightest(y), background + 60) << "white off the note at y " << y;
+    }
+}
+
+} // namespace

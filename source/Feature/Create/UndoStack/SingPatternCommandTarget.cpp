@@ -9,6 +9,7 @@
 #include "Feature/Create/Assemble/Common/RIRGraphicsView.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/Scene/SingPatternEditGraphicsScene.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/SingPatternEditState/SingPatternEditState.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/View/SingPatternEditView.h"
 
 SingPatternCommandTarget::SingPatternCommandTarget(SingPatternEditState *state)
     : m_state(state)

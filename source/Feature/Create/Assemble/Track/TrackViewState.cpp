@@ -110,6 +110,30 @@ bool TrackViewState::havePartiallyPatternSelection(bool allowLine) const
     return s && !s->partiallySelectedPatternItems(allowLine).isEmpty();
 }
 
+bool TrackViewState::isPatternPartiallySelected(
+    std::shared_ptr<BasePattern> pattern, bool allowLine) const
+{
+    const TrackGraphicsScene *s = scene();
+    PatternBaseGraphicsObject *item = s && pattern ? s->getPatternItemFor(pattern) : nullptr;
+    return item && s->partiallySelectedPatternItems(allowLine).contains(item);
+}
+
+bool TrackViewState::havePatternSelection() const
+{
+    return havePartiallyPatternSelection(false);
+}
+
+std::pair<double, double> TrackViewState::getHorSelectionRangeForPattern(
+    std::shared_ptr<BasePattern> pattern) const
+{
+    A_ASSERT(pattern);
+    if (!pattern)
+        return {0.0, 0.0};
+    const auto [begin, end] = horizontalSelectionRange();
+    const double pos = pattern->pos();
+    return {std::max(begin, pos) - pos, std::min(end, pos + pattern->dur()) - pos};
+}
+
 std::shared_ptr<BasePattern> TrackViewState::currentPattern() const
 {
     return currentPatternIdx().first >= 0 ? m_currentPattern : nullptr;

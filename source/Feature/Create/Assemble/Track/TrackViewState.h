@@ -65,6 +65,13 @@ public:
     // Whether any pattern item overlaps the selection (see
     // TrackGraphicsScene::partiallySelectedPatternItems); false without a scene.
     bool havePartiallyPatternSelection(bool allowLine) const;
+    // Whether the pattern's item overlaps the selection; false when it has no item.
+    bool isPatternPartiallySelected(std::shared_ptr<BasePattern> pattern, bool allowLine) const;
+    // Whether any pattern item overlaps the selection, a line selection not counted.
+    bool havePatternSelection() const;
+    // The horizontal selection clipped to the pattern, in ticks from the pattern's start.
+    std::pair<double, double> getHorSelectionRangeForPattern(
+        std::shared_ptr<BasePattern> pattern) const;
 
     // ---- current pattern -----------------------------------------------------------------
 
@@ -137,6 +144,9 @@ signals:
     void verticalSelectionChanged();
     // The notes of the pattern changed in the piano roll; the arrangement redraws it.
     void pianoViewNoteChanged(
+        std::shared_ptr<PatternTrack> track, std::shared_ptr<BasePattern> pattern);
+    // The piano roll lengthened the pattern.
+    void pianoViewPatternExtended(
         std::shared_ptr<PatternTrack> track, std::shared_ptr<BasePattern> pattern);
 
 private:

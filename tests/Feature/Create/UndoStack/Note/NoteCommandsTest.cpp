@@ -26,10 +26,12 @@ protected:
     {
         for (const Resort base : {SingPatternEditEnums::Entity, SingPatternEditEnums::Snapshot,
                  SingPatternEditEnums::View}) {
-            const auto &cache = m_scene->sortCache(base);
-            EXPECT_EQ(int(cache.size()), pattern()->noteCount()) << "cache " << int(base);
-            for (const auto &[key, item] : cache)
-                EXPECT_EQ(key, SingPatternEditGraphicsScene::sortKey(item, base))
+            const QList<SingNoteGraphicsObject *> items = m_scene->noteItems(base);
+            const QList<int> keys = m_scene->noteItemSortKeys(base);
+            EXPECT_EQ(int(items.size()), pattern()->noteCount()) << "cache " << int(base);
+            ASSERT_EQ(keys.size(), items.size()) << "cache " << int(base);
+            for (qsizetype i = 0; i < items.size(); ++i)
+                EXPECT_EQ(keys.at(i), SingPatternEditGraphicsScene::sortKey(items.at(i), base))
                     << "cache " << int(base);
         }
         QList<std::shared_ptr<SingNote>> shown;
@@ -291,9 +293,12 @@ TEST_F(NoteCommandsTest, CommittedMoveEndsThePreviewOnceAcrossUndoAndRedo)
     m_scene->updateNoteItemViewSortCacheOn(item, 0);
     auto *group = new NoteCommandGroup(m_state.get());
     item->commitPreview(group);
-    ASSERT_EQ(group->childCount(), 2);
+    // The shadow of an uncut note travels with it.
+    ASSERT_EQ(group->childCount(), 3);
     EXPECT_NE(dynamic_cast<const NoteGeometryCommand *>(group->child(0)), nullptr);
-    EXPECT_NE(dynamic_cast<const NoteCommitPreviewEndCommand *>(group->child(1)), nullptr);
+    EXPECT_NE(
+        dynamic_cast<const NoteShadowPosSnapshotChangeCommand *>(group->child(1)), nullptr);
+    EXPECT_NE(dynamic_cast<const NoteCommitPreviewEndCommand *>(group->child(2)), nullptr);
     push(group);
     EXPECT_FALSE(item->isPreview());
     EXPECT_EQ(moved->pos(), 1440);
@@ -362,7 +367,9 @@ TEST_P(NoteCommitTest, PreviewBecomesItsCommandsInOrder)
 
 INSTANTIATE_TEST_SUITE_P(Edits, NoteCommitTest,
     ::testing::Values(
-        CommitCase {"stretch", [](auto *i) { i->setPreviewDur(960); }, {"geometry", "end"}},
+        // The shadow of an uncut note follows its length.
+        CommitCase {"stretch", [](auto *i) { i->setPreviewDur(960); },
+            {"geometry", "shadowDur", "end"}},
         CommitCase {"tailOnly", [](auto *i) { i->setPreviewTailConsonants({40}); },
             {"head", "tail", "end"}},
         CommitCase {"lyricAndPitch",
@@ -391,7 +398,7 @@ TEST_F(NoteCommandsTest, ShadowStepsMoveTheItemInItsSnapshotCache)
     push(group);
     EXPECT_EQ(item->shadowPosSnapshot(), 1200);
     EXPECT_EQ(item->shadowDur(), 240);
-    EXPECT_EQ(m_scene->sortCache(SingPatternEditEnums::Snapshot).rbegin()->second, item);
+    EXPECT_EQ(m_scene->noteItems(SingPatternEditEnums::Snapshot).last(), item);
     expectSortedEverywhere();
 
     RIRUndoStack::instance()->undo();

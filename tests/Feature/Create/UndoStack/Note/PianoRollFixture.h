@@ -45,8 +45,8 @@ protected:
         m_trackState = std::make_unique<TrackViewState>();
         m_state = std::make_unique<SingPatternEditState>();
         m_view = std::make_unique<SingPatternEditView>(m_state.get());
-        m_scene = new SingPatternEditGraphicsScene(m_view->scaleCalcX(), m_state.get());
-        m_view->setScene(m_scene);
+        // The view makes and owns its scene.
+        m_scene = m_view->scene();
         m_state->setCurrPattern(track(), pattern());
     }
 
@@ -56,9 +56,8 @@ protected:
         RIRUndoStack::instance()->clear();
         if (m_group)
             SVSManager::instance()->removeGroup(pattern());
-        m_view->setScene(nullptr);
-        delete m_scene;
         m_view.reset();
+        m_scene = nullptr;
         m_state.reset();
         m_trackState.reset();
         if (!m_allowAssertions) {

@@ -13,6 +13,8 @@
 #include "Feature/Create/Assemble/Common/Timeline/TimelineGraphicsScene.h"
 #include "Feature/Create/Assemble/Common/Timeline/TimelineState.h"
 #include "Feature/Create/Assemble/Common/Timeline/TimelineView.h"
+#include "Feature/Create/Assemble/PatternEdit/Audio/AudioPatternEditView.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/View/SingPatternEditView.h"
 
 namespace TimelineUtils {
 
@@ -215,6 +217,37 @@ ShouldSaveVisionOnScrollStateSaver::ShouldSaveVisionOnScrollStateSaver(
     A_ASSERT(view && m_getter && m_setter);
     if (m_view && m_getter)
         m_saved = m_getter(m_view.data());
+}
+
+ShouldSaveVisionOnScrollStateSaver::ShouldSaveVisionOnScrollStateSaver(SingPatternEditView *view)
+    : ShouldSaveVisionOnScrollStateSaver(
+          view,
+          [](TimelineView *v) {
+              return static_cast<SingPatternEditView *>(v)->shouldSaveVisionOnScroll();
+          },
+          [](TimelineView *v, bool value) {
+              static_cast<SingPatternEditView *>(v)->setShouldSaveVisionOnScroll(value);
+          })
+{ }
+
+ShouldSaveVisionOnScrollStateSaver::ShouldSaveVisionOnScrollStateSaver(AudioPatternEditView *view)
+    : ShouldSaveVisionOnScrollStateSaver(
+          view,
+          [](TimelineView *v) {
+              return static_cast<AudioPatternEditView *>(v)->shouldSaveVisionOnScroll();
+          },
+          [](TimelineView *v, bool value) {
+              static_cast<AudioPatternEditView *>(v)->setShouldSaveVisionOnScroll(value);
+          })
+{ }
+
+ShouldSaveVisionOnScrollStateSaver ShouldSaveVisionOnScrollStateSaver::fromTlView(TimelineView *view)
+{
+    if (auto *sing = qobject_cast<SingPatternEditView *>(view))
+        return ShouldSaveVisionOnScrollStateSaver(sing);
+    if (auto *audio = qobject_cast<AudioPatternEditView *>(view))
+        return ShouldSaveVisionOnScrollStateSaver(audio);
+    A_UNREACHABLE();
 }
 
 ShouldSaveVisionOnScrollStateSaver::ShouldSaveVisionOnScrollStateSaver(

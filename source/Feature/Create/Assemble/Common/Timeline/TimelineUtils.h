@@ -6,6 +6,8 @@
 
 #include <functional>
 
+class AudioPatternEditView;
+class SingPatternEditView;
 class TimelineState;
 class TimelineView;
 
@@ -51,6 +53,12 @@ public:
     using Setter = std::function<void(TimelineView *, bool)>;
 
     ShouldSaveVisionOnScrollStateSaver(TimelineView *view, Getter getter, Setter setter);
+    // The guards of the two editors that save a vision.
+    explicit ShouldSaveVisionOnScrollStateSaver(SingPatternEditView *view);
+    explicit ShouldSaveVisionOnScrollStateSaver(AudioPatternEditView *view);
+    // The guard for the concrete kind of view; any other kind (or none) is a programming
+    // error.
+    static ShouldSaveVisionOnScrollStateSaver fromTlView(TimelineView *view);
     ~ShouldSaveVisionOnScrollStateSaver();
 
     ShouldSaveVisionOnScrollStateSaver(ShouldSaveVisionOnScrollStateSaver &&other) noexcept;

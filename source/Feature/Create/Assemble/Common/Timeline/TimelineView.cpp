@@ -32,6 +32,7 @@
 #include "Feature/Create/Assemble/Common/Timeline/TimelineGlobalState.h"
 #include "Feature/Create/Assemble/Common/Timeline/TimelineGraphicsScene.h"
 #include "Feature/Create/Assemble/Common/Timeline/TimelineState.h"
+#include "Feature/Create/Assemble/Common/Timeline/TimelineUtils.h"
 #include "Feature/Create/Assemble/Topbar/RIRTopbarModel.h"
 #include "Feature/Create/CreateManager.h"
 #include "Feature/Create/MainWindow/MainStudioWidget.h"
@@ -499,6 +500,19 @@ void TimelineView::scrollCaretToHorCenter()
 void TimelineView::animatedPage(double tick, double x, double seconds)
 {
     m_pageAnimator.page(tick, x, seconds);
+}
+
+void TimelineView::applyHorVision(double beginTick, double endTick)
+{
+    TimelineGraphicsScene *s = scene();
+    if (!s)
+        return;
+    auto saver = TimelineUtils::ShouldSaveVisionOnScrollStateSaver::fromTlView(this);
+    saver.setValue(false);
+    const double factor = m_scaleCalcX->calculateScaleFactorByTick(
+        s->sceneTickToGlobal(beginTick), s->sceneTickToGlobal(endTick), viewport()->width());
+    setScaleX(factor);
+    alignTickToX(beginTick, 0);
 }
 
 // ---- zoom ------------------------------------------------------------------------------

@@ -153,6 +153,9 @@ public:
     // Scrolling.
     void centerOnTick(double tick);
     void animatedPage(double tick, double x, double seconds);
+    // Zooms and scrolls so that the scene ticks from beginTick to endTick fill the viewport
+    // width; not saved as the user's vision. Only for the editors that keep a vision.
+    void applyHorVision(double beginTick, double endTick);
 
     // Playback paging.
     void setEnablePlaybackPageSync(bool enable);

@@ -1,19 +1,24 @@
 #pragma once
 
+#include <QObject>
+
 // The tools of the piano roll. The note tools apply in PTM_Mouse, the pitch tools in
 // PTM_Pitch; a stored tool number is read against the mode it was chosen in.
 namespace PianoTools {
+Q_NAMESPACE
 
 enum ToolMode {
     PTM_Mouse = 0,
     PTM_Pitch = 1,
 };
+Q_ENUM_NS(ToolMode)
 
 enum MouseTool {
     PMT_Pointer = 0,
     PMT_Pen = 1,
     PMT_Scissors = 2,
 };
+Q_ENUM_NS(MouseTool)
 
 enum PitchTool {
     PIT_Pen = 0,
@@ -23,5 +28,6 @@ enum PitchTool {
     PIT_Anchor = 4,
     PIT_Smooth = 5,
 };
+Q_ENUM_NS(PitchTool)
 
 } // namespace PianoTools

@@ -4,21 +4,38 @@
 #include <QUndoCommand>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numeric>
 #include <utility>
 
 #include "Base/Core/Log/QOVLog.h"
 #include "Component/LanguageUtils/LanguageUtils.h"
 #include "Component/Project/Pattern/SingPattern.h"
+#include "Component/Project/Project.h"
 #include "Feature/Create/Assemble/Common/ScaleCalculator/RIRPianoScaleYAxisCalculator.h"
 #include "Feature/Create/Assemble/Common/ScaleCalculator/RIRTimelineScaleXAxisCalculator.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/Note/SingNoteGroupUI.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/Scene/SingPatternEditGraphicsScene.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/SingPatternEditState/SingPatternEditState.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/SingPatternEditUtils/SingPatternEditUtils.h"
+#include "Feature/Create/UndoStack/FacePCommands.h"
 #include "Feature/Create/UndoStack/NoteCommandGroup.h"
 #include "Feature/Create/UndoStack/NoteCommands.h"
+#include "Feature/Create/UndoStack/NotePitchCommands.h"
 #include "Feature/Create/UndoStack/RIRUndoStack.h"
 
+namespace {
+
+int sum(const QList<int> &lengths)
+{
+    return std::accumulate(lengths.cbegin(), lengths.cend(), 0);
+}
+
+} // namespace
+
 SingNoteGraphicsObject::SingNoteGraphicsObject(SingPatternEditState *state,
-    RIRTimelineScaleXAxisCalculator *scaleCalcX, RIRScaleAxisCalculator *scaleCalcY,
+    RIRTimelineScaleXAxisCalculator *scaleCalcX, RIRPianoScaleYAxisCalculator *scaleCalcY,
     std::shared_ptr<SingNote> note, QGraphicsItem *parent)
     : RIRScaleGraphicsObject(scaleCalcX, scaleCalcY, parent)
     , m_state(state)
@@ -39,6 +56,14 @@ SingNoteGraphicsObject::SingNoteGraphicsObject(
     : SingNoteGraphicsObject(nullptr, nullptr, nullptr, std::move(note), parent)
 { }
 
+SingNoteGraphicsObject::~SingNoteGraphicsObject()
+{
+    // Leaving the scene emits selectionChanged for a selected item; its listeners must not
+    // find this half-destroyed item in the scene's lists.
+    if (SingPatternEditGraphicsScene *s = scene())
+        s->forgetNoteItem(this);
+}
+
 SingPatternEditState *SingNoteGraphicsObject::state() const
 {
     return m_state;
@@ -49,7 +74,9 @@ SingPatternEditGraphicsScene *SingNoteGraphicsObject::scene() const
     return qobject_cast<SingPatternEditGraphicsScene *>(QGraphicsItem::scene());
 }
 
-QRectF SingNoteGraphicsObject::boundingRect() const
+// ---- geometry ---------------------------------------------------------------------------------
+
+QRectF SingNoteGraphicsObject::noteRect() const
 {
     const double width = getPaintXForTick(viewEnd()) - getPaintXForTick(viewPos());
     const auto *calcY = qobject_cast<const RIRPianoScaleYAxisCalculator *>(scaleCalcY());
@@ -57,33 +84,76 @@ QRectF SingNoteGraphicsObject::boundingRect() const
     return {0.0, 0.0, std::max(0.0, width), height};
 }
 
+QRectF SingNoteGraphicsObject::shadowNoteRect() const
+{
+    const double origin = getPaintXForTick(viewPos());
+    const int start = viewShadowPosSnapshot();
+    const double left = getPaintXForTick(start) - origin;
+    const double right = getPaintXForTick(start + viewShadowDur()) - origin;
+    return {left, 0.0, std::max(0.0, right - left), noteRect().height()};
+}
+
+bool SingNoteGraphicsObject::showShadow() const
+{
+    if (viewShadowDelete())
+        return true;
+    const int start = viewShadowPosSnapshot();
+    return start != viewPos() || start + viewShadowDur() != viewEnd();
+}
+
+QRectF SingNoteGraphicsObject::boundingRect() const
+{
+    const QRectF rect = noteRect();
+    return showShadow() ? rect.united(shadowNoteRect()) : rect;
+}
+
+int SingNoteGraphicsObject::rowOf(int pitch) const
+{
+    const auto *calcY = qobject_cast<const RIRPianoScaleYAxisCalculator *>(scaleCalcY());
+    if (calcY && calcY->isMusicalScaleOn() && calcY->isMusicalScaleFoldOn()) {
+        const int row = calcY->getMSFoldOnToneForNormalTone(pitch, false);
+        if (row >= 0)
+            return row;
+    }
+    return pitch;
+}
+
 void SingNoteGraphicsObject::updatePosition()
 {
     const auto *calcY = qobject_cast<const RIRPianoScaleYAxisCalculator *>(scaleCalcY());
-    const double y = calcY ? calcY->getPaintYForSemitone(viewPitch() + 1) : 0.0;
+    const double y = calcY ? calcY->getPaintYForSemitone(rowOf(viewPitch()) + 1) : 0.0;
     setPos(getPaintXForTick(viewPos()), y);
 }
 
+// Scene ticks on a piano-roll scene (pattern-relative), else the calculator's own ticks.
 double SingNoteGraphicsObject::getPaintXForTick(double tick) const
 {
+    if (const SingPatternEditGraphicsScene *s = scene())
+        return s->getPaintXForTick(tick);
     const RIRTimelineScaleXAxisCalculator *calc = scaleCalcX();
     return calc ? calc->getPaintXForTick(tick) : tick;
 }
 
 double SingNoteGraphicsObject::getTickForPaintX(double x) const
 {
+    if (const SingPatternEditGraphicsScene *s = scene())
+        return s->getTickForPaintX(x);
     const RIRTimelineScaleXAxisCalculator *calc = scaleCalcX();
     return calc ? calc->getTickForPaintX(x) : x;
 }
 
 double SingNoteGraphicsObject::getPaintXForTime(double seconds) const
 {
+    if (const SingPatternEditGraphicsScene *s = scene())
+        return s->getPaintXForTime(seconds);
     const RIRTimelineScaleXAxisCalculator *calc = scaleCalcX();
     return calc ? calc->getPaintXForTime(seconds) : seconds;
 }
 
 double SingNoteGraphicsObject::getTimeForPaintX(double x) const
 {
+    if (const SingPatternEditGraphicsScene *s = scene())
+        return s->getTimeForPaintX(x);
     const RIRTimelineScaleXAxisCalculator *calc = scaleCalcX();
     return calc ? calc->getTimeForPaintX(x) : x;
 }
@@ -103,43 +173,7 @@ void SingNoteGraphicsObject::syncZValue()
     setZValue(viewPos());
 }
 
-void SingNoteGraphicsObject::beginPreview()
-{
-    if (m_preview)
-        return;
-    initPreview();
-    m_preview = true;
-}
-
-void SingNoteGraphicsObject::setPreview(bool preview)
-{
-    if (preview) {
-        beginPreview();
-        return;
-    }
-    if (!m_preview)
-        return;
-    prepareGeometryChange();
-    m_preview = false;
-    update();
-}
-
-void SingNoteGraphicsObject::initPreview()
-{
-    m_previewShadowDur = m_shadowDur;
-    m_previewShadowPosSnapshot = m_shadowPosSnapshot;
-    m_previewShadowDelete = m_shadowDelete;
-    m_previewDelete = false;
-    if (!m_note)
-        return;
-    m_previewPos = m_note->pos();
-    m_previewDur = m_note->dur();
-    m_previewPitch = m_note->pitch();
-    m_previewHeadConsonants = m_note->headConsonants();
-    m_previewTailConsonants = m_note->tailConsonants();
-    m_previewLyric = m_note->lyric();
-    m_previewSyllable = m_note->syllable();
-}
+// ---- shown values -------------------------------------------------------------------------------
 
 int SingNoteGraphicsObject::viewPos() const
 {
@@ -174,10 +208,126 @@ QString SingNoteGraphicsObject::viewLyric() const
     return m_note ? m_note->lyric() : QString();
 }
 
+bool SingNoteGraphicsObject::viewIsTenuto() const
+{
+    return viewLyric() == QStringLiteral("-");
+}
+
+QList<int> SingNoteGraphicsObject::viewHeadConsonants() const
+{
+    if (m_preview)
+        return m_previewHeadConsonants;
+    return m_note ? m_note->headConsonants() : QList<int>();
+}
+
+QList<int> SingNoteGraphicsObject::viewTailConsonants() const
+{
+    if (m_preview)
+        return m_previewTailConsonants;
+    return m_note ? m_note->tailConsonants() : QList<int>();
+}
+
+int SingNoteGraphicsObject::viewHeadConsonantBegin() const
+{
+    if (viewIsTenuto())
+        return viewPos();
+    return viewPos() - sum(viewHeadConsonants());
+}
+
+int SingNoteGraphicsObject::viewShadowPosSnapshot() const
+{
+    return m_preview ? m_previewShadowPosSnapshot : m_shadowPosSnapshot;
+}
+
+int SingNoteGraphicsObject::viewShadowDur() const
+{
+    return m_preview ? m_previewShadowDur : m_shadowDur;
+}
+
+bool SingNoteGraphicsObject::viewShadowDelete() const
+{
+    return m_preview ? m_previewShadowDelete : m_shadowDelete;
+}
+
+// ---- preview ------------------------------------------------------------------------------------
+
+template <typename Change>
+void SingNoteGraphicsObject::changeSortKeys(Change change)
+{
+    SingPatternEditGraphicsScene *s = scene();
+    const int oldView = viewPos();
+    const int oldSnapshot
+        = s ? SingPatternEditGraphicsScene::sortKey(this, SingPatternEditEnums::Snapshot) : 0;
+    prepareGeometryChange();
+    change();
+    if (!s)
+        return;
+    if (viewPos() != oldView)
+        s->updateNoteItemViewSortCacheOn(this, oldView);
+    if (SingPatternEditGraphicsScene::sortKey(this, SingPatternEditEnums::Snapshot) != oldSnapshot)
+        s->updateNoteItemSnapshotSortCacheOn(this, oldSnapshot);
+}
+
+void SingNoteGraphicsObject::beginPreview()
+{
+    if (m_preview)
+        return;
+    changeSortKeys([this] {
+        initPreview();
+        m_preview = true;
+    });
+}
+
+void SingNoteGraphicsObject::setPreview(bool preview)
+{
+    if (preview) {
+        beginPreview();
+        return;
+    }
+    if (!m_preview)
+        return;
+    changeSortKeys([this] { m_preview = false; });
+    updatePosition();
+    update();
+}
+
+void SingNoteGraphicsObject::initPreview()
+{
+    m_previewShadowDur = m_shadowDur;
+    m_previewShadowPosSnapshot = m_shadowPosSnapshot;
+    m_previewShadowDelete = m_shadowDelete;
+    m_previewDelete = false;
+    if (!m_note)
+        return;
+    m_previewPos = m_note->pos();
+    m_previewDur = m_note->dur();
+    m_previewPitch = m_note->pitch();
+    m_previewHeadConsonants = m_note->headConsonants();
+    m_previewTailConsonants = m_note->tailConsonants();
+    m_previewLyric = m_note->lyric();
+    m_previewSyllable = m_note->syllable();
+}
+
+bool SingNoteGraphicsObject::previewDirty() const
+{
+    if (!m_preview || !m_note)
+        return false;
+    return m_previewPos != m_note->pos() || m_previewDur != m_note->dur()
+        || m_previewPitch != m_note->pitch() || m_previewLyric != m_note->lyric()
+        || !(m_previewSyllable == m_note->syllable())
+        || m_previewHeadConsonants != m_note->headConsonants()
+        || m_previewTailConsonants != m_note->tailConsonants() || m_previewDelete
+        || m_previewShadowDelete != m_shadowDelete;
+}
+
 void SingNoteGraphicsObject::setPreviewPos(int posTick)
 {
-    prepareGeometryChange();
-    m_previewPos = posTick;
+    changeSortKeys([this, posTick] {
+        // An uncut shadow travels with the block.
+        if (m_previewShadowPosSnapshot == m_previewPos)
+            m_previewShadowPosSnapshot = posTick;
+        m_previewPos = posTick;
+    });
     updatePosition();
     update();
 }
@@ -185,6 +335,8 @@ void SingNoteGraphicsObject::setPreviewPos(int posTick)
 void SingNoteGraphicsObject::setPreviewDur(int durTick)
 {
     prepareGeometryChange();
+    if (m_previewShadowPosSnapshot == m_previewPos && m_previewShadowDur == m_previewDur)
+        m_previewShadowDur = durTick;
     m_previewDur = durTick;
     update();
 }
@@ -192,6 +344,23 @@ void SingNoteGraphicsObject::setPreviewDur(int durTick)
 void SingNoteGraphicsObject::setPreviewEnd(int endTick)
 {
     setPreviewDur(endTick - m_previewPos);
+}
+
+void SingNoteGraphicsObject::pinPreviewPos(int posTick)
+{
+    const int end = previewEnd();
+    changeSortKeys([this, posTick, end] {
+        // A shadow starting with the note starts with it again; its end stays.
+        if (m_previewShadowPosSnapshot == m_previewPos) {
+            const int shadowEnd = m_previewShadowPosSnapshot + m_previewShadowDur;
+            m_previewShadowPosSnapshot = posTick;
+            m_previewShadowDur = shadowEnd - posTick;
+        }
+        m_previewPos = posTick;
+        m_previewDur = end - posTick;
+    });
+    updatePosition();
+    update();
 }
 
 void SingNoteGraphicsObject::setPreviewPitch(int pitch)
@@ -237,13 +406,14 @@ void SingNoteGraphicsObject::clearPreviewConsonants()
 
 void SingNoteGraphicsObject::setPreviewShadowDur(int durTick)
 {
+    prepareGeometryChange();
     m_previewShadowDur = durTick;
     update();
 }
 
 void SingNoteGraphicsObject::setPreviewShadowPosSnapshot(int tick)
 {
-    m_previewShadowPosSnapshot = tick;
+    changeSortKeys([this, tick] { m_previewShadowPosSnapshot = tick; });
 }
 
 void SingNoteGraphicsObject::setPreviewShadowDelete(bool shadowDelete)
@@ -266,14 +436,141 @@ void SingNoteGraphicsObject::setShadowDelete(bool shadowDelete)
 
 void SingNoteGraphicsObject::setShadowDur(int durTick)
 {
+    prepareGeometryChange();
     m_shadowDur = durTick;
     update();
 }
 
 void SingNoteGraphicsObject::setShadowPosSnapshot(int tick)
 {
-    m_shadowPosSnapshot = tick;
+    changeSortKeys([this, tick] { m_shadowPosSnapshot = tick; });
 }
+
+// ---- shadows and settling --------------------------------------------------------------------
+
+void SingNoteGraphicsObject::hideShadow(QUndoCommand *parent)
+{
+    if (!m_note || !showShadow())
+        return;
+    beginPreview();
+    if (m_previewShadowDelete) {
+        setPreviewDelete(true);
+    } else {
+        setPreviewShadowPosSnapshot(m_previewPos);
+        setPreviewShadowDur(m_previewDur);
+    }
+    commitPreview(parent);
+}
+
+bool SingNoteGraphicsObject::revertShadow(bool isMoving)
+{
+    Q_UNUSED(isMoving)
+    if (!m_note || !showShadow())
+        return false;
+    beginPreview();
+    const int start = m_previewShadowPosSnapshot;
+    const int dur = m_previewShadowDur;
+    changeSortKeys([this, start, dur] {
+        m_previewPos = start;
+        m_previewDur = dur;
+        m_previewShadowDelete = false;
+    });
+    updatePosition();
+    update();
+    return true;
+}
+
+void SingNoteGraphicsObject::removeInvalidVibrato(QUndoCommand *parent)
+{
+    if (!m_note || !parent || !m_note->vibrato())
+        return;
+    if (m_note->vibrato()->startPos() < m_note->dur())
+        return;
+    new NotePitchVibratoCommand(m_state,
+        {NotePitchVibratoCommand::VibratoChangeInfo(m_note, m_note->vibratoInfo(), nullptr)},
+        parent);
+}
+
+int SingNoteGraphicsObject::previousViewEnd() const
+{
+    const SingPatternEditGraphicsScene *s = scene();
+    if (!s)
+        return -1;
+    const QList<SingNoteGraphicsObject *> items = s->noteItems(SingPatternEditEnums::View);
+    const QList<int> keys = s->noteItemSortKeys(SingPatternEditEnums::View);
+    const int pos = viewPos();
+    auto it = std::lower_bound(keys.cbegin(), keys.cend(), pos);
+    for (qsizetype i = (it - keys.cbegin()) - 1; i >= 0 && i < items.size(); --i) {
+        const SingNoteGraphicsObject *item = items.at(i);
+        if (item == this || item->isPreviewDelete() || item->viewShadowDelete())
+            continue;
+        return item->viewEnd();
+    }
+    return -1;
+}
+
+void SingNoteGraphicsObject::moveAndTrimBreath(QUndoCommand *parent)
+{
+    if (!m_note || !parent || !m_preview || m_previewDelete || m_previewShadowDelete)
+        return;
+    const int breath = m_note->brLen();
+    if (breath <= 0)
+        return;
+    const int previousEnd = previousViewEnd();
+    if (previousEnd < 0)
+        return;
+    // The breath moves with its note; only the part reaching back into the note before goes.
+    const int room = std::max(0, m_previewPos - previousEnd);
+    if (breath <= room)
+        return;
+    new FacePBreathCommand(
+        m_state, {FacePBreathCommand::BrChangeInfo(m_note, breath, room)}, parent);
+}
+
+void SingNoteGraphicsObject::reRoundConsonantLength()
+{
+    SingPatternEditState *state = m_state;
+    const std::shared_ptr<SingPattern> pattern = state ? state->currPattern() : nullptr;
+    if (!m_note || !pattern || viewIsTenuto())
+        return;
+    Project *project = Project::instance();
+    if (!project)
+        return;
+    const int start = pattern->pos();
+    const double startTime = project->pos2Time(start);
+    const auto tickToTime = [project, start, startTime](int tick) {
+        return project->pos2Time(double(start) + tick) - startTime;
+    };
+    const auto timeToTick = [project, start, startTime](double seconds) {
+        const double tick = std::round(project->time2Pos(seconds + startTime)) - start;
+        return int(std::clamp(tick, double(std::numeric_limits<int>::min()),
+            double(std::numeric_limits<int>::max())));
+    };
+    const double maxLength = state->consonantLengthMaxLimit();
+    const double minLength = state->consonantLengthMinLimit();
+    const QList<int> head = viewHeadConsonants();
+    const QList<int> tail = viewTailConsonants();
+    const QList<int> newHead = head.isEmpty()
+        ? head
+        : SingPatternEditUtils::doRoundConsonants(
+            maxLength, minLength, head, viewPos(), tickToTime, timeToTick);
+    QList<int> newTail = tail;
+    if (!tail.isEmpty()) {
+        const SingNoteGroupUI group = SingNoteGroupUI::getNoteGroupUIFor(state, this, false);
+        const int groupEnd = group.notes().isEmpty() ? viewEnd() : group.viewEnd();
+        newTail = SingPatternEditUtils::doRoundConsonants(
+            maxLength, minLength, tail, groupEnd + sum(tail), tickToTime, timeToTick);
+    }
+    if (newHead == head && newTail == tail)
+        return;
+    beginPreview();
+    if (newHead != head)
+        setPreviewHeadConsonants(newHead);
+    if (newTail != tail)
+        setPreviewTailConsonants(newTail);
+}
+
+// ---- lyric and commit ---------------------------------------------------------------------------
 
 void SingNoteGraphicsObject::tryModifyNoteLyric(const QString &lyric)
 {
@@ -334,6 +631,11 @@ bool SingNoteGraphicsObject::addCommitCommands(QUndoCommand *parent)
         return false;
     }
     const int before = parent->childCount();
+    // A continuation note sings no consonants of its own.
+    if (LanguageUtils::isTenuto(m_previewLyric)) {
+        m_previewHeadConsonants.clear();
+        m_previewTailConsonants.clear();
+    }
 
     const bool isNew = !m_shadowDelete && !pattern->contains(m_note);
     if (isNew && m_previewDelete)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QList>
 #include <QPointer>
 #include <QRectF>
@@ -12,6 +13,7 @@
 #include "Feature/Create/Assemble/Common/RIRScaleGraphicsObject.h"
 
 class QUndoCommand;
+class RIRPianoScaleYAxisCalculator;
 class SingPatternEditGraphicsScene;
 class SingPatternEditState;
 
@@ -27,11 +29,12 @@ class SingNoteGraphicsObject : public RIRScaleGraphicsObject
 
 public:
     SingNoteGraphicsObject(SingPatternEditState *state, RIRTimelineScaleXAxisCalculator *scaleCalcX,
-        RIRScaleAxisCalculator *scaleCalcY, std::shared_ptr<SingNote> note,
+        RIRPianoScaleYAxisCalculator *scaleCalcY, std::shared_ptr<SingNote> note,
         QGraphicsItem *parent = nullptr);
     // An item outside any editor (no state, no calculators), for lyric tools.
     explicit SingNoteGraphicsObject(
         std::shared_ptr<SingNote> note, QGraphicsItem *parent = nullptr);
+    ~SingNoteGraphicsObject() override;
 
     // The shared note the item shows.
     std::shared_ptr<SingNote> note() const { return m_note; }
@@ -55,6 +58,38 @@ public:
     // The z value follows the displayed start, so later notes lie over earlier ones.
     void syncZValue();
 
+    // ---- shown values: the preview while in preview, else the committed ones -------------
+
+    // Ticks from the pattern start.
+    int viewPos() const;
+    int viewDur() const;
+    int viewEnd() const;
+    int viewPitch() const;
+    QString viewLyric() const;
+    // A "-" continuation of the note before.
+    bool viewIsTenuto() const;
+    QList<int> viewHeadConsonants() const;
+    QList<int> viewTailConsonants() const;
+    // Where the head consonants begin (the start for a continuation note).
+    int viewHeadConsonantBegin() const;
+    int viewShadowPosSnapshot() const;
+    int viewShadowDur() const;
+    bool viewShadowDelete() const;
+
+    // The note's block and its shadow (the extent it had before another note cut it), in
+    // item coordinates.
+    QRectF noteRect() const;
+    QRectF shadowNoteRect() const;
+    // Another note cuts or covers this one, so its former extent shows as a shadow.
+    bool showShadow() const;
+
+    // A copy drawn while a note block is dragged with Option/Alt; never a registered item.
+    bool isDragCopyPreviewItem() const { return m_dragCopyPreviewItem; }
+    void setDragCopyPreviewItem(bool copy) { m_dragCopyPreviewItem = copy; }
+    // The in-place lyric edit item; none until in-place editing exists.
+    QGraphicsItem *activeLRCEditItem() const { return nullptr; }
+    void resetActiveLRCEditItem() { }
+
     // ---- preview --------------------------------------------------------------------
 
     // Enters preview with the note's committed values; nothing when already in preview.
@@ -62,6 +97,11 @@ public:
     // true: beginPreview; false: leaves preview and drops the preview values.
     void setPreview(bool preview);
     bool isPreview() const { return m_preview; }
+    // Leaves preview without changes.
+    void discardPreview() { setPreview(false); }
+    // Whether any preview value differs from the note.
+    bool previewDirty() const;
+    bool canCommitPreview() const { return true; }
 
     int previewPos() const { return m_previewPos; }
     int previewDur() const { return m_previewDur; }
@@ -71,20 +111,19 @@ public:
     const Syllable &previewSyllable() const { return m_previewSyllable; }
     const QList<int> &previewHeadConsonants() const { return m_previewHeadConsonants; }
     const QList<int> &previewTailConsonants() const { return m_previewTailConsonants; }
+    int previewShadowDur() const { return m_previewShadowDur; }
+    int previewShadowPosSnapshot() const { return m_previewShadowPosSnapshot; }
+    bool previewShadowDelete() const { return m_previewShadowDelete; }
+    bool isPreviewDelete() const { return m_preview && m_previewDelete; }
 
-    // The preview while in preview, else the note's committed value (ticks from the
-    // pattern start).
-    int viewPos() const;
-    int viewDur() const;
-    int viewEnd() const;
-    int viewPitch() const;
-    QString viewLyric() const;
-
-    // Setters of the preview; callers enter preview first.
+    // Setters of the preview; callers enter preview first. A shadow that matches the block
+    // follows it; a cut shadow stays where it is.
     void setPreviewPos(int posTick);
     void setPreviewDur(int durTick);
     // Length so that the preview ends at the tick.
     void setPreviewEnd(int endTick);
+    // Moves the start and keeps the end, the shadow's included.
+    void pinPreviewPos(int posTick);
     void setPreviewPitch(int pitch);
     void setPreviewLyric(const QString &lyric);
     void setPreviewSyllable(const Syllable &syllable);
@@ -107,6 +146,21 @@ public:
     // added. Without a parent the commands form a step of their own on the undo stack.
     void commitPreview(QUndoCommand *parent);
 
+    // ---- shadows and settling ---------------------------------------------------------
+
+    // The shadow becomes permanent: the cut-away part is dropped, a covered note deleted.
+    // Commits under parent; nothing without a shadow.
+    void hideShadow(QUndoCommand *parent);
+    // The note gets its former extent back in preview (back into the pattern when it had
+    // been covered); whether anything changed.
+    bool revertShadow(bool isMoving);
+    // Drops, under parent, a vibrato that starts beyond the note's end.
+    void removeInvalidVibrato(QUndoCommand *parent);
+    // Shortens, under parent, a breath that would reach back into the shown note before.
+    void moveAndTrimBreath(QUndoCommand *parent);
+    // Re-rounds the shown consonant lengths to the present limits, in preview.
+    void reRoundConsonantLength();
+
     // ---- committed shadow -------------------------------------------------------------
 
     bool shadowDelete() const { return m_shadowDelete; }
@@ -118,17 +172,33 @@ public:
 
     // ---- shown values, rectangles and painting ------------------------------------------
 
+    // The lyric is drawn inside the block only when the block is at least the text's width
+    // plus 2 px on each side; the block itself is painted by the scene.
+    bool lyricShown() const;
+    // The lyric's font for rows of that height.
+    static QFont lyricFont(double rowHeight);
+
 private:
     // ---- shown values, rectangles and painting (private) --------------------------------
 
+    // ---- general (private) ----------------------------------------------------------
+
     void initPreview();
+    // Runs change and tells the scene's View and Snapshot caches when their keys moved.
+    template <typename Change>
+    void changeSortKeys(Change change);
     // Adds the item's commands to parent; whether it added any.
     bool addCommitCommands(QUndoCommand *parent);
     // The note item of the same scene whose note starts last before this one, or null.
     SingNoteGraphicsObject *previousNoteItem() const;
+    // The end of the shown note before this one in View order, ignoring deleted ones;
+    // none: -1.
+    int previousViewEnd() const;
+    int rowOf(int pitch) const;
 
     QPointer<SingPatternEditState> m_state;
     std::shared_ptr<SingNote> m_note;
+    bool m_dragCopyPreviewItem = false;
 
     bool m_shadowDelete = false;
     int m_shadowDur = 0;
@@ -143,7 +213,7 @@ private:
     QList<int> m_previewHeadConsonants;
     QList<int> m_previewTailConsonants;
     int m_previewShadowDur = 0;
-    int m_previewShadowPosSnapshot = 0;
+    int m_previewShadowPosSnapshot = -1;
     bool m_previewShadowDelete = false;
     bool m_previewDelete = false;
 };

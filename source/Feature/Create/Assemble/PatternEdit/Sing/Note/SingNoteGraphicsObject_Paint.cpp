@@ -1,4 +1,127 @@
 #include "Feature/Create/Assemble/PatternEdit/Sing/Note/SingNoteGraphicsObject.h"
 
-void SingNoteGraphicsObject::paint(QPainter *, const QStyleOptionGraphicsItem *, QWidget *)
-{ }
+#include <QFontMetricsF>
+#include <QHash>
+#include <QPainter>
+#include <QPixmap>
+
+#include <algorithm>
+#include <cmath>
+
+#include "Feature/Create/Assemble/Common/ScaleCalculator/RIRPianoScaleYAxisCalculator.h"
+
+namespace {
+
+constexpr double kLyricPadding = 2.0;
+// Lyrics repeat a lot ("la", "-"); bounded so a long session cannot grow it without end.
+constexpr int kTextCacheLimit = 4096;
+
+int lyricPixelSize(double rowHeight)
+{
+    return std::clamp(int(std::lround(rowHeight * 0.65)), 9, 14);
+}
+
+// A lyric rendered once per size and device pixel ratio: a frame full of notes blits small
+// pixmaps instead of laying out and rasterising thousands of strings.
+struct LyricText
+{
+    double width = 0.0;
+    QPixmap pixmap; // rendered on first paint at its ratio
+};
+
+class LyricCache
+{
+public:
+    LyricText &entry(int pixelSize, const QString &lyric)
+    {
+        if (pixelSize != m_pixelSize || m_entries.size() > kTextCacheLimit) {
+            m_entries.clear();
+            m_pixelSize = pixelSize;
+            m_font = QFont();
+            m_font.setPixelSize(pixelSize);
+            m_metrics = QFontMetricsF(m_font);
+        }
+        auto it = m_entries.find(lyric);
+        if (it == m_entries.end()) {
+            LyricText text;
+            text.width = m_metrics.horizontalAdvance(lyric);
+            it = m_entries.insert(lyric, text);
+        }
+        return it.value();
+    }
+
+    const QPixmap &pixmap(LyricText &text, const QString &lyric, double ratio)
+    {
+        if (text.pixmap.isNull() || !qFuzzyCompare(text.pixmap.devicePixelRatio(), ratio)) {
+            const QSize size(int(std::ceil(text.width)) + 1, int(std::ceil(m_metrics.height())));
+            text.pixmap = QPixmap((QSizeF(size) * ratio).toSize());
+            text.pixmap.setDevicePixelRatio(ratio);
+            text.pixmap.fill(Qt::transparent);
+            QPainter painter(&text.pixmap);
+            painter.setFont(m_font);
+            painter.setPen(Qt::white);
+            painter.drawText(QPointF(0, m_metrics.ascent()), lyric);
+        }
+        return text.pixmap;
+    }
+
+    double textHeight() const { return m_metrics.height(); }
+
+private:
+    int m_pixelSize = -1;
+    QFont m_font;
+    QFontMetricsF m_metrics{QFont()};
+    QHash<QString, LyricText> m_entries;
+};
+
+LyricCache &lyricCache()
+{
+    static LyricCache cache;
+    return cache;
+}
+
+double rowHeightOf(const RIRScaleAxisCalculator *calc)
+{
+    const auto *calcY = qobject_cast<const RIRPianoScaleYAxisCalculator *>(calc);
+    return calcY ? calcY->semitoneHeight() : RIRPianoScaleYAxisCalculator::kScaleBase;
+}
+
+} // namespace
+
+QFont SingNoteGraphicsObject::lyricFont(double rowHeight)
+{
+    QFont font;
+    font.setPixelSize(lyricPixelSize(rowHeight));
+    return font;
+}
+
+bool SingNoteGraphicsObject::lyricShown() const
+{
+    if (viewShadowDelete() || isPreviewDelete())
+        return false;
+    const QString lyric = viewLyric();
+    if (lyric.isEmpty())
+        return false;
+    const LyricText &text
+        = lyricCache().entry(lyricPixelSize(rowHeightOf(scaleCalcY())), lyric);
+    return noteRect().width() >= text.width + 2 * kLyricPadding;
+}
+
+void SingNoteGraphicsObject::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+{
+    if (viewShadowDelete() || isPreviewDelete())
+        return;
+    const QString lyric = viewLyric();
+    if (lyric.isEmpty())
+        return;
+    const QRectF rect = noteRect();
+    LyricCache &cache = lyricCache();
+    LyricText &text = cache.entry(lyricPixelSize(rowHeightOf(scaleCalcY())), lyric);
+    if (rect.width() < text.width + 2 * kLyricPadding)
+        return;
+    const QPaintDevice *device = painter->device();
+    const double ratio = device ? device->devicePixelRatioF() : 1.0;
+    const QPixmap &pixmap = cache.pixmap(text, lyric, ratio);
+    painter->drawPixmap(
+        QPointF(rect.left() + kLyricPadding, rect.center().y() - cache.textHeight() / 2), pixmap);
+}

@@ -1,82 +1,352 @@
 #pragma once
 
 #include <QHash>
+#include <QIcon>
+#include <QKeyCombination>
 #include <QList>
+#include <QPixmap>
+#include <QPointer>
+#include <QSet>
 
-#include <array>
-#include <map>
 #include <memory>
-#include <utility>
 
+#include "Base/Utils/Range/RangeF.h"
+#include "Component/Project/Language.h"
+#include "Component/Project/MetaParameters.h"
+#include "Component/Project/Pattern/AnchorUIInfo.h"
 #include "Feature/Create/Assemble/Common/Timeline/TimelineGraphicsScene.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/SingPatternEditEnums.h"
+#include "Feature/Create/UndoStack/NoteSelectionCommand.h"
 
+class NotePitchLayer;
+class QGraphicsSceneMouseEvent;
+class QKeyEvent;
+class QMenu;
+class QUndoCommand;
+class RIRPianoScaleYAxisCalculator;
 class SingNote;
 class SingNoteGraphicsObject;
 class SingPatternEditState;
 
-// The piano roll's scene: one item per note of the shown pattern, found by note, and three
-// sort caches (see SingPatternEditEnums) that file every item under its present value so
-// that range look-ups need no scan. Edits that move a value must tell the matching cache,
-// with the value the item was filed under. The scene owns its note items. GUI thread only.
+// The piano roll's scene: one item per note of the shown pattern, found by note, kept in
+// three position orders (SingPatternEditEnums) by incrementally maintained sort caches, so
+// that drags and repaints never sort all notes. Items only preview their edits; the scene
+// commits every preview as one undo step or discards them all. Whoever changes a sort key
+// (a position, a preview position, a shadow snapshot) tells the matching cache with the key
+// the item was filed under. The scene owns its note items and drag-copy previews.
+// GUI thread only.
 class SingPatternEditGraphicsScene : public TimelineGraphicsScene
 {
     Q_OBJECT
 
 public:
     using ResortBase = SingPatternEditEnums::SingPatternEditSceneResortBase;
-    using SortCache = std::multimap<int, SingNoteGraphicsObject *>;
+    using NoteItemList = QList<SingNoteGraphicsObject *>;
 
-    SingPatternEditGraphicsScene(RIRTimelineScaleXAxisCalculator *calc, SingPatternEditState *state,
+    // The drag action of a note block being moved (or copied with Option/Alt).
+    static constexpr int kDragActionMoveBlock = 4;
+
+    SingPatternEditGraphicsScene(RIRTimelineScaleXAxisCalculator *calcX,
+        RIRPianoScaleYAxisCalculator *calcY, SingPatternEditState *state,
         QObject *parent = nullptr);
     ~SingPatternEditGraphicsScene() override;
 
-    SingPatternEditState *singState() const { return m_singState; }
+    RIRPianoScaleYAxisCalculator *scaleCalcY() const { return m_scaleCalcY; }
+    SingPatternEditState *state() const { return m_singState; }
+    NotePitchLayer *pitchLayer() const { return m_pitchLayer; }
 
-    // Takes ownership; an item already present is only re-sorted.
-    void addNoteItem(SingNoteGraphicsObject *item);
+    // ---- item registry ----------------------------------------------------------------
+
+    // The working list, in lastResortBase() order.
+    NoteItemList noteItems() const { return m_noteItems; }
+    // A copy of that order's sort cache.
+    NoteItemList noteItems(ResortBase resortBase) const;
+    // The keys of that order's cache, parallel to noteItems(resortBase).
+    QList<int> noteItemSortKeys(ResortBase resortBase) const;
+    ResortBase lastResortBase() const { return m_lastResortBase; }
+    // The item's key in an order now (Snapshot: an unset snapshot counts as the note's start).
+    static int sortKey(const SingNoteGraphicsObject *item, ResortBase resortBase);
+    // The order's comparison: keys, and at equal keys (Entity, View) a lyric note before
+    // a tenuto note.
+    static bool noteItemLess(
+        const SingNoteGraphicsObject *a, const SingNoteGraphicsObject *b, ResortBase resortBase);
+
+    NoteItemList dragCopyPreviewItems() const { return m_dragCopyPreviewItems; }
+    bool haveDragCopyPreviewNoteItems() const { return !m_dragCopyPreviewItems.isEmpty(); }
+    NoteItemList lastShadowRevertedNotes() const { return m_lastShadowRevertedNotes; }
+
+    SingNoteGraphicsObject *lyricEditingNote() const { return m_lyricEditingNote; }
+    bool hasNoteLRCEditing() const { return m_lyricEditingNote != nullptr; }
+    void setLyricEditingNote(SingNoteGraphicsObject *item);
+    void updateAllNoteEditMode();
+
+    bool containsNoteItem(const SingNoteGraphicsObject *item) const;
     SingNoteGraphicsObject *getNoteItemFor(const std::shared_ptr<SingNote> &note) const;
-    // In the order of the last resort (Entity at first).
-    const QList<SingNoteGraphicsObject *> &noteItems() const { return m_noteItems; }
-    // Hands the item back to the caller, who deletes it; null or unknown items change nothing.
-    void removeNoteItem(SingNoteGraphicsObject *item);
-    // Removes and deletes every note item.
-    void clearNoteItems();
+    // The items of the notes, in their order; notes without an item are left out.
+    NoteItemList getNoteItemsFor(const QList<std::shared_ptr<SingNote>> &notes) const;
+    bool havePreview() const;
 
-    void resortNoteItems(ResortBase base);
-    ResortBase resortBase() const { return m_resortBase; }
+    // ---- sort caches --------------------------------------------------------------------
 
-    void updateNoteItemEntitySortCacheOn(SingNoteGraphicsObject *item, int oldPos);
-    void updateNoteItemViewSortCacheOn(SingNoteGraphicsObject *item, int oldViewPos);
-    void updateNoteItemSnapshotSortCacheOn(SingNoteGraphicsObject *item, int oldSnapshot);
-    const SortCache &sortCache(ResortBase base) const { return m_caches.at(base); }
-    // The value the item is filed under in that cache at present.
-    static int sortKey(const SingNoteGraphicsObject *item, ResortBase base);
+    void addToNoteItemEntitySortCache(SingNoteGraphicsObject *item);
+    void addToNoteItemViewSortCache(SingNoteGraphicsObject *item);
+    void addToNoteItemSnapshotSortCache(SingNoteGraphicsObject *item);
+    void removeFromNoteItemEntitySortCache(SingNoteGraphicsObject *item, int oldKey);
+    void removeFromNoteItemViewSortCache(SingNoteGraphicsObject *item, int oldKey);
+    void removeFromNoteItemSnapshotSortCache(SingNoteGraphicsObject *item, int oldKey);
+    void updateNoteItemEntitySortCacheOn(SingNoteGraphicsObject *item, int oldKey);
+    void updateNoteItemViewSortCacheOn(SingNoteGraphicsObject *item, int oldKey);
+    void updateNoteItemSnapshotSortCacheOn(SingNoteGraphicsObject *item, int oldKey);
+    // The list becomes a copy of that order's cache (a shared copy, no sort).
+    void getSortedNoteItems(NoteItemList &list, ResortBase resortBase) const;
+
+    // ---- selection -----------------------------------------------------------------------
+
+    // Selected note items without drag-copy previews, in the order.
+    NoteItemList selectedNoteItems(ResortBase resortBase) const;
+    NoteItemList selectedNoteItems() const;
+    bool haveNoteSelection() const;
+
+    // ---- drag state ----------------------------------------------------------------------
+
+    int currNoteDragAction() const { return m_currNoteDragAction; }
+    void setCurrNoteDragAction(int action);
+    void resetCurrNoteDragAction();
+    QPointer<SingNoteGraphicsObject> currNoteDragActionSource() const
+    {
+        return m_currNoteDragActionSource;
+    }
+    void setCurrNoteDragActionSource(QPointer<SingNoteGraphicsObject> item);
+    void resetCurrNoteDragActionSource();
+    // The drag source item is alive.
+    bool isNoteDragging() const { return !m_currNoteDragActionSource.isNull(); }
+    void updateDragMoveCursor(Qt::KeyboardModifiers modifiers);
+    void updateVisibilityOfDragCopyItems(Qt::KeyboardModifiers modifiers);
+    // Written by the note item: the running block drag moves rather than copies.
+    bool shouldMoveSelectParams() const { return m_shouldMoveSelectParams; }
+    void setShouldMoveSelectParams(bool move) { m_shouldMoveSelectParams = move; }
 
     double sceneRectHeightProvider() const override;
     QRectF selectionRangeRectToDraw() const override;
+    // Empty while the caret is outside the pattern.
     QRectF getCaretRect(int track, int tick) const override;
 
+    // ---- drag-copy previews --------------------------------------------------------------
+
+    void addDragCopyPreviewNoteItem(SingNoteGraphicsObject *item);
+    void removeDragCopyPreviewNoteItem(SingNoteGraphicsObject *item);
+    void clearDragCopyPreviewNoteItems();
+
+public slots:
+    // Takes ownership; an item already registered is only re-sorted.
+    void addNoteItem(SingNoteGraphicsObject *item);
+    // Takes the item off the scene; the caller deletes it.
+    void removeNoteItem(SingNoteGraphicsObject *item);
+    // Removes and deletes every item.
+    void clearNoteItems();
+    // New items for the current pattern's notes.
+    void rebuild();
+    void refreshNotes();
+    void resortNoteItems(ResortBase resortBase);
+
+signals:
+    void currNoteDragActionChanged();
+    void currNoteDragActionSourceChanged();
+    void lyricEditingNoteChanged();
+
+public:
     // ---- commit and discard of previews ------------------------------------------------
+
+    // Every preview as one NoteCommandGroup: under commandParent (its last child; the caller
+    // pushes) or pushed here. Nothing to commit: the previews are discarded, no command.
+    Q_SLOT void commitPreviews(QUndoCommand *commandParent = nullptr);
+    Q_SLOT void discardPreviews();
+    // Shadows become permanent (collected under commandParent, or pushed as one step).
+    Q_SLOT void hideShadows(QUndoCommand *commandParent = nullptr);
+    // Notes cut or removed by an overlapping note get their extent back, in preview.
+    Q_SLOT void revertShadows(bool isMoving = false);
+    // commandParent is required.
+    void hideShadowOnNotSelectedNotes(QUndoCommand *commandParent);
+    // The parameters and pitch anchors of the horizontal selection, to move with a note
+    // block drag.
+    void recordSelectParams();
+    void clearSelectParams() { m_selectParamsRecorded = false; }
+    bool selectParamsRecorded() const { return m_selectParamsRecorded; }
+    RangeF selectParamsRange() const { return m_selectParamsRange; }
+    Q_SLOT void reRoundAllConsontantLength();
+    // Lengthens the pattern at once (no undo step) when tick lies beyond its end.
+    void expandPatternWhenNeeded(int tick);
 
     // ---- painting ----------------------------------------------------------------------
 
+    // Black segments of the playhead where it crosses a note shown at that moment.
+    QList<QLineF> invertedPlayheadProvider(double position, const QLineF &line) const override;
+    // The faint bars of the other tracks' patterns in the visible time (background pass).
+    void drawNoteOnOtherPatterns(QPainter *painter);
+    // The shadow texture at the view's device pixel ratio, rendered again when that changes.
+    const QPixmap &noteShadowPixmap();
+
     // ---- pointer and key routing, caret clicks, press selection, menu --------------------
+
+    // Rows of the pitch axis (pitches, or folded row numbers while the scale is folded)
+    // between which a drag over the piano keys selects notes; -1 outside such a drag.
+    int pressSelectBeginPitch() const { return m_pressSelectBeginPitch; }
+    int pressSelectEndPitch() const { return m_pressSelectEndPitch; }
+    void setPressSelectBeginPitch(int row);
+    void setPressSelectEndPitch(int row);
+    // Selects exactly the notes whose rows lie between the two rows: one undo step, pushed
+    // even when nothing changed so that every step of the drag can be undone in turn.
+    void updatePressSelection();
+
+    // Posts a pointer move at the pointer so a dragging note item re-evaluates move or copy
+    // as soon as Option changes, without waiting for the pointer to move.
+    void fakeMouseMoveWhileNoteDragging(QKeyEvent *event);
+
+    // Note-aware snapping in scene ticks; -1 (no note bound found) comes back as -1.
+    int getWithNoteCelledTickForPaintX(double x, CellMode mode, bool noteBoundRequired) const;
+    int getWithNoteCelledTickForTick(int tick, CellMode mode, bool noteBoundRequired) const;
+    int getWithNoteCellConsideredTickForPaintX(
+        double x, CellMode mode, bool noteBoundRequired) const;
+    int getWithNoteCellConsideredTickForTick(int tick, CellMode mode, bool noteBoundRequired) const;
+
+    // The pen, scissors, key commands, clipboard and lyric box. Their bodies are empty
+    // until those tools exist; the routing above calls them already.
+    void beginNotePainting(int tick, int pitch);
+    void previewNotePaintingExclusive(int endTick);
+    // Nothing without a stroke in progress.
+    void endNotePainting();
+    // mode: 0 snapped when snapping applies, 1 always snapped, 2 free.
+    void updateScissorToolPosition(QPointF scenePos, int mode);
+    void scissorMousePressEvent(QGraphicsSceneMouseEvent *event);
+    void scissorMouseReleaseEvent(QGraphicsSceneMouseEvent *event);
+    void pasteNotes(int tick);
+    void pasteParams(int tick);
+
+public Q_SLOTS:
+    void quantifySelectedNotes();
+    void splitNote();
+    void selectAll();
+    void deleteSelectedNotes();
+    void changeSelectedNoteLang(LanguageNS::Language lang);
+    void saveSelectionToClipboard(bool cut = false);
+    void cloneSelection();
+    void deleteParamsInSelection();
+    void editSelectedNoteLyricInLyricBox();
+    // Whether the key combination did something.
+    bool keyPressHandler(const QKeyCombination &keyCombination);
+
+Q_SIGNALS:
+    void pressSelectBeginPitchChanged();
+    void pressSelectEndPitchChanged();
 
 private:
     // ---- commit and discard of previews (private) ----------------------------------------
 
     // ---- painting (private) ------------------------------------------------------------
 
+    void drawBackground(QPainter *painter, const QRectF &rect) override;
+    void drawForeground(QPainter *painter, const QRectF &rect) override;
+    void drawKeyRows(QPainter *painter);
+    void drawPressSelection(QPainter *painter);
+    void drawNotes(QPainter *painter);
+    void drawMasks(QPainter *painter);
+
+    QIcon m_noteShadowIcon{
+        QStringLiteral(":/res/Feature/Create/Assemble/PatternEdit/Sing/Note/note_shadow.svg")};
+    QPixmap m_noteShadowPixmap;
+
     // ---- pointer and key routing (private) -----------------------------------------------
 
-    void updateSortCacheOn(ResortBase base, SingNoteGraphicsObject *item, int oldKey);
-    // Drops every reference to the item without reading it (it may be half destroyed).
-    void forgetNoteItem(const QObject *item);
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseMoveEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event) override;
 
-    SingPatternEditState *m_singState;
-    QList<SingNoteGraphicsObject *> m_noteItems;
-    QHash<std::shared_ptr<SingNote>, SingNoteGraphicsObject *> m_itemOfNote;
-    std::array<SortCache, SingPatternEditEnums::kResortBaseCount> m_caches;
-    ResortBase m_resortBase = SingPatternEditEnums::Entity;
+private:
+    // The press steps of the note tools (and of the smooth pitch tool) once the tool had
+    // its say: caret click, pen start.
+    void emptySpacePressSteps(QGraphicsSceneMouseEvent *event, bool runDefault);
+    // Every release: the caret click's selection command and macro, the end of a stroke.
+    // False when a stroke ignores this release.
+    bool commonReleaseSteps(QGraphicsSceneMouseEvent *event);
+    void showContextMenu(QGraphicsSceneMouseEvent *event);
+    void showScissorMenu(QGraphicsSceneMouseEvent *event);
+    // Adds the loop-range entry and the grid sub-menu shared by both menus.
+    void addCommonMenuTail(QMenu *menu);
+    bool hasItemAt(const QPointF &scenePos) const;
+    int pitchForPaintY(double y) const;
+    // The pointer, from QCursor::pos(), in scene coordinates; false without a view.
+    bool cursorScenePos(QPointF *scenePos) const;
+    // The pointer re-evaluates the scissor cut for Control, which suspends snapping.
+    void keyScissorSteps(QKeyEvent *event, int mode);
+    bool isScissorTool() const;
+    bool isPitchMode() const;
+
+    SingNoteSelectionSnapshot m_pressSnapshot;
+    bool m_pressSnapshotValid = false;
+    bool m_pressMacroOpen = false;
+    int m_pressSelectBeginPitch = -1;
+    int m_pressSelectEndPitch = -1;
+
+    // ---- general (private) -----------------------------------------------------------------
+
+    struct SortCache
+    {
+        NoteItemList items;
+        QList<int> keys;
+    };
+    SortCache &cacheOf(ResortBase base);
+    const SortCache &cacheOf(ResortBase base) const;
+    void insertIntoCache(ResortBase base, SingNoteGraphicsObject *item);
+    void removeFromCache(ResortBase base, SingNoteGraphicsObject *item, int oldKey);
+    void updateSortCacheOn(ResortBase base, SingNoteGraphicsObject *item, int oldKey);
+    // Drops every reference to a destroyed item without reading it. The item calls it from
+    // its destructor, before its graphics-item base leaves the scene and emits selectionChanged.
+    friend class SingNoteGraphicsObject;
+    void forgetNoteItem(SingNoteGraphicsObject *item);
+    void removeFromSceneUnindexed(SingNoteGraphicsObject *item);
+    void connectStateRequests();
+    // Whether to refuse a request because a note drag is in progress.
+    bool refuseWhileDragging() const { return isNoteDragging(); }
+    void viewTakeFocus() const;
+
+    RIRPianoScaleYAxisCalculator *m_scaleCalcY = nullptr;
+    SingPatternEditState *m_singState = nullptr;
+    NotePitchLayer *m_pitchLayer = nullptr;
+    NoteItemList m_noteItems;
+    QSet<SingNoteGraphicsObject *> m_noteItemSet;
+    SortCache m_noteItemEntitySortCache;
+    SortCache m_noteItemViewSortCache;
+    SortCache m_noteItemSnapshotSortCache;
+    NoteItemList m_dragCopyPreviewItems;
+    QHash<std::shared_ptr<SingNote>, SingNoteGraphicsObject *> m_noteItemLookupTable;
+    ResortBase m_lastResortBase = SingPatternEditEnums::Entity;
+    NoteItemList m_lastShadowRevertedNotes;
+
+    // Pen and scissors: filled in by those tools.
+    bool notePainting = false;
+    QPointer<SingNoteGraphicsObject> m_notePainterNoteUIObj;
+    QPointer<SingNoteGraphicsObject> m_notePainterPendingExtraNoteUIObj;
+    QUndoCommand *m_notePainterCommandParent = nullptr;
+    SingNoteSelectionSnapshot m_notePainterBeginSnapshot;
+    bool m_noteSplitting = false;
+    double m_noteSplitHoveringX = -1.0;
+    int m_noteSplitHoveringTick = -1;
+    QPointer<SingNoteGraphicsObject> m_noteSplitHoveringNoteUIObj;
+    QPointer<SingNoteGraphicsObject> m_noteSplitRightNoteUIObj;
+    QUndoCommand *m_noteSplitCommandParent = nullptr;
+    SingNoteSelectionSnapshot m_noteSplitBeginSnapshot;
+
+    bool m_shouldMoveSelectParams = false;
+    bool m_selectParamsRecorded = false;
+    MetaParameters m_selectParams;
+    QList<QList<AnchorUIInfo>> m_selectAnchors;
+    RangeF m_selectParamsRange {0.0, 0.0};
+
+    SingNoteGraphicsObject *m_lyricEditingNote = nullptr;
+    int m_currNoteDragAction = 0;
+    QPointer<SingNoteGraphicsObject> m_currNoteDragActionSource;
 };

@@ -1,25 +1,39 @@
 #pragma once
 
+#include <QKeyCombination>
+#include <QList>
 #include <QPointer>
 
 #include <memory>
+#include <utility>
 
+#include "Component/Project/Language.h"
+#include "Component/Service/Synthesis/SingingVoiceSynthesis/SVSDirtyType.h"
 #include "Feature/Create/Assemble/Common/Timeline/TimelineState.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/FaceP/FaceP.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/FaceP/FacePView.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/PianoTools.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/SingPatternEditEnums.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/View/SingPatternEditVision.h"
 
-class TrackViewState;
-
-class RIRGraphicsView;
-class RIRScaleAxisCalculator;
+class BasePattern;
+class QMenu;
+class QWheelEvent;
+class QWidget;
+class RIRPianoScaleYAxisCalculator;
 class RIRUndoStack;
 class SingNote;
+class SingNoteGraphicsObject;
 class SingPattern;
 class SingPatternEditGraphicsScene;
+class SingPatternEditView;
 class SingTrack;
+class TrackViewState;
 
-// The piano roll's state: the sing pattern it shows (with its track), the note list edits
-// of that pattern and the signals the editor's parts listen to. One is alive at a time.
-// The scene holds one item per note of the shown pattern. GUI thread only.
+// The piano roll's state and the hub of its editor: the sing pattern it shows (with its
+// track), the chosen tools, the parameter panel's category, mode and tool, the hinted and
+// highlighted pitch and the saved vision. Menus, toolbar and panels ask the scene, view and
+// tools to act through its `...Asked` signals. One is alive at a time. GUI thread only.
 class SingPatternEditState : public TimelineState
 {
     Q_OBJECT
@@ -28,37 +42,121 @@ public:
     explicit SingPatternEditState(QObject *parent = nullptr);
     ~SingPatternEditState() override;
 
-    // The alive state, null when none.
+    // The alive state; logs an assertion and gives null when none is alive.
     static SingPatternEditState *aliveObject();
 
-    std::shared_ptr<SingPattern> currPattern() const { return m_currPattern; }
-    std::shared_ptr<SingTrack> currTrack() const { return m_currTrack; }
-    // The current track's index in the live project, -1 when none.
-    int currTrackIndex() const;
-    // Shows the pattern (null: none): the scene's note items are made anew and the scene
-    // starts at the pattern's start tick, so scene ticks are pattern ticks.
+    // ---- pattern -------------------------------------------------------------------------
+
+    // Shows the pattern (null: none) of the track; nothing when both are the ones held.
     void setCurrPattern(
         const std::shared_ptr<SingTrack> &track, const std::shared_ptr<SingPattern> &pattern);
+    const std::shared_ptr<SingTrack> &currTrack() const { return m_currTrack; }
+    std::shared_ptr<SingPattern> currPattern() const { return m_currPattern; }
+    // The current track's index in the live project, -1 when none.
+    int currTrackIndex() const;
+    // -1 without a current track or pattern.
+    int currPatternIndex() const;
+    // Asked only while a track is current.
+    LanguageNS::Language currTrackLanguage() const;
+    bool hasPatternRendered() const;
+    bool isPatternSelected(std::shared_ptr<BasePattern> pattern) const;
+    bool hasPatternsSelected() const;
+    void updateDirtyParamsIfNeeded();
+
+    // ---- notes ---------------------------------------------------------------------------
 
     // Nothing without a current pattern; a note it holds already is not added twice.
     void addNoteInCurrPattern(const std::shared_ptr<SingNote> &note);
     void deleteNoteInCurrPattern(const std::shared_ptr<SingNote> &note);
 
-    // Null without a view.
+    // ---- views (null until registered) -----------------------------------------------------
+
+    SingPatternEditView *view() const;
     SingPatternEditGraphicsScene *scene() const;
-    RIRGraphicsView *view() const;
-    RIRScaleAxisCalculator *scaleCalcY() const;
+    RIRPianoScaleYAxisCalculator *scaleCalcY() const;
+    void setFacePView(FacePView *view);
+    FacePView *paramsView() const { return m_facePView; }
+    FacePView *facePView() const { return m_facePView; }
+    void grabFocus();
     RIRUndoStack *undoStack() const;
 
-    void caretSetSelectionHandler(int trackIdx, int tick) override;
+    // ---- tools ---------------------------------------------------------------------------
 
-    // The chosen tools: the mode, and the tool last chosen in each mode.
     PianoTools::ToolMode toolMode() const { return m_toolMode; }
     PianoTools::MouseTool mouseModeTool() const { return m_mouseModeTool; }
     PianoTools::PitchTool pitchModeTool() const { return m_pitchModeTool; }
-    void setToolMode(PianoTools::ToolMode mode) { m_toolMode = mode; }
-    void setMouseModeTool(PianoTools::MouseTool tool) { m_mouseModeTool = tool; }
-    void setPitchModeTool(PianoTools::PitchTool tool) { m_pitchModeTool = tool; }
+
+    // ---- parameter panel -------------------------------------------------------------------
+
+    FaceP::Category paramsFront() const { return m_paramsFront; }
+    FaceP::Category paramsBack() const { return m_paramsBack; }
+    FaceP::FacePEditMode paramsEditMode() const { return m_paramsEditMode; }
+    FaceP::FacePEditTool paramsEditTool() const { return m_paramsEditTool; }
+
+    // ---- pitch hint and highlight ------------------------------------------------------------
+
+    // Sounds the pitch (-1: silence) unless it is the one hinted already. An unheld hint
+    // clears 1000 ms after the first unheld hint of a series.
+    void hintPitch(int pitch, bool hold);
+    // As hintPitch without the sound and without the early return.
+    void setLastHintedPitch(int pitch, bool hold);
+    void resetLastHintedPitch();
+    int lastHintedPitch() const { return m_lastHintedPitch; }
+    // The id of the timer that clears an unheld hint, 0 while none runs.
+    int hintTimerId() const { return m_hintTimerId; }
+    bool editingPianoHintEnabled() const { return m_editingPianoHintEnabled; }
+    int highlightPitch() const { return m_highlightPitch; }
+    void setHighlightPitch(int pitch);
+    void resetHighlightPitch();
+
+    // ---- selection ---------------------------------------------------------------------------
+
+    bool haveNoteSelection() const;
+    QList<std::shared_ptr<SingNote>> selectedNotes() const;
+    bool isNoteSelected(std::shared_ptr<SingNote> note) const;
+    // Scene ticks: the selected notes' shown span, (0, 0) without a selection.
+    std::pair<double, double> getHorizontalSelectionFromSelectedNotes() const;
+    // How far the first selected note's head consonants reach before begin.
+    double getHorizontalExtendFromSelectedNotes(double begin) const;
+    void updateHorizontalExtendFromSelectedNotes();
+    bool haveBreathSelection() const;
+    bool haveVibratoSelection() const;
+    bool haveAnchorSelection() const;
+    SingNoteGraphicsObject *lastSingleSelectTriggeredNote() const;
+    void setLastSingleSelectTriggeredNote(SingNoteGraphicsObject *item);
+    // Whether the scene paints the horizontal selection band.
+    bool shouldShowSelectionBackground() const;
+
+    // ---- caret ---------------------------------------------------------------------------
+
+    void caretSetSelectionHandler(int trackIdx, int tick) override;
+    bool isCaretInPattern() const;
+    // The note the caret lies strictly inside, null when none.
+    SingNoteGraphicsObject *getNoteUnderCaret() const;
+
+    // ---- coordinates (view x, global seconds) ------------------------------------------------
+
+    float computeTimeX(float x);
+    float computeRawX(float seconds);
+
+    // ---- grid ----------------------------------------------------------------------------
+
+    // Ticks: the grid cell when the grid applies and is 16 ticks or more, else 15.
+    int cellConsideredMinimumNoteLength() const;
+    QMenu *createPianoCellControlMenu(QWidget *parent);
+
+    // ---- vision --------------------------------------------------------------------------
+
+    SingPatternEditVision vision() const { return m_vision; }
+    void setVision(const SingPatternEditVision &vision) { m_vision = vision; }
+    // Asks the view to show the scene-tick range; a repeated empty range of the same pattern
+    // is dropped.
+    void tryEmitVisionChange(std::pair<double, double> range);
+
+    // ---- limits (seconds) --------------------------------------------------------------------
+
+    double consonantLengthMinLimit() const;
+    double consonantLengthMaxLimit() const;
 
     // ---- consonants after a tempo edit ----------------------------------------------------
 
@@ -68,25 +166,108 @@ public:
     // tempoUserEditEnd.
     void reRoundAllPatternNoteConsonantLength();
 
+public slots:
+    void setToolMode(PianoTools::ToolMode mode);
+    void setMouseModeTool(PianoTools::MouseTool newMouseModeTool);
+    void setPitchModeTool(PianoTools::PitchTool newPitchModeTool);
+    void setParamsFront(FaceP::Category newParamsFront);
+    void setParamsBack(FaceP::Category newParamsBack);
+    void setParamsEditMode(FaceP::FacePEditMode newParamsEditMode);
+    void setParamsEditTool(FaceP::FacePEditTool newParamsEditTool);
+    void setEditingPianoHintEnabled(bool newEditingPianoHintEnabled);
+    void updateHorizontalSelectionFromSelectedNotes();
+
 signals:
+    void viewFocusChanged();
+    void viewFoldVisibleChanged(bool visible);
     void currPatternChanged();
-    void noteAdded(std::shared_ptr<SingNote> note);
-    void noteDeleted(std::shared_ptr<SingNote> note);
-    void noteLRCChanged(std::shared_ptr<SingNote> note);
-    void noteLanguageChanged(std::shared_ptr<SingNote> note);
+    void pianoToolModeChanged();
+    void pianoToolChanged();
+    void changeNoteLangAsked(LanguageNS::Language lang);
+    void currPatternClipMayChanged();
+    void currPatternRebuildAsked();
+    void pieceParamUpdated();
+    void paramDirtyTriggered(SVSDirtyType dirtyType);
+    void paramsFrontChanged();
+    void paramsBackChanged();
+    void paramsEditModeChanged();
+    void paramsEditToolChanged();
+    void parameterViewWheelEventHappend(QWheelEvent *event);
+    void parameterViewAlignTickToXAsked(double sceneTick, double viewportX);
+    void pianoToolBarKeyPressed(QKeyCombination keyCombination);
+    void pianoToolBarKeyReleased(QKeyCombination keyCombination);
+    void backendMayUpdatedNote();
+    void backendUpdatedPieceParam();
+    void highlightPitchChanged();
+    void currTrackColorChanged();
+    void noteSelectionChanged();
+    void breathSelectionChanged();
     // The set of notes whose vibrato is selected changed.
     void vibratoSelectionChanged();
+    void anchorSelectionChanged();
+    void editLyricForSelectedNotesAsked();
+    void selectAllNotesAsked();
+    void copySelectedNotesAsked();
+    void pasteSelectedNotesAsked();
+    void cutSelectedNotesAsked();
+    void cloneSelectedNotesAsked();
+    void deleteSelectedNotesAsked();
+    void visionViewAllAsked();
+    void quantifyNotesAsked();
+    void splitNoteAsked();
+    void selectAllBreathAsked();
+    void deleteSelectedBreathAsked();
+    void copyParamsInSelectionAsked();
+    void cutParamsInSelectionAsked();
+    void deleteParamsInSelectionAsked();
+    void selectAllVibratoAsked();
+    void deleteSelectedVibratoAsked();
+    void selectAllAnchorAsked();
+    void deleteSelectedAnchorAsked();
+    void lastHintedPitchChanged();
+    void editingPianoHintEnabledChanged(bool newValue);
+    void currTrackDefaultLanguageChanged();
+    void visionChangeAsked(std::pair<double, double> range);
+    void visionMayChanged();
+    void noteAdded(std::shared_ptr<SingNote> note);
+    void noteDeleted(std::shared_ptr<SingNote> note);
+    void noteLanguageChanged(std::shared_ptr<SingNote> note);
+    void noteLRCChanged(std::shared_ptr<SingNote> note);
+
+protected:
+    void timerEvent(QTimerEvent *event) override;
+
+private slots:
+    void updateAutoPageOnVisionChanged();
 
 private:
-    void rebuildNoteItems();
-    // A pattern whose content the arrangement replaced gets fresh note items.
+    // A pattern whose content the arrangement replaced is rebuilt.
     void followArrangementRebuilds();
+    void onReloadModule();
+    void stopHintTimer();
 
+    QPointer<FacePView> m_facePView;
     std::shared_ptr<SingTrack> m_currTrack;
     std::shared_ptr<SingPattern> m_currPattern;
 
     PianoTools::ToolMode m_toolMode = PianoTools::PTM_Mouse;
     PianoTools::MouseTool m_mouseModeTool = PianoTools::PMT_Pointer;
     PianoTools::PitchTool m_pitchModeTool = PianoTools::PIT_Pen;
+    QPointer<SingNoteGraphicsObject> m_lastSingleSelectTriggeredNote;
+
+    FaceP::Category m_paramsFront = FaceP::PA_Breath;
+    FaceP::Category m_paramsBack = FaceP::PA_None;
+    FaceP::FacePEditMode m_paramsEditMode = FaceP::PM_Envelop;
+    FaceP::FacePEditTool m_paramsEditTool = FaceP::PT_Pen;
+
+    int m_highlightPitch = -1;
+    int m_lastHintedPitch = -1;
+    bool m_editingPianoHintEnabled = true;
+    int m_hintTimerId = 0;
+
+    SingPatternEditVision m_vision;
+    std::shared_ptr<SingPattern> m_lastVisionPattern;
+    std::pair<double, double> m_lastVisionRange {-1.0, -1.0};
+
     QPointer<TrackViewState> m_rebuildSource;
 };

@@ -9,16 +9,78 @@
 #include "Component/Plugin/ClientSetup/DataModel/CSSvsConfigDataModel.h"
 #include "Component/Plugin/ClientSetup/DataModel/CSSvsConfigTextDataModel.h"
 #include "Component/Plugin/ClientSetup/DataModel/CSSvsSynthParamDataModel.h"
+#include "Component/Project/Pattern/SingPattern.h"
 #include "Component/Project/SingNote.h"
 #include "Component/Project/SingNoteInfo.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/Note/SingNoteGraphicsObject.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/Note/SingNoteGroupUI.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/Scene/SingPatternEditGraphicsScene.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/SingPatternEditState/SingPatternEditState.h"
 
 namespace SingPatternEditUtils {
 
 namespace {
 
 const QString kTenuto = QStringLiteral("-");
-constexpr double kDefaultConsonantMaxLength = 3.0;
 constexpr double kConsonantMinLength = 0.0058;
+constexpr int kOctaveTones = 12;
+
+int floorMod(int pitch)
+{
+    const int r = pitch % kOctaveTones;
+    return r < 0 ? r + kOctaveTones : r;
+}
+
+int floorDiv(int pitch)
+{
+    return (pitch - floorMod(pitch)) / kOctaveTones;
+}
+
+// Each run starts at a note and takes every following item that starts exactly where the
+// run's last note ends, so back-to-back notes form one run.
+QList<SingNoteGroupUI> cutIntoRuns(
+    SingPatternEditState *state, const QList<SingNoteGraphicsObject *> &items)
+{
+    QList<SingNoteGroupUI> runs;
+    const SingNoteGraphicsObject *last = nullptr;
+    for (const SingNoteGraphicsObject *item : items) {
+        if (!last || item->viewPos() != last->viewEnd())
+            runs.append(SingNoteGroupUI(state));
+        runs.last().append(item->note());
+        last = item;
+    }
+    return runs;
+}
+
+// Text written as C strings is never quoted, so the stream's quoting setting stays as it was.
+void writeUnquoted(QDebug &dbg, const QString &text)
+{
+    dbg << text.toUtf8().constData();
+}
+
+const CSSvsSynthParamDataModel *synthParams()
+{
+    const ClientSetUpPlugin *plugin = ClientSetUpPlugin::instance();
+    const ClientSetUpDataModel *model = plugin ? plugin->dataModel() : nullptr;
+    const CSSvsConfigDataModel *svs = model ? model->svsConfig() : nullptr;
+    const CSSvsConfigTextDataModel *text = svs ? svs->text() : nullptr;
+    return text ? text->synthParam() : nullptr;
+}
+
+// The configured value, or the built-in one when there is none or it is no usable length.
+double configuredLength(double (CSSvsSynthParamDataModel::*getter)() const, double builtIn,
+    double lowest, const char *name)
+{
+    const CSSvsSynthParamDataModel *params = synthParams();
+    if (!params)
+        return builtIn;
+    const double value = (params->*getter)();
+    if (!std::isfinite(value) || value < lowest) {
+        QOV_LOG_WARN << "unusable configured" << name << value << "; using" << builtIn;
+        return builtIn;
+    }
+    return value;
+}
 
 bool notePrecedes(int posA, const QString &lyricA, int posB, const QString &lyricB)
 {
@@ -45,6 +107,150 @@ SingNoteList::const_iterator _findNoteItInSortedListWorker(SingNoteList::const_i
 }
 
 } // namespace
+
+bool isBlackKey(int pitch)
+{
+    if (pitch < 0)
+        return false;
+    switch (pitch % kOctaveTones) {
+    case 1:
+    case 3:
+    case 6:
+    case 8:
+    case 10:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isPrimaryKey(int pitch, int key)
+{
+    return floorMod(pitch) == key;
+}
+
+QString getKeySign(int pitch)
+{
+    return signList().at(floorMod(pitch)) + QString::number(floorDiv(pitch) - 1);
+}
+
+const QList<QString> &signList()
+{
+    static const QList<QString> list {QStringLiteral("C"), QStringLiteral("C#"),
+        QStringLiteral("D"), QStringLiteral("D#"), QStringLiteral("E"), QStringLiteral("F"),
+        QStringLiteral("F#"), QStringLiteral("G"), QStringLiteral("G#"), QStringLiteral("A"),
+        QStringLiteral("A#"), QStringLiteral("B")};
+    return list;
+}
+
+const QList<QString> &scaleConfList()
+{
+    static const QList<QString> list {QStringLiteral("Major"), QStringLiteral("Major Pentatonic"),
+        QStringLiteral("Harmonic Major"), QStringLiteral("Minor"), QStringLiteral("Melodic Minor"),
+        QStringLiteral("Minor Pentatonic"), QStringLiteral("Harmonic Minor"),
+        QStringLiteral("Minor Blues"), QStringLiteral("Dorian"), QStringLiteral("Mixolydian"),
+        QStringLiteral("Lydian"), QStringLiteral("Phrygian"), QStringLiteral("Locrian"),
+        QStringLiteral("Hirajoshi"), QStringLiteral("Japanese Insen"), QStringLiteral("Arabic")};
+    return list;
+}
+
+QList<SingNoteGroupUI> getEffectiveSelectionGroups(SingPatternEditState *state)
+{
+    const SingPatternEditGraphicsScene *scene = state ? state->scene() : nullptr;
+    if (!scene)
+        return {};
+    return cutIntoRuns(state, scene->selectedNoteItems());
+}
+
+QList<SingNoteGroupUI> getEffectiveSelectionGroupsIn(
+    SingPatternEditState *state, const SingNoteGroupUI &group)
+{
+    const SingPatternEditGraphicsScene *scene = state ? state->scene() : nullptr;
+    if (!scene)
+        return {};
+    QList<SingNoteGraphicsObject *> selected;
+    for (const std::shared_ptr<SingNote> &note : group.notes()) {
+        SingNoteGraphicsObject *item = scene->getNoteItemFor(note);
+        if (item && item->isSelected())
+            selected.append(item);
+    }
+    return cutIntoRuns(state, selected);
+}
+
+template <typename Tick>
+static void clampTickIntoPattern(SingPatternEditState *state, Tick &tick)
+{
+    const std::shared_ptr<SingPattern> pattern = state ? state->currPattern() : nullptr;
+    A_ASSERT(pattern);
+    if (!pattern)
+        return;
+    tick = std::clamp(tick, Tick(0), Tick(pattern->dur()));
+}
+
+void makeTickInRange(SingPatternEditState *state, int &tick)
+{
+    clampTickIntoPattern(state, tick);
+}
+
+void makeTickInRange(SingPatternEditState *state, double &tick)
+{
+    clampTickIntoPattern(state, tick);
+}
+
+QString formatSyllableStrToViewStr(const QString &syllables)
+{
+    if (syllables.isEmpty() || syllables == kTenuto)
+        return syllables;
+    QString t = syllables.simplified();
+    t.replace(QLatin1Char(' '), QStringLiteral("]["));
+    return QStringLiteral("[%1]").arg(t);
+}
+
+void printNote(QDebug &dbg, SingNoteGraphicsObject *item)
+{
+    if (!item)
+        return;
+    // One pass, so that a lyric holding "%2" is printed as it is.
+    const QString text
+        = QStringLiteral("|%4 lyric=%1, viewPos=%2, pos=%3, viewSnapshotPos=%5")
+              .arg(item->viewLyric(), QString::number(item->viewPos()),
+                  QString::number(item->note()->pos()), QString::number(quintptr(item), 16),
+                  QString::number(item->viewShadowPosSnapshot()));
+    writeUnquoted(dbg, text);
+}
+
+void printNoteItems(QDebug &dbg, const QList<SingNoteGraphicsObject *> &items)
+{
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const SingNoteGraphicsObject *item = items.at(i);
+        if (!item)
+            continue;
+        const QString text
+            = QStringLiteral("|%5 index=%1, lyric=%2, viewPos=%3, pos=%4, viewSnapshotPos=%6")
+                  .arg(QString::number(i), item->viewLyric(), QString::number(item->viewPos()),
+                      QString::number(item->note()->pos()), QString::number(quintptr(item), 16),
+                      QString::number(item->viewShadowPosSnapshot()));
+        writeUnquoted(dbg, text);
+    }
+}
+
+void printNoteGroup(QDebug &dbg, const SingNoteGroupUI &group)
+{
+    for (qsizetype i = 0; i < group.notes().size(); ++i) {
+        writeUnquoted(dbg, QStringLiteral("[%1]").arg(i));
+        printNote(dbg, group.getNoteItemFor(group.notes().at(i)));
+    }
+}
+
+void printNoteGroups(QDebug &dbg, const QList<SingNoteGroupUI> &groups)
+{
+    for (qsizetype i = 0; i < groups.size(); ++i) {
+        writeUnquoted(dbg, QStringLiteral("(%1)").arg(i));
+        writeUnquoted(dbg, QStringLiteral("{"));
+        printNoteGroup(dbg, groups.at(i));
+        writeUnquoted(dbg, QStringLiteral("}"));
+    }
+}
 
 bool singNoteSharedPtrSortPred(
     const std::shared_ptr<SingNote> &a, const std::shared_ptr<SingNote> &b)
@@ -132,6 +338,36 @@ QList<int> doRoundConsonants(double maxLength, double minLength, const QList<int
 
 namespace SVSClientConfigs {
 
+double breathMaxTime()
+{
+    return configuredLength(&CSSvsSynthParamDataModel::brMaxLen, 1.2, 0.0, "breath maximum");
+}
+
+double breathMinTime()
+{
+    return configuredLength(&CSSvsSynthParamDataModel::brMinLen, 0.2, 0.0, "breath minimum");
+}
+
+double breathDefaultTime()
+{
+    return configuredLength(&CSSvsSynthParamDataModel::brAddLen, 0.3, 0.0, "breath default");
+}
+
+double breathMinGap()
+{
+    return configuredLength(&CSSvsSynthParamDataModel::brIntervalLen, 3.0, 0.0, "breath gap");
+}
+
+double noteMinTime()
+{
+    return configuredLength(&CSSvsSynthParamDataModel::noteMinLen, 0.02, 0.0, "note minimum");
+}
+
+double noteMaxTime()
+{
+    return configuredLength(&CSSvsSynthParamDataModel::pieceMaxLen, 18.0, 0.0, "note maximum");
+}
+
 double noteMinPitch()
 {
     return 40;
@@ -142,34 +378,21 @@ double noteMaxPitch()
     return 90;
 }
 
-double vowelMinLength()
-{
-    // The client configuration may override this with "vowel_min_len"; that service does
-    // not exist yet, so the built-in value stands.
-    return 0.01;
-}
-
 double consonantMaxLength()
 {
-    const ClientSetUpDataModel *model = ClientSetUpPlugin::instance()->dataModel();
-    const CSSvsConfigDataModel *svs = model ? model->svsConfig() : nullptr;
-    const CSSvsConfigTextDataModel *text = svs ? svs->text() : nullptr;
-    const CSSvsSynthParamDataModel *params = text ? text->synthParam() : nullptr;
-    if (!params)
-        return kDefaultConsonantMaxLength;
-    const double value = params->consonantMaxLen();
     // A maximum below the minimum would push every consonant both ways at once.
-    if (!std::isfinite(value) || value < kConsonantMinLength) {
-        QOV_LOG_WARN << "unusable maximum consonant length" << value << "; using"
-                     << kDefaultConsonantMaxLength;
-        return kDefaultConsonantMaxLength;
-    }
-    return value;
+    return configuredLength(
+        &CSSvsSynthParamDataModel::consonantMaxLen, 3.0, kConsonantMinLength, "consonant maximum");
 }
 
 double consonantMinLength()
 {
     return kConsonantMinLength;
+}
+
+double vowelMinLength()
+{
+    return configuredLength(&CSSvsSynthParamDataModel::vowelMinLen, 0.01, 0.0, "vowel minimum");
 }
 
 } // namespace SVSClientConfigs

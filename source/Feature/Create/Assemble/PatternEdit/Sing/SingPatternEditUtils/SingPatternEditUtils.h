@@ -1,17 +1,59 @@
 #pragma once
 
+#include <QDebug>
 #include <QList>
+#include <QString>
 
 #include <functional>
 #include <memory>
 
 class SingNote;
+class SingNoteGraphicsObject;
+class SingNoteGroupUI;
+class SingPatternEditState;
 struct SingNoteInfo;
 
-// Utilities of the sing pattern editor shared with the sing pattern model: the note
-// order, finding a note object in a sorted note list and laying consonants out.
-// GUI thread only (the pure functions: any thread).
+// Utilities of the sing pattern editor shared with its neighbours and the sing pattern
+// model: pitch names and keys, the note order, finding a note object in a sorted note list,
+// runs of selected notes, laying consonants out and the client configuration's editing
+// limits. GUI thread only (the pure functions: any thread).
 namespace SingPatternEditUtils {
+
+// ---- pitch names and keys (MIDI pitches; pitch 60 reads C4) --------------------------------
+
+// False for a negative pitch.
+bool isBlackKey(int pitch);
+// Whether the pitch's class is key (the tonic's class, 0 to 11).
+bool isPrimaryKey(int pitch, int key);
+// The class name and octave, e.g. "C#4"; a negative pitch counts down from C-1 ("B-2" for -1).
+QString getKeySign(int pitch);
+// The twelve pitch-class names, "C" to "B".
+const QList<QString> &signList();
+// The musical scale names in menu order.
+const QList<QString> &scaleConfList();
+
+// ---- runs of selected notes ---------------------------------------------------------------
+
+// The scene's selected note items cut into runs: a run holds notes each starting exactly
+// where the one before it ends.
+QList<SingNoteGroupUI> getEffectiveSelectionGroups(SingPatternEditState *state);
+// The same for the selected notes of one group.
+QList<SingNoteGroupUI> getEffectiveSelectionGroupsIn(
+    SingPatternEditState *state, const SingNoteGroupUI &group);
+
+// ---- other helpers --------------------------------------------------------------------------
+
+// Clamps a scene tick into [0, the current pattern's length]; unchanged without a pattern.
+void makeTickInRange(SingPatternEditState *state, int &tick);
+void makeTickInRange(SingPatternEditState *state, double &tick);
+// "ka  na" reads "[ka][na]"; "-" and the empty string stay as they are.
+QString formatSyllableStrToViewStr(const QString &syllables);
+
+// Developer printouts of note items and groups.
+void printNote(QDebug &dbg, SingNoteGraphicsObject *item);
+void printNoteItems(QDebug &dbg, const QList<SingNoteGraphicsObject *> &items);
+void printNoteGroup(QDebug &dbg, const SingNoteGroupUI &group);
+void printNoteGroups(QDebug &dbg, const QList<SingNoteGroupUI> &groups);
 
 using SingNoteList = QList<std::shared_ptr<SingNote>>;
 
@@ -42,16 +84,22 @@ QList<int> doRoundConsonants(double maxLength, double minLength, const QList<int
     int endTick, const std::function<double(int)> &tickToTime,
     const std::function<int(double)> &timeToTick);
 
+// Editing limits, read anew at each call: the client configuration's values where it has
+// them, else its built-in ones. Seconds; pitches are MIDI note numbers.
 namespace SVSClientConfigs {
-// The lowest and highest pitch (MIDI note number) a note may take in the piano roll.
+double breathMaxTime();
+double breathMinTime();
+double breathDefaultTime();
+double breathMinGap();
+double noteMinTime();
+double noteMaxTime();
+// The lowest and highest pitch a note may take in the piano roll.
 double noteMinPitch();
 double noteMaxPitch();
-// The shortest vowel in seconds the synthesis allows.
-double vowelMinLength();
-// The longest consonant in seconds: the client configuration's, 3 s until it supplies one.
 double consonantMaxLength();
-// The shortest consonant in seconds.
 double consonantMinLength();
+// The shortest vowel the synthesis allows.
+double vowelMinLength();
 } // namespace SVSClientConfigs
 
 } // namespace SingPatternEditUtils

@@ -2,6 +2,11 @@
 
 #include <cmath>
 
+#include "Feature/Create/Assemble/Common/ScaleCalculator/RIRPianoScaleYAxisCalculator.h"
+#include "Feature/Create/Assemble/Common/ScaleCalculator/RIRTimelineScaleXAxisCalculator.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/SingPatternEditState/SingPatternEditState.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/View/SingPatternEditView.h"
+
 namespace {
 bool isSet(double v)
 {
@@ -9,8 +14,19 @@ bool isSet(double v)
 }
 } // namespace
 
-SingPatternEditVision::SingPatternEditVision(SingPatternEditState *)
+SingPatternEditVision::SingPatternEditVision(SingPatternEditState *state)
 {
+    // A part that cannot be read stays unset.
+    if (!state)
+        return;
+    if (const RIRTimelineScaleXAxisCalculator *calcX = state->scaleCalcX())
+        horScaleFactor = calcX->scaleFactor();
+    if (const SingPatternEditView *view = state->view()) {
+        if (view->scaleCalcY()) {
+            verScaleFactor = view->scaleCalcY()->scaleFactor();
+            topSemitone = view->getSemitoneForViewTop();
+        }
+    }
 }
 
 bool SingPatternEditVision::horValid() const

@@ -1,0 +1,206 @@
+// Painting a 1600 x 900 piano roll offscreen with 13 px rows: the empty pattern (background,
+// key rows, grid, caret and playhead) against the same viewport with 5,000 notes spread
+// over the visible rows and time, each wide enough to show its lyric ("la", "啦", "ら"), 80
+// of them selected. Each frame resets the view's background cache and renders the viewport
+// into a QImage through QWidget::render, which runs the view's own paint path.
+//
+// Prints ms per frame (medians of several rounds), the notes/empty ratio and the target:
+// the 5,000-note frame under 8 ms.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "Base/Core/ActionFocus/ActionFocus.h"
+#include "Component/AudioModel/RIRAudioEngine.h"
+#include "Component/Project/Pattern/SingPattern.h"
+#include "Component/Project/Project.h"
+#include "Component/Project/SingNote.h"
+#include "Component/Project/SingNoteInfo.h"
+#include "Component/Project/SingPatternInfo.h"
+#include "Component/Project/SingTrackInfo.h"
+#include "Component/Project/Singer/EmptySinger.h"
+#include "Component/Project/TempoInfo.h"
+#include "Component/Project/Track/SingTrack.h"
+#include "Feature/Create/Assemble/Common/ScaleCalculator/RIRPianoScaleYAxisCalculator.h"
+#include "Feature/Create/Assemble/Common/Timeline/TimelineGlobalState.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/Note/SingNoteGraphicsObject.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/Scene/SingPatternEditGraphicsScene.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/SingPatternEditState/SingPatternEditState.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/View/SingPatternEditView.h"
+#include "Feature/Create/CreateManager.h"
+#include "support/FakeEngine.h"
+#include "support/TempHome.h"
+
+namespace {
+
+constexpr int kViewWidth = 1600;
+constexpr int kViewHeight = 900;
+constexpr double kRowHeight = 13.0;
+constexpr int kNoteCount = 5000;
+constexpr int kSelectedCount = 80;
+constexpr int kPatternPos = 1920;
+constexpr int kPatternDur = 480 * 400;
+constexpr int kFramesPerRound = 20;
+constexpr int kRounds = 7;
+constexpr double kScaleX = 0.85;
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double measure(SingPatternEditView &view, QImage &image)
+{
+    std::vector<double> rounds;
+    QWidget *viewport = view.viewport();
+    for (int round = 0; round < kRounds; ++round) {
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0; i < kFramesPerRound; ++i) {
+            view.resetCachedContent();
+            viewport->render(&image);
+        }
+        rounds.push_back(double(timer.nsecsElapsed()) / 1e6 / kFramesPerRound);
+    }
+    return median(rounds);
+}
+
+std::shared_ptr<SingNote> makeNote(int pos, int dur, int pitch, const QString &lyric)
+{
+    return std::make_shared<SingNote>(std::make_shared<SingNoteInfo>(pos, dur, pitch, lyric,
+        Syllable(), LanguageNS::Language::CHN, QList<int>(), QList<int>(), nullptr, 0));
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    TempHome home;
+    if (!home.isValid()) {
+        std::fprintf(stderr, "cannot create a temporary home folder\n");
+        return 1;
+    }
+    QApplication app(argc, argv);
+    FakeEngine::reset();
+
+    ProjectInfo info = Project::instance()->getProjectInfo();
+    info.tracks.clear();
+    info.tempos = {std::make_shared<TempoInfo>(0, 120.0, false)};
+    Project::changeProject(info);
+    Project *project = Project::instance();
+    project->setBeatsPerBar(4);
+    project->setDuration(kPatternPos + kPatternDur + 1920);
+    TimelineGlobalState *global = TimelineGlobalState::instance();
+    emit global->tempoChanged();
+    emit global->beatsPerBarChanged();
+    emit CreateManager::instance()->mainStudioWidgetConstructed();
+    app.processEvents();
+
+    auto track = std::make_shared<SingTrack>(std::make_shared<SingTrackInfo>(
+        QStringLiteral("#3fa9f5"), EmptySinger::defaultInfo(), LanguageNS::Language::CHN));
+    project->addTrack(track);
+    auto pattern = std::make_shared<SingPattern>(std::make_shared<SingPatternInfo>(
+        QStringLiteral("bench"), kPatternPos, kPatternDur, 0, kPatternDur, true,
+        QList<std::shared_ptr<SingNoteInfo>> {}, ParametersInfo()));
+    track->appendPattern(pattern);
+
+    SingPatternEditState state;
+    SingPatternEditView view(&state);
+    auto *scene = qobject_cast<SingPatternEditGraphicsScene *>(view.QGraphicsView::scene());
+    std::unique_ptr<SingPatternEditGraphicsScene> ownScene;
+    if (!scene) {
+        ownScene = std::make_unique<SingPatternEditGraphicsScene>(
+            view.scaleCalcX(), state.scaleCalcY(), &state);
+        scene = ownScene.get();
+        view.setScene(scene);
+    }
+    view.resize(kViewWidth, kViewHeight);
+    view.show();
+    state.setCurrPattern(track, pattern);
+    RIRPianoScaleYAxisCalculator *calcY = state.scaleCalcY();
+    calcY->setScaleFactor(kRowHeight / RIRPianoScaleYAxisCalculator::kScaleBase);
+    // 76 columns of 700 ticks fill the width: every note is 20 px, wide enough for its
+    // lyric, while 480 ticks stay under 15 px, where the pitch curves are faded out.
+    view.setScaleX(kScaleX);
+    view.alignTickToX(0, 0);
+    app.processEvents();
+    view.verticalScrollBar()->setValue(
+        int(calcY->getPaintYForSemitone(96) - scene->sceneRect().top()));
+    app.processEvents();
+
+    const double begin = view.getTickForViewBegin();
+    const double end = view.getTickForViewEnd();
+    const QRectF sight = view.mapToScene(view.viewport()->rect()).boundingRect();
+    const int topRow = int(std::floor(calcY->getSemitoneForPaintY(sight.top()))) - 1;
+    const int bottomRow = int(std::ceil(calcY->getSemitoneForPaintY(sight.bottom())));
+    const int rows = std::max(1, topRow - bottomRow + 1);
+    const int columns = (kNoteCount + rows - 1) / rows;
+    const int columnTicks = std::max(2, int((end - begin) / columns));
+    const int noteTicks = std::max(1, columnTicks * 9 / 10);
+    const QString lyrics[] = {QStringLiteral("la"), QStringLiteral("啦"), QStringLiteral("ら")};
+
+    global->setCaret(0, kPatternPos + int(begin) + columnTicks * 3);
+    emit RIRAudioEngine::instance()->playbackPositionChanged(
+        project->pos2Time(kPatternPos + begin + columnTicks * 7));
+    if (ActionFocus *focus = ActionFocus::instance())
+        focus->grabFocus(ActionFocus::Note);
+    app.processEvents();
+
+    QImage image(view.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    measure(view, image); // warm-up
+    const double emptyMs = measure(view, image);
+
+    // The notes go into the pattern, then the scene makes their items anew.
+    for (int i = 0; i < kNoteCount; ++i) {
+        const int column = i / rows;
+        const int row = bottomRow + i % rows;
+        pattern->addNote(makeNote(int(begin) + 1 + column * columnTicks, noteTicks, row,
+            lyrics[i % 3]));
+    }
+    scene->rebuild();
+    app.processEvents();
+    int selected = 0;
+    int lyricShown = 0;
+    int shown = 0;
+    const QList<SingNoteGraphicsObject *> items = scene->noteItems();
+    for (int i = 0; i < items.size(); ++i) {
+        SingNoteGraphicsObject *item = items.at(i);
+        if (i % (items.size() / kSelectedCount) == 0 && selected < kSelectedCount) {
+            item->setSelected(true);
+            ++selected;
+        }
+        shown += sight.intersects(item->sceneBoundingRect()) ? 1 : 0;
+        lyricShown += item->lyricShown() ? 1 : 0;
+    }
+    app.processEvents();
+
+    measure(view, image);
+    const double notesMs = measure(view, image);
+
+    std::printf("viewport %d x %d (view %d x %d), rows %.1f px (%d in sight), %d columns of "
+                "%d ticks (%.1f px)\n",
+        view.viewport()->width(), view.viewport()->height(), kViewWidth, kViewHeight,
+        calcY->semitoneHeight(), rows, columns, columnTicks,
+        scene->getPaintXForTick(columnTicks) - scene->getPaintXForTick(0));
+    std::printf("notes in sight          %d of %lld, lyric shown on %d, %d selected\n", shown,
+        static_cast<long long>(items.size()), lyricShown, selected);
+    std::printf("caret shown             %s\n", view.isCaretInVision() ? "yes" : "no");
+    std::printf("480 ticks               %.1f px (pitch curves %s)\n",
+        scene->getPaintXForTick(480) - scene->getPaintXForTick(0),
+        scene->getPaintXForTick(480) - scene->getPaintXForTick(0) <= 15 ? "faded out" : "drawn");
+    std::printf("empty pattern           %.3f ms/frame\n", emptyMs);
+    std::printf("5,000 notes             %.3f ms/frame   (target < 8 ms: %s)\n", notesMs,
+        notesMs < 8.0 ? "met" : "MISSED");
+    std::printf("notes / empty           %.2f\n", emptyMs > 0 ? notesMs / emptyMs : 0.0);
+    view.setScene(nullptr);
+    return 0;
+}

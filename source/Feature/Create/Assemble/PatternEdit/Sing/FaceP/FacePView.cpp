@@ -1,0 +1,5 @@
+#include "Feature/Create/Assemble/PatternEdit/Sing/FaceP/FacePView.h"
+
+FacePView::FacePView(QWidget *parent)
+    : QWidget(parent)
+{ }

@@ -1,0 +1,539 @@
+// The piano roll's painting: everything but the notes' texts is drawn here, the note bodies
+// of all items batched into a few rectangle calls per style (the items paint only their
+// lyrics), so a full screen of notes costs about as much as a few.
+#include "Feature/Create/Assemble/PatternEdit/Sing/Scene/SingPatternEditGraphicsScene.h"
+
+#include <QGraphicsView>
+#include <QPainter>
+#include <QSet>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "Base/Core/ActionFocus/ActionFocus.h"
+#include "Base/Core/Assert/QOVAssert.h"
+#include "Component/Project/Pattern/SingPattern.h"
+#include "Component/Project/Project.h"
+#include "Component/Project/SingNote.h"
+#include "Component/Project/Track/SingTrack.h"
+#include "Feature/Create/Assemble/Common/ScaleCalculator/RIRPianoScaleYAxisCalculator.h"
+#include "Feature/Create/Assemble/Common/Timeline/TimelineUtils.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/Note/SingNoteGraphicsObject.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/Note/SingNoteGroupUI.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/Pitch/NotePitchLayer.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/SingPatternEditState/SingPatternEditState.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/SingPatternEditUtils/SingPatternEditUtils.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/View/SingPatternEditView.h"
+#include "Test/Unit/TestConfigs.h"
+#include "Test/Unit/TestManager.h"
+
+namespace {
+
+constexpr double kShadowTileSize = 50.0;
+const QColor kBlackKeyRow(0x1A, 0x1B, 0x1F, 76);
+const QColor kClipMask(0x1A, 0x1E, 0x27);
+
+QColor withAlphaF(QColor colour, double alpha)
+{
+    colour.setAlphaF(float(alpha));
+    return colour;
+}
+
+// Plain vectors: the note pass appends thousands of rectangles per frame.
+using Rects = std::vector<QRectF>;
+using Lines = std::vector<QLineF>;
+
+void drawAll(QPainter *painter, const Rects &rects)
+{
+    if (!rects.empty())
+        painter->drawRects(rects.data(), int(rects.size()));
+}
+
+void drawAll(QPainter *painter, const Lines &lines)
+{
+    if (!lines.empty())
+        painter->drawLines(lines.data(), int(lines.size()));
+}
+
+void append(Rects &to, const QList<QRectF> &from)
+{
+    to.insert(to.end(), from.cbegin(), from.cend());
+}
+
+QRectF shrunk(const QRectF &r, double by)
+{
+    return {r.x() + by, r.y() + by, r.width() - 2 * by, r.height() - 2 * by};
+}
+
+// An item's rectangle in scene coordinates; note items stand on the scene untransformed.
+QRectF toScene(const SingNoteGraphicsObject *item, const QRectF &rect)
+{
+    if (item->parentItem() || !item->transform().isIdentity())
+        return item->mapRectToScene(rect);
+    return rect.translated(item->pos());
+}
+
+// Rectangles with a 1 px outline of `line` over a `fill` body. With opaque colours this is
+// drawn as two fills (the outline's band, then the body inside it), which look the same as
+// the stroked rectangles and cost a fraction of antialiased strokes for thousands of notes.
+void drawOutlinedRects(
+    QPainter *painter, const Rects &rects, const QColor &line, const QColor &fill)
+{
+    if (rects.empty())
+        return;
+    if (line.alpha() != 255 || fill.alpha() != 255) {
+        painter->setPen(QPen(line, 1));
+        painter->setBrush(fill);
+        drawAll(painter, rects);
+        return;
+    }
+    Rects bands;
+    Rects bodies;
+    bands.reserve(rects.size());
+    bodies.reserve(rects.size());
+    for (const QRectF &r : rects) {
+        const QRectF n = r.normalized();
+        bands.push_back(n.adjusted(-0.5, -0.5, 0.5, 0.5));
+        if (n.width() > 1 && n.height() > 1)
+            bodies.push_back(n.adjusted(0.5, 0.5, -0.5, -0.5));
+    }
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(line);
+    drawAll(painter, bands);
+    painter->setBrush(fill);
+    drawAll(painter, bodies);
+}
+
+void appendLeftEdges(Lines &lines, const Rects &rects)
+{
+    for (const QRectF &r : rects)
+        lines.push_back(QLineF(r.left(), r.top(), r.left(), r.bottom()));
+}
+
+// The window [first, last) of a View-ordered list that can show in the tick range: from the
+// first item ending after begin to the first whose head consonants start after end.
+template <typename List>
+std::pair<qsizetype, qsizetype> visibleWindow(const List &items, double begin, double end)
+{
+    const auto first = std::partition_point(items.cbegin(), items.cend(),
+        [begin](const SingNoteGraphicsObject *item) { return item->viewEnd() <= begin; });
+    const auto last = std::partition_point(first, items.cend(),
+        [end](const SingNoteGraphicsObject *item) { return item->viewHeadConsonantBegin() <= end; });
+    return {first - items.cbegin(), last - items.cbegin()};
+}
+
+} // namespace
+
+// ---- answers to the base scene ---------------------------------------------------------
+
+QList<QLineF> SingPatternEditGraphicsScene::invertedPlayheadProvider(
+    double position, const QLineF &line) const
+{
+    QList<QLineF> segments;
+    const double tick = globalTickToScene(Project::instance()->time2Pos(position));
+    const QRectF scene = sceneRect();
+    const QRectF strip(line.x1() - 0.5, scene.top(), 1.0, scene.height());
+    const QList<QGraphicsItem *> candidates
+        = items(strip, Qt::IntersectsItemShape, Qt::DescendingOrder);
+    for (QGraphicsItem *candidate : candidates) {
+        auto *note = qobject_cast<SingNoteGraphicsObject *>(candidate->toGraphicsObject());
+        if (!note || tick < note->viewPos() || tick > note->viewEnd())
+            continue;
+        const QRectF r = note->mapRectToScene(note->noteRect());
+        segments.append(QLineF(line.x1(), std::max(line.y1(), r.top()), line.x2(),
+            std::min(line.y2(), r.bottom())));
+    }
+    return segments;
+}
+
+const QPixmap &SingPatternEditGraphicsScene::noteShadowPixmap()
+{
+    const SingPatternEditState *editState = this->state();
+    const QWidget *view = editState ? editState->view() : nullptr;
+    const double ratio = view ? view->devicePixelRatioF() : 1.0;
+    if (m_noteShadowPixmap.isNull() || !qFuzzyCompare(m_noteShadowPixmap.devicePixelRatioF(), ratio))
+        m_noteShadowPixmap = m_noteShadowIcon.pixmap(
+            QSize(int(kShadowTileSize), int(kShadowTileSize)), ratio, QIcon::Normal, QIcon::Off);
+    return m_noteShadowPixmap;
+}
+
+// ---- background ------------------------------------------------------------------------
+
+void SingPatternEditGraphicsScene::drawBackground(QPainter *painter, const QRectF &rect)
+{
+    TimelineGraphicsScene::drawBackground(painter, rect);
+    if (!scaleCalcY() || !state())
+        return;
+    drawKeyRows(painter);
+    drawNoteOnOtherPatterns(painter);
+    drawPressSelection(painter);
+    drawNotes(painter);
+}
+
+void SingPatternEditGraphicsScene::drawKeyRows(QPainter *painter)
+{
+    const RIRPianoScaleYAxisCalculator *calcY = scaleCalcY();
+    const double width = sceneRect().width();
+    const double h = calcY->semitoneHeight();
+    QList<QRectF> rows;
+    painter->save();
+    painter->setPen(Qt::NoPen);
+    if (calcY->isMusicalScaleOn()) {
+        const std::shared_ptr<SingTrack> track = state()->currTrack();
+        painter->setBrush(track ? track->color() : QColor(Qt::white));
+        painter->setOpacity(0.1);
+        const bool folded = calcY->isMusicalScaleFoldOn();
+        int row = 0;
+        for (int pitch = 0; pitch < RIRPianoScaleYAxisCalculator::kNormalToneCount; ++pitch) {
+            const bool tone = calcY->isMusicalScaleTone(pitch);
+            if (folded && !tone) {
+                // A note's pitch outside the scale keeps its row, untinted.
+                if (calcY->isCurrNotePitch(pitch))
+                    ++row;
+                continue;
+            }
+            const int r = folded ? row++ : pitch;
+            if (!tone)
+                continue;
+            const double top = std::trunc(calcY->getPaintYForSemitone(r + 1) + 0.5);
+            const double bottom = std::trunc(calcY->getPaintYForSemitone(r) - 0.5);
+            rows.append(QRectF(0, top, width, bottom - top));
+        }
+    } else {
+        painter->setBrush(kBlackKeyRow);
+        for (int pitch = 0; pitch < RIRPianoScaleYAxisCalculator::kNormalToneCount; ++pitch) {
+            if (SingPatternEditUtils::isBlackKey(pitch))
+                rows.append(QRectF(0, calcY->getPaintYForSemitone(pitch) - h, width, h));
+        }
+    }
+    painter->drawRects(rows);
+    painter->restore();
+}
+
+void SingPatternEditGraphicsScene::drawNoteOnOtherPatterns(QPainter *painter)
+{
+    SingPatternEditState *editState = this->state();
+    const RIRPianoScaleYAxisCalculator *calcY = scaleCalcY();
+    const std::shared_ptr<SingPattern> current = editState ? editState->currPattern() : nullptr;
+    const SingPatternEditView *view = editState ? editState->view() : nullptr;
+    if (!current || !calcY || !view)
+        return;
+    const std::shared_ptr<SingTrack> currentTrack = editState->currTrack();
+    const int offset = current->pos();
+    const double gb = view->getTickForViewBegin() + offset;
+    const double ge = view->getTickForViewEnd() + offset;
+    const bool onlySelected = editState->hasPatternsSelected();
+    const bool folded = calcY->isMusicalScaleOn() && calcY->isMusicalScaleFoldOn();
+    const double h = calcY->semitoneHeight();
+
+    painter->save();
+    painter->setOpacity(0.3);
+    painter->setPen(Qt::NoPen);
+    QList<QRectF> bars;
+    Project::instance()->foreachSingTrack([&](std::shared_ptr<SingTrack> track) {
+        if (!track || track == currentTrack)
+            return;
+        track->foreachPattern([&](std::shared_ptr<SingPattern> pattern) {
+            if (!pattern || pattern == current || !pattern->isEnabled())
+                return;
+            const int pos = pattern->pos();
+            if (gb >= pos + pattern->dur() || ge <= pos + pattern->clipPos())
+                return;
+            if (onlySelected && !editState->isPatternSelected(pattern))
+                return;
+            const int clipBegin = pattern->clipPos();
+            const int clipEnd = clipBegin + pattern->clipDur();
+            bars.clear();
+            pattern->foreachNote([&](std::shared_ptr<SingNote> note) {
+                if (note->pos() < clipBegin || note->pos() >= clipEnd)
+                    return;
+                const double s = pos + note->pos();
+                const double e = s + note->dur();
+                if (gb >= e || ge <= s)
+                    return;
+                const int row
+                    = folded ? calcY->getMSFoldOnToneForNormalTone(note->pitch(), false) : note->pitch();
+                if (row < 0)
+                    return;
+                const int from = int(std::max(s, gb)) - offset;
+                const int to = int(std::min(e, ge)) - offset;
+                const double left = getPaintXForTick(from);
+                bars.append(QRectF(left, calcY->getPaintYForSemitone(row) - h / 2 - 2,
+                    getPaintXForTick(to - from), 4));
+            });
+            if (bars.isEmpty())
+                return;
+            painter->setBrush(track->getColor());
+            painter->drawRects(bars);
+        });
+    });
+    painter->restore();
+}
+
+void SingPatternEditGraphicsScene::drawPressSelection(QPainter *painter)
+{
+    const int begin = m_pressSelectBeginPitch;
+    const int end = m_pressSelectEndPitch;
+    if (begin == -1 || end == -1)
+        return;
+    const RIRPianoScaleYAxisCalculator *calcY = scaleCalcY();
+    const int lo = std::min(begin, end);
+    const int hi = std::max(begin, end);
+    const double h = calcY->semitoneHeight();
+    const double top = calcY->getPaintYForSemitone(hi) - h;
+    const std::shared_ptr<SingTrack> track = state()->currTrack();
+
+    painter->save();
+    painter->setBrush(withAlphaF(track ? track->color() : QColor(Qt::white), 0.1));
+    QPen pen(Qt::white, 1, Qt::DashLine, Qt::FlatCap);
+    pen.setDashPattern({2, 3});
+    painter->setPen(pen);
+    painter->drawRect(
+        QRectF(0, top, sceneRect().width(), calcY->getPaintYForSemitone(lo) - top));
+    painter->restore();
+}
+
+void SingPatternEditGraphicsScene::drawNotes(QPainter *painter)
+{
+    SingPatternEditState *editState = this->state();
+    const SingPatternEditView *view = editState->view();
+    const std::shared_ptr<SingTrack> track = editState->currTrack();
+    resortNoteItems(SingPatternEditEnums::View);
+    if (!view || !track)
+        return;
+    const double vb = view->getTickForViewBegin();
+    const double ve = view->getTickForViewEnd();
+
+    Rects unselected; // A
+    Rects selected; // B
+    Rects copies; // C
+    Rects shadows; // D
+    Rects headUnselected; // HU
+    Rects headSelected; // HS
+    Rects tailNormal; // TN
+    Rects tailSelected; // TS
+
+    const QList<SingNoteGraphicsObject *> items = noteItems();
+    const auto [first, last] = visibleWindow(items, vb, ve);
+    unselected.reserve(size_t(last - first));
+    QSet<const SingNote *> groupsSeen;
+    bool sweptLyricNote = false;
+    for (qsizetype i = first; i < last; ++i) {
+        SingNoteGraphicsObject *item = items.at(i);
+        if (!item->isVisible())
+            continue;
+        if (!item->viewShadowDelete() && !item->isPreviewDelete())
+            (item->isSelected() ? selected : unselected)
+                .push_back(toScene(item, item->noteRect()));
+        if (item->showShadow())
+            shadows.push_back(toScene(item, item->shadowNoteRect()));
+
+        // A group's consonants are its lyric note's, so only a lyric note with consonants
+        // (or a "-" note whose lyric note lies before the sweep) needs its group, which
+        // keeps the group look-ups off the notes without consonants.
+        if (item->viewIsTenuto()) {
+            if (sweptLyricNote)
+                continue;
+            sweptLyricNote = true;
+        } else {
+            sweptLyricNote = true;
+            if (item->viewHeadConsonants().isEmpty() && item->viewTailConsonants().isEmpty())
+                continue;
+        }
+        const SingNoteGroupUI group = SingNoteGroupUI::getNoteGroupUIFor(editState, item, false);
+        const QList<std::shared_ptr<SingNote>> notes = group.notes();
+        if (notes.isEmpty() || groupsSeen.contains(notes.first().get()))
+            continue;
+        groupsSeen.insert(notes.first().get());
+        if ((group.viewHeadConsonants().isEmpty() && group.viewTailConsonants().isEmpty())
+            || group.viewShadowDeleted())
+            continue;
+        const SingNoteGraphicsObject *head = group.getNoteItemFor(notes.first());
+        append(head && head->isSelected() ? headSelected : headUnselected,
+            group.headConsonantRects());
+        append(tailNormal, group.normalTailConsonantRects());
+        append(tailSelected, group.selectedTailConsonantRects());
+    }
+
+    const auto [copyFirst, copyLast] = visibleWindow(m_dragCopyPreviewItems, vb, ve);
+    for (qsizetype i = copyFirst; i < copyLast; ++i) {
+        SingNoteGraphicsObject *note = m_dragCopyPreviewItems.at(i);
+        A_ASSERT(note->isDragCopyPreviewItem());
+        if (note->isVisible())
+            copies.push_back(toScene(note, note->noteRect()));
+    }
+
+    const QColor colour = track->color();
+    const QColor subColour = track->getSubColor();
+    const QColor tail = TimelineUtils::blendAlphaRgb(withAlphaF(Qt::black, 0.5), colour);
+    const QColor headBrush = withAlphaF(subColour, 0.5);
+
+    // The bodies are axis-aligned rectangles: filled without antialiasing each edge lands on
+    // the nearest device pixel, which looks the same at a fraction of the cost of the
+    // antialiased rasteriser (a screen of notes would otherwise take several frames' time).
+    // The thin edge lines keep antialiasing.
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, false);
+
+    if (!shadows.empty()) {
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(colour);
+        drawAll(painter, shadows);
+        painter->setBrush(QBrush(noteShadowPixmap()));
+        drawAll(painter, shadows);
+    }
+
+    Lines edges;
+    if (editState->toolMode() == PianoTools::PTM_Pitch) {
+        painter->setPen(QPen(subColour, 1));
+        painter->setBrush(Qt::NoBrush);
+        drawAll(painter, unselected);
+        drawAll(painter, selected);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(headBrush);
+        drawAll(painter, headUnselected);
+        drawAll(painter, headSelected);
+        appendLeftEdges(edges, headUnselected);
+        appendLeftEdges(edges, headSelected);
+        painter->setPen(QPen(subColour, 1));
+        painter->setRenderHint(QPainter::Antialiasing, true);
+        drawAll(painter, edges);
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        painter->setBrush(tail);
+        drawAll(painter, tailNormal);
+        drawAll(painter, tailSelected);
+        painter->restore();
+        return;
+    }
+
+    const QPen subPen(subColour, 1);
+    drawOutlinedRects(painter, unselected, subColour, colour);
+
+    const ActionFocus *focus = ActionFocus::instance();
+    const QColor selection = focus && focus->currentFocus() == ActionFocus::Note
+        ? QColor(Qt::white)
+        : QColor::fromRgba(0x7FFFFFFF);
+    painter->setPen(selection);
+    painter->setBrush(selection);
+    drawAll(painter, selected);
+    if (!copies.empty()) {
+        painter->setOpacity(0.5);
+        drawAll(painter, copies);
+        painter->setOpacity(1);
+    }
+
+    Rects inner;
+    inner.reserve(std::max(selected.size(), copies.size()));
+    for (const QRectF &r : std::as_const(selected))
+        inner.push_back(shrunk(r, 2));
+    drawOutlinedRects(painter, inner, subColour, colour);
+    if (!copies.empty()) {
+        inner.clear();
+        for (const QRectF &r : std::as_const(copies))
+            inner.push_back(shrunk(r, 2));
+        painter->setPen(subPen);
+        painter->setBrush(colour);
+        painter->setOpacity(0.5);
+        drawAll(painter, inner);
+        painter->setOpacity(1);
+    }
+
+    drawOutlinedRects(painter, tailNormal, subColour, tail);
+    painter->setBrush(tail);
+    Rects tailSelectedShrunk;
+    tailSelectedShrunk.reserve(tailSelected.size());
+    for (const QRectF &r : std::as_const(tailSelected))
+        tailSelectedShrunk.push_back(QRectF(r.x(), r.y() + 2, r.width(), r.height() - 4));
+    painter->setPen(Qt::NoPen);
+    drawAll(painter, tailSelectedShrunk);
+
+    painter->setBrush(headBrush);
+    drawAll(painter, headUnselected);
+    appendLeftEdges(edges, headUnselected);
+    painter->setPen(subPen);
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    drawAll(painter, edges);
+    painter->setRenderHint(QPainter::Antialiasing, false);
+
+    painter->setPen(Qt::NoPen);
+    drawAll(painter, headSelected);
+    edges.clear();
+    appendLeftEdges(edges, headSelected);
+    appendLeftEdges(edges, tailSelectedShrunk);
+    painter->setPen(QPen(Qt::white, 1));
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    drawAll(painter, edges);
+    painter->restore();
+}
+
+// ---- foreground ------------------------------------------------------------------------
+
+void SingPatternEditGraphicsScene::drawForeground(QPainter *painter, const QRectF &rect)
+{
+    SingPatternEditState *editState = this->state();
+    const RIRPianoScaleYAxisCalculator *calcY = scaleCalcY();
+    if (!editState || !calcY) {
+        TimelineGraphicsScene::drawForeground(painter, rect);
+        return;
+    }
+
+    const bool exposed = rect.width() != 0 || rect.height() != 0;
+    if (exposed && currNoteDragActionSource() && currNoteDragAction() == kDragActionMoveBlock
+        && TimelineUtils::getDragMoveAction() == 1) {
+        painter->save();
+        painter->setBrush(Qt::NoBrush);
+        painter->setPen(QPen(Qt::white, 1));
+        painter->setOpacity(0.5);
+        const double x = getPaintXForTick(editState->viewHorizontalSelectionRange().first);
+        painter->drawLine(QLineF(x, rect.top(), x, rect.bottom()));
+        painter->restore();
+    }
+
+    const TestConfigs *configs
+        = TestManager::instance() ? TestManager::instance()->configs() : nullptr;
+    if (NotePitchLayer *layer = pitchLayer();
+        layer && !calcY->isMusicalScaleFoldOn() && (!configs || configs->showPitch())) {
+        const double a = getPaintXForTick(480) - getPaintXForTick(0);
+        layer->setOpacity(a <= 15 ? 0.0 : a >= 45 ? 1.0 : (a - 15) / 30);
+        painter->save();
+        layer->paint(painter, rect);
+        painter->restore();
+    }
+
+    drawMasks(painter);
+
+    painter->save();
+    TimelineGraphicsScene::drawForeground(painter, rect);
+    painter->restore();
+}
+
+void SingPatternEditGraphicsScene::drawMasks(QPainter *painter)
+{
+    const RIRPianoScaleYAxisCalculator *calcY = scaleCalcY();
+    const double width = sceneRect().width();
+    const double h = calcY->semitoneHeight();
+    if (const std::shared_ptr<SingPattern> pattern = state()->currPattern()) {
+        const double height = sceneRectHeightProvider();
+        const int clipEnd = pattern->clipPos() + pattern->clipDur();
+        painter->save();
+        painter->setOpacity(0.5);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(kClipMask);
+        painter->drawRect(QRectF(0, 0, getPaintXForTick(pattern->clipPos()), height));
+        painter->drawRect(QRectF(
+            getPaintXForTick(clipEnd), 0, getPaintXForTick(pattern->dur()), height));
+        painter->restore();
+    }
+
+    painter->save();
+    painter->setOpacity(0.3);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(Qt::black);
+    const double top = calcY->getPaintYForSemitone(calcY->toneCount() - 1) - h;
+    painter->drawRect(QRectF(0, top, width, calcY->getPaintYForSemitone(calcY->maxPitch()) - h));
+    const int minPitch = calcY->minPitch();
+    painter->drawRect(
+        QRect(0, int(calcY->getPaintYForSemitone(minPitch)), int(width), int(h * minPitch)));
+    painter->restore();
+}

@@ -1,0 +1,9 @@
+#include "Feature/Create/Assemble/PatternEdit/Toolbar/SingPatternEditTimelineRulerWidget.h"
+
+#include "Feature/Create/Assemble/PatternEdit/Sing/SingPatternEditState/SingPatternEditState.h"
+
+SingPatternEditTimelineRulerWidget::SingPatternEditTimelineRulerWidget(
+    SingPatternEditState *state, TimelineView *view)
+    : TimelineRulerWidget(state, view)
+    , m_singState(state)
+{ }

@@ -1,0 +1,361 @@
+// Painting of the piano roll, probed in the viewport's pixels: the view renders into a
+// QImage through its own paint path, and the probes compare pixels against a second render
+// or against colours composed from the painted layers.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFontMetricsF>
+#include <QGraphicsView>
+#include <QImage>
+#include <QScrollBar>
+
+#include <cmath>
+#include <memory>
+
+#include "Base/Core/ActionFocus/ActionFocus.h"
+#include "Component/Project/Pattern/SingPattern.h"
+#include "Component/Project/Project.h"
+#include "Component/Project/SingNote.h"
+#include "Component/Project/Track/SingTrack.h"
+#include "Component/Service/Synthesis/SingingVoiceSynthesis/SVSTestSupport.h"
+#include "Feature/Create/Assemble/Common/ScaleCalculator/RIRPianoScaleYAxisCalculator.h"
+#include "Feature/Create/Assemble/Common/Timeline/TimelineGlobalState.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/Note/SingNoteGraphicsObject.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/Pitch/NotePitchLayer.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/Scene/SingPatternEditGraphicsScene.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/SingPatternEditState/SingPatternEditState.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/View/SingPatternEditView.h"
+#include "Feature/Create/Assemble/Track/TrackViewState.h"
+#include "Feature/Create/UndoStack/RIRUndoStack.h"
+#include "Test/Unit/TestConfigs.h"
+#include "Test/Unit/TestManager.h"
+
+namespace {
+
+using SVSTestSupport::NoteSpec;
+
+constexpr int kViewWidth = 1000;
+constexpr int kViewHeight = 600;
+constexpr double kScaleX = 4; // 480 ticks = 64 px
+constexpr int kTopRow = 72;
+
+NoteSpec note(int pos, int dur, int pitch, const QString &lyric = QStringLiteral("la"),
+    const QList<int> &head = {})
+{
+    NoteSpec spec = SVSTestSupport::span(pos, dur);
+    spec.pitch = pitch;
+    spec.lyric = lyric;
+    spec.headConsonants = head;
+    return spec;
+}
+
+int channelDistance(const QColor &a, const QColor &b)
+{
+    return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
+        std::abs(a.blue() - b.blue())});
+}
+
+QColor over(const QColor &top, double alpha, const QColor &bottom)
+{
+    const auto mix = [alpha](int t, int b) { return int(std::lround(t * alpha + b * (1 - alpha))); };
+    return QColor(mix(top.red(), bottom.red()), mix(top.green(), bottom.green()),
+        mix(top.blue(), bottom.blue()));
+}
+
+class PianoRollPaintTest : public SVSTestSupport::SVSSceneTest
+{
+protected:
+    void build(const QList<NoteSpec> &notes, int patternDur = 9600)
+    {
+        SVSTestSupport::SceneOptions options;
+        options.patternPos = 1920;
+        options.patternDur = patternDur;
+        options.notes = notes;
+        makeScene(options);
+        // The scene spans the project's length; an empty project has none.
+        Project::instance()->setDuration(options.patternPos + options.patternDur);
+        RIRUndoStack::instance()->clear();
+        m_trackState = std::make_unique<TrackViewState>();
+        m_state = std::make_unique<SingPatternEditState>();
+        m_view = std::make_unique<SingPatternEditView>(m_state.get());
+        m_scene = qobject_cast<SingPatternEditGraphicsScene *>(m_view->QGraphicsView::scene());
+        ASSERT_NE(m_scene, nullptr);
+        m_view->resize(kViewWidth, kViewHeight);
+        m_view->show();
+        m_state->setCurrPattern(scene().track(), scene().pattern());
+        // The view settles its saved vision once shown; the test's zoom and scroll come after.
+        QCoreApplication::processEvents();
+        m_view->setScaleX(kScaleX);
+        scrollToStart();
+        QCoreApplication::processEvents();
+        if (ActionFocus *focus = ActionFocus::instance())
+            focus->grabFocus(ActionFocus::Note);
+        // The curve crosses the rows the probes read; only the opacity test wants it.
+        TestManager::instance()->configs()->setShowPitch(m_showPitch);
+    }
+
+    void TearDown() override
+    {
+        TestManager::instance()->configs()->setShowPitch(true);
+        RIRUndoStack::instance()->clear();
+        m_view.reset();
+        m_state.reset();
+        m_trackState.reset();
+    }
+
+    void scrollToStart()
+    {
+        m_view->alignTickToX(0, 0);
+        m_view->horizontalScrollBar()->setValue(m_view->horizontalScrollBar()->minimum());
+        const double top = calcY()->getPaintYForSemitone(kTopRow + 1);
+        m_view->verticalScrollBar()->setValue(int(top - m_scene->sceneRect().top()));
+    }
+
+    RIRPianoScaleYAxisCalculator *calcY() const { return m_state->scaleCalcY(); }
+    std::shared_ptr<SingNote> noteAt(int i) { return scene().pattern()->getNoteAt(i); }
+    SingNoteGraphicsObject *itemAt(int i) { return m_scene->getNoteItemFor(noteAt(i)); }
+
+    QImage render()
+    {
+        QCoreApplication::processEvents();
+        m_view->resetCachedContent();
+        QImage image(m_view->viewport()->size(), QImage::Format_RGB32);
+        m_view->viewport()->render(&image);
+        return image;
+    }
+
+    // Viewport pixel of a scene point.
+    QPoint at(double tick, double y) const
+    {
+        return m_view->mapFromScene(QPointF(m_scene->getPaintXForTick(tick), y));
+    }
+    // The centre of a row at a tick, in viewport pixels.
+    QPoint rowCentre(double row, double tick) const
+    {
+        return at(tick, calcY()->getPaintYForSemitone(row) - calcY()->semitoneHeight() / 2);
+    }
+    static QColor pixel(const QImage &image, const QPoint &p) { return image.pixelColor(p); }
+
+    bool m_showPitch = false;
+    SVSTestSupport::FakeSingSegmentBackend m_backend;
+    std::unique_ptr<TrackViewState> m_trackState;
+    std::unique_ptr<SingPatternEditState> m_state;
+    std::unique_ptr<SingPatternEditView> m_view;
+    SingPatternEditGraphicsScene *m_scene = nullptr;
+};
+
+// Off: black-key rows are darker than white-key rows, whatever the scale. On: the rows of
+// the scale's tones are tinted and the others not. Folded: a note's pitch outside the scale
+// keeps an untinted row, and the tints follow the folded rows.
+TEST_F(PianoRollPaintTest, KeyRowsFollowTheScaleAndTheFold)
+{
+    build({note(7000, 480, 61)});
+    // Between the grid lines (every 120 ticks at this zoom).
+    const double tick = 60;
+    QImage image = render();
+    EXPECT_LT(qGray(pixel(image, rowCentre(61, tick)).rgb()),
+        qGray(pixel(image, rowCentre(60, tick)).rgb()));
+    EXPECT_LT(qGray(pixel(image, rowCentre(66, tick)).rgb()),
+        qGray(pixel(image, rowCentre(67, tick)).rgb()));
+    const QColor white = pixel(image, rowCentre(60, tick));
+    EXPECT_EQ(white, pixel(image, rowCentre(62, tick)));
+
+    calcY()->setCurrPrimaryTone(0);
+    calcY()->setCurrMusicalScaleConf(QStringLiteral("Major"));
+    calcY()->setMusicalScaleOn(true);
+    image = render();
+    EXPECT_GT(channelDistance(pixel(image, rowCentre(60, tick)), white), 2) << "C tinted";
+    EXPECT_GT(channelDistance(pixel(image, rowCentre(62, tick)), white), 2) << "D tinted";
+    EXPECT_EQ(pixel(image, rowCentre(61, tick)), white) << "C# untinted, not shaded";
+    EXPECT_EQ(pixel(image, rowCentre(63, tick)), white) << "D# untinted, not shaded";
+    const QColor tinted = pixel(image, rowCentre(60, tick));
+
+    calcY()->setCurrNotePitchSet({61});
+    calcY()->setMusicalScaleFoldOn(true);
+    m_scene->syncSceneRect();
+    m_scene->relayoutObjects();
+    const int row60 = calcY()->getMSFoldOnToneForNormalTone(60, false);
+    const int row61 = calcY()->getMSFoldOnToneForNormalTone(61, false);
+    const int row62 = calcY()->getMSFoldOnToneForNormalTone(62, false);
+    ASSERT_EQ(row61, row60 + 1);
+    ASSERT_EQ(row62, row61 + 1);
+    const double top = calcY()->getPaintYForSemitone(row62 + 6);
+    m_view->verticalScrollBar()->setValue(int(top - m_scene->sceneRect().top()));
+    image = render();
+    EXPECT_EQ(pixel(image, rowCentre(row60, tick)), tinted);
+    EXPECT_EQ(pixel(image, rowCentre(row61, tick)), white) << "the note's own row stays plain";
+    EXPECT_EQ(pixel(image, rowCentre(row62, tick)), tinted);
+}
+
+// A press drag over the keys from 64 down to 60 highlights exactly rows 60 to 64.
+TEST_F(PianoRollPaintTest, PressSelectionHighlightsItsRows)
+{
+    build({});
+    const double tick = 60;
+    const QImage before = render();
+    m_scene->setPressSelectBeginPitch(64);
+    const QImage oneEnd = render();
+    m_scene->setPressSelectEndPitch(60);
+    const QImage both = render();
+    for (int row = 58; row <= 66; ++row) {
+        const QPoint p = rowCentre(row, tick);
+        EXPECT_EQ(pixel(oneEnd, p), pixel(before, p)) << "row " << row << " with one end -1";
+        if (row >= 60 && row <= 64)
+            EXPECT_NE(pixel(both, p), pixel(before, p)) << "row " << row;
+        else
+            EXPECT_EQ(pixel(both, p), pixel(before, p)) << "row " << row;
+    }
+}
+
+// A selected note has a 2 px frame: white while the notes hold the action focus, half white
+// otherwise; inside it the body keeps the track's colour.
+TEST_F(PianoRollPaintTest, SelectionFrameFollowsTheActionFocus)
+{
+    build({note(480, 960, 62, QStringLiteral("a"))});
+    itemAt(0)->setSelected(true);
+    const QColor colour = scene().track()->color();
+    const double y = calcY()->getPaintYForSemitone(62) - calcY()->semitoneHeight() / 2;
+    const QPoint frame = at(480, y) + QPoint(0, 0);
+    // Right of the lyric, below the pitch curve.
+    const QPoint inside = at(1200, y) + QPoint(0, 4);
+
+    QImage image = render();
+    EXPECT_GE(qGray(pixel(image, frame).rgb()), 245) << pixel(image, frame).name().toStdString();
+    EXPECT_LE(channelDistance(pixel(image, inside), colour), 3)
+        << pixel(image, inside).name().toStdString();
+
+    ActionFocus::instance()->grabFocus(ActionFocus::Track);
+    image = render();
+    const int grey = qGray(pixel(image, frame).rgb());
+    EXPECT_LT(grey, 240);
+    EXPECT_GT(grey, 100);
+    EXPECT_LE(channelDistance(pixel(image, inside), colour), 3);
+}
+
+// In pitch mode the notes are outlines: the body is not filled.
+TEST_F(PianoRollPaintTest, PitchModeDrawsOutlines)
+{
+    build({note(480, 960, 62, QStringLiteral("a"))});
+    const QColor colour = scene().track()->color();
+    const double top = calcY()->getPaintYForSemitone(63);
+    const QPoint inside = at(720, top) + QPoint(0, 3);
+    EXPECT_LE(channelDistance(pixel(render(), inside), colour), 3);
+    m_state->setToolMode(PianoTools::PTM_Pitch);
+    EXPECT_GT(channelDistance(pixel(render(), inside), colour), 20);
+}
+
+// A group of three notes with a head consonant is painted with one head area, as dark as
+// that of a one-note group.
+TEST_F(PianoRollPaintTest, HeadAreaIsPaintedOncePerGroup)
+{
+    build({note(480, 480, 60, QStringLiteral("la"), {120}),
+        note(960, 480, 60, QStringLiteral("-")), note(1440, 480, 60, QStringLiteral("-")),
+        note(2880, 480, 60, QStringLiteral("li"), {120})});
+    const QImage image = render();
+    // Mid-head of both groups, at the same place within a beat.
+    const QColor three = pixel(image, rowCentre(60, 420) + QPoint(0, 4));
+    const QColor one = pixel(image, rowCentre(60, 2820) + QPoint(0, 4));
+    EXPECT_EQ(three, one) << three.name().toStdString() << " vs " << one.name().toStdString();
+    EXPECT_NE(three, pixel(image, rowCentre(60, 300) + QPoint(0, 4))) << "a head area is drawn";
+}
+
+// The other tracks' patterns show faint bars at their notes' rows, each once at 0.3, and
+// only notes inside the clip of an enabled pattern in the visible time.
+TEST_F(PianoRollPaintTest, OtherPatternsShowFaintBarsOnce)
+{
+    build({});
+    auto other = scene().addSingTrack();
+    other->setColor(QColor(0xF5, 0xA9, 0x3F));
+    const auto makePattern = [&](int pos, int dur, int clipPos, int clipDur) {
+        auto p = std::make_shared<SingPattern>(std::make_shared<SingPatternInfo>(
+            QStringLiteral("o"), pos, dur, clipPos, clipDur, true,
+            QList<std::shared_ptr<SingNoteInfo>> {}, ParametersInfo()));
+        other->appendPattern(p);
+        return p;
+    };
+    // Global ticks; the shown pattern starts at 1920. The first pattern's clip is 240..1680.
+    auto first = makePattern(1920, 1920, 240, 1440);
+    scene().addNote(first, note(0, 240, 64)); // before the clip
+    scene().addNote(first, note(480, 480, 65)); // inside
+    scene().addNote(first, note(1680, 240, 66)); // at the clip's end
+    auto second = makePattern(3840, 1920, 0, 1920);
+    scene().addNote(second, note(0, 960, 67));
+    scene().addNote(second, note(960, 960, 68));
+
+    first->setEnabled(false);
+    second->setEnabled(false);
+    const QImage none = render();
+    first->setEnabled(true);
+    second->setEnabled(true);
+    const QImage bars = render();
+
+    const QColor colour = other->color();
+    const auto barCentre = [&](int pitch, int sceneTick) {
+        return at(sceneTick, calcY()->getPaintYForSemitone(pitch) - calcY()->semitoneHeight() / 2);
+    };
+    for (const auto &[pitch, tick] : {std::pair {65, 700}, {67, 2100}, {68, 3100}}) {
+        const QPoint p = barCentre(pitch, tick);
+        const QColor expected = over(colour, 0.3, pixel(none, p));
+        EXPECT_LE(channelDistance(pixel(bars, p), expected), 2)
+            << "pitch " << pitch << ": " << pixel(bars, p).name().toStdString() << " vs "
+            << expected.name().toStdString();
+    }
+    EXPECT_EQ(pixel(bars, barCentre(64, 120)), pixel(none, barCentre(64, 120))) << "before clip";
+    EXPECT_EQ(pixel(bars, barCentre(66, 1800)), pixel(none, barCentre(66, 1800)))
+        << "at the clip's end";
+}
+
+// The lyric shows in its block exactly when the block is at least the text's width plus
+// 2 px on each side; a deleted note shows none.
+TEST_F(PianoRollPaintTest, LyricShowsOnlyWhenItFits)
+{
+    build({note(0, 480, 60, QStringLiteral("la")), note(960, 480, 60, QStringLiteral("啦"))});
+    const double pxPerTick = m_scene->getPaintXForTick(480) / 480;
+    const QFontMetricsF metrics(SingNoteGraphicsObject::lyricFont(calcY()->semitoneHeight()));
+    for (int i = 0; i < 2; ++i) {
+        SingNoteGraphicsObject *item = itemAt(i);
+        const double needed = metrics.horizontalAdvance(item->viewLyric()) + 4;
+        const int fits = int(std::ceil(needed / pxPerTick - 1e-9));
+        SCOPED_TRACE(item->viewLyric().toStdString());
+        item->beginPreview();
+        item->setPreviewDur(fits);
+        EXPECT_GE(item->noteRect().width(), needed);
+        EXPECT_TRUE(item->lyricShown());
+        item->setPreviewDur(fits - 1);
+        EXPECT_LT(item->noteRect().width(), needed);
+        EXPECT_FALSE(item->lyricShown());
+        item->setPreviewDur(480);
+        item->setPreviewDelete(true);
+        EXPECT_FALSE(item->lyricShown());
+        item->setPreview(false);
+        EXPECT_TRUE(item->lyricShown());
+    }
+}
+
+// The pitch curves fade in with the zoom: 30 px per 480 ticks is half opacity, 15 px none.
+TEST_F(PianoRollPaintTest, PitchCurveOpacityFollowsTheZoom)
+{
+    m_showPitch = true;
+    // Long enough that the view may zoom out to 15 px per 480 ticks.
+    build({note(480, 480, 60)}, 480 * 200);
+    NotePitchLayer *layer = m_scene->pitchLayer();
+    ASSERT_NE(layer, nullptr);
+    const struct
+    {
+        double width;
+        double opacity;
+    } cases[] = {{30, 0.5}, {15, 0.0}, {45, 1.0}, {60, 1.0}};
+    for (const auto &c : cases) {
+        // 480 ticks are 16 px at factor 1.
+        m_view->setScaleX(c.width / 16);
+        const double a = m_scene->getPaintXForTick(480) - m_scene->getPaintXForTick(0);
+        if (std::abs(a - c.width) > 1e-6) {
+            ADD_FAILURE() << "the view refused factor " << c.width / 16 << " (width " << a << ")";
+            continue;
+        }
+        render();
+        EXPECT_NEAR(layer->opacity(), c.opacity, 1e-9) << "480 ticks " << c.width << " px";
+    }
+}
+
+} // namespace

@@ -1,0 +1,173 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QGraphicsItem>
+#include <QMenu>
+#include <QTest>
+
+#include <algorithm>
+#include <memory>
+
+#include "Base/Core/ActionFocus/ActionFocus.h"
+#include "Component/Project/Pattern/SingPattern.h"
+#include "Component/Project/SingNote.h"
+#include "Component/Service/Synthesis/SingingVoiceSynthesis/SVSGroup.h"
+#include "Component/Service/Synthesis/SingingVoiceSynthesis/SVSManager.h"
+#include "Component/Service/Synthesis/SingingVoiceSynthesis/SVSTestSupport.h"
+#include "Feature/Create/Assemble/Common/ScaleCalculator/RIRPianoScaleYAxisCalculator.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/Note/SingNoteGraphicsObject.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/Scene/SingPatternEditGraphicsScene.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/SingPatternEditState/SingPatternEditState.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/View/SingPatternEditView.h"
+#include "Feature/Create/Assemble/Track/TrackViewState.h"
+#include "Feature/Create/UndoStack/RIRUndoStack.h"
+#include "support/LogCapture.h"
+
+// A shown, active piano roll over a live project: one sing pattern at global tick 1920 with
+// notes (scene ticks) 0..480 pitch 60, 480..960 pitch 61, 960..1440 pitch 62, 1440..1920
+// pitch 64, 1920..2400 pitch 66 and 3000..3450 pitch 67; the action focus on notes. The
+// undo stack is emptied before and after each test; a failed logging assertion fails it.
+class RoutingFixture : public SVSTestSupport::SVSSceneTest
+{
+protected:
+    static constexpr int kPatternPos = 1920;
+
+    void SetUp() override
+    {
+        SVSTestSupport::SceneOptions options;
+        options.patternPos = kPatternPos;
+        options.patternDur = 9600;
+        const int pitches[] = {60, 61, 62, 64, 66};
+        for (int i = 0; i < 5; ++i) {
+            SVSTestSupport::NoteSpec note = SVSTestSupport::span(480 * i, 480);
+            note.pitch = pitches[i];
+            options.notes.append(note);
+        }
+        SVSTestSupport::NoteSpec last = SVSTestSupport::span(3000, 450);
+        last.pitch = 67;
+        options.notes.append(last);
+        makeScene(options);
+        RIRUndoStack::instance()->clear();
+        m_trackState = std::make_unique<TrackViewState>();
+        m_state = std::make_unique<SingPatternEditState>();
+        m_view = std::make_unique<SingPatternEditView>(m_state.get());
+        m_view->resize(1000, 700);
+        m_state->setCurrPattern(track(), pattern());
+        m_scene = m_view->scene();
+        ASSERT_NE(m_scene, nullptr);
+        m_view->show();
+        m_view->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_view.get()));
+        m_view->setFocus();
+        ActionFocus::instance()->grabFocus(ActionFocus::Note);
+    }
+
+    void TearDown() override
+    {
+        closePopup();
+        RIRUndoStack::instance()->clear();
+        if (m_group)
+            SVSManager::instance()->removeGroup(pattern());
+        ActionFocus::instance()->grabFocus(ActionFocus::None);
+        m_view.reset();
+        m_state.reset();
+        m_trackState.reset();
+        for (const QString &line : m_log.messages())
+            EXPECT_FALSE(line.contains(QStringLiteral("!!A_ASSERT failed"))) << line.toStdString();
+    }
+
+    std::shared_ptr<SingPattern> pattern() { return scene().pattern(); }
+    std::shared_ptr<SingTrack> track() { return scene().track(); }
+    SingNoteGraphicsObject *item(int i) { return m_scene->getNoteItemFor(pattern()->getNoteAt(i)); }
+    QWidget *viewport() { return m_view->viewport(); }
+    RIRUndoStack *undo() { return RIRUndoStack::instance(); }
+
+    // The viewport point in the middle of the pitch row at a scene tick. The view delivers
+    // pointer events at any viewport point, also one it does not show at the moment.
+    QPoint at(int sceneTick, int pitch)
+    {
+        const RIRPianoScaleYAxisCalculator *calcY = m_view->scaleCalcY();
+        return m_view->mapFromScene(QPointF(
+            m_scene->getPaintXForTick(sceneTick), calcY->getPaintYForSemitone(pitch + 0.5)));
+    }
+    // The snapped scene tick of a viewport point, as a click there snaps it.
+    int snappedTickAt(const QPoint &point)
+    {
+        return m_scene->getCellConsideredTickForPaintX(
+            m_view->mapToScene(point).x(), CellMode::Round);
+    }
+
+    void select(const QList<int> &indexes)
+    {
+        m_scene->clearSelection();
+        for (int i : indexes)
+            item(i)->setSelected(true);
+        m_state->updateHorizontalSelectionFromSelectedNotes();
+        // As a click or a band leaves it: the caret at the selection's start.
+        m_state->askCaretChange(
+            m_state->currTrackIndex(), int(m_state->horizontalSelectionRange().first), false);
+    }
+    // Indexes of the selected notes, ascending.
+    QList<int> selected()
+    {
+        QList<int> indexes;
+        for (int i = 0; i < pattern()->noteCount(); ++i) {
+            if (item(i) && item(i)->isSelected())
+                indexes.append(i);
+        }
+        return indexes;
+    }
+    QList<int> selectedPitches()
+    {
+        QList<int> pitches;
+        for (int i : selected())
+            pitches.append(pattern()->getNoteAt(i)->pitch());
+        return pitches;
+    }
+
+    static QMenu *popup() { return qobject_cast<QMenu *>(QApplication::activePopupWidget()); }
+    static void closePopup()
+    {
+        while (QWidget *open = QApplication::activePopupWidget())
+            open->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // The entries of a menu: captions, "-" for separators, "[sub]" for sub-menus.
+    static QStringList entries(QMenu *menu)
+    {
+        QStringList texts;
+        for (QAction *action : menu->actions()) {
+            if (action->isSeparator())
+                texts.append(QStringLiteral("-"));
+            else if (action->menu())
+                texts.append(QStringLiteral("[sub]"));
+            else
+                texts.append(action->text());
+        }
+        return texts;
+    }
+    static QAction *entry(QMenu *menu, const QString &text)
+    {
+        const QList<QAction *> actions = menu->actions();
+        const auto it = std::find_if(actions.begin(), actions.end(),
+            [&](QAction *action) { return action->text() == text; });
+        return it == actions.end() ? nullptr : *it;
+    }
+
+    SVSGroup *makeGroup()
+    {
+        m_group = SVSManager::instance()->addGroup(track(), pattern());
+        m_group->resetNotes();
+        return m_group;
+    }
+
+    LogCapture m_log;
+    SVSTestSupport::FakeSingSegmentBackend m_backend;
+    std::unique_ptr<TrackViewState> m_trackState;
+    std::unique_ptr<SingPatternEditState> m_state;
+    std::unique_ptr<SingPatternEditView> m_view;
+    SingPatternEditGraphicsScene *m_scene = nullptr;
+    SVSGroup *m_group = nullptr;
+};
