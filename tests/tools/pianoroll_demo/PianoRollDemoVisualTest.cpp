@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "PianoRollDemo.h"
+#include "support/ColourProbe.h"
 
 namespace {
 
@@ -24,17 +25,11 @@ using Layout = PianoRollDemo::Layout;
 constexpr int kColourTolerance = 4;
 const QColor kClipMask(0x1A, 0x1E, 0x27);
 
+using qovtest::over;
+
 int distance(const QColor &a, const QColor &b)
 {
-    return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
-        std::abs(a.blue() - b.blue())});
-}
-
-QColor over(const QColor &top, double alpha, const QColor &bottom)
-{
-    const auto mix = [alpha](int t, int b) { return int(std::lround(t * alpha + b * (1 - alpha))); };
-    return QColor(mix(top.red(), bottom.red()), mix(top.green(), bottom.green()),
-        mix(top.blue(), bottom.blue()));
+    return qovtest::channelDistance(a, b);
 }
 
 std::string name(const QColor &c)
@@ -67,9 +62,7 @@ protected:
         QString folder = qEnvironmentVariable("QOV_PIANOROLL_DEMO_DIR");
         if (folder.isEmpty())
             folder = QDir::current().filePath(QStringLiteral("pianoroll_demo"));
-        QString file = QGuiApplication::platformName();
-        if (std::abs(s_ratio - 1) > 1e-9)
-            file += QStringLiteral("_%1").arg(s_ratio).replace(QLatin1Char('.'), QLatin1Char('_'));
+        const QString file = qovtest::grabFileStem(s_ratio);
         s_pngPath = QDir(folder).filePath(file + QStringLiteral(".png"));
         QFile json(QDir(folder).filePath(file + QStringLiteral(".json")));
         s_saved = QDir().mkpath(folder) && grab.save(s_pngPath, "PNG")

@@ -16,6 +16,7 @@
 
 #include "Feature/Create/Assemble/Common/Timeline/Ruler/TimelineRulerGlobalState.h"
 #include "TimelineDemo.h"
+#include "support/ColourProbe.h"
 
 namespace {
 
@@ -39,13 +40,7 @@ bool near(const QColor &a, const QColor &b, int tolerance = kColourTolerance)
         && std::abs(a.blue() - b.blue()) <= tolerance;
 }
 
-QColor over(const QColor &top, double alpha, const QColor &bottom)
-{
-    const auto mix
-        = [alpha](int t, int b) { return int(std::lround(t * alpha + b * (1 - alpha))); };
-    return QColor(mix(top.red(), bottom.red()), mix(top.green(), bottom.green()),
-        mix(top.blue(), bottom.blue()));
-}
+using qovtest::over;
 
 QString name(const QColor &c)
 {
@@ -82,9 +77,7 @@ protected:
         QString folder = qEnvironmentVariable("QOV_TIMELINE_DEMO_DIR");
         if (folder.isEmpty())
             folder = QDir::current().filePath(QStringLiteral("timeline_demo"));
-        QString file = QGuiApplication::platformName();
-        if (std::abs(s_ratio - 1) > 1e-9)
-            file += QStringLiteral("_%1").arg(s_ratio).replace(QLatin1Char('.'), QLatin1Char('_'));
+        const QString file = qovtest::grabFileStem(s_ratio);
         s_pngPath = QDir(folder).filePath(file + QStringLiteral(".png"));
         s_saved = QDir().mkpath(folder) && grab.save(s_pngPath, "PNG");
     }

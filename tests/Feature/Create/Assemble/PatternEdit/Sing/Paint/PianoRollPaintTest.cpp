@@ -21,6 +21,7 @@
 #include "Feature/Create/Assemble/Common/ScaleCalculator/RIRPianoScaleYAxisCalculator.h"
 #include "Feature/Create/Assemble/Common/Timeline/TimelineGlobalState.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/Note/SingNoteGraphicsObject.h"
+#include "support/ColourProbe.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/Pitch/NotePitchLayer.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/Scene/SingPatternEditGraphicsScene.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/SingPatternEditState/SingPatternEditState.h"
@@ -49,18 +50,8 @@ NoteSpec note(int pos, int dur, int pitch, const QString &lyric = QStringLiteral
     return spec;
 }
 
-int channelDistance(const QColor &a, const QColor &b)
-{
-    return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
-        std::abs(a.blue() - b.blue())});
-}
-
-QColor over(const QColor &top, double alpha, const QColor &bottom)
-{
-    const auto mix = [alpha](int t, int b) { return int(std::lround(t * alpha + b * (1 - alpha))); };
-    return QColor(mix(top.red(), bottom.red()), mix(top.green(), bottom.green()),
-        mix(top.blue(), bottom.blue()));
-}
+using qovtest::channelDistance;
+using qovtest::over;
 
 class PianoRollPaintTest : public SVSTestSupport::SVSSceneTest
 {

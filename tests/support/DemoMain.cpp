@@ -1,0 +1,65 @@
+#include "support/DemoMain.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPixmap>
+#include <QWidget>
+
+#include <cstdio>
+
+#include "support/TempHome.h"
+
+namespace qovtest {
+
+int runDemoMain(int argc, char *argv[], const char *program,
+    const std::function<int(const QString &output, bool keepOpen)> &run)
+{
+    const auto usage = [program] {
+        std::fprintf(stderr, "usage: %s <output.png> [--keep-open]\n", program);
+    };
+    QString output;
+    bool keepOpen = false;
+    for (int i = 1; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        if (arg == QLatin1String("--keep-open")) {
+            keepOpen = true;
+        } else if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
+            usage();
+            return 0;
+        } else if (arg.startsWith(QLatin1Char('-')) || !output.isEmpty()) {
+            std::fprintf(stderr, "unexpected argument: %s\n", argv[i]);
+            usage();
+            return 2;
+        } else {
+            output = arg;
+        }
+    }
+    if (output.isEmpty()) {
+        usage();
+        return 2;
+    }
+    // Resolved before the home folder moves, so a relative path means the caller's folder.
+    output = QFileInfo(output).absoluteFilePath();
+
+    TempHome home;
+    if (!home.isValid()) {
+        std::fprintf(stderr, "cannot create a temporary home folder\n");
+        return 1;
+    }
+    QApplication app(argc, argv);
+    return run(output, keepOpen);
+}
+
+bool saveWindowGrab(QWidget *window, const QString &path)
+{
+    const QPixmap shot = window->grab();
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !shot.save(path, "PNG")) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    std::printf("%s (%dx%d device pixels)\n", qPrintable(path), shot.width(), shot.height());
+    return true;
+}
+
+} // namespace qovtest

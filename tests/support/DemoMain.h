@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace qovtest {
+
+// The frame of a demo program, "<program> <output.png> [--keep-open]": reads the arguments,
+// moves the home folder to a temporary one, makes the application and calls run with the
+// absolute output path and whether the window should stay open. Returns the exit code.
+int runDemoMain(int argc, char *argv[], const char *program,
+    const std::function<int(const QString &output, bool keepOpen)> &run);
+
+// Grabs the window to a PNG at path, creating its folder; prints the size and returns false
+// with a message on stderr when it cannot be written.
+bool saveWindowGrab(QWidget *window, const QString &path);
+
+} // namespace qovtest
