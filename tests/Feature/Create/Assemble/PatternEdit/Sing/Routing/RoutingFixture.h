@@ -1,7 +1,5 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <QApplication>
 #include <QGraphicsItem>
 #include <QMenu>
@@ -10,51 +8,40 @@
 #include <algorithm>
 #include <memory>
 
+#include "../PianoRollFixture.h"
 #include "Base/Core/ActionFocus/ActionFocus.h"
-#include "Component/Project/Pattern/SingPattern.h"
-#include "Component/Project/SingNote.h"
 #include "Component/Service/Synthesis/SingingVoiceSynthesis/SVSGroup.h"
 #include "Component/Service/Synthesis/SingingVoiceSynthesis/SVSManager.h"
-#include "Component/Service/Synthesis/SingingVoiceSynthesis/SVSTestSupport.h"
 #include "Feature/Create/Assemble/Common/ScaleCalculator/RIRPianoScaleYAxisCalculator.h"
-#include "Feature/Create/Assemble/PatternEdit/Sing/Note/SingNoteGraphicsObject.h"
-#include "Feature/Create/Assemble/PatternEdit/Sing/Scene/SingPatternEditGraphicsScene.h"
-#include "Feature/Create/Assemble/PatternEdit/Sing/SingPatternEditState/SingPatternEditState.h"
-#include "Feature/Create/Assemble/PatternEdit/Sing/View/SingPatternEditView.h"
-#include "Feature/Create/Assemble/Track/TrackViewState.h"
-#include "Feature/Create/UndoStack/RIRUndoStack.h"
-#include "support/LogCapture.h"
 
 // A shown, active piano roll over a live project: one sing pattern at global tick 1920 with
 // notes (scene ticks) 0..480 pitch 60, 480..960 pitch 61, 960..1440 pitch 62, 1440..1920
 // pitch 64, 1920..2400 pitch 66 and 3000..3450 pitch 67; the action focus on notes. The
 // undo stack is emptied before and after each test; a failed logging assertion fails it.
-class RoutingFixture : public SVSTestSupport::SVSSceneTest
+class RoutingFixture : public PianoRollTestFixture
 {
 protected:
-    static constexpr int kPatternPos = 1920;
-
-    void SetUp() override
+    QList<SVSTestSupport::NoteSpec> notes() const override
     {
-        SVSTestSupport::SceneOptions options;
-        options.patternPos = kPatternPos;
-        options.patternDur = 9600;
+        QList<SVSTestSupport::NoteSpec> specs;
         const int pitches[] = {60, 61, 62, 64, 66};
         for (int i = 0; i < 5; ++i) {
             SVSTestSupport::NoteSpec note = SVSTestSupport::span(480 * i, 480);
             note.pitch = pitches[i];
-            options.notes.append(note);
+            specs.append(note);
         }
         SVSTestSupport::NoteSpec last = SVSTestSupport::span(3000, 450);
         last.pitch = 67;
-        options.notes.append(last);
-        makeScene(options);
-        RIRUndoStack::instance()->clear();
-        m_trackState = std::make_unique<TrackViewState>();
-        m_state = std::make_unique<SingPatternEditState>();
-        m_view = std::make_unique<SingPatternEditView>(m_state.get());
-        m_view->resize(1000, 700);
-        m_state->setCurrPattern(track(), pattern());
+        specs.append(last);
+        return specs;
+    }
+    QSize viewSize() const override { return {1000, 700}; }
+    // Showing and activating the window below runs the posted events.
+    bool settlesAfterPattern() const override { return false; }
+
+    void SetUp() override
+    {
+        PianoRollTestFixture::SetUp();
         m_scene = m_view->scene();
         ASSERT_NE(m_scene, nullptr);
         m_view->show();
@@ -67,20 +54,16 @@ protected:
     void TearDown() override
     {
         closePopup();
-        RIRUndoStack::instance()->clear();
+        PianoRollTestFixture::TearDown();
+    }
+
+    void releaseBeforeEditor() override
+    {
         if (m_group)
             SVSManager::instance()->removeGroup(pattern());
         ActionFocus::instance()->grabFocus(ActionFocus::None);
-        m_view.reset();
-        m_state.reset();
-        m_trackState.reset();
-        for (const QString &line : m_log.messages())
-            EXPECT_FALSE(line.contains(QStringLiteral("!!A_ASSERT failed"))) << line.toStdString();
     }
 
-    std::shared_ptr<SingPattern> pattern() { return scene().pattern(); }
-    std::shared_ptr<SingTrack> track() { return scene().track(); }
-    SingNoteGraphicsObject *item(int i) { return m_scene->getNoteItemFor(pattern()->getNoteAt(i)); }
     QWidget *viewport() { return m_view->viewport(); }
     RIRUndoStack *undo() { return RIRUndoStack::instance(); }
 
@@ -163,11 +146,7 @@ protected:
         return m_group;
     }
 
-    LogCapture m_log;
     SVSTestSupport::FakeSingSegmentBackend m_backend;
-    std::unique_ptr<TrackViewState> m_trackState;
-    std::unique_ptr<SingPatternEditState> m_state;
-    std::unique_ptr<SingPatternEditView> m_view;
     SingPatternEditGraphicsScene *m_scene = nullptr;
     SVSGroup *m_group = nullptr;
 };

@@ -1,0 +1,132 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QList>
+#include <QSize>
+
+#include <memory>
+
+#include "Base/Core/Animation/AnimationManager.h"
+#include "Component/Project/Pattern/SingPattern.h"
+#include "Component/Project/Project.h"
+#include "Component/Project/SingNote.h"
+#include "Component/Project/Track/SingTrack.h"
+#include "Component/Service/Synthesis/SingingVoiceSynthesis/SVSTestSupport.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/Note/SingNoteGraphicsObject.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/Scene/SingPatternEditGraphicsScene.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/SingPatternEditState/SingPatternEditState.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/View/SingPatternEditView.h"
+#include "Feature/Create/Assemble/Track/TrackViewState.h"
+#include "Feature/Create/UndoStack/RIRUndoStack.h"
+#include "support/LogCapture.h"
+
+// A piano roll over a live project: one sing track whose pattern holds the notes notes()
+// gives, shown by the editor's own view and scene, with an alive arrangement state for the
+// pattern queries. The undo stack is emptied around each test. A failed assertion fails the
+// test unless it holds m_expectedAssertion or the test allows them all.
+class PianoRollTestFixture : public SVSTestSupport::SVSSceneTest
+{
+protected:
+    static constexpr int kPatternPos = 1920;
+    static constexpr int kPatternDur = 9600;
+
+    virtual QList<SVSTestSupport::NoteSpec> notes() const { return {}; }
+    virtual int patternPos() const { return kPatternPos; }
+    virtual int patternDur() const { return kPatternDur; }
+    virtual QSize viewSize() const { return {1000, 600}; }
+    // Shown and settled before the pattern is set, so the vision loads at the real size.
+    virtual bool shown() const { return false; }
+    virtual bool editActive() const { return false; }
+    // Whether posted events run once the pattern is set; a fixture that shows the view
+    // afterwards lets its own showing run them.
+    virtual bool settlesAfterPattern() const { return true; }
+    // Animations step only through advance().
+    virtual bool manualClock() const { return false; }
+    // The project's quantization and length outlive the scene; tests that change them ask
+    // for them back.
+    virtual bool restoresProjectValues() const { return false; }
+    // The scenes size themselves by the project's length; 0 keeps the project's own.
+    virtual int projectDuration() const { return 0; }
+    // Runs after the undo stack is emptied and before the editor goes.
+    virtual void releaseBeforeEditor() { }
+
+    void SetUp() override
+    {
+        SVSTestSupport::SceneOptions options;
+        options.patternPos = patternPos();
+        options.patternDur = patternDur();
+        options.notes = notes();
+        makeScene(options);
+        if (restoresProjectValues()) {
+            m_savedPianoCells = Project::instance()->pianoCells();
+            m_savedDuration = Project::instance()->duration();
+        }
+        if (projectDuration() > 0)
+            Project::instance()->setDuration(projectDuration());
+        RIRUndoStack::instance()->clear();
+        if (manualClock())
+            AnimationManager::setTimeSource([this] { return m_now; });
+        m_trackState = std::make_unique<TrackViewState>();
+        m_state = std::make_unique<SingPatternEditState>();
+        if (editActive())
+            m_state->setEditActive(true);
+        m_view = std::make_unique<SingPatternEditView>(m_state.get());
+        m_view->resize(viewSize());
+        if (shown()) {
+            m_view->show();
+            QCoreApplication::processEvents();
+        }
+        m_state->setCurrPattern(track(), pattern());
+        if (settlesAfterPattern())
+            QCoreApplication::processEvents();
+    }
+
+    void TearDown() override
+    {
+        // Commands hold the state; they go first.
+        RIRUndoStack::instance()->clear();
+        releaseBeforeEditor();
+        m_view.reset();
+        m_state.reset();
+        m_trackState.reset();
+        if (manualClock())
+            AnimationManager::setTimeSource({});
+        if (restoresProjectValues()) {
+            Project::instance()->setPianoCells(m_savedPianoCells);
+            Project::instance()->setDuration(m_savedDuration);
+        }
+        for (const QString &line : m_log.messages()) {
+            if (!line.contains(QStringLiteral("!!A_ASSERT failed")) || m_allowAssertions)
+                continue;
+            EXPECT_TRUE(!m_expectedAssertion.isEmpty() && line.contains(m_expectedAssertion))
+                << line.toStdString();
+        }
+    }
+
+    std::shared_ptr<SingTrack> track() { return scene().track(); }
+    std::shared_ptr<SingPattern> pattern() { return scene().pattern(); }
+    SingPatternEditGraphicsScene *pianoScene() const { return m_view->scene(); }
+    SingNoteGraphicsObject *item(int index)
+    {
+        return pianoScene()->getNoteItemFor(pattern()->getNoteAt(index));
+    }
+
+    void advance(double seconds)
+    {
+        m_now += seconds;
+        AnimationManager::Tick();
+    }
+
+    LogCapture m_log;
+    // Text of the one assertion the test expects, empty for none.
+    QString m_expectedAssertion;
+    bool m_allowAssertions = false;
+    double m_now = 100;
+    int m_savedPianoCells = 0;
+    int m_savedDuration = 0;
+    std::unique_ptr<TrackViewState> m_trackState;
+    std::unique_ptr<SingPatternEditState> m_state;
+    std::unique_ptr<SingPatternEditView> m_view;
+};
