@@ -33,6 +33,7 @@
 #include "Feature/Create/Assemble/PatternEdit/Sing/Scene/SingPatternEditGraphicsScene.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/SingPatternEditState/SingPatternEditState.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/View/SingPatternEditView.h"
+#include "Feature/Create/Assemble/Track/TrackViewState.h"
 #include "Feature/Create/CreateManager.h"
 #include "support/FakeEngine.h"
 #include "support/TempHome.h"
@@ -113,6 +114,8 @@ int main(int argc, char *argv[])
         QList<std::shared_ptr<SingNoteInfo>> {}, ParametersInfo()));
     track->appendPattern(pattern);
 
+    // The studio always has an arrangement state; painting asks it about pattern selection.
+    TrackViewState trackState;
     SingPatternEditState state;
     SingPatternEditView view(&state);
     auto *scene = qobject_cast<SingPatternEditGraphicsScene *>(view.QGraphicsView::scene());

@@ -128,7 +128,7 @@ TEST_F(PianoRollDemoVisualTest, GrabIsSavedAtTheWindowsSizeAndRatio)
 // Unselected note bodies are the track's colour inside and the background just outside.
 TEST_F(PianoRollDemoVisualTest, BodiesAreInTheTrackColour)
 {
-    for (const QString lyric : {QStringLiteral("-"), QStringLiteral("li")}) {
+    for (const QString &lyric : {QStringLiteral("-"), QStringLiteral("li")}) {
         const PianoRollDemo::Note &n = noteOf(lyric);
         SCOPED_TRACE(lyric.toStdString());
         // Right of the lyric, above the pitch curve, left of the playhead.
@@ -160,7 +160,7 @@ TEST_F(PianoRollDemoVisualTest, SelectedNoteHasAWhiteFrame)
 // The lyric is written inside the blocks that are wide enough.
 TEST_F(PianoRollDemoVisualTest, LyricsAreWrittenInTheBlocks)
 {
-    for (const QString lyric : {QStringLiteral("la"), QStringLiteral("li")}) {
+    for (const QString &lyric : {QStringLiteral("la"), QStringLiteral("li")}) {
         const PianoRollDemo::Note &n = noteOf(lyric);
         int brightest = 0;
         for (int y = dev(n.rect.top() + 3); y < dev(n.rect.bottom() - 3); ++y)

@@ -78,10 +78,23 @@ SingPatternEditGraphicsScene *SingNoteGraphicsObject::scene() const
 
 QRectF SingNoteGraphicsObject::noteRect() const
 {
-    const double width = getPaintXForTick(viewEnd()) - getPaintXForTick(viewPos());
+    // Painting asks several times per item and frame; going through the calculators each
+    // time is a large share of a full screen's cost.
+    const int pos = viewPos();
+    const int end = viewEnd();
+    const void *onScene = QGraphicsItem::scene();
+    if (m_noteRectValid && pos == m_noteRectPos && end == m_noteRectEnd
+        && onScene == m_noteRectScene)
+        return m_noteRectCache;
+    const double width = getPaintXForTick(end) - getPaintXForTick(pos);
     const auto *calcY = qobject_cast<const RIRPianoScaleYAxisCalculator *>(scaleCalcY());
     const double height = calcY ? calcY->semitoneHeight() : 0.0;
-    return {0.0, 0.0, std::max(0.0, width), height};
+    m_noteRectCache = QRectF(0.0, 0.0, std::max(0.0, width), height);
+    m_noteRectPos = pos;
+    m_noteRectEnd = end;
+    m_noteRectScene = onScene;
+    m_noteRectValid = true;
+    return m_noteRectCache;
 }
 
 QRectF SingNoteGraphicsObject::shadowNoteRect() const
@@ -120,6 +133,7 @@ int SingNoteGraphicsObject::rowOf(int pitch) const
 
 void SingNoteGraphicsObject::updatePosition()
 {
+    m_noteRectValid = false;
     const auto *calcY = qobject_cast<const RIRPianoScaleYAxisCalculator *>(scaleCalcY());
     const double y = calcY ? calcY->getPaintYForSemitone(rowOf(viewPitch()) + 1) : 0.0;
     setPos(getPaintXForTick(viewPos()), y);

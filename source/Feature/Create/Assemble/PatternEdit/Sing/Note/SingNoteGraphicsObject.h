@@ -216,4 +216,12 @@ private:
     int m_previewShadowPosSnapshot = -1;
     bool m_previewShadowDelete = false;
     bool m_previewDelete = false;
+
+    // noteRect() for the shown start and end on the scene it was computed for; every zoom
+    // re-places the item (updatePosition), which drops it.
+    mutable QRectF m_noteRectCache;
+    mutable int m_noteRectPos = 0;
+    mutable int m_noteRectEnd = 0;
+    mutable const void *m_noteRectScene = nullptr;
+    mutable bool m_noteRectValid = false;
 };

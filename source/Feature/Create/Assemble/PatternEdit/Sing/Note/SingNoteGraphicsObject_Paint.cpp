@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QHash>
+#include <QImage>
 #include <QPainter>
 #include <QPixmap>
 
@@ -26,7 +27,11 @@ int lyricPixelSize(double rowHeight)
 struct LyricText
 {
     double width = 0.0;
-    QPixmap pixmap; // rendered on first paint at its ratio
+    // Rendered on first paint at its ratio and cut to the glyphs' ink, which the blit of
+    // every note then skips; inkOffset places it within the text's box. Null: no ink.
+    QPixmap pixmap;
+    QPointF inkOffset;
+    double ratio = 0.0; // 0 until rendered
 };
 
 class LyricCache
@@ -50,24 +55,56 @@ public:
         return it.value();
     }
 
-    const QPixmap &pixmap(LyricText &text, const QString &lyric, double ratio)
+    const LyricText &rendered(LyricText &text, const QString &lyric, double ratio)
     {
-        if (text.pixmap.isNull() || !qFuzzyCompare(text.pixmap.devicePixelRatio(), ratio)) {
+        if (text.ratio == 0.0 || !qFuzzyCompare(text.ratio, ratio)) {
             const QSize size(int(std::ceil(text.width)) + 1, int(std::ceil(m_metrics.height())));
-            text.pixmap = QPixmap((QSizeF(size) * ratio).toSize());
-            text.pixmap.setDevicePixelRatio(ratio);
-            text.pixmap.fill(Qt::transparent);
-            QPainter painter(&text.pixmap);
-            painter.setFont(m_font);
-            painter.setPen(Qt::white);
-            painter.drawText(QPointF(0, m_metrics.ascent()), lyric);
+            QImage image((QSizeF(size) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(ratio);
+            image.fill(Qt::transparent);
+            {
+                QPainter painter(&image);
+                painter.setFont(m_font);
+                painter.setPen(Qt::white);
+                painter.drawText(QPointF(0, m_metrics.ascent()), lyric);
+            }
+            const QRect ink = inkRect(image);
+            text.ratio = ratio;
+            text.pixmap = QPixmap();
+            text.inkOffset = QPointF(ink.x() / ratio, ink.y() / ratio);
+            if (!ink.isEmpty()) {
+                QImage cut = image.copy(ink);
+                cut.setDevicePixelRatio(ratio);
+                text.pixmap = QPixmap::fromImage(cut);
+            }
         }
-        return text.pixmap;
+        return text;
     }
 
     double textHeight() const { return m_metrics.height(); }
 
 private:
+    // Device pixels with any alpha; empty when none.
+    static QRect inkRect(const QImage &image)
+    {
+        int left = image.width();
+        int right = -1;
+        int top = image.height();
+        int bottom = -1;
+        for (int y = 0; y < image.height(); ++y) {
+            const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+            for (int x = 0; x < image.width(); ++x) {
+                if (qAlpha(line[x]) == 0)
+                    continue;
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+        return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+    }
+
     int m_pixelSize = -1;
     QFont m_font;
     QFontMetricsF m_metrics{QFont()};
@@ -121,7 +158,11 @@ void SingNoteGraphicsObject::paint(QPainter *painter, const QStyleOptionGraphics
         return;
     const QPaintDevice *device = painter->device();
     const double ratio = device ? device->devicePixelRatioF() : 1.0;
-    const QPixmap &pixmap = cache.pixmap(text, lyric, ratio);
+    const LyricText &shown = cache.rendered(text, lyric, ratio);
+    if (shown.pixmap.isNull())
+        return;
     painter->drawPixmap(
-        QPointF(rect.left() + kLyricPadding, rect.center().y() - cache.textHeight() / 2), pixmap);
+        QPointF(rect.left() + kLyricPadding, rect.center().y() - cache.textHeight() / 2)
+            + shown.inkOffset,
+        shown.pixmap);
 }

@@ -3,12 +3,14 @@
 #include <QHash>
 #include <QIcon>
 #include <QKeyCombination>
+#include <QLineF>
 #include <QList>
 #include <QPixmap>
 #include <QPointer>
 #include <QSet>
 
 #include <memory>
+#include <vector>
 
 #include "Base/Utils/Range/RangeF.h"
 #include "Component/Project/Language.h"
@@ -254,6 +256,25 @@ private:
     QIcon m_noteShadowIcon{
         QStringLiteral(":/res/Feature/Create/Assemble/PatternEdit/Sing/Note/note_shadow.svg")};
     QPixmap m_noteShadowPixmap;
+
+    // The note pass's rectangle lists, kept between frames: a screen of notes fills lists
+    // large enough that allocating them anew each frame costs page faults.
+    struct NotePaintLists
+    {
+        std::vector<QRectF> unselected;
+        std::vector<QRectF> selected;
+        std::vector<QRectF> copies;
+        std::vector<QRectF> shadows;
+        std::vector<QRectF> headUnselected;
+        std::vector<QRectF> headSelected;
+        std::vector<QRectF> tailNormal;
+        std::vector<QRectF> tailSelected;
+        std::vector<QRectF> scratch;
+        std::vector<QRectF> bands;
+        std::vector<QRectF> bodies;
+        std::vector<QLineF> edges;
+    };
+    NotePaintLists m_notePaintLists;
 
     // ---- pointer and key routing (private) -----------------------------------------------
 

@@ -77,8 +77,8 @@ QRectF toScene(const SingNoteGraphicsObject *item, const QRectF &rect)
 // Rectangles with a 1 px outline of `line` over a `fill` body. With opaque colours this is
 // drawn as two fills (the outline's band, then the body inside it), which look the same as
 // the stroked rectangles and cost a fraction of antialiased strokes for thousands of notes.
-void drawOutlinedRects(
-    QPainter *painter, const Rects &rects, const QColor &line, const QColor &fill)
+void drawOutlinedRects(QPainter *painter, const Rects &rects, const QColor &line,
+    const QColor &fill, Rects &bands, Rects &bodies)
 {
     if (rects.empty())
         return;
@@ -88,10 +88,8 @@ void drawOutlinedRects(
         drawAll(painter, rects);
         return;
     }
-    Rects bands;
-    Rects bodies;
-    bands.reserve(rects.size());
-    bodies.reserve(rects.size());
+    bands.clear();
+    bodies.clear();
     for (const QRectF &r : rects) {
         const QRectF n = r.normalized();
         bands.push_back(n.adjusted(-0.5, -0.5, 0.5, 0.5));
@@ -162,7 +160,11 @@ const QPixmap &SingPatternEditGraphicsScene::noteShadowPixmap()
 
 void SingPatternEditGraphicsScene::drawBackground(QPainter *painter, const QRectF &rect)
 {
+    // The view does not protect the painter state (the items rely on an untouched one), so
+    // the base pass, which leaves its pen behind, runs in a state of its own.
+    painter->save();
     TimelineGraphicsScene::drawBackground(painter, rect);
+    painter->restore();
     if (!scaleCalcY() || !state())
         return;
     drawKeyRows(painter);
@@ -305,18 +307,21 @@ void SingPatternEditGraphicsScene::drawNotes(QPainter *painter)
     const double vb = view->getTickForViewBegin();
     const double ve = view->getTickForViewEnd();
 
-    Rects unselected; // A
-    Rects selected; // B
-    Rects copies; // C
-    Rects shadows; // D
-    Rects headUnselected; // HU
-    Rects headSelected; // HS
-    Rects tailNormal; // TN
-    Rects tailSelected; // TS
+    NotePaintLists &lists = m_notePaintLists;
+    Rects &unselected = lists.unselected; // A
+    Rects &selected = lists.selected; // B
+    Rects &copies = lists.copies; // C
+    Rects &shadows = lists.shadows; // D
+    Rects &headUnselected = lists.headUnselected; // HU
+    Rects &headSelected = lists.headSelected; // HS
+    Rects &tailNormal = lists.tailNormal; // TN
+    Rects &tailSelected = lists.tailSelected; // TS
+    for (Rects *list : {&unselected, &selected, &copies, &shadows, &headUnselected, &headSelected,
+             &tailNormal, &tailSelected})
+        list->clear();
 
     const QList<SingNoteGraphicsObject *> items = noteItems();
     const auto [first, last] = visibleWindow(items, vb, ve);
-    unselected.reserve(size_t(last - first));
     QSet<const SingNote *> groupsSeen;
     bool sweptLyricNote = false;
     for (qsizetype i = first; i < last; ++i) {
@@ -384,7 +389,8 @@ void SingPatternEditGraphicsScene::drawNotes(QPainter *painter)
         drawAll(painter, shadows);
     }
 
-    Lines edges;
+    Lines &edges = lists.edges;
+    edges.clear();
     if (editState->toolMode() == PianoTools::PTM_Pitch) {
         painter->setPen(QPen(subColour, 1));
         painter->setBrush(Qt::NoBrush);
@@ -408,7 +414,7 @@ void SingPatternEditGraphicsScene::drawNotes(QPainter *painter)
     }
 
     const QPen subPen(subColour, 1);
-    drawOutlinedRects(painter, unselected, subColour, colour);
+    drawOutlinedRects(painter, unselected, subColour, colour, lists.bands, lists.bodies);
 
     const ActionFocus *focus = ActionFocus::instance();
     const QColor selection = focus && focus->currentFocus() == ActionFocus::Note
@@ -423,11 +429,11 @@ void SingPatternEditGraphicsScene::drawNotes(QPainter *painter)
         painter->setOpacity(1);
     }
 
-    Rects inner;
-    inner.reserve(std::max(selected.size(), copies.size()));
+    Rects &inner = lists.scratch;
+    inner.clear();
     for (const QRectF &r : std::as_const(selected))
         inner.push_back(shrunk(r, 2));
-    drawOutlinedRects(painter, inner, subColour, colour);
+    drawOutlinedRects(painter, inner, subColour, colour, lists.bands, lists.bodies);
     if (!copies.empty()) {
         inner.clear();
         for (const QRectF &r : std::as_const(copies))
@@ -439,10 +445,10 @@ void SingPatternEditGraphicsScene::drawNotes(QPainter *painter)
         painter->setOpacity(1);
     }
 
-    drawOutlinedRects(painter, tailNormal, subColour, tail);
+    drawOutlinedRects(painter, tailNormal, subColour, tail, lists.bands, lists.bodies);
     painter->setBrush(tail);
-    Rects tailSelectedShrunk;
-    tailSelectedShrunk.reserve(tailSelected.size());
+    Rects &tailSelectedShrunk = lists.scratch;
+    tailSelectedShrunk.clear();
     for (const QRectF &r : std::as_const(tailSelected))
         tailSelectedShrunk.push_back(QRectF(r.x(), r.y() + 2, r.width(), r.height() - 4));
     painter->setPen(Qt::NoPen);

@@ -193,6 +193,9 @@ SingPatternEditView::SingPatternEditView(SingPatternEditState *state, QWidget *p
         connect(state, &SingPatternEditState::pianoToolChanged, this,
             &SingPatternEditView::updateRulerBaseFocus);
     setViewportUpdateMode(QGraphicsView::BoundingRectViewportUpdate);
+    // Thousands of note items would each save and restore the painter; the scene's passes
+    // and the items leave the painter as they found it.
+    setOptimizationFlag(QGraphicsView::DontSavePainterState);
 
     m_scaleCalcY = new RIRPianoScaleYAxisCalculator(this, 1.0);
     setScaleCalcY(m_scaleCalcY);

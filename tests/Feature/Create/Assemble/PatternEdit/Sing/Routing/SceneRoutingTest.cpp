@@ -274,8 +274,9 @@ TEST_F(SceneRoutingTest, OptionDuringANoteDragPostsOneMoveAtThePointer)
         QCoreApplication::sendEvent(m_view.get(), &release);
         QCoreApplication::processEvents();
         EXPECT_EQ(recorder.positions.size(), dragging ? 2 : 0);
-        if (dragging)
+        if (dragging) {
             EXPECT_FALSE(recorder.modifiers.last() & Qt::AltModifier);
+        }
 
         // The test keyboard: QTest presses Option as a modifier, then as the key; the
         // application's modifier state holds it, and each key event posted its move.
