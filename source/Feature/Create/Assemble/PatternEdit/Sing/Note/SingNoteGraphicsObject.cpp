@@ -34,6 +34,53 @@ int sum(const QList<int> &lengths)
 
 } // namespace
 
+namespace {
+
+// The scene paints a group's consonant areas beside its notes, outside every item's
+// rectangle, so an edit or a selection change of a note repaints where its group's areas
+// were and where they are afterwards.
+QRectF consonantArea(const SingNoteGraphicsObject *item)
+{
+    if (!item->scene() || !item->state() || item->isDragCopyPreviewItem())
+        return {};
+    // A lyric note without consonants has no area; a "-" note's are its lyric note's.
+    if (!item->viewIsTenuto() && item->viewHeadConsonants().isEmpty()
+        && item->viewTailConsonants().isEmpty())
+        return {};
+    const SingNoteGroupUI group = SingNoteGroupUI::getNoteGroupUIFor(item->state(), item, false);
+    QRectF area;
+    for (const QList<QRectF> &rects : {group.headConsonantRects(),
+             group.normalTailConsonantRects(), group.selectedTailConsonantRects()}) {
+        for (const QRectF &rect : rects)
+            area |= rect;
+    }
+    // The outline reaches a pixel beyond the rectangle.
+    return area.isEmpty() ? area : area.adjusted(-2, -2, 2, 2);
+}
+
+class ConsonantAreaRepaint
+{
+public:
+    explicit ConsonantAreaRepaint(SingNoteGraphicsObject *item)
+        : m_item(item)
+        , m_before(consonantArea(item))
+    { }
+    ~ConsonantAreaRepaint()
+    {
+        const QRectF area = m_before | consonantArea(m_item);
+        if (!area.isEmpty() && m_item->scene())
+            m_item->scene()->update(area);
+    }
+    ConsonantAreaRepaint(const ConsonantAreaRepaint &) = delete;
+    ConsonantAreaRepaint &operator=(const ConsonantAreaRepaint &) = delete;
+
+private:
+    SingNoteGraphicsObject *m_item;
+    QRectF m_before;
+};
+
+} // namespace
+
 SingNoteGraphicsObject::SingNoteGraphicsObject(SingPatternEditState *state,
     RIRTimelineScaleXAxisCalculator *scaleCalcX, RIRPianoScaleYAxisCalculator *scaleCalcY,
     std::shared_ptr<SingNote> note, QGraphicsItem *parent)
@@ -62,6 +109,16 @@ SingNoteGraphicsObject::~SingNoteGraphicsObject()
     // find this half-destroyed item in the scene's lists.
     if (SingPatternEditGraphicsScene *s = scene())
         s->forgetNoteItem(this);
+}
+
+QVariant SingNoteGraphicsObject::itemChange(GraphicsItemChange change, const QVariant &value)
+{
+    if (change == ItemSelectedHasChanged) {
+        const QRectF area = consonantArea(this);
+        if (!area.isEmpty())
+            scene()->update(area);
+    }
+    return RIRScaleGraphicsObject::itemChange(change, value);
 }
 
 SingPatternEditState *SingNoteGraphicsObject::state() const
@@ -294,6 +351,7 @@ void SingNoteGraphicsObject::beginPreview()
 
 void SingNoteGraphicsObject::setPreview(bool preview)
 {
+    const ConsonantAreaRepaint repaint(this);
     if (preview) {
         beginPreview();
         return;
@@ -336,6 +394,7 @@ bool SingNoteGraphicsObject::previewDirty() const
 
 void SingNoteGraphicsObject::setPreviewPos(int posTick)
 {
+    const ConsonantAreaRepaint repaint(this);
     changeSortKeys([this, posTick] {
         // An uncut shadow travels with the block.
         if (m_previewShadowPosSnapshot == m_previewPos)
@@ -348,6 +407,7 @@ void SingNoteGraphicsObject::setPreviewPos(int posTick)
 
 void SingNoteGraphicsObject::setPreviewDur(int durTick)
 {
+    const ConsonantAreaRepaint repaint(this);
     prepareGeometryChange();
     if (m_previewShadowPosSnapshot == m_previewPos && m_previewShadowDur == m_previewDur)
         m_previewShadowDur = durTick;
@@ -362,6 +422,7 @@ void SingNoteGraphicsObject::setPreviewEnd(int endTick)
 
 void SingNoteGraphicsObject::pinPreviewPos(int posTick)
 {
+    const ConsonantAreaRepaint repaint(this);
     const int end = previewEnd();
     changeSortKeys([this, posTick, end] {
         // A shadow starting with the note starts with it again; its end stays.
@@ -379,6 +440,7 @@ void SingNoteGraphicsObject::pinPreviewPos(int posTick)
 
 void SingNoteGraphicsObject::setPreviewPitch(int pitch)
 {
+    const ConsonantAreaRepaint repaint(this);
     m_previewPitch = pitch;
     updatePosition();
     update();
@@ -386,6 +448,7 @@ void SingNoteGraphicsObject::setPreviewPitch(int pitch)
 
 void SingNoteGraphicsObject::setPreviewLyric(const QString &lyric)
 {
+    const ConsonantAreaRepaint repaint(this);
     m_previewLyric = lyric;
     update();
 }
@@ -398,6 +461,7 @@ void SingNoteGraphicsObject::setPreviewSyllable(const Syllable &syllable)
 
 void SingNoteGraphicsObject::setPreviewHeadConsonants(const QList<int> &lengths)
 {
+    const ConsonantAreaRepaint repaint(this);
     prepareGeometryChange();
     m_previewHeadConsonants = lengths;
     update();
@@ -405,6 +469,7 @@ void SingNoteGraphicsObject::setPreviewHeadConsonants(const QList<int> &lengths)
 
 void SingNoteGraphicsObject::setPreviewTailConsonants(const QList<int> &lengths)
 {
+    const ConsonantAreaRepaint repaint(this);
     prepareGeometryChange();
     m_previewTailConsonants = lengths;
     update();
@@ -412,6 +477,7 @@ void SingNoteGraphicsObject::setPreviewTailConsonants(const QList<int> &lengths)
 
 void SingNoteGraphicsObject::clearPreviewConsonants()
 {
+    const ConsonantAreaRepaint repaint(this);
     prepareGeometryChange();
     m_previewHeadConsonants.clear();
     m_previewTailConsonants.clear();
@@ -438,6 +504,7 @@ void SingNoteGraphicsObject::setPreviewShadowDelete(bool shadowDelete)
 
 void SingNoteGraphicsObject::setPreviewDelete(bool deleted)
 {
+    const ConsonantAreaRepaint repaint(this);
     m_previewDelete = deleted;
     update();
 }

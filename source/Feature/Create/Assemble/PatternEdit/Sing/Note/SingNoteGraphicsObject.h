@@ -178,6 +178,9 @@ public:
     // The lyric's font for rows of that height.
     static QFont lyricFont(double rowHeight);
 
+protected:
+    QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
+
 private:
     // ---- shown values, rectangles and painting (private) --------------------------------
 

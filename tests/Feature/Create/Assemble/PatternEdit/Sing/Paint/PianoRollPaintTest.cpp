@@ -7,9 +7,11 @@
 #include <QFontMetricsF>
 #include <QGraphicsView>
 #include <QImage>
+#include <QScreen>
 #include <QScrollBar>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include "Base/Core/ActionFocus/ActionFocus.h"
@@ -347,6 +349,59 @@ TEST_F(PianoRollPaintTest, PitchCurveOpacityFollowsTheZoom)
         render();
         EXPECT_NEAR(layer->opacity(), c.opacity, 1e-9) << "480 ticks " << c.width << " px";
     }
+}
+
+// The consonant areas lie outside every note item's rectangle: a selection change or a move
+// must repaint them, so that what the view shows after its own partial update equals a full
+// repaint.
+class ConsonantAreaRepaintTest : public PianoRollPaintTest
+{
+protected:
+    // Pixels along row 62 that differ between the view's partial update after edit and a
+    // full repaint.
+    int staleAlongRow(const std::function<void()> &edit)
+    {
+        QWidget *vp = m_view->viewport();
+        const auto grab = [vp] {
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+            return vp->screen()->grabWindow(vp->window()->winId()).toImage().convertToFormat(
+                QImage::Format_RGB32);
+        };
+        vp->repaint();
+        grab();
+        edit();
+        const QImage partial = grab();
+        vp->repaint();
+        const QImage full = grab();
+        const QPoint origin = vp->mapTo(vp->window(), QPoint(0, 0));
+        const int y = rowCentre(62, 0).y();
+        int stale = 0;
+        for (int x = 0; x < vp->width(); ++x) {
+            const QPoint p = origin + QPoint(x, y);
+            if (partial.pixelColor(p) != full.pixelColor(p))
+                ++stale;
+        }
+        return stale;
+    }
+};
+
+TEST_F(ConsonantAreaRepaintTest, SelectingANoteRepaintsItsHeadAndTailAreas)
+{
+    NoteSpec withTail = note(960, 480, 62, QStringLiteral("a"), {120});
+    withTail.tailConsonants = {120};
+    build({withTail});
+    EXPECT_EQ(staleAlongRow([this] { itemAt(0)->setSelected(true); }), 0);
+}
+
+TEST_F(ConsonantAreaRepaintTest, MovingANoteRepaintsWhereItsHeadAreaWas)
+{
+    build({note(960, 480, 62, QStringLiteral("a"), {240})});
+    EXPECT_EQ(staleAlongRow([this] {
+        itemAt(0)->beginPreview();
+        itemAt(0)->setPreviewPos(1920);
+    }),
+        0);
 }
 
 } // namespace
