@@ -44,7 +44,6 @@ namespace {
 
 constexpr double kTimelineScaleBase = 32.0;
 constexpr double kWheelZoomBase = 1.4;
-constexpr double kZoomStepSeconds = 0.15;
 constexpr double kScaleBarZoomSeconds = 0.1;
 constexpr double kCaretCenterSeconds = 0.15;
 // Share of the viewport width at which a page turn leaves the playhead.
@@ -73,74 +72,15 @@ bool fuzzyEqual(double a, double b)
     return std::abs(a - b) * 1e12 <= std::min(std::abs(a), std::abs(b));
 }
 
-// ln of a zoom limit; a limit of 0 or less (or not a number) is no limit at all.
-double logLimit(double limit, double none)
-{
-    if (!(limit > 0) || !std::isfinite(limit))
-        return none;
-    return std::log(limit);
-}
-
 } // namespace
 
 // ---- XScaler ---------------------------------------------------------------------------
 
 TimelineView::XScaler::XScaler(TimelineView *view)
-    : m_view(view)
-    , m_animation([view]() { return view->scaleCalcX()->scaleFactor(); },
-          [this](double value) {
-              m_view->scaleCalcX()->setScaleFactor(value);
-              m_view->alignTickToX(m_anchorTick, m_anchorX);
-          },
-          AnimationPathSVT::OutCubic->clone())
-    , m_gear([](double v) { return std::exp(v); },
-          [this](double from, double to) {
-              m_view->tempCancelAutoPage();
-              m_animation.animateTo(from, to, animationTime(kZoomStepSeconds));
-          },
-          [this]() { return minLogFactor(); }, [this]() { return maxLogFactor(); },
-          std::log(view->scaleCalcX()->scaleFactor()))
+    : AxisZoom([view]() { return view->scaleCalcX(); },
+          [view](double tick, double x) { view->alignTickToX(tick, x); },
+          [view]() { view->tempCancelAutoPage(); }, "zoom")
 { }
-
-double TimelineView::XScaler::minLogFactor() const
-{
-    return logLimit(m_view->scaleCalcX()->minScaleFactor(), -std::numeric_limits<double>::infinity());
-}
-
-double TimelineView::XScaler::maxLogFactor() const
-{
-    return logLimit(m_view->scaleCalcX()->maxScaleFactor(), std::numeric_limits<double>::infinity());
-}
-
-void TimelineView::XScaler::change(double multiplier, double tick, double x)
-{
-    if (!(multiplier > 0) || !std::isfinite(multiplier)) {
-        QOV_LOG_WARN << "ignoring zoom multiplier" << multiplier;
-        return;
-    }
-    m_anchorX = x;
-    m_anchorTick = tick;
-    m_gear.set(std::log(multiplier) + m_gear.value());
-}
-
-void TimelineView::XScaler::scale(double factor, double tick, double x)
-{
-    if (!(factor > 0) || !std::isfinite(factor)) {
-        QOV_LOG_WARN << "ignoring zoom factor" << factor;
-        return;
-    }
-    m_anchorX = x;
-    m_anchorTick = tick;
-    m_gear.set(std::log(factor));
-}
-
-void TimelineView::XScaler::set(double factor)
-{
-    m_view->scaleCalcX()->setScaleFactor(factor);
-    // The calculator refuses such factors; the target must not move for them either.
-    if (factor > 0 && std::isfinite(factor))
-        m_gear.setSilently(std::log(factor));
-}
 
 // ---- PageAnimator ----------------------------------------------------------------------
 

@@ -11,6 +11,7 @@
 #include "Base/Core/Animation/Animation.h"
 #include "Feature/Create/Assemble/Common/RIRGraphicsView.h"
 #include "Feature/Create/Assemble/Common/ScaleCalculator/RIRTimelineScaleXAxisCalculator.h"
+#include "Feature/Create/Assemble/Common/Timeline/AxisZoom.h"
 #include "Feature/Create/Assemble/Common/Timeline/Gear.h"
 
 class QFrame;
@@ -41,31 +42,11 @@ public:
     using RulerFactory = std::function<TimelineRulerWidget *(TimelineState *, TimelineView *)>;
 
     // Animated horizontal zoom that keeps one tick at one viewport x on every frame.
-    class XScaler
+    // Horizontal zoom around a tick at a viewport x.
+    class XScaler : public AxisZoom
     {
     public:
         explicit XScaler(TimelineView *view);
-
-        // Zooms by a multiplier of the current target, animated.
-        void change(double multiplier, double tick, double x);
-        // Zooms to an absolute factor, animated.
-        void scale(double factor, double tick, double x);
-        // Applies a factor at once and brings the target along silently.
-        void set(double factor);
-
-        // The target factor (what the running animation heads for).
-        double targetFactor() const { return m_gear.output(); }
-        bool isAnimating() const { return m_animation.isRunning(); }
-
-    private:
-        double minLogFactor() const;
-        double maxLogFactor() const;
-
-        TimelineView *m_view;
-        double m_anchorX = 0;
-        double m_anchorTick = 0;
-        Animation<double> m_animation;
-        Gear<double, double> m_gear;
     };
 
     // Vertical zoom, supplied by the subclass.

@@ -57,7 +57,6 @@ namespace {
 
 constexpr double kMaxScaleFactorX = 240.0;
 constexpr double kWheelZoomBase = 1.4;
-constexpr double kZoomStepSeconds = 0.15;
 constexpr double kScaleBarZoomSeconds = 0.1;
 constexpr int kBacktabLockMs = 300;
 // A band shorter than this many ticks snaps to nothing or to its least width.
@@ -78,13 +77,6 @@ double animationTime(double seconds)
 bool fuzzyEqual(double a, double b)
 {
     return std::abs(a - b) * 1e12 <= std::min(std::abs(a), std::abs(b));
-}
-
-double logLimit(double limit, double none)
-{
-    if (!(limit > 0) || !std::isfinite(limit))
-        return none;
-    return std::log(limit);
 }
 
 // std::round: halves away from zero.
@@ -116,58 +108,10 @@ int projectPianoCells()
 // ---- YScaler ---------------------------------------------------------------------------
 
 SingPatternEditView::YScaler::YScaler(SingPatternEditView *view)
-    : m_view(view)
-    , m_animation([view]() { return view->scaleCalcY()->scaleFactor(); },
-          [this](double value) {
-              m_view->scaleCalcY()->setScaleFactor(value);
-              m_view->alignSemitoneToY(m_anchorSemitone, m_anchorY);
-          },
-          AnimationPathSVT::OutCubic->clone())
-    , m_gear([](double v) { return std::exp(v); },
-          [this](double from, double to) {
-              m_animation.animateTo(from, to, animationTime(kZoomStepSeconds));
-          },
-          [this]() {
-              return logLimit(
-                  m_view->scaleCalcY()->minScaleFactor(), -std::numeric_limits<double>::infinity());
-          },
-          [this]() {
-              return logLimit(
-                  m_view->scaleCalcY()->maxScaleFactor(), std::numeric_limits<double>::infinity());
-          },
-          std::log(view->scaleCalcY()->scaleFactor()))
+    : AxisZoom([view]() { return view->scaleCalcY(); },
+          [view](double pitch, double y) { view->alignSemitoneToY(pitch, y); }, {},
+          "vertical zoom")
 { }
-
-SingPatternEditView::YScaler::~YScaler() = default;
-
-void SingPatternEditView::YScaler::change(double multiplier, double pitch, double y)
-{
-    if (!(multiplier > 0) || !std::isfinite(multiplier)) {
-        QOV_LOG_WARN << "ignoring vertical zoom multiplier" << multiplier;
-        return;
-    }
-    m_anchorSemitone = pitch;
-    m_anchorY = y;
-    m_gear.set(std::log(multiplier) + m_gear.value());
-}
-
-void SingPatternEditView::YScaler::scale(double factor, double pitch, double y)
-{
-    if (!(factor > 0) || !std::isfinite(factor)) {
-        QOV_LOG_WARN << "ignoring vertical zoom factor" << factor;
-        return;
-    }
-    m_anchorSemitone = pitch;
-    m_anchorY = y;
-    m_gear.set(std::log(factor));
-}
-
-void SingPatternEditView::YScaler::set(double factor)
-{
-    m_view->scaleCalcY()->setScaleFactor(factor);
-    if (factor > 0 && std::isfinite(factor))
-        m_gear.setSilently(std::log(factor));
-}
 
 // ---- construction ----------------------------------------------------------------------
 

@@ -32,28 +32,13 @@ class SingPatternEditView : public TimelineView
 
 public:
     // Animated vertical zoom that keeps one pitch at one viewport y on every frame.
-    class YScaler : public TimelineView::YScaler
+    class YScaler : public TimelineView::YScaler, public AxisZoom
     {
     public:
         explicit YScaler(SingPatternEditView *view);
-        ~YScaler() override;
 
-        // Zooms by a multiplier of the current target, animated.
-        void change(double multiplier, double pitch, double y);
-        // Zooms to an absolute factor, animated.
-        void scale(double factor, double pitch, double y);
         // Applies a factor at once; the target follows silently.
-        void set(double factor) override;
-
-        double targetFactor() const { return m_gear.output(); }
-        bool isAnimating() const { return m_animation.isRunning(); }
-
-    private:
-        SingPatternEditView *m_view;
-        double m_anchorY = 0;
-        double m_anchorSemitone = 0;
-        Animation<double> m_animation;
-        Gear<double, double> m_gear;
+        void set(double factor) override { AxisZoom::set(factor); }
     };
 
     SingPatternEditView(SingPatternEditState *state, QWidget *parent = nullptr);
