@@ -207,7 +207,7 @@ SingPatternEditGraphicsScene *SingPatternEditState::scene() const
 RIRPianoScaleYAxisCalculator *SingPatternEditState::scaleCalcY() const
 {
     const SingPatternEditView *v = view();
-    return v ? v->pianoScaleCalcY() : nullptr;
+    return v ? v->scaleCalcY() : nullptr;
 }
 
 void SingPatternEditState::setFacePView(FacePView *view)

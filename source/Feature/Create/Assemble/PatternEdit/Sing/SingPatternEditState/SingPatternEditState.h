@@ -76,7 +76,6 @@ public:
     RIRPianoScaleYAxisCalculator *scaleCalcY() const;
     void setFacePView(FacePView *view);
     FacePView *paramsView() const { return m_facePView; }
-    FacePView *facePView() const { return m_facePView; }
     void grabFocus();
     RIRUndoStack *undoStack() const;
 

@@ -47,8 +47,6 @@ public:
     SingPatternEditGraphicsScene *scene() const { return m_scene; }
     SingPatternEditState *state() const override;
     RIRPianoScaleYAxisCalculator *scaleCalcY() const;
-    // The same calculator (kept for older callers).
-    RIRPianoScaleYAxisCalculator *pianoScaleCalcY() const { return scaleCalcY(); }
     PianoRollWidget *pianoRollWidget() const { return m_pianoRollWidget; }
     PianoToolMuteControl *muteControl() const { return m_muteControl; }
     PianoToolFoldControl *foldControl() const { return m_foldControl; }
