@@ -155,6 +155,13 @@ TEST_F(PianoRollDemoVisualTest, SelectedNoteHasAWhiteFrame)
     EXPECT_GE(qGray(pixel(frameRight - 0, y).rgb()), 200) << name(pixel(frameRight, y));
     const QColor inner = at(la.rect.left() + la.rect.width() * 0.6, la.rect.top() + 4);
     EXPECT_LE(distance(inner, s_layout.trackColour), kColourTolerance) << name(inner);
+    // Top and bottom edges are framed too, and the frame is 2 px: the track colour starts
+    // at 3 px.
+    const double mx = la.rect.left() + la.rect.width() * 0.6;
+    for (const double edgeY : {la.rect.top() + 0.5, la.rect.bottom() - 1.5})
+        EXPECT_GE(qGray(at(mx, edgeY).rgb()), 200) << "y " << edgeY << " " << name(at(mx, edgeY));
+    EXPECT_LE(distance(at(mx, la.rect.top() + 3), s_layout.trackColour), kColourTolerance)
+        << name(at(mx, la.rect.top() + 3));
 }
 
 // The lyric is written inside the blocks that are wide enough.
@@ -249,7 +256,7 @@ TEST_F(PianoRollDemoVisualTest, PlayheadIsBlackOverTheNoteOnly)
     EXPECT_LT(darkest(li.rect.top() + 3), noteGrey - 30);
     EXPECT_LT(darkest(li.rect.bottom() - 3), noteGrey - 30);
     // A 1 px line on a whole x lights two device columns by half.
-    for (const double y : {li.rect.top() - 6, li.rect.bottom() + 6}) {
+    for (const double y : {li.rect.top() - 2, li.rect.bottom() + 2}) {
         const int background = qGray(at(s_layout.playheadX - 6, y).rgb());
         EXPECT_GT(lightest(y), background + 60) << "white off the note at y " << y;
     }
