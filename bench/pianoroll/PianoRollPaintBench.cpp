@@ -5,7 +5,9 @@
 // into a QImage through QWidget::render, which runs the view's own paint path.
 //
 // Prints ms per frame (medians of several rounds), the notes/empty ratio and the target:
-// the 5,000-note frame under 8 ms.
+// the 5,000-note frame under 8 ms. QOV_BENCH_ROUNDS and QOV_BENCH_FRAMES (per round) lower
+// the work for profilers; the 5,000-note rounds run in measureNotes alone, so an instruction
+// counter can collect just them (callgrind --toggle-collect='*measureNotes*').
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
@@ -49,6 +51,8 @@ constexpr int kPatternPos = 1920;
 constexpr int kPatternDur = 480 * 400;
 constexpr int kFramesPerRound = 20;
 constexpr int kRounds = 7;
+int g_framesPerRound = kFramesPerRound;
+int g_rounds = kRounds;
 constexpr double kScaleX = 0.85;
 
 double median(std::vector<double> values)
@@ -61,16 +65,28 @@ double measure(SingPatternEditView &view, QImage &image)
 {
     std::vector<double> rounds;
     QWidget *viewport = view.viewport();
-    for (int round = 0; round < kRounds; ++round) {
+    for (int round = 0; round < g_rounds; ++round) {
         QElapsedTimer timer;
         timer.start();
-        for (int i = 0; i < kFramesPerRound; ++i) {
+        for (int i = 0; i < g_framesPerRound; ++i) {
             view.resetCachedContent();
             viewport->render(&image);
         }
-        rounds.push_back(double(timer.nsecsElapsed()) / 1e6 / kFramesPerRound);
+        rounds.push_back(double(timer.nsecsElapsed()) / 1e6 / g_framesPerRound);
     }
     return median(rounds);
+}
+
+Q_NEVER_INLINE double measureNotes(SingPatternEditView &view, QImage &image)
+{
+    return measure(view, image);
+}
+
+int positiveEnv(const char *name, int fallback)
+{
+    bool ok = false;
+    const int value = qEnvironmentVariableIntValue(name, &ok);
+    return ok && value > 0 ? value : fallback;
 }
 
 std::shared_ptr<SingNote> makeNote(int pos, int dur, int pitch, const QString &lyric)
@@ -92,6 +108,8 @@ int main(int argc, char *argv[])
     }
     QApplication app(argc, argv);
     FakeEngine::reset();
+    g_rounds = positiveEnv("QOV_BENCH_ROUNDS", kRounds);
+    g_framesPerRound = positiveEnv("QOV_BENCH_FRAMES", kFramesPerRound);
 
     ProjectInfo info = Project::instance()->getProjectInfo();
     info.tracks.clear();
@@ -187,7 +205,7 @@ int main(int argc, char *argv[])
     app.processEvents();
 
     measure(view, image);
-    const double notesMs = measure(view, image);
+    const double notesMs = measureNotes(view, image);
 
     std::printf("viewport %d x %d (view %d x %d), rows %.1f px (%d in sight), %d columns of "
                 "%d ticks (%.1f px)\n",

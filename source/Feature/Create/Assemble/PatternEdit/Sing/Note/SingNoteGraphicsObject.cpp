@@ -174,7 +174,12 @@ bool SingNoteGraphicsObject::showShadow() const
 QRectF SingNoteGraphicsObject::boundingRect() const
 {
     const QRectF rect = noteRect();
-    return showShadow() ? rect.united(shadowNoteRect()) : rect;
+    // showShadow() against the start and end noteRect() has just checked: Qt asks for every
+    // item more than once per frame, and the shown values are not free to read.
+    const int start = viewShadowPosSnapshot();
+    if (!viewShadowDelete() && start == m_noteRectPos && start + viewShadowDur() == m_noteRectEnd)
+        return rect;
+    return rect.united(shadowNoteRect());
 }
 
 int SingNoteGraphicsObject::rowOf(int pitch) const

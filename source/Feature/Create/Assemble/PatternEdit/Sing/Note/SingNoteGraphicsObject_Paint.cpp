@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPixmap>
 
@@ -45,6 +46,8 @@ public:
             m_font = QFont();
             m_font.setPixelSize(pixelSize);
             m_metrics = QFontMetricsF(m_font);
+            // Asked once per painted note; the metrics look it up through the font engine.
+            m_textHeight = m_metrics.height();
         }
         auto it = m_entries.find(lyric);
         if (it == m_entries.end()) {
@@ -81,7 +84,7 @@ public:
         return text;
     }
 
-    double textHeight() const { return m_metrics.height(); }
+    double textHeight() const { return m_textHeight; }
 
 private:
     // Device pixels with any alpha; empty when none.
@@ -108,6 +111,7 @@ private:
     int m_pixelSize = -1;
     QFont m_font;
     QFontMetricsF m_metrics{QFont()};
+    double m_textHeight = 0.0;
     QHash<QString, LyricText> m_entries;
 };
 
@@ -156,7 +160,13 @@ void SingNoteGraphicsObject::paint(QPainter *painter, const QStyleOptionGraphics
     LyricText &text = cache.entry(lyricPixelSize(rowHeightOf(scaleCalcY())), lyric);
     if (rect.width() < text.width + 2 * kLyricPadding)
         return;
-    const QPaintDevice *device = painter->device();
+    // The engine's device is the one the pixels land in (a window's backing store, an image):
+    // its ratio is the one to render at, and asking it is cheap, while a widget answers
+    // through its screen for every note.
+    const QPaintEngine *engine = painter->paintEngine();
+    const QPaintDevice *device = engine ? engine->paintDevice() : nullptr;
+    if (!device)
+        device = painter->device();
     const double ratio = device ? device->devicePixelRatioF() : 1.0;
     const LyricText &shown = cache.rendered(text, lyric, ratio);
     if (shown.pixmap.isNull())
