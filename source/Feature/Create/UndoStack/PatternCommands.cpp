@@ -181,31 +181,12 @@ void PatternDeleteCommand::undo()
 PatternEnabledCommand::PatternEnabledCommand(TrackViewState *state,
     std::shared_ptr<PatternTrack> track, std::shared_ptr<BasePattern> pattern, bool oldEnabled,
     bool newEnabled, QUndoCommand *parent)
-    : QUndoCommand(parent)
-    , m_state(state)
-    , m_track(std::move(track))
-    , m_pattern(std::move(pattern))
-    , m_oldEnabled(oldEnabled)
-    , m_newEnabled(newEnabled)
-{
-    A_ASSERT(state);
-}
+    : PatternValueCommand(state, std::move(track), std::move(pattern), oldEnabled, newEnabled,
+        parent)
+{ }
 
-void PatternEnabledCommand::redo()
+void PatternEnabledCommand::apply(const bool &enabled)
 {
-    apply(m_newEnabled);
-}
-
-void PatternEnabledCommand::undo()
-{
-    apply(m_oldEnabled);
-}
-
-void PatternEnabledCommand::apply(bool enabled)
-{
-    A_ASSERT(m_pattern);
-    if (!m_pattern)
-        return;
     m_pattern->setEnabled(enabled);
     if (m_state)
         emit m_state->patternEnabledChanged(m_track, m_pattern);
@@ -214,31 +195,11 @@ void PatternEnabledCommand::apply(bool enabled)
 PatternNameCommand::PatternNameCommand(TrackViewState *state, std::shared_ptr<PatternTrack> track,
     std::shared_ptr<BasePattern> pattern, const QString &oldName, const QString &newName,
     QUndoCommand *parent)
-    : QUndoCommand(parent)
-    , m_state(state)
-    , m_track(std::move(track))
-    , m_pattern(std::move(pattern))
-    , m_oldName(oldName)
-    , m_newName(newName)
-{
-    A_ASSERT(state);
-}
-
-void PatternNameCommand::redo()
-{
-    apply(m_newName);
-}
-
-void PatternNameCommand::undo()
-{
-    apply(m_oldName);
-}
+    : PatternValueCommand(state, std::move(track), std::move(pattern), oldName, newName, parent)
+{ }
 
 void PatternNameCommand::apply(const QString &name)
 {
-    A_ASSERT(m_pattern);
-    if (!m_pattern)
-        return;
     m_pattern->setName(name);
     if (m_state)
         emit m_state->patternNameChanged(m_track, m_pattern);

@@ -6,7 +6,9 @@
 #include <QUndoCommand>
 
 #include <memory>
+#include <utility>
 
+#include "Base/Core/Assert/QOVAssert.h"
 #include "Component/Project/Pattern/PatternGeometry.h"
 
 class BasePattern;
@@ -59,44 +61,68 @@ private:
     int m_removedIndex = -1;
 };
 
-class PatternEnabledCommand : public QUndoCommand
+// Sets one value of a pattern: the new one on redo, the old one on undo, then tells the
+// arrangement.
+template <typename Value>
+class PatternValueCommand : public QUndoCommand
+{
+public:
+    void redo() override { applyChecked(m_newValue); }
+    void undo() override { applyChecked(m_oldValue); }
+
+protected:
+    PatternValueCommand(TrackViewState *state, std::shared_ptr<PatternTrack> track,
+        std::shared_ptr<BasePattern> pattern, const Value &oldValue, const Value &newValue,
+        QUndoCommand *parent)
+        : QUndoCommand(parent)
+        , m_state(state)
+        , m_track(std::move(track))
+        , m_pattern(std::move(pattern))
+        , m_oldValue(oldValue)
+        , m_newValue(newValue)
+    {
+        A_ASSERT(state);
+    }
+
+    // Sets the value on the pattern, then emits the command's signal (with a state).
+    virtual void apply(const Value &value) = 0;
+
+    QPointer<TrackViewState> m_state;
+    std::shared_ptr<PatternTrack> m_track;
+    std::shared_ptr<BasePattern> m_pattern;
+
+private:
+    void applyChecked(const Value &value)
+    {
+        A_ASSERT(m_pattern);
+        if (m_pattern)
+            apply(value);
+    }
+
+    Value m_oldValue;
+    Value m_newValue;
+};
+
+class PatternEnabledCommand : public PatternValueCommand<bool>
 {
 public:
     PatternEnabledCommand(TrackViewState *state, std::shared_ptr<PatternTrack> track,
         std::shared_ptr<BasePattern> pattern, bool oldEnabled, bool newEnabled,
         QUndoCommand *parent = nullptr);
 
-    void redo() override;
-    void undo() override;
-
 private:
-    void apply(bool enabled);
-
-    QPointer<TrackViewState> m_state;
-    std::shared_ptr<PatternTrack> m_track;
-    std::shared_ptr<BasePattern> m_pattern;
-    bool m_oldEnabled;
-    bool m_newEnabled;
+    void apply(const bool &enabled) override;
 };
 
-class PatternNameCommand : public QUndoCommand
+class PatternNameCommand : public PatternValueCommand<QString>
 {
 public:
     PatternNameCommand(TrackViewState *state, std::shared_ptr<PatternTrack> track,
         std::shared_ptr<BasePattern> pattern, const QString &oldName, const QString &newName,
         QUndoCommand *parent = nullptr);
 
-    void redo() override;
-    void undo() override;
-
 private:
-    void apply(const QString &name);
-
-    QPointer<TrackViewState> m_state;
-    std::shared_ptr<PatternTrack> m_track;
-    std::shared_ptr<BasePattern> m_pattern;
-    QString m_oldName;
-    QString m_newName;
+    void apply(const QString &name) override;
 };
 
 // Moves, trims or lengthens a pattern. The content length (dur) only ever grows: a redo
