@@ -103,6 +103,28 @@ int projectPianoCells()
     return project ? project->pianoCells() : 4;
 }
 
+// The action-focus area of the chosen tool: the note area for the note tools, else the
+// pitch tool's own area; the smooth tool has none of its own and takes smoothArea.
+ActionFocus::Focusable focusAreaOfTool(
+    const SingPatternEditState *state, ActionFocus::Focusable smoothArea)
+{
+    if (state->toolMode() != PianoTools::PTM_Pitch)
+        return ActionFocus::Note;
+    switch (state->pitchModeTool()) {
+    case PianoTools::PIT_Vibrato:
+        return ActionFocus::Vibrato;
+    case PianoTools::PIT_Anchor:
+        return ActionFocus::Anchor;
+    case PianoTools::PIT_Pen:
+    case PianoTools::PIT_Fixed:
+    case PianoTools::PIT_Eraser:
+        return ActionFocus::PenPitch;
+    case PianoTools::PIT_Smooth:
+        return smoothArea;
+    }
+    return ActionFocus::Note;
+}
+
 } // namespace
 
 // ---- YScaler ---------------------------------------------------------------------------
@@ -448,26 +470,7 @@ void SingPatternEditView::updateActionFocus()
         || current == ActionFocus::PenPitch || current == ActionFocus::Anchor;
     if (!hasFocus() && !editingArea)
         return;
-    ActionFocus::Focusable area = ActionFocus::Note;
-    if (s->toolMode() == PianoTools::PTM_Pitch) {
-        switch (s->pitchModeTool()) {
-        case PianoTools::PIT_Vibrato:
-            area = ActionFocus::Vibrato;
-            break;
-        case PianoTools::PIT_Pen:
-        case PianoTools::PIT_Fixed:
-        case PianoTools::PIT_Eraser:
-            area = ActionFocus::PenPitch;
-            break;
-        case PianoTools::PIT_Anchor:
-            area = ActionFocus::Anchor;
-            break;
-        case PianoTools::PIT_Smooth:
-            area = ActionFocus::Note;
-            break;
-        }
-    }
-    focus->grabFocus(area);
+    focus->grabFocus(focusAreaOfTool(s, ActionFocus::Note));
 }
 
 void SingPatternEditView::updateRulerBaseFocus()
@@ -475,23 +478,7 @@ void SingPatternEditView::updateRulerBaseFocus()
     SingPatternEditState *s = state();
     if (!s)
         return;
-    ActionFocus::Focusable area = ActionFocus::Note;
-    if (s->toolMode() == PianoTools::PTM_Pitch) {
-        switch (s->pitchModeTool()) {
-        case PianoTools::PIT_Vibrato:
-            area = ActionFocus::Vibrato;
-            break;
-        case PianoTools::PIT_Anchor:
-            area = ActionFocus::Anchor;
-            break;
-        case PianoTools::PIT_Pen:
-        case PianoTools::PIT_Fixed:
-        case PianoTools::PIT_Eraser:
-        case PianoTools::PIT_Smooth:
-            area = ActionFocus::PenPitch;
-            break;
-        }
-    }
+    const ActionFocus::Focusable area = focusAreaOfTool(s, ActionFocus::PenPitch);
     tlWidget()->setBaseFocus(area);
 }
 
