@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QPalette>
 #include <QPixmap>
 #include <QWidget>
 
@@ -60,6 +61,19 @@ bool saveWindowGrab(QWidget *window, const QString &path)
     }
     std::printf("%s (%dx%d device pixels)\n", qPrintable(path), shot.width(), shot.height());
     return true;
+}
+
+std::unique_ptr<QWidget> makeDemoWindow(const QString &title, QSize size, const QColor &colour)
+{
+    auto window = std::make_unique<QWidget>();
+    window->setWindowTitle(title);
+    window->setFixedSize(size);
+    QPalette palette = window->palette();
+    palette.setColor(QPalette::Window, colour);
+    palette.setColor(QPalette::Base, colour);
+    window->setPalette(palette);
+    window->setAutoFillBackground(true);
+    return window;
 }
 
 } // namespace qovtest

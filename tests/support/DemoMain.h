@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QColor>
+#include <QSize>
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QWidget;
 
@@ -17,5 +20,8 @@ int runDemoMain(int argc, char *argv[], const char *program,
 // Grabs the window to a PNG at path, creating its folder; prints the size and returns false
 // with a message on stderr when it cannot be written.
 bool saveWindowGrab(QWidget *window, const QString &path);
+
+// A fixed-size top-level window filled with colour, to hold a demo's editor.
+std::unique_ptr<QWidget> makeDemoWindow(const QString &title, QSize size, const QColor &colour);
 
 } // namespace qovtest

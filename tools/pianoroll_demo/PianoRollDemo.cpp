@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QJsonArray>
-#include <QPalette>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -30,6 +29,7 @@
 #include "Feature/Create/Assemble/PatternEdit/Sing/View/SingPatternEditView.h"
 #include "Feature/Create/Assemble/Track/TrackViewState.h"
 #include "Feature/Create/CreateManager.h"
+#include "support/DemoMain.h"
 
 namespace {
 
@@ -120,14 +120,8 @@ PianoRollDemo::PianoRollDemo()
     Q_EMIT global->tempoChanged();
     Q_EMIT global->beatsPerBarChanged();
 
-    m_window = std::make_unique<QWidget>();
-    m_window->setWindowTitle(QStringLiteral("QOV Studio piano roll"));
-    m_window->setFixedSize(kWindowWidth, kWindowHeight);
-    QPalette palette = m_window->palette();
-    palette.setColor(QPalette::Window, kWindowColour);
-    palette.setColor(QPalette::Base, kWindowColour);
-    m_window->setPalette(palette);
-    m_window->setAutoFillBackground(true);
+    m_window = qovtest::makeDemoWindow(
+        QStringLiteral("QOV Studio piano roll"), QSize(kWindowWidth, kWindowHeight), kWindowColour);
 
     m_trackState = std::make_unique<TrackViewState>();
     m_state = std::make_unique<SingPatternEditState>();

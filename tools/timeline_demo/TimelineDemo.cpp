@@ -1,7 +1,6 @@
 #include "TimelineDemo.h"
 
 #include <QCoreApplication>
-#include <QPalette>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -16,6 +15,7 @@
 #include "Feature/Create/Assemble/Common/Timeline/Ruler/TimelineRulerWidget.h"
 #include "Feature/Create/Assemble/Common/Timeline/TimelineGlobalState.h"
 #include "Feature/Create/CreateManager.h"
+#include "support/DemoMain.h"
 #include "support/TimelineLeastEditor.h"
 
 namespace {
@@ -71,14 +71,8 @@ TimelineDemo::TimelineDemo()
     Q_EMIT global->beatsPerBarChanged();
     Q_EMIT global->loopChanged();
 
-    m_window = std::make_unique<QWidget>();
-    m_window->setWindowTitle(QStringLiteral("QOV Studio timeline"));
-    m_window->setFixedSize(kWindowWidth, kWindowHeight);
-    QPalette palette = m_window->palette();
-    palette.setColor(QPalette::Window, kWindowColour);
-    palette.setColor(QPalette::Base, kWindowColour);
-    m_window->setPalette(palette);
-    m_window->setAutoFillBackground(true);
+    m_window = qovtest::makeDemoWindow(
+        QStringLiteral("QOV Studio timeline"), QSize(kWindowWidth, kWindowHeight), kWindowColour);
 
     m_state = std::make_unique<LeastTimelineState>();
     m_view = new LeastTimelineView(m_state.get(), kGridSetting, kMaxFactor);
