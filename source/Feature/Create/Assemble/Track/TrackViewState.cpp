@@ -148,12 +148,28 @@ std::pair<int, int> TrackViewState::currentPatternIdx() const
 
 void TrackViewState::setCurrentPatternIdx(const std::pair<int, int> &index)
 {
-    m_currentPattern = Project::instance()->getPattern(index.first, index.second);
+    changeCurrentPattern(Project::instance()->getPattern(index.first, index.second));
 }
 
 void TrackViewState::resetCurrentPattern()
 {
-    m_currentPattern.reset();
+    changeCurrentPattern(nullptr);
+}
+
+void TrackViewState::changeCurrentPattern(std::shared_ptr<BasePattern> pattern)
+{
+    // A pattern the project dropped counts as none, so making it current again is news.
+    const std::shared_ptr<BasePattern> before = currentPattern();
+    m_currentPattern = std::move(pattern);
+    if (m_currentPattern == before)
+        return;
+    std::shared_ptr<PatternTrack> track;
+    if (m_currentPattern) {
+        const int trackIndex = currentPatternIdx().first;
+        track
+            = std::dynamic_pointer_cast<PatternTrack>(Project::instance()->getTrackAt(trackIndex));
+    }
+    emit currentPatternChanged(track, m_currentPattern);
 }
 
 TrackGraphicsScene *TrackViewState::scene() const

@@ -79,7 +79,8 @@ public:
     std::shared_ptr<BasePattern> currentPattern() const;
     // (track index, pattern index) in the live project; (-1, -1) when none.
     std::pair<int, int> currentPatternIdx() const;
-    // An index that names no pattern clears the current pattern.
+    // An index that names no pattern clears the current pattern. Both emit
+    // currentPatternChanged when the current pattern becomes another one.
     void setCurrentPatternIdx(const std::pair<int, int> &index);
     void resetCurrentPattern();
 
@@ -148,9 +149,13 @@ signals:
     // The piano roll lengthened the pattern.
     void pianoViewPatternExtended(
         std::shared_ptr<PatternTrack> track, std::shared_ptr<BasePattern> pattern);
+    // The pattern the pattern editors follow; both null when none is current.
+    void currentPatternChanged(
+        std::shared_ptr<PatternTrack> track, std::shared_ptr<BasePattern> pattern);
 
 private:
     void onProjectLoaded();
+    void changeCurrentPattern(std::shared_ptr<BasePattern> pattern);
 
     // Set from an announcement to the next unload: a project loaded again without an unload
     // is mirrored already, and announcing it twice would give each track a second node.

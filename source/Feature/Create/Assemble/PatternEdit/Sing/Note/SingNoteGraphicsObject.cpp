@@ -736,20 +736,20 @@ bool SingNoteGraphicsObject::addCommitCommands(QUndoCommand *parent)
 
     const bool lyricKept
         = m_previewLyric == m_note->lyric() && m_previewSyllable == m_note->syllable();
-    if (lyricKept) {
-        if (m_previewHeadConsonants != m_note->headConsonants()
-            || m_previewTailConsonants != m_note->tailConsonants()) {
-            new NoteConsonantHeadCommand(
-                state, m_note, this, m_note->headConsonants(), m_previewHeadConsonants, parent);
-            new NoteConsonantTailCommand(
-                state, m_note, this, m_note->tailConsonants(), m_previewTailConsonants, parent);
-        }
-    } else {
+    if (!lyricKept)
         new NoteLRCCommand(state, m_note, this, {m_note->lyric(), m_note->syllable()},
             {m_previewLyric, m_previewSyllable}, parent);
-        // The old lyric's consonant lengths do not fit the new one.
-        new NoteConsonantHeadCommand(state, m_note, this, m_note->headConsonants(), {}, parent);
-        new NoteConsonantTailCommand(state, m_note, this, m_note->tailConsonants(), {}, parent);
+    // The old lyric's consonant lengths do not fit a new one, unless the preview was given
+    // lengths of its own along with the lyric (a note taking over its group's lyric takes
+    // that note's lengths too).
+    const bool consonantsGiven = m_previewHeadConsonants != m_note->headConsonants()
+        || m_previewTailConsonants != m_note->tailConsonants();
+    const bool consonantsReset = !lyricKept && !consonantsGiven;
+    const QList<int> head = consonantsReset ? QList<int>() : m_previewHeadConsonants;
+    const QList<int> tail = consonantsReset ? QList<int>() : m_previewTailConsonants;
+    if (consonantsReset || consonantsGiven) {
+        new NoteConsonantHeadCommand(state, m_note, this, m_note->headConsonants(), head, parent);
+        new NoteConsonantTailCommand(state, m_note, this, m_note->tailConsonants(), tail, parent);
     }
 
     if (m_previewShadowDur != m_shadowDur)

@@ -12,8 +12,12 @@
 #include "Component/Project/Syllable.h"
 #include "Feature/Create/Assemble/Common/RIRScaleGraphicsObject.h"
 
+class NoteLRCEditBaseProxyItem;
+class NoteLRCEditGraphemeProxyItem;
+class NoteLRCEditSyllableProxyItem;
 class QUndoCommand;
 class RIRPianoScaleYAxisCalculator;
+class SingNoteGroupUI;
 class SingPatternEditGraphicsScene;
 class SingPatternEditState;
 
@@ -86,9 +90,36 @@ public:
     // A copy drawn while a note block is dragged with Option/Alt; never a registered item.
     bool isDragCopyPreviewItem() const { return m_dragCopyPreviewItem; }
     void setDragCopyPreviewItem(bool copy) { m_dragCopyPreviewItem = copy; }
-    // The in-place lyric edit item; none until in-place editing exists.
-    QGraphicsItem *activeLRCEditItem() const { return nullptr; }
-    void resetActiveLRCEditItem() { }
+    // ---- in-place lyric editing ---------------------------------------------------------
+
+    // The in-place lyric edit item; null when the note is not edited in place.
+    NoteLRCEditBaseProxyItem *activeLRCEditItem() const { return m_activeLRCEditItem; }
+    bool hasActiveLRCEditItem() const { return m_activeLRCEditItem != nullptr; }
+    // The editor becomes the open one (the one open before is hidden).
+    void registerActiveLRCEditItem(NoteLRCEditBaseProxyItem *item);
+    // Hides and forgets the open editor.
+    void resetActiveLRCEditItem();
+    // Open the lyric or syllable editor of this note.
+    void enterGraphemeEdit();
+    void enterSyllableEdit();
+    // The open editor finishes with its typed text.
+    void finishActiveLRCEditNormally();
+    // The editors, made on first use.
+    NoteLRCEditGraphemeProxyItem *graphemeEdit();
+    NoteLRCEditSyllableProxyItem *syllableEdit();
+    // A typed lyric for this note: the scene fills it in (continuing over the following
+    // notes when it holds more graphemes) as one undo step, and the edit ends.
+    void commitGraphemeEdit(const QString &text, bool isFromLyricBox);
+    // A typed syllable: an empty text removes the note's own syllable; the one it already
+    // sings changes nothing. One undo step.
+    void commitSyllableEdit(const QString &text);
+
+Q_SIGNALS:
+    void activeLRCEditItemChanged();
+
+public:
+
+    // ---- end of in-place lyric editing ---------------------------------------------------
 
     // ---- preview --------------------------------------------------------------------
 
@@ -146,6 +177,45 @@ public:
     // added. Without a parent the commands form a step of their own on the undo stack.
     void commitPreview(QUndoCommand *parent);
 
+    // ---- moves and clips of the selected notes, this item as reference -------------------
+
+    void beginHMove();
+    void hMove(int ticks);
+    void endHMove();
+    void vMove(int semitones);
+    void vMoveMusicalScaleFoldOn(int rows);
+    void endVMove();
+    void leftClip(int ticks);
+    void rightClip(int ticks);
+    // Deletes the note in preview, taking it out of its note group.
+    void previewUserDelete();
+
+    // ---- end of moves and clips ----------------------------------------------------------
+
+    // ---- exclusivity ---------------------------------------------------------------------
+
+    // Where this item's note group and another overlap, the earlier group ends where the
+    // later begins (the cut part stays as its shadow); a group starting together with this
+    // one is covered. Previews only.
+    void previewExclusive();
+    // Lengthens the pattern at once when the shown end lies beyond it.
+    void expandPatternWhenNeeded();
+    // The syllable as text ("" when the note has none of the user's own).
+    QString viewSyllableStr() const;
+    // Parsed in the note's language; text that does not parse leaves no syllable.
+    void setPreviewSyllableStr(const QString &syllableStr);
+    // The note is not in the pattern yet and not deleted: a commit adds it (a note being
+    // drawn or pasted).
+    bool previewAdd() const;
+    // The note groups as overlaps are resolved: notes a commit would add join no group and
+    // split none, notes deleted or covered in the shown state are left out.
+    static QList<SingNoteGroupUI> exclusiveNoteGroups(SingPatternEditState *state);
+    // This item's group in that sense; an item whose note a commit adds is a group of its
+    // own, a deleted or covered one has none (empty).
+    SingNoteGroupUI exclusiveNoteGroup() const;
+
+    // ---- end of exclusivity ----------------------------------------------------------------
+
     // ---- shadows and settling ---------------------------------------------------------
 
     // The shadow becomes permanent: the cut-away part is dropped, a covered note deleted.
@@ -182,6 +252,45 @@ protected:
     QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
 
 private:
+    // ---- moves and clips (private) --------------------------------------------------------
+
+    using NoteItemList = QList<SingNoteGraphicsObject *>;
+    using RoundFunc = int (SingNoteGraphicsObject::*)(int) const;
+    using ApplyFunc = void (SingNoteGraphicsObject::*)(int);
+
+    // Deltas limited from the committed values; the move's origin is m_pressStartTick.
+    int roundHMoveGroups(int ticks) const;
+    int roundHMoveInnerGroup(int ticks, const QList<std::shared_ptr<SingNote>> &group) const;
+    int roundLeftClip(int ticks) const;
+    int roundRightClip(int ticks) const;
+    void doLeftClip(int ticks);
+    void doRightClip(int ticks);
+    // Every selected note's edge moves by the most limited of their deltas.
+    void clipFunc(int ticks, RoundFunc round, ApplyFunc apply);
+    void vMoveImpl(const NoteItemList &items, int semitones);
+    void vMoveMusicalScaleFoldOnImpl(const NoteItemList &items, int rows);
+    // The unselected notes of this note's group close up to its selected runs.
+    void innerGroupExclusive();
+    // The preview shows no shadow: its shadow is the block itself.
+    void dropPreviewShadow();
+    // Items of the scene plus extra ones, ordered by committed position.
+    NoteItemList withShadowReverted(
+        const NoteItemList &items, const NoteItemList &extra, bool extraBeforeSelected) const;
+    // Notes the moved or clipped ones overlap give way; the pattern grows under the last.
+    void settleMovedItems(const NoteItemList &items);
+
+    // Where this note started when the present horizontal move began; -1 outside one.
+    int m_pressStartTick = -1;
+
+    // ---- exclusivity (private) ------------------------------------------------------------
+
+    // ---- in-place lyric editing (private) -------------------------------------------------
+
+    QPointer<NoteLRCEditGraphemeProxyItem> m_graphemeEdit;
+    QPointer<NoteLRCEditSyllableProxyItem> m_syllableEdit;
+    // One of the two above (child items), or null.
+    NoteLRCEditBaseProxyItem *m_activeLRCEditItem = nullptr;
+
     // ---- shown values, rectangles and painting (private) --------------------------------
 
     // ---- general (private) ----------------------------------------------------------

@@ -25,11 +25,11 @@ namespace {
 
 using Resort = SingPatternEditEnums::SingPatternEditSceneResortBase;
 
-// The scissors position freely while this key is held; a bitwise test, so other special
-// keys sharing its bits count as well.
+// The scissors position freely while this key is held. An exact match: a bit test against
+// its code would also take other special keys that share those bits.
 bool isFreeScissorKey(const QKeyCombination &combination)
 {
-    return (int(combination.key()) & int(Qt::Key_Control)) == int(Qt::Key_Control);
+    return combination.key() == Qt::Key_Control;
 }
 
 } // namespace
@@ -134,7 +134,7 @@ void SingPatternEditGraphicsScene::connectStateRequests()
         viewTakeFocus();
     });
     connect(state, &S::cloneSelectedNotesAsked, this, [this] { cloneSelection(); });
-    connect(state, &S::deleteSelectedNotesAsked, this, [this] { deleteSelectedNotes(); });
+    connect(state, &S::deleteSelectedNotesAsked, this, [this] { deleteSelection(); });
     connect(state, &S::quantifyNotesAsked, this, [this] { quantifySelectedNotes(); });
     connect(state, &S::splitNoteAsked, this, [this] { splitNote(); });
     connect(state, &S::copyParamsInSelectionAsked, this, [this] {

@@ -28,6 +28,7 @@ class QUndoCommand;
 class RIRPianoScaleYAxisCalculator;
 class SingNote;
 class SingNoteGraphicsObject;
+class SingNoteGroupUI;
 class SingPatternEditState;
 
 // The piano roll's scene: one item per note of the shown pattern, found by note, kept in
@@ -211,18 +212,7 @@ public:
         double x, CellMode mode, bool noteBoundRequired) const;
     int getWithNoteCellConsideredTickForTick(int tick, CellMode mode, bool noteBoundRequired) const;
 
-    // The pen, scissors, key commands, clipboard and lyric box. Their bodies are empty
-    // until those tools exist; the routing above calls them already.
-    void beginNotePainting(int tick, int pitch);
-    void previewNotePaintingExclusive(int endTick);
-    // Nothing without a stroke in progress.
-    void endNotePainting();
-    // mode: 0 snapped when snapping applies, 1 always snapped, 2 free.
-    void updateScissorToolPosition(QPointF scenePos, int mode);
-    void scissorMousePressEvent(QGraphicsSceneMouseEvent *event);
-    void scissorMouseReleaseEvent(QGraphicsSceneMouseEvent *event);
-    void pasteNotes(int tick);
-    void pasteParams(int tick);
+    // ---- note commands ------------------------------------------------------------------
 
 public Q_SLOTS:
     void quantifySelectedNotes();
@@ -230,12 +220,75 @@ public Q_SLOTS:
     void selectAll();
     void deleteSelectedNotes();
     void changeSelectedNoteLang(LanguageNS::Language lang);
-    void saveSelectionToClipboard(bool cut = false);
-    void cloneSelection();
-    void deleteParamsInSelection();
-    void editSelectedNoteLyricInLyricBox();
+
+private Q_SLOTS:
     // Whether the key combination did something.
     bool keyPressHandler(const QKeyCombination &keyCombination);
+
+public:
+    // ---- pen ------------------------------------------------------------------------------
+
+    void beginNotePainting(int tick, int pitch);
+    void previewNotePaintingExclusive(int endTick);
+    // Nothing without a stroke in progress.
+    void endNotePainting();
+    // The painted note becomes a member of the group, whose range holds it: the notes it
+    // covers go, the one it starts in is cut or split around it (previews only).
+    void addNewNoteToGroup(SingNoteGroupUI &group, SingNoteGraphicsObject *note);
+
+    // ---- clipboard ------------------------------------------------------------------------
+
+    // Pastes the clipboard's notes with their curves and pitch anchors so that the copied
+    // range starts at tick (pattern ticks, 0 to the pattern's length); one undo step. A clip
+    // without notes pastes its curves at the caret instead.
+    void pasteNotes(int tick);
+    // The clip's curves and pitch anchors only; one undo step.
+    void pasteParams(int tick);
+
+public Q_SLOTS:
+    // With the action focus on notes the selected notes (widened to whole note groups) go
+    // into the clip, else only the range's curves and pitch anchors; a cut deletes exactly
+    // what was copied.
+    void saveSelectionToClipboard(bool cut = false);
+    // Copies and pastes right after the selection; the clipboard stays as it was.
+    void cloneSelection();
+    // The curves and pitch anchors of the horizontal selection; the selection becomes the
+    // caret line.
+    void deleteParamsInSelection();
+
+public:
+    // ---- lyric entry ----------------------------------------------------------------------
+
+    // Writes the graphemes of lyric onto targets and the notes after them as one undo step.
+    // From the lyric box the box's options decide whether "-" notes are passed over and
+    // whether the fill goes on past the targets; otherwise it goes on and passes over none.
+    void onLyricEditFinishImpl(
+        const QString &lyric, const NoteItemList &targets, bool isFromLyricBox);
+
+public Q_SLOTS:
+    // Opens the lyric box with the selected notes' lyrics; accepting it fills them.
+    void editSelectedNoteLyricInLyricBox();
+    // The in-place edit moves on from the note: the lyric editor to the next note, the
+    // syllable editor to the next note that is not a "-" note; at the end the edit finishes.
+    void moveLRCEditToNext(SingNoteGraphicsObject *from, bool isFromSyllable);
+    // The note edited in place, if any, finishes its edit with the typed text.
+    void finishLRCEditingNoteEdit();
+
+public:
+    // ---- scissors -------------------------------------------------------------------------
+
+    // mode: 0 snapped when snapping applies, 1 always snapped, 2 free.
+    void updateScissorToolPosition(QPointF scenePos, int mode);
+    void scissorMousePressEvent(QGraphicsSceneMouseEvent *event);
+    void scissorMouseReleaseEvent(QGraphicsSceneMouseEvent *event);
+    // The cut mark: scene x and tick (-1 for none) and the note it would cut.
+    double scissorHoverX() const { return m_noteSplitHoveringX; }
+    int scissorHoverTick() const { return m_noteSplitHoveringTick; }
+    SingNoteGraphicsObject *scissorHoverNote() const;
+    // A cut is between its press and its release.
+    bool isNoteSplitting() const { return m_noteSplitting; }
+
+    // ---- end of tool sections ---------------------------------------------------------------
 
 Q_SIGNALS:
     void pressSelectBeginPitchChanged();
@@ -311,6 +364,38 @@ private:
     bool m_pressMacroOpen = false;
     int m_pressSelectBeginPitch = -1;
     int m_pressSelectEndPitch = -1;
+
+    // ---- note commands (private) ---------------------------------------------------------
+
+    // One undo step: the previews' commit (after making shadows permanent with
+    // hideShadowsFirst) and the change of selection since before. Nothing when no note
+    // changes and the selection is unchanged.
+    void commitKeyEdit(const SingNoteSelectionSnapshot &before, bool hideShadowsFirst);
+    // Pushes the change since before, if any.
+    void pushSelectionChange(const SingNoteSelectionSnapshot &before);
+
+    // ---- pen (private) ----------------------------------------------------------------------
+
+    // ---- clipboard (private) ----------------------------------------------------------------
+
+    // The delete request: the selected notes and the curves of the range, or the curves only.
+    void deleteSelection();
+
+    // ---- lyric entry (private) --------------------------------------------------------------
+
+    // ---- scissors (private) -----------------------------------------------------------------
+
+    // A cut leaves at least this many ticks on each side.
+    static constexpr int kScissorMargin = 15;
+    // The cut mark, drawn by the foreground pass while hovering.
+    void drawScissorMark(QPainter *painter);
+    void clearScissorMark();
+    // The "-" continuation of a cut note over [begin, end), not yet on the scene.
+    SingNoteGraphicsObject *makeScissorRightItem(SingNoteGraphicsObject *left, int begin, int end);
+    void moveScissorCut(double x);
+    // Drops a cut in progress: no command, previews and selection back as before the press.
+    void dropScissorCut();
+    void endScissorCut();
 
     // ---- general (private) -----------------------------------------------------------------
 

@@ -507,6 +507,7 @@ void SingPatternEditGraphicsScene::drawForeground(QPainter *painter, const QRect
         painter->restore();
     }
 
+    drawScissorMark(painter);
     drawMasks(painter);
 
     painter->save();

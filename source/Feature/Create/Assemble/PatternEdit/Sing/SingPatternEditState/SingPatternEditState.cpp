@@ -655,8 +655,6 @@ void SingPatternEditState::reRoundAllPatternNoteConsonantLength()
         });
     });
     SingPatternEditGraphicsScene *s = scene();
-    if (m_currPattern && s) {
-        for (SingNoteGraphicsObject *item : s->noteItems())
-            item->refresh(QRectF(), false);
-    }
+    if (m_currPattern && s)
+        s->refreshNotes();
 }

@@ -2,12 +2,16 @@
 
 #include <QKeyCombination>
 #include <QList>
+#include <QPointF>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 #include <utility>
 
 #include "Component/Project/Language.h"
+#include "Component/Project/MetaParamInfo.h"
+#include "Component/Project/MetaRealParamInfo.h"
 #include "Component/Service/Synthesis/SingingVoiceSynthesis/SVSDirtyType.h"
 #include "Feature/Create/Assemble/Common/Timeline/TimelineState.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/FaceP/FaceP.h"
@@ -91,6 +95,27 @@ public:
     FaceP::Category paramsBack() const { return m_paramsBack; }
     FaceP::FacePEditMode paramsEditMode() const { return m_paramsEditMode; }
     FaceP::FacePEditTool paramsEditTool() const { return m_paramsEditTool; }
+
+    // ---- parameter curve access ----------------------------------------------------------
+
+    // Function objects that read, write or clear the curve of a category on the pattern
+    // current at the call; each keeps that pattern alive and acts on it even after the piano
+    // roll shows another one. Empty without a current pattern or when the category has no
+    // such curve (only air, falsetto, tension and energy have direct values; formant has an
+    // envelope only). Times are global seconds.
+    std::function<void(QList<QPointF>)> setParamsFuncFactory(FaceP::Category category) const;
+    std::function<MetaParamInfo(float, float)> getMetaInfoFuncFactory(
+        FaceP::Category category) const;
+    std::function<void(MetaParamInfo)> setMetaInfoFuncFactory(FaceP::Category category) const;
+    std::function<void(float, float)> clearParamFuncFactory(FaceP::Category category) const;
+    std::function<void(QList<QPointF>)> setRealParamsFuncFactory(FaceP::Category category) const;
+    std::function<MetaRealParamInfo(float, float)> getMetaRealInfoFuncFactory(
+        FaceP::Category category) const;
+    std::function<void(MetaRealParamInfo)> setMetaRealInfoFuncFactory(
+        FaceP::Category category) const;
+    std::function<void(float, float)> clearRealParamFuncFactory(FaceP::Category category) const;
+    // Copies the predicted values of the range into the direct values.
+    std::function<void(float, float)> setDefault2UserFuncFactory(FaceP::Category category) const;
 
     // ---- pitch hint and highlight ------------------------------------------------------------
 

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QStringList>
+
+#include "../Routing/RoutingFixture.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/Note/LRC/NoteLRCEditBaseProxyItem.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/Note/LRC/RIRNoteLRCEditManager.h"
+
+// A shown piano roll whose pattern holds 480-tick notes end to end with the lyrics
+// lyricSpecs() gives (Chinese unless the spec says otherwise). The lyric manager starts
+// with both options off and no open box, and is left that way.
+class LyricFixture : public RoutingFixture
+{
+protected:
+    struct LyricSpec
+    {
+        QString lyric;
+        LanguageNS::Language language = LanguageNS::Language::CHN;
+    };
+
+    // 啦 - 哩 吗 - 你 -
+    virtual QList<LyricSpec> lyricSpecs() const
+    {
+        return {{QStringLiteral("啦")}, {QStringLiteral("-")}, {QStringLiteral("哩")},
+            {QStringLiteral("吗")}, {QStringLiteral("-")}, {QStringLiteral("你")},
+            {QStringLiteral("-")}};
+    }
+
+    QList<SVSTestSupport::NoteSpec> notes() const override
+    {
+        QList<SVSTestSupport::NoteSpec> specs;
+        const QList<LyricSpec> lyrics = lyricSpecs();
+        for (qsizetype i = 0; i < lyrics.size(); ++i) {
+            SVSTestSupport::NoteSpec spec = SVSTestSupport::span(int(i) * 480, 480);
+            spec.lyric = lyrics.at(i).lyric;
+            spec.language = lyrics.at(i).language;
+            specs.append(spec);
+        }
+        return specs;
+    }
+
+    void SetUp() override
+    {
+        resetManager();
+        RoutingFixture::SetUp();
+    }
+
+    void TearDown() override
+    {
+        RoutingFixture::TearDown();
+        resetManager();
+    }
+
+    static RIRNoteLRCEditManager *manager() { return RIRNoteLRCEditManager::instance(); }
+    static void resetManager()
+    {
+        manager()->dropOpenLyricEdits();
+        manager()->setShouldSkipTenuto(false);
+        manager()->setShouldContinueFill(false);
+    }
+
+    QStringList lyrics()
+    {
+        QStringList result;
+        for (int i = 0; i < pattern()->noteCount(); ++i)
+            result.append(pattern()->getNoteAt(i)->lyric());
+        return result;
+    }
+    int undoCount() { return undo()->count(); }
+};
