@@ -160,6 +160,9 @@ SingPatternEditGraphicsScene::~SingPatternEditGraphicsScene()
     m_noteItems.clear();
     m_noteItemSet.clear();
     m_noteItemLookupTable.clear();
+    // A stroke or cut still in progress never reaches the undo stack.
+    delete std::exchange(m_notePainterCommandParent, nullptr);
+    delete std::exchange(m_noteSplitCommandParent, nullptr);
     m_noteItemEntitySortCache = {};
     m_noteItemViewSortCache = {};
     m_noteItemSnapshotSortCache = {};

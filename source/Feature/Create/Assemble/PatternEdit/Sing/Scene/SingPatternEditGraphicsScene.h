@@ -177,6 +177,18 @@ public:
     bool selectParamsRecorded() const { return m_selectParamsRecorded; }
     RangeF selectParamsRange() const { return m_selectParamsRange; }
     Q_SLOT void reRoundAllConsontantLength();
+    // The curves and pitch anchors of a tick range, taken before a commit that shortens a
+    // note (which clears what lay under its old end) and written back under the commit's
+    // parent, so that a note cut in two keeps them under its right part.
+    struct RangeCurves
+    {
+        int begin = 0;
+        int end = 0;
+        MetaParameters params;
+        QList<QList<AnchorUIInfo>> anchors;
+    };
+    RangeCurves takeRangeCurves(int begin, int end) const;
+    void restoreRangeCurves(const RangeCurves &curves, QUndoCommand *commandParent);
     // Lengthens the pattern at once (no undo step) when tick lies beyond its end.
     void expandPatternWhenNeeded(int tick);
 

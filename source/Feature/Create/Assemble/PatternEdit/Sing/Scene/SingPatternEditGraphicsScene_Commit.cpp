@@ -250,3 +250,32 @@ void SingPatternEditGraphicsScene::expandPatternWhenNeeded(int tick)
     if (SingPatternEditView *view = state->view())
         view->fakeResize();
 }
+
+SingPatternEditGraphicsScene::RangeCurves SingPatternEditGraphicsScene::takeRangeCurves(
+    int begin, int end) const
+{
+    RangeCurves curves;
+    curves.begin = begin;
+    curves.end = end;
+    if (const std::shared_ptr<SingPattern> pattern = m_singState ? m_singState->currPattern() : nullptr) {
+        curves.params = pattern->getParams(begin, end);
+        curves.anchors = pattern->pitchDeltaAnchors().rangeInfo(begin, end);
+    }
+    return curves;
+}
+
+void SingPatternEditGraphicsScene::restoreRangeCurves(
+    const RangeCurves &curves, QUndoCommand *commandParent)
+{
+    SingPatternEditState *state = m_singState;
+    const std::shared_ptr<SingPattern> pattern = state ? state->currPattern() : nullptr;
+    if (!pattern || !commandParent)
+        return;
+    new FacePChangeCommand(state, {curves.params}, {curves.params}, commandParent);
+    QList<AnchorChangeInfo *> anchorChanges;
+    if (!curves.anchors.isEmpty())
+        pattern->pitchDeltaAnchors().cover(curves.anchors, &anchorChanges);
+    if (!anchorChanges.isEmpty())
+        new NotePitchAnchorCommand(state, anchorChanges, commandParent, false);
+}
+

@@ -259,7 +259,9 @@ void SingPatternEditGraphicsScene::splitNote()
     state->updateHorizontalSelectionFromSelectedNotes();
     const SingNoteSelectionSnapshot after = SingNoteSelectionSnapshot::takeSnapshot(state);
 
+    const RangeCurves rightCurves = takeRangeCurves(tick, end);
     commitPreviews(group);
+    restoreRangeCurves(rightCurves, group);
     new NoteSelectCommand(state, before, after, group);
     // Adding the note brings its own item, on the first redo as on every later one.
     removeNoteItem(right);

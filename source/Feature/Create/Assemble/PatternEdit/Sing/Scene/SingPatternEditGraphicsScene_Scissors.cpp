@@ -195,30 +195,12 @@ void SingPatternEditGraphicsScene::scissorMouseReleaseEvent(QGraphicsSceneMouseE
         right->beginPreview();
     }
 
-    // The commit clears the curves and pitch anchors of the shortened note beyond its new
-    // end; they belong to the right part, which keeps them.
-    const std::shared_ptr<SingPattern> pattern = state->currPattern();
-    const int rightBegin = right->previewPos();
-    const int rightEnd = right->previewEnd();
-    MetaParameters rightParams;
-    QList<QList<AnchorUIInfo>> rightAnchors;
-    if (pattern) {
-        rightParams = pattern->getParams(rightBegin, rightEnd);
-        rightAnchors = pattern->pitchDeltaAnchors().rangeInfo(rightBegin, rightEnd);
-    }
-
+    const RangeCurves rightCurves = takeRangeCurves(right->previewPos(), right->previewEnd());
     QUndoCommand *parent = m_noteSplitCommandParent;
     m_noteSplitCommandParent = nullptr;
     reRoundAllConsontantLength();
     commitPreviews(parent);
-    if (pattern) {
-        new FacePChangeCommand(state, {rightParams}, {rightParams}, parent);
-        QList<AnchorChangeInfo *> anchorChanges;
-        if (!rightAnchors.isEmpty())
-            pattern->pitchDeltaAnchors().cover(rightAnchors, &anchorChanges);
-        if (!anchorChanges.isEmpty())
-            new NotePitchAnchorCommand(state, anchorChanges, parent, false);
-    }
+    restoreRangeCurves(rightCurves, parent);
     const SingNoteSelectionSnapshot after = SingNoteSelectionSnapshot::takeSnapshot(state);
     new NoteSelectCommand(state, m_noteSplitBeginSnapshot, after, parent);
     m_noteSplitBeginSnapshot = SingNoteSelectionSnapshot();
