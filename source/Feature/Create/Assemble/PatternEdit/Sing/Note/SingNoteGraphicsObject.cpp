@@ -246,7 +246,9 @@ void SingNoteGraphicsObject::refresh(const QRectF &rect, bool wholeScene)
 
 void SingNoteGraphicsObject::syncZValue()
 {
-    setZValue(viewPos());
+    // Later notes lie above earlier ones; a note edited in place lies above them all, below
+    // its own editor.
+    setZValue(m_activeLRCEditItem ? 2147483644.0 : double(viewPos()));
 }
 
 // ---- shown values -------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "Base/Core/Assert/QOVAssert.h"
 #include "Base/Core/Log/QOVLog.h"
 #include "Component/Project/Pattern/SingPattern.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/Note/SingNoteGroupUI.h"
@@ -152,12 +153,19 @@ void SingNoteGraphicsObject::previewExclusive()
                 restart = true;
                 break;
             } else {
+                const QList<SingNoteGraphicsObject *> otherItems = other.noteItems();
+                const bool containsSelected = std::any_of(otherItems.cbegin(), otherItems.cend(),
+                    [](const SingNoteGraphicsObject *item) { return item->isSelected(); });
                 QOV_LOG_CRITICAL << "previewExclusive: Failed to process overlapping note group "
                                     "whose [pos="
                                  << (other.notes().isEmpty() ? -1 : other.notes().first()->pos())
+                                 << ", end="
+                                 << (other.notes().isEmpty() ? -1 : other.notes().last()->endPos())
                                  << ", viewPos=" << pos << ", viewEnd=" << other.viewEnd()
-                                 << "] with currGroup [viewPos=" << ownPos
+                                 << (containsSelected ? "containSelected" : "unseletected") << "]"
+                                 << "with currGroup [viewPos=" << ownPos
                                  << ", viewEnd=" << viewEnd() << "]";
+                qov_unreachable_online(__FILE__, __LINE__);
                 return;
             }
         }

@@ -9,8 +9,15 @@
 
 namespace {
 
-// Above every note while an editor is open on it, below the editors themselves.
-constexpr double kEditingNoteZ = 2147483644.0;
+// The scene stops naming the item as its lyric-editing note; the view repaints.
+void endLyricEditing(SingPatternEditGraphicsScene *editScene, SingNoteGraphicsObject *item)
+{
+    if (editScene->lyricEditingNote() != item)
+        return;
+    editScene->setLyricEditingNote(nullptr);
+    if (SingPatternEditState *editState = item->state(); editState && editState->view())
+        editState->view()->visionUpdate();
+}
 
 } // namespace
 
@@ -21,7 +28,7 @@ void SingNoteGraphicsObject::registerActiveLRCEditItem(NoteLRCEditBaseProxyItem 
     if (m_activeLRCEditItem)
         m_activeLRCEditItem->hide();
     m_activeLRCEditItem = item;
-    setZValue(item ? kEditingNoteZ : double(viewPos()));
+    syncZValue();
     emit activeLRCEditItemChanged();
 }
 
@@ -31,7 +38,7 @@ void SingNoteGraphicsObject::resetActiveLRCEditItem()
         return;
     m_activeLRCEditItem->hide();
     m_activeLRCEditItem = nullptr;
-    setZValue(viewPos());
+    syncZValue();
     emit activeLRCEditItemChanged();
 }
 
@@ -72,11 +79,7 @@ void SingNoteGraphicsObject::commitGraphemeEdit(const QString &text, bool isFrom
     if (!editScene)
         return;
     editScene->onLyricEditFinishImpl(text, {this}, isFromLyricBox);
-    if (editScene->lyricEditingNote() == this) {
-        editScene->setLyricEditingNote(nullptr);
-        if (SingPatternEditState *editState = state(); editState && editState->view())
-            editState->view()->visionUpdate();
-    }
+    endLyricEditing(editScene, this);
 }
 
 void SingNoteGraphicsObject::commitSyllableEdit(const QString &text)
@@ -84,14 +87,13 @@ void SingNoteGraphicsObject::commitSyllableEdit(const QString &text)
     SingPatternEditGraphicsScene *editScene = scene();
     if (!editScene || !m_note)
         return;
-    if (editScene->lyricEditingNote() == this) {
-        editScene->setLyricEditingNote(nullptr);
-        if (SingPatternEditState *editState = state(); editState && editState->view())
-            editState->view()->visionUpdate();
-    }
+    endLyricEditing(editScene, this);
     const bool ownSyllable = !m_note->syllable().vowel().isEmpty();
-    const bool changes
-        = text.isEmpty() ? ownSyllable : text != m_note->effectiveSyllable().toString();
+    // A "-" note's editor starts from "-": getting it back is no edit, not a syllable "-".
+    const bool unchangedTenuto = m_note->isTenutoNote() && text == QLatin1String("-");
+    const bool changes = text.isEmpty()
+        ? ownSyllable
+        : !unchangedTenuto && text != m_note->effectiveSyllable().toString();
     if (changes) {
         beginPreview();
         setPreviewSyllable(Syllable::fromString(m_note->language(), text));

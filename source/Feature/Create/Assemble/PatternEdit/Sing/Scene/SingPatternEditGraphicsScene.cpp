@@ -1,8 +1,6 @@
 #include "Feature/Create/Assemble/PatternEdit/Sing/Scene/SingPatternEditGraphicsScene.h"
 
 #include <QApplication>
-#include <QCursor>
-#include <QGraphicsView>
 #include <QStyle>
 
 #include <algorithm>
@@ -59,21 +57,21 @@ SingPatternEditGraphicsScene::SingPatternEditGraphicsScene(RIRTimelineScaleXAxis
         connect(state, &SingPatternEditState::pianoToolBarKeyPressed, this,
             [this](QKeyCombination combination) { keyPressHandler(combination); });
         const auto scissorKey = [this](QKeyCombination combination, int mode) {
-            SingPatternEditState *s = m_singState;
-            if (!s || s->toolMode() != PianoTools::PTM_Mouse
-                || s->mouseModeTool() != PianoTools::PMT_Scissors || !isFreeScissorKey(combination))
-                return;
-            QGraphicsView *view = s->view();
-            if (!view)
-                return;
-            const QPoint viewportPos = view->viewport()->mapFromGlobal(QCursor::pos());
-            updateScissorToolPosition(view->mapToScene(viewportPos), mode);
+            QPointF scenePos;
+            if (isScissorTool() && isFreeScissorKey(combination) && cursorScenePos(&scenePos))
+                updateScissorToolPosition(scenePos, mode);
         };
         // Free while the key is held, snapped again on its release.
         connect(state, &SingPatternEditState::pianoToolBarKeyPressed, this,
             [scissorKey](QKeyCombination combination) { scissorKey(combination, 2); });
         connect(state, &SingPatternEditState::pianoToolBarKeyReleased, this,
             [scissorKey](QKeyCombination combination) { scissorKey(combination, 1); });
+        // A tool switched while the button is held sends the release to the new tool: the
+        // cut would stay half done, its previews on screen.
+        connect(state, &SingPatternEditState::pianoToolChanged, this, [this] {
+            if (m_noteSplitting)
+                dropScissorCut();
+        });
     }
     if (RIRUndoStack *stack = RIRUndoStack::instance())
         stack->registerShortcutCanUndoPred(this, [this] { return !notePainting; });
@@ -424,6 +422,8 @@ void SingPatternEditGraphicsScene::removeNoteItem(SingNoteGraphicsObject *item)
     }
     if (item && item == m_lyricEditingNote) {
         m_lyricEditingNote = nullptr;
+        // The item may come back (an undo adds it again); it must not arrive still editing.
+        item->resetActiveLRCEditItem();
         emit lyricEditingNoteChanged();
         updateAllNoteEditMode();
     }

@@ -10,7 +10,6 @@
 #include <memory>
 
 #include "Component/Project/SingNote.h"
-#include "Component/Project/SingNoteInfo.h"
 #include "Feature/Create/Assemble/Common/ScaleCalculator/RIRPianoScaleYAxisCalculator.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/Note/SingNoteGraphicsObject.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/SingPatternEditState/SingPatternEditState.h"
@@ -129,14 +128,10 @@ bool SingPatternEditGraphicsScene::keyPressHandler(const QKeyCombination &keyCom
         commitKeyEdit(before, false);
         break;
     }
-    case KeyAction::Clip: {
-        {
-            const ConsiderCellSuspension suspension(calc, !grid);
-            ref->rightClip(direction * step);
-        }
+    case KeyAction::Clip:
+        ref->rightClip(direction * step);
         commitKeyEdit(before, true);
         break;
-    }
     case KeyAction::Pitch:
         if (fold)
             ref->vMoveMusicalScaleFoldOn(direction);
@@ -245,11 +240,7 @@ void SingPatternEditGraphicsScene::splitNote()
     target->setPreviewEnd(tick);
 
     // The right part continues the left one's syllable.
-    const auto info = std::make_shared<SingNoteInfo>(tick, end - tick, target->viewPitch(),
-        QStringLiteral("-"), Syllable(), target->note()->language(), QList<int>(), QList<int>(),
-        nullptr, 0);
-    auto *right = new SingNoteGraphicsObject(
-        state, scaleCalcX(), m_scaleCalcY, std::make_shared<SingNote>(info), nullptr);
+    SingNoteGraphicsObject *right = makeScissorRightItem(target, tick, end);
     addNoteItem(right);
     right->beginPreview();
 

@@ -99,8 +99,8 @@ void SingPatternEditGraphicsScene::scissorMousePressEvent(QGraphicsSceneMouseEve
     SingPatternEditState *state = m_singState;
     if (!state || event->button() != Qt::LeftButton)
         return;
-    // A cut whose release went elsewhere (the tool changed under the held button) is
-    // dropped rather than left half done.
+    // A cut whose release never came (the window lost the pointer grab) is dropped rather
+    // than left half done.
     if (m_noteSplitting)
         dropScissorCut();
     // A press without a move since the last mark (a tool switched by key) cuts where it is.

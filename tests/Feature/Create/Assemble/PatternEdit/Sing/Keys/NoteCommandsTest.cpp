@@ -1,5 +1,8 @@
 #include "KeysFixture.h"
 
+#include "../Scene/SceneFixture.h"
+#include "Component/Project/Pattern/AnchorUIInfo.h"
+
 namespace {
 
 // "la" [0, 480) pitch 62 with consonants, its "-" notes [480, 960) and [960, 1440), and two
@@ -31,6 +34,20 @@ protected:
         m_state->askCaretChange(m_state->currTrackIndex(), sceneTick, true);
     }
 };
+
+// ---- ends of several notes ------------------------------------------------------------------
+
+TEST_F(NoteCommandsTest, ShiftLeftMovesEverySelectedEndByTheSmallestAllowedAmount)
+{
+    // "li" (470 ticks) leads; the 100-tick note reaches the minimum first, and both stop.
+    Project::instance()->setPianoCells(RIRTimelineScaleXAxisCalculator::kNoQuantizeCells);
+    select({3, 4});
+    for (int i = 0; i < 8; ++i)
+        press(Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_EQ(note(4)->dur(), 15);
+    EXPECT_EQ(note(3)->dur(), 470 - 85);
+    EXPECT_EQ(undo()->count(), 6);
+}
 
 // ---- quantize -------------------------------------------------------------------------------
 
@@ -106,6 +123,58 @@ TEST_F(NoteCommandsTest, SplitLeavesTheLyricLeftAndAContinuationRightInOneStep)
     undo()->redo();
     EXPECT_EQ(record(), split);
     EXPECT_EQ(selectionFlags(), (QList<bool> {false, false, false, false, true, false}));
+}
+
+TEST_F(NoteCommandsTest, SplitKeepsTheCurvesAndAnchorsUnderTheRightPart)
+{
+    // Anchor commands look for the studio window, which these tests do not build.
+    m_expectedAssertion = QStringLiteral("getMainStudioWidget");
+    pattern()->setParams(sceneTestBundle(1900, 500, 0.5f));
+    pattern()->pitchDeltaAnchors().insert(
+        QList<AnchorUIInfo> {AnchorUIInfo(2000, 60.5, 0, false), AnchorUIInfo(2300, 61, 0, false)},
+        nullptr);
+    const auto energyAt
+        = [&](int tick) { return pattern()->getParams(tick, tick).energy.data().value(0); };
+    const auto anchors = [&] {
+        QList<double> list;
+        for (const auto &group : pattern()->pitchDeltaAnchors().uiinfo()) {
+            for (const AnchorUIInfo &anchor : group)
+                list << anchor.pos << anchor.pitch;
+        }
+        return list;
+    };
+    const auto expectCurvesKept = [&](const char *when) {
+        for (const int tick : {1935, 2050, 2150, 2390})
+            EXPECT_FLOAT_EQ(energyAt(tick), 0.5f) << when << " " << tick;
+    };
+    const QList<double> anchorsBefore = anchors();
+    ASSERT_EQ(anchorsBefore.size(), 4);
+    const auto expectAnchorsKept = [&](const char *when) {
+        // The curve may gain a point where the split divides it; its own points stay.
+        const QList<double> now = anchors();
+        for (int i = 0; i < anchorsBefore.size(); i += 2) {
+            bool found = false;
+            for (int j = 0; j + 1 < now.size(); j += 2)
+                found = found || (now[j] == anchorsBefore[i] && now[j + 1] == anchorsBefore[i + 1]);
+            EXPECT_TRUE(found) << when << " anchor at " << anchorsBefore[i];
+        }
+    };
+
+    select({3});
+    putCaret(2100);
+    pianoScene()->splitNote();
+    ASSERT_EQ(pattern()->notes().size(), 6);
+    expectCurvesKept("split");
+    expectAnchorsKept("split");
+
+    undo()->undo();
+    ASSERT_EQ(pattern()->notes().size(), 5);
+    expectCurvesKept("undone");
+    EXPECT_EQ(anchors(), anchorsBefore);
+
+    undo()->redo();
+    expectCurvesKept("redone");
+    expectAnchorsKept("redone");
 }
 
 TEST_F(NoteCommandsTest, SplitDoesNothingOffANoteInteriorOrWithARange)

@@ -39,8 +39,37 @@ TEST_F(InPlaceLyricEditTest, enteringOpensTheEditorOnTheNote)
     EXPECT_EQ(undoCount(), 0);
 }
 
+// The note edited in place stays above every note when the notes are re-stacked (the scene
+// does so when the editing note changes, a note command when it moves a note).
+TEST_F(InPlaceLyricEditTest, editedNoteStaysOnTopWhenRestacked)
+{
+    item(2)->enterGraphemeEdit();
+    EXPECT_EQ(item(2)->zValue(), 2147483644.0);
+
+    item(2)->syncZValue();
+    m_scene->updateAllNoteEditMode();
+
+    EXPECT_EQ(item(2)->zValue(), 2147483644.0);
+    EXPECT_EQ(item(3)->zValue(), 1440.0);
+    m_scene->finishLRCEditingNoteEdit();
+    EXPECT_EQ(item(2)->zValue(), 960.0);
+}
+
 // A typed text is not from the box: it continues over the following notes, "-" notes
 // included, whatever the box's options say.
+TEST_F(InPlaceLyricEditTest, anItemTakenOffTheSceneStopsEditing)
+{
+    SingNoteGraphicsObject *edited = item(2);
+    edited->enterGraphemeEdit();
+    ASSERT_EQ(m_scene->lyricEditingNote(), edited);
+
+    m_scene->removeNoteItem(edited);
+    EXPECT_EQ(m_scene->lyricEditingNote(), nullptr);
+    EXPECT_EQ(edited->activeLRCEditItem(), nullptr);
+    EXPECT_EQ(edited->zValue(), double(edited->viewPos()));
+    delete edited;
+}
+
 TEST_F(InPlaceLyricEditTest, finishedTextContinuesWithoutSkipping)
 {
     manager()->setShouldSkipTenuto(true);
@@ -188,6 +217,19 @@ TEST_F(InPlaceLyricEditTest, removingTheEditingNoteEndsTheEdit)
 
     EXPECT_EQ(m_scene->lyricEditingNote(), nullptr);
     m_scene->finishLRCEditingNoteEdit();
+    EXPECT_EQ(undoCount(), 0);
+}
+
+// A "-" note's syllable editor shows "-"; closing it unchanged changes nothing.
+TEST_F(InPlaceLyricEditTest, unchangedSyllableEditOfATenutoNoteChangesNothing)
+{
+    const Syllable before = pattern()->getNoteAt(1)->syllable();
+    item(1)->enterSyllableEdit();
+    ASSERT_EQ(item(1)->activeLRCEditItem()->editText(), QStringLiteral("-"));
+
+    item(1)->finishActiveLRCEditNormally();
+
+    EXPECT_EQ(pattern()->getNoteAt(1)->syllable().toString(), before.toString());
     EXPECT_EQ(undoCount(), 0);
 }
 

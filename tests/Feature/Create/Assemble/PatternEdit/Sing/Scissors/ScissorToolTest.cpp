@@ -258,6 +258,41 @@ TEST_F(ScissorToolTest, ACutKeepsTheCurvesAndAnchorsOfBothParts)
     EXPECT_EQ(anchors(), anchorsBefore);
 }
 
+// The right part is made at the place the cut was dragged to: committed as a part moved
+// from where the cut began, it would carry the curves and anchors behind the note along.
+TEST_F(ScissorToolTest, ACutDraggedAwayFromItsStartMovesNoCurves)
+{
+    m_expectedAssertion = QStringLiteral("getMainStudioWidget");
+    pattern()->setParams(sceneTestBundle(0, 480, 0.5f));
+    pattern()->setParams(sceneTestBundle(480, 240, 0.8f));
+    pattern()->pitchDeltaAnchors().insert(
+        QList<AnchorUIInfo> {AnchorUIInfo(520, 61, 0, false), AnchorUIInfo(580, 61.5, 0, false)},
+        nullptr);
+    const auto expectUnmoved = [&] {
+        for (const int tick : {10, 110, 130, 230, 250, 470})
+            EXPECT_FLOAT_EQ(pattern()->getParams(tick, tick).energy.data().value(0), 0.5f) << tick;
+        EXPECT_FLOAT_EQ(pattern()->getParams(500, 500).energy.data().value(0), 0.8f);
+        QList<double> positions;
+        for (const auto &group : pattern()->pitchDeltaAnchors().uiinfo()) {
+            for (const AnchorUIInfo &anchor : group)
+                positions << anchor.pos;
+        }
+        EXPECT_EQ(positions, QList<double>({520, 580}));
+    };
+    const QPoint press = gridPoint(240, 60);
+    QTest::mouseMove(viewport(), press);
+    QTest::mousePress(viewport(), Qt::LeftButton, {}, press);
+    const QPoint drag = gridPoint(120, 60);
+    QTest::mouseMove(viewport(), drag);
+    QTest::mouseRelease(viewport(), Qt::LeftButton, {}, drag);
+    ASSERT_EQ(pattern()->noteCount(), 4);
+    EXPECT_EQ(pattern()->getNoteAt(1)->pos(), 120);
+    EXPECT_EQ(pattern()->getNoteAt(1)->dur(), 360);
+    expectUnmoved();
+    undo()->undo();
+    expectUnmoved();
+}
+
 TEST_F(ScissorToolTest, DraggingMovesTheCutAndTooNearAnEndCutsNothing)
 {
     struct Case
@@ -301,6 +336,46 @@ TEST_F(ScissorToolTest, DraggingMovesTheCutAndTooNearAnEndCutsNothing)
         EXPECT_EQ(notesNow(), before);
         EXPECT_EQ(selected(), QList<int>({2}));
         expectItemsSettled();
+    }
+}
+
+// A tool shortcut while the button is held: the release goes to the new tool, so the cut
+// must not wait for it.
+TEST_F(ScissorToolTest, AToolChangeDuringACutDropsIt)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"pointer tool", [&] { m_state->setMouseModeTool(PianoTools::PMT_Pointer); }},
+        {"pen tool", [&] { m_state->setMouseModeTool(PianoTools::PMT_Pen); }},
+        {"pitch mode", [&] { m_state->setToolMode(PianoTools::PTM_Pitch); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_state->setToolMode(PianoTools::PTM_Mouse);
+        m_state->setMouseModeTool(PianoTools::PMT_Scissors);
+        select({2});
+        undo()->clear();
+        const QList<NoteState> before = notesNow();
+        const QPoint press = gridPoint(240, 60);
+        QTest::mouseMove(viewport(), press);
+        QTest::mousePress(viewport(), Qt::LeftButton, {}, press);
+        const QPoint drag = gridPoint(360, 60);
+        QTest::mouseMove(viewport(), drag);
+        ASSERT_TRUE(m_scene->isNoteSplitting());
+
+        c.change();
+
+        expectItemsSettled();
+        EXPECT_EQ(notesNow(), before);
+        EXPECT_EQ(item(0)->viewEnd(), 480) << "the note shows whole again";
+        EXPECT_EQ(selected(), QList<int>({2})) << "the selection from before the press";
+        QTest::mouseRelease(viewport(), Qt::LeftButton, {}, drag);
+        EXPECT_EQ(notesNow(), before);
+        EXPECT_EQ(undo()->count(), 0);
     }
 }
 
