@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QCursor>
+#include <QScrollBar>
+#include <QTest>
 #include <QList>
 #include <QSize>
 
@@ -108,6 +111,46 @@ protected:
     std::shared_ptr<SingTrack> track() { return scene().track(); }
     std::shared_ptr<SingPattern> pattern() { return scene().pattern(); }
     SingPatternEditGraphicsScene *pianoScene() const { return m_view->scene(); }
+
+    // The energy curve at a pattern tick.
+    float energyAt(int tick)
+    {
+        return pattern()->getParams(tick, tick).energy.data().value(0);
+    }
+    // Every pitch anchor of the pattern as position, pitch, position, pitch ...
+    QList<double> anchorList()
+    {
+        QList<double> list;
+        for (const auto &group : pattern()->pitchDeltaAnchors().uiinfo()) {
+            for (const AnchorUIInfo &anchor : group)
+                list << anchor.pos << anchor.pitch;
+        }
+        return list;
+    }
+
+    // A band drag over the view: press, a move past the drag distance, release. The band
+    // reads the cursor position from the system, so it is put there first.
+    void band(QPoint from, QPoint to)
+    {
+        QWidget *viewport = m_view->viewport();
+        QCursor::setPos(viewport->mapToGlobal(from));
+        QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, from);
+        QCursor::setPos(viewport->mapToGlobal(to));
+        QTest::mouseMove(viewport, to);
+        QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, to);
+    }
+
+    // Grid steps of 120 ticks: two cells a beat, zoomed in far enough that the grid keeps
+    // them; the pattern's start at the left edge. Needs restoresProjectValues().
+    void useGrid120()
+    {
+        Project::instance()->setPianoCells(2);
+        emit m_state->userCellChanged();
+        m_view->setScaleX(10);
+        m_view->alignTickToX(0, 0);
+        m_view->horizontalScrollBar()->setValue(m_view->horizontalScrollBar()->minimum());
+        QCoreApplication::processEvents();
+    }
     SingNoteGraphicsObject *item(int index)
     {
         return pianoScene()->getNoteItemFor(pattern()->getNoteAt(index));

@@ -23,13 +23,6 @@ namespace {
 
 using Resort = SingPatternEditEnums::SingPatternEditSceneResortBase;
 
-// The scissors position freely while this key is held. An exact match: a bit test against
-// its code would also take other special keys that share those bits.
-bool isFreeScissorKey(const QKeyCombination &combination)
-{
-    return combination.key() == Qt::Key_Control;
-}
-
 } // namespace
 
 SingPatternEditGraphicsScene::SingPatternEditGraphicsScene(RIRTimelineScaleXAxisCalculator *calcX,
@@ -57,9 +50,8 @@ SingPatternEditGraphicsScene::SingPatternEditGraphicsScene(RIRTimelineScaleXAxis
         connect(state, &SingPatternEditState::pianoToolBarKeyPressed, this,
             [this](QKeyCombination combination) { keyPressHandler(combination); });
         const auto scissorKey = [this](QKeyCombination combination, int mode) {
-            QPointF scenePos;
-            if (isScissorTool() && isFreeScissorKey(combination) && cursorScenePos(&scenePos))
-                updateScissorToolPosition(scenePos, mode);
+            if (isScissorTool())
+                keyScissorSteps(combination.key(), mode);
         };
         // Free while the key is held, snapped again on its release.
         connect(state, &SingPatternEditState::pianoToolBarKeyPressed, this,
@@ -173,6 +165,13 @@ void SingPatternEditGraphicsScene::viewTakeFocus() const
 {
     if (m_singState && m_singState->view())
         m_singState->view()->setFocus(Qt::OtherFocusReason);
+}
+
+void SingPatternEditGraphicsScene::scrollCaretIntoVision() const
+{
+    SingPatternEditView *view = m_singState ? m_singState->view() : nullptr;
+    if (view && !view->isCaretInVision())
+        view->scrollCaretToHorCenter();
 }
 
 // ---- orders ----------------------------------------------------------------------------------
@@ -414,6 +413,7 @@ void SingPatternEditGraphicsScene::removeNoteItem(SingNoteGraphicsObject *item)
             removeFromSceneUnindexed(item);
         m_noteItems.removeOne(item);
         m_noteItemSet.remove(item);
+        m_lastShadowRevertedNotes.removeOne(item);
         m_noteItemLookupTable.remove(item->note());
         removeFromCache(SingPatternEditEnums::Entity, item, item->note()->pos());
         removeFromCache(SingPatternEditEnums::View, item, item->viewPos());
@@ -436,6 +436,7 @@ void SingPatternEditGraphicsScene::forgetNoteItem(SingNoteGraphicsObject *item)
     if (item == m_lyricEditingNote)
         m_lyricEditingNote = nullptr;
     m_dragCopyPreviewItems.removeOne(item);
+    m_lastShadowRevertedNotes.removeOne(item);
     if (!m_noteItemSet.remove(item))
         return;
     m_noteItems.removeOne(item);

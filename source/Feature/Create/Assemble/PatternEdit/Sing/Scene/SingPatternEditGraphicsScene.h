@@ -367,7 +367,7 @@ private:
     // The pointer, from QCursor::pos(), in scene coordinates; false without a view.
     bool cursorScenePos(QPointF *scenePos) const;
     // The pointer re-evaluates the scissor cut for Control, which suspends snapping.
-    void keyScissorSteps(QKeyEvent *event, int mode);
+    void keyScissorSteps(Qt::Key key, int mode);
     bool isScissorTool() const;
     bool isPitchMode() const;
 
@@ -430,6 +430,8 @@ private:
     // Whether to refuse a request because a note drag is in progress.
     bool refuseWhileDragging() const { return isNoteDragging(); }
     void viewTakeFocus() const;
+    // Scrolls the view to the caret when the caret lies outside it.
+    void scrollCaretIntoVision() const;
 
     RIRPianoScaleYAxisCalculator *m_scaleCalcY = nullptr;
     SingPatternEditState *m_singState = nullptr;

@@ -66,13 +66,6 @@ void addAnchorCommand(
         new NotePitchAnchorCommand(state, changes, parent, false);
 }
 
-void scrollCaretIntoVision(SingPatternEditState *state)
-{
-    SingPatternEditView *view = state ? state->view() : nullptr;
-    if (view && !view->isCaretInVision())
-        view->scrollCaretToHorCenter();
-}
-
 } // namespace
 
 void SingPatternEditGraphicsScene::pasteNotes(int tick)
@@ -188,7 +181,7 @@ void SingPatternEditGraphicsScene::pasteNotes(int tick)
     after.horizontalSelectionExtend = state->getHorizontalExtendFromSelectedNotes(start);
     stack->push(new NoteSelectCommand(state, before, after, nullptr));
     stack->endMacro();
-    scrollCaretIntoVision(state);
+    scrollCaretIntoVision();
 }
 
 void SingPatternEditGraphicsScene::pasteParams(int tick)
@@ -222,7 +215,7 @@ void SingPatternEditGraphicsScene::pasteParams(int tick)
     makeParamsPasteCommand(state, pattern, clip.params, offset, parent);
     new NoteSelectCommand(state, before, after, parent);
     RIRUndoStack::instance()->push(parent);
-    scrollCaretIntoVision(state);
+    scrollCaretIntoVision();
 }
 
 void SingPatternEditGraphicsScene::saveSelectionToClipboard(bool cut)
@@ -281,9 +274,7 @@ void SingPatternEditGraphicsScene::saveSelectionToClipboard(bool cut)
     clip.anchorGroups = pattern->pitchDeltaAnchors().rangeInfo(paramsStart, range.second);
     clipboard->setNotes(clip);
 
-    const SingNoteSelectionSnapshot after = SingNoteSelectionSnapshot::takeSnapshot(state);
-    if (after != before)
-        stack->push(new NoteSelectCommand(state, before, after, nullptr));
+    pushSelectionChange(before);
 
     if (!cut)
         return;
@@ -357,6 +348,6 @@ void SingPatternEditGraphicsScene::deleteSelection()
     } else {
         deleteParamsInSelection();
     }
-    scrollCaretIntoVision(m_singState);
+    scrollCaretIntoVision();
     viewTakeFocus();
 }

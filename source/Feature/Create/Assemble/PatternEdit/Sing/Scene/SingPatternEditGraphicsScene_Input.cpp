@@ -145,7 +145,7 @@ void SingPatternEditGraphicsScene::keyPressEvent(QKeyEvent *event)
         return;
     }
     if (isScissorTool())
-        keyScissorSteps(event, 2);
+        keyScissorSteps(Qt::Key(event->key()), 2);
     if (notePainting)
         return;
     updateDragMoveCursor(event->modifiers());
@@ -167,7 +167,7 @@ void SingPatternEditGraphicsScene::keyReleaseEvent(QKeyEvent *event)
         return;
     }
     if (isScissorTool())
-        keyScissorSteps(event, 1);
+        keyScissorSteps(Qt::Key(event->key()), 1);
     if (notePainting)
         return;
     updateDragMoveCursor(event->modifiers());
@@ -176,10 +176,11 @@ void SingPatternEditGraphicsScene::keyReleaseEvent(QKeyEvent *event)
     QGraphicsScene::keyReleaseEvent(event);
 }
 
-void SingPatternEditGraphicsScene::keyScissorSteps(QKeyEvent *event, int mode)
+void SingPatternEditGraphicsScene::keyScissorSteps(Qt::Key key, int mode)
 {
-    // Control suspends snapping while held; its press and release move the cut mark.
-    if (event->key() != Qt::Key_Control)
+    // Control suspends snapping while held; its press and release move the cut mark. An
+    // exact match: a bit test against its code would also take other special keys.
+    if (key != Qt::Key_Control)
         return;
     QPointF scenePos;
     if (cursorScenePos(&scenePos))

@@ -259,9 +259,7 @@ void SingPatternEditGraphicsScene::splitNote()
     delete right;
 
     stack->push(group);
-    SingPatternEditView *view = state->view();
-    if (view && !view->isCaretInVision())
-        view->scrollCaretToHorCenter();
+    scrollCaretIntoVision();
     viewTakeFocus();
 }
 

@@ -70,13 +70,7 @@ protected:
     void SetUp() override
     {
         RoutingFixture::SetUp();
-        Project::instance()->setPianoCells(2); // 120-tick steps when zoomed in
-        emit m_state->userCellChanged();
-        // Wide enough for 120-tick cells; the notes from the left edge.
-        m_view->setScaleX(10);
-        m_view->alignTickToX(0, 0);
-        m_view->horizontalScrollBar()->setValue(m_view->horizontalScrollBar()->minimum());
-        QCoreApplication::processEvents();
+        useGrid120();
         ASSERT_EQ(m_state->scaleCalcX()->cellSpacing(), 120);
         m_scene->clearSelection();
         undo()->clear();
@@ -115,16 +109,6 @@ protected:
         return std::prev(it).value();
     }
 
-    // A band drag: press, a move past the drag distance, release. The band reads the cursor
-    // position from the system, so it is put there first.
-    void band(QPoint from, QPoint to)
-    {
-        QCursor::setPos(viewport()->mapToGlobal(from));
-        QTest::mousePress(viewport(), Qt::LeftButton, Qt::NoModifier, from);
-        QCursor::setPos(viewport()->mapToGlobal(to));
-        QTest::mouseMove(viewport(), to);
-        QTest::mouseRelease(viewport(), Qt::LeftButton, Qt::NoModifier, to);
-    }
 
     QMap<int, PatternRecord> m_records;
 };

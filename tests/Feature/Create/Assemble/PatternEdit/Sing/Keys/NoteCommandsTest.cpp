@@ -133,25 +133,15 @@ TEST_F(NoteCommandsTest, SplitKeepsTheCurvesAndAnchorsUnderTheRightPart)
     pattern()->pitchDeltaAnchors().insert(
         QList<AnchorUIInfo> {AnchorUIInfo(2000, 60.5, 0, false), AnchorUIInfo(2300, 61, 0, false)},
         nullptr);
-    const auto energyAt
-        = [&](int tick) { return pattern()->getParams(tick, tick).energy.data().value(0); };
-    const auto anchors = [&] {
-        QList<double> list;
-        for (const auto &group : pattern()->pitchDeltaAnchors().uiinfo()) {
-            for (const AnchorUIInfo &anchor : group)
-                list << anchor.pos << anchor.pitch;
-        }
-        return list;
-    };
     const auto expectCurvesKept = [&](const char *when) {
         for (const int tick : {1935, 2050, 2150, 2390})
             EXPECT_FLOAT_EQ(energyAt(tick), 0.5f) << when << " " << tick;
     };
-    const QList<double> anchorsBefore = anchors();
+    const QList<double> anchorsBefore = anchorList();
     ASSERT_EQ(anchorsBefore.size(), 4);
     const auto expectAnchorsKept = [&](const char *when) {
         // The curve may gain a point where the split divides it; its own points stay.
-        const QList<double> now = anchors();
+        const QList<double> now = anchorList();
         for (int i = 0; i < anchorsBefore.size(); i += 2) {
             bool found = false;
             for (int j = 0; j + 1 < now.size(); j += 2)
@@ -170,7 +160,7 @@ TEST_F(NoteCommandsTest, SplitKeepsTheCurvesAndAnchorsUnderTheRightPart)
     undo()->undo();
     ASSERT_EQ(pattern()->notes().size(), 5);
     expectCurvesKept("undone");
-    EXPECT_EQ(anchors(), anchorsBefore);
+    EXPECT_EQ(anchorList(), anchorsBefore);
 
     undo()->redo();
     expectCurvesKept("redone");

@@ -45,13 +45,7 @@ protected:
     void SetUp() override
     {
         RoutingFixture::SetUp();
-        Project::instance()->setPianoCells(2); // 120-tick steps when zoomed in
-        emit m_state->userCellChanged();
-        // Wide enough for 120-tick cells; the notes from the left edge.
-        m_view->setScaleX(10);
-        m_view->alignTickToX(0, 0);
-        m_view->horizontalScrollBar()->setValue(m_view->horizontalScrollBar()->minimum());
-        QCoreApplication::processEvents();
+        useGrid120();
         ASSERT_EQ(m_state->scaleCalcX()->cellSpacing(), 120);
         m_state->setMouseModeTool(PianoTools::PMT_Scissors);
         ASSERT_EQ(m_state->toolMode(), PianoTools::PTM_Mouse);
@@ -223,17 +217,7 @@ TEST_F(ScissorToolTest, ACutKeepsTheCurvesAndAnchorsOfBothParts)
     pattern()->pitchDeltaAnchors().insert(
         QList<AnchorUIInfo> {AnchorUIInfo(100, 60.5, 0, false), AnchorUIInfo(400, 61, 0, false)},
         nullptr);
-    const auto energyAt
-        = [&](int tick) { return pattern()->getParams(tick, tick).energy.data().value(0); };
-    const auto anchors = [&] {
-        QList<double> list;
-        for (const auto &group : pattern()->pitchDeltaAnchors().uiinfo()) {
-            for (const AnchorUIInfo &anchor : group)
-                list << anchor.pos << anchor.pitch;
-        }
-        return list;
-    };
-    const QList<double> anchorsBefore = anchors();
+    const QList<double> anchorsBefore = anchorList();
     ASSERT_EQ(anchorsBefore.size(), 4);
 
     const QPoint point = gridPoint(240, 60);
@@ -243,7 +227,7 @@ TEST_F(ScissorToolTest, ACutKeepsTheCurvesAndAnchorsOfBothParts)
     for (const int tick : {10, 200, 260, 470})
         EXPECT_FLOAT_EQ(energyAt(tick), 0.5f) << tick;
     // The curve may gain a point where the cut splits it; its own points stay.
-    const QList<double> anchorsCut = anchors();
+    const QList<double> anchorsCut = anchorList();
     for (int i = 0; i < anchorsBefore.size(); i += 2) {
         bool found = false;
         for (int j = 0; j + 1 < anchorsCut.size(); j += 2)
@@ -255,7 +239,7 @@ TEST_F(ScissorToolTest, ACutKeepsTheCurvesAndAnchorsOfBothParts)
     undo()->undo();
     for (const int tick : {10, 200, 260, 470})
         EXPECT_FLOAT_EQ(energyAt(tick), 0.5f) << tick;
-    EXPECT_EQ(anchors(), anchorsBefore);
+    EXPECT_EQ(anchorList(), anchorsBefore);
 }
 
 // The right part is made at the place the cut was dragged to: committed as a part moved

@@ -54,16 +54,6 @@ protected:
         return QPoint(int(std::round(x)), int(std::round(y)));
     }
 
-    // A band drag: press, a move past the drag distance, release. The band reads the cursor
-    // position from the system, so it is put there first.
-    void band(QPoint from, QPoint to)
-    {
-        QCursor::setPos(viewport()->mapToGlobal(from));
-        QTest::mousePress(viewport(), Qt::LeftButton, Qt::NoModifier, from);
-        QCursor::setPos(viewport()->mapToGlobal(to));
-        QTest::mouseMove(viewport(), to);
-        QTest::mouseRelease(viewport(), Qt::LeftButton, Qt::NoModifier, to);
-    }
 
     void SetUp() override
     {
