@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 #include <QCursor>
+#include <QGuiApplication>
+#include <QWidget>
 #include <QScrollBar>
 #include <QTest>
 #include <QList>
@@ -100,6 +102,11 @@ protected:
             Project::instance()->setPianoCells(m_savedPianoCells);
             Project::instance()->setDuration(m_savedDuration);
         }
+        // Simulated key events set the application's modifier state; a test that ends with
+        // Command held would switch snapping off in the next one.
+        QWidget sink;
+        QTest::keyRelease(&sink, Qt::Key_Control, Qt::NoModifier);
+        EXPECT_EQ(QGuiApplication::keyboardModifiers(), Qt::NoModifier);
         for (const QString &line : m_log.messages()) {
             if (!line.contains(QStringLiteral("!!A_ASSERT failed")) || m_allowAssertions)
                 continue;

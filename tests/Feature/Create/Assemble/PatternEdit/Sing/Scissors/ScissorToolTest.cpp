@@ -65,6 +65,13 @@ protected:
         return QPointF(m_scene->getPaintXForTick(tick + 0.5),
             m_view->scaleCalcY()->getPaintYForSemitone(pitch + 0.5));
     }
+    // A pointer move that always reaches the scene: Qt drops a move to where the pointer
+    // already is, which the previous test may have left it.
+    void pointerTo(QPoint point)
+    {
+        QTest::mouseMove(viewport(), point + QPoint(0, 2));
+        QTest::mouseMove(viewport(), point);
+    }
     void hover(int tick, int pitch, int mode)
     {
         m_scene->updateScissorToolPosition(scenePoint(tick, pitch), mode);
@@ -180,7 +187,7 @@ TEST_F(ScissorToolTest, ACutKeepsTheLyricLeftAndAddsATenutoRightInOneStep)
     undo()->clear();
     const QList<NoteState> before = notesNow();
     const QPoint point = gridPoint(240, 60);
-    QTest::mouseMove(viewport(), point);
+    hover(240, 60, 0);
     ASSERT_EQ(m_scene->scissorHoverTick(), 240);
 
     QTest::mousePress(viewport(), Qt::LeftButton, {}, point);
@@ -221,7 +228,7 @@ TEST_F(ScissorToolTest, ACutKeepsTheCurvesAndAnchorsOfBothParts)
     ASSERT_EQ(anchorsBefore.size(), 4);
 
     const QPoint point = gridPoint(240, 60);
-    QTest::mouseMove(viewport(), point);
+    pointerTo(point);
     QTest::mouseClick(viewport(), Qt::LeftButton, {}, point);
     ASSERT_EQ(pattern()->noteCount(), 4);
     for (const int tick : {10, 200, 260, 470})
@@ -264,7 +271,7 @@ TEST_F(ScissorToolTest, ACutDraggedAwayFromItsStartMovesNoCurves)
         EXPECT_EQ(positions, QList<double>({520, 580}));
     };
     const QPoint press = gridPoint(240, 60);
-    QTest::mouseMove(viewport(), press);
+    pointerTo(press);
     QTest::mousePress(viewport(), Qt::LeftButton, {}, press);
     const QPoint drag = gridPoint(120, 60);
     QTest::mouseMove(viewport(), drag);
@@ -296,7 +303,7 @@ TEST_F(ScissorToolTest, DraggingMovesTheCutAndTooNearAnEndCutsNothing)
         undo()->clear();
         const QList<NoteState> before = notesNow();
         const QPoint press = gridPoint(240, 60);
-        QTest::mouseMove(viewport(), press);
+        pointerTo(press);
         QTest::mousePress(viewport(), Qt::LeftButton, {}, press);
         const QPoint drag = gridPoint(c.dragTick, 60);
         QTest::mouseMove(viewport(), drag);
@@ -345,7 +352,7 @@ TEST_F(ScissorToolTest, AToolChangeDuringACutDropsIt)
         undo()->clear();
         const QList<NoteState> before = notesNow();
         const QPoint press = gridPoint(240, 60);
-        QTest::mouseMove(viewport(), press);
+        pointerTo(press);
         QTest::mousePress(viewport(), Qt::LeftButton, {}, press);
         const QPoint drag = gridPoint(360, 60);
         QTest::mouseMove(viewport(), drag);
@@ -366,7 +373,7 @@ TEST_F(ScissorToolTest, AToolChangeDuringACutDropsIt)
 TEST_F(ScissorToolTest, APressOffANoteOrWithAnotherButtonCutsNothing)
 {
     const QPoint empty = gridPoint(720, 70);
-    QTest::mouseMove(viewport(), empty);
+    pointerTo(empty);
     QTest::mouseClick(viewport(), Qt::LeftButton, {}, empty);
     EXPECT_EQ(pattern()->noteCount(), 3);
     EXPECT_EQ(undo()->count(), 0);
@@ -520,6 +527,7 @@ TEST_F(ScissorToolTest, AMarkWhoseNoteWentIsReEvaluatedAtThePointer)
     render();
     EXPECT_EQ(m_scene->scissorHoverTick(), 1200);
     EXPECT_EQ(m_scene->scissorHoverNote(), item(1));
+    QTest::mouseMove(viewport(), point);
 }
 
 } // namespace
