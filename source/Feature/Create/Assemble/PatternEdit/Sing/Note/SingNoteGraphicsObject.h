@@ -90,6 +90,7 @@ public:
     // A copy drawn while a note block is dragged with Option/Alt; never a registered item.
     bool isDragCopyPreviewItem() const { return m_dragCopyPreviewItem; }
     void setDragCopyPreviewItem(bool copy) { m_dragCopyPreviewItem = copy; }
+
     // ---- in-place lyric editing ---------------------------------------------------------
 
     // The in-place lyric edit item; null when the note is not edited in place.
@@ -118,8 +119,6 @@ Q_SIGNALS:
     void activeLRCEditItemChanged();
 
 public:
-
-    // ---- end of in-place lyric editing ---------------------------------------------------
 
     // ---- preview --------------------------------------------------------------------
 
@@ -190,8 +189,6 @@ public:
     // Deletes the note in preview, taking it out of its note group.
     void previewUserDelete();
 
-    // ---- end of moves and clips ----------------------------------------------------------
-
     // ---- exclusivity ---------------------------------------------------------------------
 
     // Where this item's note group and another overlap, the earlier group ends where the
@@ -213,8 +210,6 @@ public:
     // This item's group in that sense; an item whose note a commit adds is a group of its
     // own, a deleted or covered one has none (empty).
     SingNoteGroupUI exclusiveNoteGroup() const;
-
-    // ---- end of exclusivity ----------------------------------------------------------------
 
     // ---- shadows and settling ---------------------------------------------------------
 
@@ -281,8 +276,6 @@ private:
 
     // Where this note started when the present horizontal move began; -1 outside one.
     int m_pressStartTick = -1;
-
-    // ---- exclusivity (private) ------------------------------------------------------------
 
     // ---- in-place lyric editing (private) -------------------------------------------------
 

@@ -300,8 +300,6 @@ public:
     // A cut is between its press and its release.
     bool isNoteSplitting() const { return m_noteSplitting; }
 
-    // ---- end of tool sections ---------------------------------------------------------------
-
 Q_SIGNALS:
     void pressSelectBeginPitchChanged();
     void pressSelectEndPitchChanged();
@@ -386,14 +384,10 @@ private:
     // Pushes the change since before, if any.
     void pushSelectionChange(const SingNoteSelectionSnapshot &before);
 
-    // ---- pen (private) ----------------------------------------------------------------------
-
     // ---- clipboard (private) ----------------------------------------------------------------
 
     // The delete request: the selected notes and the curves of the range, or the curves only.
     void deleteSelection();
-
-    // ---- lyric entry (private) --------------------------------------------------------------
 
     // ---- scissors (private) -----------------------------------------------------------------
 
