@@ -99,6 +99,11 @@ SingPatternEditState *SingPatternEditState::aliveObject()
     return s_aliveSingState;
 }
 
+SingPatternEditState *SingPatternEditState::aliveObjectIfAny()
+{
+    return s_aliveSingState;
+}
+
 // ---- pattern -------------------------------------------------------------------------------
 
 void SingPatternEditState::setCurrPattern(

@@ -48,6 +48,8 @@ public:
 
     // The alive state; logs an assertion and gives null when none is alive.
     static SingPatternEditState *aliveObject();
+    // The same without the assertion, for callers that also run while no editor exists.
+    static SingPatternEditState *aliveObjectIfAny();
 
     // ---- pattern -------------------------------------------------------------------------
 

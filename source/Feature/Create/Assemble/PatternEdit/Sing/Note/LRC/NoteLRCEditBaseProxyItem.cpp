@@ -116,6 +116,22 @@ QString NoteLRCEditSyllableProxyItem::entityText() const
     return singNote->effectiveSyllable().toString();
 }
 
+bool NoteLRCEditSyllableProxyItem::isEditingContentValid() const
+{
+    if (!isVisible() || !isEditingActive())
+        return true;
+    const std::shared_ptr<SingNote> singNote = note() ? note()->note() : nullptr;
+    if (!singNote)
+        return true;
+    const QString text = editText().trimmed();
+    // Empty drops the note's own syllable; a tenuto note's "-" is its starting text.
+    if (text.isEmpty() || (singNote->isTenutoNote() && text == QLatin1String("-")))
+        return true;
+    Syllable syllable;
+    return syllable.parseString(singNote->language(), text)
+        && syllable.isValidFor(singNote->language());
+}
+
 void NoteLRCEditSyllableProxyItem::hintUserForInvalidSyllableIfNeeded()
 {
     // The shake that points at the invalid phonemes comes with the phoneme editor widget.

@@ -77,6 +77,9 @@ public:
     explicit NoteLRCEditSyllableProxyItem(SingNoteGraphicsObject *note);
 
     QString entityText() const override;
+    // Whether the typed phonemes form a syllable of the note's language; true while this
+    // editor is not open, so a closed editor never blocks playback.
+    bool isEditingContentValid() const;
     // Hints the user when the edited syllable is not valid.
     void hintUserForInvalidSyllableIfNeeded();
 

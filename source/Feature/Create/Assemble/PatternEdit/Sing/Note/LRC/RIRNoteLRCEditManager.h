@@ -6,6 +6,11 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
+#include <unordered_set>
+
+class SingNote;
+class SingPatternEditState;
 
 // What the lyric box starts with: the text and how many notes it will be filled onto.
 struct LRCEditDialogBootstrapInfo
@@ -17,9 +22,11 @@ struct LRCEditDialogBootstrapInfo
     int nonTenutoNoteCount = 0;
 };
 
-// The studio-wide keeper of lyric editing: the lyric box's two options and the requests to
-// open it. Until the box itself exists a request stays open until answerLyricEdit() closes
-// it, as the box would. Application singleton; GUI thread only.
+// The studio-wide keeper of lyric editing: the lyric box's two options (skip tenuto kept in
+// the user-defaults file "note_lyric_edit"), the requests to open the box, and the registry
+// of notes whose phonemes may be illegal for their language, which holds playback and new
+// in-place editors back. Until the box itself exists a request stays open until
+// answerLyricEdit() closes it, as the box would. Application singleton; GUI thread only.
 class RIRNoteLRCEditManager : public QObject
 {
     Q_OBJECT
@@ -27,15 +34,20 @@ class RIRNoteLRCEditManager : public QObject
 public:
     using FinishCallback = std::function<void(bool accepted, const QString &lyric)>;
 
+    static inline const QString kConfigFile = QStringLiteral("note_lyric_edit");
+    static inline const QString kConfigGroup = QStringLiteral("NoteLRCEditDialog");
+    static inline const QString kSkipTenutoKey = QStringLiteral("ShouldSkipTenuto");
+
     static RIRNoteLRCEditManager *instance();
+    static QString getConfigPath();
 
     explicit RIRNoteLRCEditManager(QObject *parent = nullptr);
     ~RIRNoteLRCEditManager() override;
 
-    // Leave "-" notes out when filling the box's text.
+    // Leave "-" notes out when filling the box's text. A change is written at once.
     bool shouldSkipTenuto() const { return m_shouldSkipTenuto; }
     void setShouldSkipTenuto(bool skip);
-    // Go on filling the notes after the edited ones with the text left over.
+    // Go on filling the notes after the edited ones with the text left over. Not kept.
     bool shouldContinueFill() const { return m_shouldContinueFill; }
     void setShouldContinueFill(bool continueFill);
 
@@ -43,6 +55,25 @@ public:
     // unless context is destroyed first.
     void openLyricEditDialog(
         const LRCEditDialogBootstrapInfo &info, QObject *context, FinishCallback callback);
+
+    // An in-place lyric or phoneme editor is open in the piano roll.
+    bool isLyricEditing() const;
+    // False while the open phoneme editor holds an invalid text (the registry is then left
+    // alone) or a registered note is still illegal. Notes made legal, cleared or no longer
+    // in the project leave the registry here.
+    bool isSyllableLegal();
+
+    void registerMaybeIllegalSyllableNote(const std::shared_ptr<SingNote> &note);
+    bool containsMaybeIllegalSyllableNote(const std::shared_ptr<SingNote> &note) const;
+    void removeMaybeIllegalSyllableNote(const std::shared_ptr<SingNote> &note);
+    void clearMaybleIllegalSyllableCheckNotes();
+    // Rebuilds the registry from every note of every sing track of the current project.
+    void checkProjectForMaybeIllegalSyllableNotes();
+
+    // Registers the editor's added, re-lyricked and re-languaged notes and forgets its
+    // deleted ones. The studio's editor is handed in once the studio exists; an editor built
+    // outside a studio is handed in by its owner. One editor at a time.
+    void followSingPatternEditState(SingPatternEditState *state);
 
     // The record of the last box opened (default-constructed before the first).
     LRCEditDialogBootstrapInfo lastBootstrapInfo() const { return m_lastBootstrapInfo; }
@@ -66,8 +97,15 @@ private:
         FinishCallback callback;
     };
 
+    // Set phonemes that the note's language does not know.
+    static bool isSyllableSetAndMaybeIllegal(const SingNote &note);
+    void registerIfMaybeIllegal(const std::shared_ptr<SingNote> &note);
+
     bool m_shouldSkipTenuto = false;
     bool m_shouldContinueFill = false;
     LRCEditDialogBootstrapInfo m_lastBootstrapInfo;
     QList<OpenRequest> m_openRequests;
+    // Held shared: a note deleted meanwhile stays readable until it leaves.
+    std::unordered_set<std::shared_ptr<SingNote>> m_maybeIllegalNotes;
+    QPointer<SingPatternEditState> m_followedState;
 };
