@@ -19,6 +19,7 @@
 #include "Component/Project/SingNote.h"
 #include "Component/Project/Track/SingTrack.h"
 #include "Component/Service/Synthesis/SingingVoiceSynthesis/SVSTestSupport.h"
+#include "Feature/Create/Assemble/Common/Timeline/TimelineGlobalState.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/Note/SingNoteGraphicsObject.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/Scene/SingPatternEditGraphicsScene.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/SingPatternEditState/SingPatternEditState.h"
@@ -64,6 +65,8 @@ protected:
         options.patternDur = patternDur();
         options.notes = notes();
         makeScene(options);
+        // The caret is global: one left inside the pattern by the test before would be drawn.
+        TimelineGlobalState::instance()->reset();
         if (restoresProjectValues()) {
             m_savedPianoCells = Project::instance()->pianoCells();
             m_savedDuration = Project::instance()->duration();
