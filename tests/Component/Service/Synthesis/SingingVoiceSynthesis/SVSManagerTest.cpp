@@ -100,14 +100,7 @@ protected:
                     pieces.append(piece);
             }
             m_manager->clear();
-            EXPECT_TRUE(qovtest::waitUntil(
-                [&] {
-                    for (const QPointer<SVSPiece> &piece : pieces)
-                        if (piece)
-                            return false;
-                    return true;
-                },
-                15000));
+            EXPECT_TRUE(qovtest::waitUntilAllDestroyed(pieces, 15000));
             m_manager.reset();
         }
         RIRAudioEngine::instance()->setPlayingForTests(false);

@@ -40,10 +40,23 @@ bool copyNoteClip(NoteClip *clip)
     return true;
 }
 
-void shiftAnchorGroup(QList<AnchorUIInfo> &group, double offset)
+// Writes the clip's anchor groups, moved by offset, into the pattern's anchors: each
+// replacing what lies under it (cover) or added beside it; gives what changed.
+QList<AnchorChangeInfo *> placeAnchorGroups(
+    AnchorGroups &anchors, const QList<QList<AnchorUIInfo>> &groups, double offset, bool cover)
 {
-    for (AnchorUIInfo &anchor : group)
-        anchor.pos += offset;
+    QList<AnchorChangeInfo *> changes;
+    for (QList<AnchorUIInfo> group : groups) {
+        if (group.isEmpty())
+            continue;
+        for (AnchorUIInfo &anchor : group)
+            anchor.pos += offset;
+        if (cover)
+            anchors.cover({group}, &changes);
+        else
+            anchors.insert(group, &changes);
+    }
+    return changes;
 }
 
 // The pattern's present curves where the clip's curves land, replaced by them.
@@ -156,14 +169,8 @@ void SingPatternEditGraphicsScene::pasteNotes(int tick)
     auto *group = new NoteCommandGroup(state, nullptr);
     commitPreviews(group);
 
-    QList<AnchorChangeInfo *> anchorChanges;
-    AnchorGroups &anchors = pattern->pitchDeltaAnchors();
-    for (QList<AnchorUIInfo> anchorGroup : std::as_const(clip.anchorGroups)) {
-        if (anchorGroup.isEmpty())
-            continue;
-        shiftAnchorGroup(anchorGroup, offset);
-        anchors.cover({anchorGroup}, &anchorChanges);
-    }
+    const QList<AnchorChangeInfo *> anchorChanges
+        = placeAnchorGroups(pattern->pitchDeltaAnchors(), clip.anchorGroups, offset, true);
     addAnchorCommand(state, anchorChanges, group);
     makeParamsPasteCommand(state, pattern, clip.params, offset, group);
 
@@ -195,14 +202,8 @@ void SingPatternEditGraphicsScene::pasteParams(int tick)
         return;
     const double offset = double(tick) - clip.range.start;
 
-    QList<AnchorChangeInfo *> anchorChanges;
-    AnchorGroups &anchors = pattern->pitchDeltaAnchors();
-    for (QList<AnchorUIInfo> anchorGroup : std::as_const(clip.anchorGroups)) {
-        if (anchorGroup.isEmpty())
-            continue;
-        shiftAnchorGroup(anchorGroup, offset);
-        anchors.insert(anchorGroup, &anchorChanges);
-    }
+    const QList<AnchorChangeInfo *> anchorChanges
+        = placeAnchorGroups(pattern->pitchDeltaAnchors(), clip.anchorGroups, offset, false);
 
     const SingNoteSelectionSnapshot before = SingNoteSelectionSnapshot::takeSnapshot(state);
     clearSelection();

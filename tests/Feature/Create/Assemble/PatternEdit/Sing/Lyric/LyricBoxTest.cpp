@@ -27,9 +27,9 @@ void PrintTo(const BoxTextCase &boxCase, std::ostream *os)
 class LyricBoxTextTest : public LyricFixture, public ::testing::WithParamInterface<BoxTextCase>
 {
 protected:
-    QList<LyricSpec> lyricSpecs() const override
+    QList<NoteLyric> noteLyrics() const override
     {
-        QList<LyricSpec> specs;
+        QList<NoteLyric> specs;
         for (const auto &[lyric, language] : GetParam().notes)
             specs.append({lyric, language});
         return specs;

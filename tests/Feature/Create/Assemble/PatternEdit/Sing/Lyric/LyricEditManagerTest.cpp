@@ -24,7 +24,7 @@ Syllable phonemes(Language language, const char *text)
 class LyricEditManagerTest : public LyricFixture
 {
 protected:
-    QList<LyricSpec> lyricSpecs() const override
+    QList<NoteLyric> noteLyrics() const override
     {
         return {{QStringLiteral("la")}, {QStringLiteral("ma")}, {QStringLiteral("ni")},
             {QStringLiteral("-")}};

@@ -7,19 +7,19 @@
 #include "Feature/Create/Assemble/PatternEdit/Sing/Note/LRC/RIRNoteLRCEditManager.h"
 
 // A shown piano roll whose pattern holds 480-tick notes end to end with the lyrics
-// lyricSpecs() gives (Chinese unless the spec says otherwise). The lyric manager starts
+// noteLyrics() gives (Chinese unless the entry names another language). The lyric manager starts
 // with both options off and no open box, and is left that way.
 class LyricFixture : public RoutingFixture
 {
 protected:
-    struct LyricSpec
+    struct NoteLyric
     {
         QString lyric;
         LanguageNS::Language language = LanguageNS::Language::CHN;
     };
 
     // 啦 - 哩 吗 - 你 -
-    virtual QList<LyricSpec> lyricSpecs() const
+    virtual QList<NoteLyric> noteLyrics() const
     {
         return {{QStringLiteral("啦")}, {QStringLiteral("-")}, {QStringLiteral("哩")},
             {QStringLiteral("吗")}, {QStringLiteral("-")}, {QStringLiteral("你")},
@@ -29,7 +29,7 @@ protected:
     QList<SVSTestSupport::NoteSpec> notes() const override
     {
         QList<SVSTestSupport::NoteSpec> specs;
-        const QList<LyricSpec> lyrics = lyricSpecs();
+        const QList<NoteLyric> lyrics = noteLyrics();
         for (qsizetype i = 0; i < lyrics.size(); ++i) {
             SVSTestSupport::NoteSpec spec = SVSTestSupport::span(int(i) * 480, 480);
             spec.lyric = lyrics.at(i).lyric;

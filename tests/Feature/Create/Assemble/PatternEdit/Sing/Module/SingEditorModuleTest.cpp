@@ -321,14 +321,7 @@ protected:
             for (SVSPiece *piece : m_group->pieces())
                 pieces.append(piece);
             SVSManager::instance()->removeGroup(pattern());
-            EXPECT_TRUE(qovtest::waitUntil(
-                [&] {
-                    for (const QPointer<SVSPiece> &piece : pieces)
-                        if (piece)
-                            return false;
-                    return true;
-                },
-                15000));
+            EXPECT_TRUE(qovtest::waitUntilAllDestroyed(pieces, 15000));
         }
         SingEditorModuleTest::TearDown();
         m_serverUrl.reset();
