@@ -188,6 +188,8 @@ public:
     void rightClip(int ticks);
     // Deletes the note in preview, taking it out of its note group.
     void previewUserDelete();
+    // The preview shows no shadow: its shadow is the block itself.
+    void dropPreviewShadow();
 
     // ---- exclusivity ---------------------------------------------------------------------
 
@@ -266,8 +268,6 @@ private:
     void vMoveMusicalScaleFoldOnImpl(const NoteItemList &items, int rows);
     // The unselected notes of this note's group close up to its selected runs.
     void innerGroupExclusive();
-    // The preview shows no shadow: its shadow is the block itself.
-    void dropPreviewShadow();
     // Items of the scene plus extra ones, ordered by committed position.
     NoteItemList withShadowReverted(
         const NoteItemList &items, const NoteItemList &extra, bool extraBeforeSelected) const;

@@ -230,12 +230,8 @@ void SingPatternEditGraphicsScene::addNewNoteToGroup(
 
     // The group stays one gapless run: nothing of it is left to come back as a shadow.
     for (SingNoteGraphicsObject *item : items) {
-        if (!item->isPreview() || item->isPreviewDelete())
-            continue;
-        if (item->viewShadowPosSnapshot() != item->viewPos())
-            item->setPreviewShadowPosSnapshot(item->viewPos());
-        if (item->viewShadowDur() != item->viewDur())
-            item->setPreviewShadowDur(item->viewDur());
+        if (item->isPreview() && !item->isPreviewDelete())
+            item->dropPreviewShadow();
     }
 }
 
