@@ -93,8 +93,11 @@ QString SystemMenuCenter::caption(SystemMenuAction::ActionType type)
     case SystemMenuAction::ApplyLoopRange:
         text = "设置循环段";
         break;
+    case SystemMenuAction::EditWord:
+        text = "编辑歌词";
+        break;
     default:
-        // Undo, Redo, EditWord and Merge get their captions with the application menu.
+        // Undo, Redo and Merge get their captions with the application menu.
         break;
     }
     return text ? QCoreApplication::translate("SystemMenuCenter", text) : QString();

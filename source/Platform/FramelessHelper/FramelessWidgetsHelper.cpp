@@ -1,6 +1,10 @@
 #include "Platform/FramelessHelper/FramelessWidgetsHelper.h"
 
+#include <QMouseEvent>
 #include <QWidget>
+
+#include "Base/Core/Log/QOVLog.h"
+#include "Platform/FramelessHelper/Utils.h"
 
 FramelessWidgetsHelper *FramelessWidgetsHelper::get(QObject *object)
 {
@@ -40,4 +44,70 @@ void FramelessWidgetsHelper::setSystemButton(QWidget *button, SystemButtonType t
 QWidget *FramelessWidgetsHelper::systemButton(SystemButtonType type) const
 {
     return m_systemButtons.value(static_cast<int>(type)).data();
+}
+
+void FramelessWidgetsHelper::extendsContentIntoTitleBar(bool extend)
+{
+    m_contentExtended = extend;
+    if (QWidget *win = window())
+        win->setWindowFlag(Qt::FramelessWindowHint, extend);
+}
+
+void FramelessWidgetsHelper::setTitleBarWidget(QWidget *titleBar)
+{
+    if (titleBar == m_titleBar)
+        return;
+    if (m_titleBar)
+        m_titleBar->removeEventFilter(this);
+    m_titleBar = titleBar;
+    if (titleBar)
+        titleBar->installEventFilter(this);
+}
+
+void FramelessWidgetsHelper::setHitTestVisible(QWidget *widget, bool visible)
+{
+    if (!widget)
+        return;
+    m_hitTestVisible.removeAll(nullptr);
+    const bool known = m_hitTestVisible.contains(widget);
+    if (visible && !known)
+        m_hitTestVisible.append(widget);
+    else if (!visible && known)
+        m_hitTestVisible.removeAll(widget);
+}
+
+bool FramelessWidgetsHelper::isHitTestVisible(QWidget *widget) const
+{
+    return widget && m_hitTestVisible.contains(widget);
+}
+
+void FramelessWidgetsHelper::setBlurBehindWindowEnabled(bool enabled)
+{
+    if (enabled == m_blurBehindWindow)
+        return;
+    m_blurBehindWindow = enabled;
+    if (enabled)
+        QOV_LOG_INFO << "blur behind window asked; this platform draws no blur";
+}
+
+bool FramelessWidgetsHelper::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_titleBar || event->type() != QEvent::MouseButtonPress)
+        return QObject::eventFilter(watched, event);
+    const auto *mouse = static_cast<QMouseEvent *>(event);
+    if (mouse->button() != Qt::LeftButton || isOnHitTestVisibleWidget(mouse->globalPosition()))
+        return false;
+    // Utils refuses a window that is not shown; the press then stays the widget's.
+    return FramelessHelper::Utils::startSystemMove(window(), mouse->globalPosition());
+}
+
+bool FramelessWidgetsHelper::isOnHitTestVisibleWidget(const QPointF &globalPos) const
+{
+    const QPoint point = globalPos.toPoint();
+    for (const QPointer<QWidget> &widget : m_hitTestVisible) {
+        if (widget && widget->isVisible()
+            && widget->rect().contains(widget->mapFromGlobal(point)))
+            return true;
+    }
+    return false;
 }

@@ -1,14 +1,17 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
 #include <QObject>
+#include <QPointF>
 #include <QPointer>
 
 class QWidget;
 
 // Our stand-in for the frameless-window kit's per-window object: it records which widgets
-// act as the window's own system buttons. One per top-level window, a child of that window.
-// GUI thread only.
+// act as the window's own system buttons, draws the window without the system frame, and
+// lets a widget of the window's own act as its title bar. One per top-level window, a child
+// of that window. GUI thread only.
 class FramelessWidgetsHelper : public QObject
 {
     Q_OBJECT
@@ -36,6 +39,35 @@ public:
     // The button declared with the kind, or null.
     QWidget *systemButton(SystemButtonType type) const;
 
+    // Drops the system frame so that the window's content reaches its top edge. Changing
+    // window flags hides a shown window, as Qt does: call it before showing.
+    void extendsContentIntoTitleBar(bool extend = true);
+    bool isContentExtendedIntoTitleBar() const { return m_contentExtended; }
+
+    // A left press on titleBar (or on a child that leaves the press to it) moves the window
+    // with the mouse (FramelessHelper::Utils::startSystemMove). Null stops that.
+    void setTitleBarWidget(QWidget *titleBar);
+    QWidget *titleBarWidget() const { return m_titleBar.data(); }
+    // A hit-test visible widget inside the title bar keeps its own clicks: a press on it never
+    // moves the window, also when the widget leaves the press to its parent.
+    void setHitTestVisible(QWidget *widget, bool visible = true);
+    bool isHitTestVisible(QWidget *widget) const;
+
+    // Whether the window asks for the desktop to be blurred behind it. X11 offers no blur, so
+    // here this is a wish that the window's translucent background shows as plain.
+    void setBlurBehindWindowEnabled(bool enabled);
+    bool isBlurBehindWindowEnabled() const { return m_blurBehindWindow; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    // Whether globalPos lies on a shown hit-test visible widget.
+    bool isOnHitTestVisibleWidget(const QPointF &globalPos) const;
+
     QHash<int, QPointer<QWidget>> m_systemButtons;
+    QPointer<QWidget> m_titleBar;
+    QList<QPointer<QWidget>> m_hitTestVisible;
+    bool m_contentExtended = false;
+    bool m_blurBehindWindow = false;
 };

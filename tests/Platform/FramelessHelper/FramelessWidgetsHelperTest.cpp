@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
 #include <QWidget>
 
 #include "Platform/FramelessHelper/FramelessWidgetsHelper.h"
+#include "Platform/FramelessHelper/Utils.h"
 
 using Type = FramelessWidgetsHelper::SystemButtonType;
 
@@ -42,4 +47,110 @@ TEST(FramelessWidgetsHelperTest, ButtonTakesItsLatestKind)
 
     delete closeButton;
     EXPECT_EQ(helper->systemButton(Type::Close), nullptr);
+}
+
+TEST(FramelessWidgetsHelperTest, ContentIntoTitleBarAndBlurAreWindowSettings)
+{
+    QWidget window(nullptr, Qt::Dialog);
+    FramelessWidgetsHelper *helper = FramelessWidgetsHelper::get(&window);
+    EXPECT_FALSE(helper->isContentExtendedIntoTitleBar());
+    EXPECT_FALSE(helper->isBlurBehindWindowEnabled());
+
+    helper->extendsContentIntoTitleBar();
+    EXPECT_TRUE(window.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(window.windowType(), Qt::Dialog);
+    helper->setBlurBehindWindowEnabled(true);
+    EXPECT_TRUE(helper->isBlurBehindWindowEnabled());
+
+    helper->extendsContentIntoTitleBar(false);
+    EXPECT_FALSE(window.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_FALSE(helper->isContentExtendedIntoTitleBar());
+}
+
+namespace {
+
+// A frameless window whose top strip is its title bar: a label that leaves presses to the
+// bar, and a button declared hit-test visible.
+struct TitledWindow
+{
+    TitledWindow()
+    {
+        window.setGeometry(40, 50, 240, 160);
+        titleBar = new QWidget(&window);
+        titleBar->setGeometry(0, 0, 240, 32);
+        auto *layout = new QHBoxLayout(titleBar);
+        layout->setContentsMargins(0, 0, 0, 0);
+        label = new QLabel(QStringLiteral("title"), titleBar);
+        button = new QPushButton(titleBar);
+        button->setFixedSize(32, 32);
+        layout->addWidget(label);
+        layout->addWidget(button);
+        helper = FramelessWidgetsHelper::get(&window);
+        helper->extendsContentIntoTitleBar();
+        helper->setTitleBarWidget(titleBar);
+        helper->setHitTestVisible(button);
+        window.show();
+    }
+
+    // Press on target at its point, drag the mouse by offset, release; the window's move.
+    QPoint drag(QWidget *target, QPoint at, QPoint offset, Qt::MouseButton button = Qt::LeftButton)
+    {
+        const QPoint before = window.pos();
+        const QPoint start = target->mapToGlobal(at);
+        QTest::mousePress(target, button, {}, at);
+        QTest::mouseMove(&window, window.mapFromGlobal(start + offset));
+        QTest::mouseRelease(&window, button, {}, window.mapFromGlobal(start + offset));
+        return window.pos() - before;
+    }
+
+    QWidget window;
+    QWidget *titleBar = nullptr;
+    QLabel *label = nullptr;
+    QPushButton *button = nullptr;
+    FramelessWidgetsHelper *helper = nullptr;
+};
+
+} // namespace
+
+// offscreen has no window manager: the press-drag goes through the kit's manual move.
+TEST(FramelessWidgetsHelperTest, TitleBarPressDragMovesTheWindow)
+{
+    TitledWindow titled;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&titled.window));
+    QSignalSpy clicks(titled.button, &QPushButton::clicked);
+
+    EXPECT_EQ(titled.drag(titled.titleBar, QPoint(100, 10), QPoint(30, 20)), QPoint(30, 20));
+    // A child that leaves the press to the bar moves the window too.
+    EXPECT_EQ(titled.drag(titled.label, QPoint(5, 5), QPoint(-10, 15)), QPoint(-10, 15));
+    EXPECT_FALSE(FramelessHelper::Utils::isManualOperationActive());
+
+    // The hit-test visible button keeps its click; other buttons and other places do not
+    // move the window.
+    EXPECT_EQ(titled.drag(titled.button, QPoint(16, 16), QPoint(25, 25)), QPoint());
+    const QPoint before = titled.window.pos();
+    QTest::mouseClick(titled.button, Qt::LeftButton);
+    EXPECT_EQ(clicks.count(), 1);
+    EXPECT_EQ(titled.window.pos(), before);
+    EXPECT_EQ(titled.drag(titled.titleBar, QPoint(100, 10), QPoint(30, 20), Qt::RightButton),
+        QPoint());
+    EXPECT_EQ(titled.drag(&titled.window, QPoint(100, 100), QPoint(30, 20)), QPoint());
+
+    titled.helper->setTitleBarWidget(nullptr);
+    EXPECT_EQ(titled.drag(titled.titleBar, QPoint(100, 10), QPoint(30, 20)), QPoint());
+    EXPECT_EQ(titled.helper->titleBarWidget(), nullptr);
+}
+
+// A hit-test visible widget that leaves its press to the bar (a label) still never starts a
+// move.
+TEST(FramelessWidgetsHelperTest, HitTestVisibleAreaNeverMoves)
+{
+    TitledWindow titled;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&titled.window));
+    titled.helper->setHitTestVisible(titled.label);
+    EXPECT_TRUE(titled.helper->isHitTestVisible(titled.label));
+    EXPECT_EQ(titled.drag(titled.label, QPoint(5, 5), QPoint(25, 25)), QPoint());
+
+    titled.helper->setHitTestVisible(titled.label, false);
+    EXPECT_FALSE(titled.helper->isHitTestVisible(titled.label));
+    EXPECT_EQ(titled.drag(titled.label, QPoint(5, 5), QPoint(25, 25)), QPoint(25, 25));
 }

@@ -15,6 +15,7 @@
 #include "Component/Project/Project.h"
 #include "Feature/Create/Assemble/Common/ScaleCalculator/RIRPianoScaleYAxisCalculator.h"
 #include "Feature/Create/Assemble/Common/ScaleCalculator/RIRTimelineScaleXAxisCalculator.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/Note/LRC/NoteLRCEditBaseProxyItem.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/Note/SingNoteGroupUI.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/Scene/SingPatternEditGraphicsScene.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/SingPatternEditState/SingPatternEditState.h"
@@ -89,10 +90,29 @@ SingNoteGraphicsObject::SingNoteGraphicsObject(SingPatternEditState *state,
     , m_note(std::move(note))
 {
     setFlag(QGraphicsItem::ItemIsSelectable);
+    setAcceptHoverEvents(true);
     if (m_note) {
         // No note cuts this one yet: the shadow is the note itself.
         m_shadowDur = m_note->dur();
         m_shadowPosSnapshot = m_note->pos();
+    }
+    if (state) {
+        connect(state, &SingPatternEditState::viewFocusChanged, this, [this] { update(); });
+        connect(state, &SingPatternEditState::currTrackColorChanged, this, [this] { update(); });
+        connect(state, &SingPatternEditState::backendMayUpdatedNote, this, [this] {
+            if (!QGraphicsItem::scene())
+                return;
+            updatePosition();
+            update();
+        });
+        connect(state, &SingPatternEditState::noteLanguageChanged, this,
+            [this](const std::shared_ptr<SingNote> &changed) {
+                if (changed != m_note || !QGraphicsItem::scene())
+                    return;
+                updatePosition();
+                update();
+            });
+        initLyricItem();
     }
     updatePosition();
     syncZValue();
@@ -102,6 +122,20 @@ SingNoteGraphicsObject::SingNoteGraphicsObject(
     std::shared_ptr<SingNote> note, QGraphicsItem *parent)
     : SingNoteGraphicsObject(nullptr, nullptr, nullptr, std::move(note), parent)
 { }
+
+void SingNoteGraphicsObject::initLyricItem()
+{
+    if (NoteLRCEditGraphemeProxyItem *lyricEdit = graphemeEdit())
+        lyricEdit->hide();
+    if (NoteLRCEditSyllableProxyItem *phonemeEdit = syllableEdit())
+        phonemeEdit->hide();
+}
+
+SingNoteGraphicsObject *SingNoteGraphicsObject::clone() const
+{
+    return new SingNoteGraphicsObject(m_state, scaleCalcX(),
+        qobject_cast<RIRPianoScaleYAxisCalculator *>(scaleCalcY()), m_note, parentItem());
+}
 
 SingNoteGraphicsObject::~SingNoteGraphicsObject()
 {
@@ -131,67 +165,6 @@ SingPatternEditGraphicsScene *SingNoteGraphicsObject::scene() const
     return qobject_cast<SingPatternEditGraphicsScene *>(QGraphicsItem::scene());
 }
 
-// ---- geometry ---------------------------------------------------------------------------------
-
-QRectF SingNoteGraphicsObject::noteRect() const
-{
-    // Painting asks several times per item and frame; going through the calculators each
-    // time is a large share of a full screen's cost.
-    const int pos = viewPos();
-    const int end = viewEnd();
-    const void *onScene = QGraphicsItem::scene();
-    if (m_noteRectValid && pos == m_noteRectPos && end == m_noteRectEnd
-        && onScene == m_noteRectScene)
-        return m_noteRectCache;
-    const double width = getPaintXForTick(end) - getPaintXForTick(pos);
-    const auto *calcY = qobject_cast<const RIRPianoScaleYAxisCalculator *>(scaleCalcY());
-    const double height = calcY ? calcY->semitoneHeight() : 0.0;
-    m_noteRectCache = QRectF(0.0, 0.0, std::max(0.0, width), height);
-    m_noteRectPos = pos;
-    m_noteRectEnd = end;
-    m_noteRectScene = onScene;
-    m_noteRectValid = true;
-    return m_noteRectCache;
-}
-
-QRectF SingNoteGraphicsObject::shadowNoteRect() const
-{
-    const double origin = getPaintXForTick(viewPos());
-    const int start = viewShadowPosSnapshot();
-    const double left = getPaintXForTick(start) - origin;
-    const double right = getPaintXForTick(start + viewShadowDur()) - origin;
-    return {left, 0.0, std::max(0.0, right - left), noteRect().height()};
-}
-
-bool SingNoteGraphicsObject::showShadow() const
-{
-    if (viewShadowDelete())
-        return true;
-    const int start = viewShadowPosSnapshot();
-    return start != viewPos() || start + viewShadowDur() != viewEnd();
-}
-
-QRectF SingNoteGraphicsObject::boundingRect() const
-{
-    const QRectF rect = noteRect();
-    // showShadow() against the start and end noteRect() has just checked: Qt asks for every
-    // item more than once per frame, and the shown values are not free to read.
-    const int start = viewShadowPosSnapshot();
-    if (!viewShadowDelete() && start == m_noteRectPos && start + viewShadowDur() == m_noteRectEnd)
-        return rect;
-    return rect.united(shadowNoteRect());
-}
-
-int SingNoteGraphicsObject::rowOf(int pitch) const
-{
-    const auto *calcY = qobject_cast<const RIRPianoScaleYAxisCalculator *>(scaleCalcY());
-    if (calcY && calcY->isMusicalScaleOn() && calcY->isMusicalScaleFoldOn()) {
-        const int row = calcY->getMSFoldOnToneForNormalTone(pitch, false);
-        if (row >= 0)
-            return row;
-    }
-    return pitch;
-}
 
 void SingNoteGraphicsObject::updatePosition()
 {
@@ -305,11 +278,40 @@ QList<int> SingNoteGraphicsObject::viewTailConsonants() const
     return m_note ? m_note->tailConsonants() : QList<int>();
 }
 
+int SingNoteGraphicsObject::viewHeadConsonantSumLen() const
+{
+    if (m_preview)
+        return previewHeadConsonantSumLen();
+    return m_note && m_note->hasConsonant() ? m_note->headCLen() : 0;
+}
+
+int SingNoteGraphicsObject::previewHeadConsonantSumLen() const
+{
+    return sum(m_previewHeadConsonants);
+}
+
+int SingNoteGraphicsObject::previewTailConsonantSumLen() const
+{
+    return sum(m_previewTailConsonants);
+}
+
 int SingNoteGraphicsObject::viewHeadConsonantBegin() const
 {
     if (viewIsTenuto())
         return viewPos();
     return viewPos() - sum(viewHeadConsonants());
+}
+
+Syllable SingNoteGraphicsObject::viewSyllable() const
+{
+    if (m_preview)
+        return m_previewSyllable;
+    return m_note ? m_note->syllable() : Syllable();
+}
+
+int SingNoteGraphicsObject::viewShadowEnd() const
+{
+    return m_preview ? previewShadowEnd() : shadowEnd();
 }
 
 int SingNoteGraphicsObject::viewShadowPosSnapshot() const
@@ -366,6 +368,14 @@ void SingNoteGraphicsObject::setPreview(bool preview)
     if (!m_preview)
         return;
     changeSortKeys([this] { m_preview = false; });
+    // A covered note that a gesture brought back in preview leaves the pattern again when
+    // the gesture does not keep it.
+    if (m_shadowDelete && m_note) {
+        SingPatternEditState *editState = m_state;
+        const std::shared_ptr<SingPattern> pattern = editState ? editState->currPattern() : nullptr;
+        if (pattern && pattern->contains(m_note))
+            editState->deleteNoteInCurrPattern(m_note);
+    }
     updatePosition();
     update();
 }
@@ -376,6 +386,8 @@ void SingNoteGraphicsObject::initPreview()
     m_previewShadowPosSnapshot = m_shadowPosSnapshot;
     m_previewShadowDelete = m_shadowDelete;
     m_previewDelete = false;
+    m_previewLyricWritten = false;
+    m_previewConsonantsTakenOver = false;
     if (!m_note)
         return;
     m_previewPos = m_note->pos();
@@ -391,11 +403,14 @@ bool SingNoteGraphicsObject::previewDirty() const
 {
     if (!m_preview || !m_note)
         return false;
+    if (previewAdd())
+        return true;
     return m_previewPos != m_note->pos() || m_previewDur != m_note->dur()
         || m_previewPitch != m_note->pitch() || m_previewLyric != m_note->lyric()
         || !(m_previewSyllable == m_note->syllable())
         || m_previewHeadConsonants != m_note->headConsonants()
         || m_previewTailConsonants != m_note->tailConsonants() || m_previewDelete
+        || m_previewShadowDur != m_shadowDur || m_previewShadowPosSnapshot != m_shadowPosSnapshot
         || m_previewShadowDelete != m_shadowDelete;
 }
 
@@ -457,6 +472,10 @@ void SingNoteGraphicsObject::setPreviewLyric(const QString &lyric)
 {
     const ConsonantAreaRepaint repaint(this);
     m_previewLyric = lyric;
+    // The syllable belonged to the old lyric.
+    m_previewSyllable = Syllable();
+    m_previewLyricWritten = true;
+    m_previewConsonantsTakenOver = false;
     update();
 }
 
@@ -471,6 +490,7 @@ void SingNoteGraphicsObject::setPreviewHeadConsonants(const QList<int> &lengths)
     const ConsonantAreaRepaint repaint(this);
     prepareGeometryChange();
     m_previewHeadConsonants = lengths;
+    m_previewConsonantsTakenOver = m_previewLyricWritten;
     update();
 }
 
@@ -479,6 +499,7 @@ void SingNoteGraphicsObject::setPreviewTailConsonants(const QList<int> &lengths)
     const ConsonantAreaRepaint repaint(this);
     prepareGeometryChange();
     m_previewTailConsonants = lengths;
+    m_previewConsonantsTakenOver = m_previewLyricWritten;
     update();
 }
 
@@ -534,129 +555,6 @@ void SingNoteGraphicsObject::setShadowPosSnapshot(int tick)
     changeSortKeys([this, tick] { m_shadowPosSnapshot = tick; });
 }
 
-// ---- shadows and settling --------------------------------------------------------------------
-
-void SingNoteGraphicsObject::hideShadow(QUndoCommand *parent)
-{
-    if (!m_note || !showShadow())
-        return;
-    beginPreview();
-    if (m_previewShadowDelete) {
-        setPreviewDelete(true);
-    } else {
-        setPreviewShadowPosSnapshot(m_previewPos);
-        setPreviewShadowDur(m_previewDur);
-    }
-    commitPreview(parent);
-}
-
-bool SingNoteGraphicsObject::revertShadow(bool isMoving)
-{
-    Q_UNUSED(isMoving)
-    if (!m_note || !showShadow())
-        return false;
-    beginPreview();
-    const int start = m_previewShadowPosSnapshot;
-    const int dur = m_previewShadowDur;
-    changeSortKeys([this, start, dur] {
-        m_previewPos = start;
-        m_previewDur = dur;
-        m_previewShadowDelete = false;
-    });
-    updatePosition();
-    update();
-    return true;
-}
-
-void SingNoteGraphicsObject::removeInvalidVibrato(QUndoCommand *parent)
-{
-    if (!m_note || !parent || !m_note->vibrato())
-        return;
-    if (m_note->vibrato()->startPos() < m_note->dur())
-        return;
-    new NotePitchVibratoCommand(m_state,
-        {NotePitchVibratoCommand::VibratoChangeInfo(m_note, m_note->vibratoInfo(), nullptr)},
-        parent);
-}
-
-int SingNoteGraphicsObject::previousViewEnd() const
-{
-    const SingPatternEditGraphicsScene *s = scene();
-    if (!s)
-        return -1;
-    const QList<SingNoteGraphicsObject *> items = s->noteItems(SingPatternEditEnums::View);
-    const QList<int> keys = s->noteItemSortKeys(SingPatternEditEnums::View);
-    const int pos = viewPos();
-    auto it = std::lower_bound(keys.cbegin(), keys.cend(), pos);
-    for (qsizetype i = (it - keys.cbegin()) - 1; i >= 0 && i < items.size(); --i) {
-        const SingNoteGraphicsObject *item = items.at(i);
-        if (item == this || item->isPreviewDelete() || item->viewShadowDelete())
-            continue;
-        return item->viewEnd();
-    }
-    return -1;
-}
-
-void SingNoteGraphicsObject::moveAndTrimBreath(QUndoCommand *parent)
-{
-    if (!m_note || !parent || !m_preview || m_previewDelete || m_previewShadowDelete)
-        return;
-    const int breath = m_note->brLen();
-    if (breath <= 0)
-        return;
-    const int previousEnd = previousViewEnd();
-    if (previousEnd < 0)
-        return;
-    // The breath moves with its note; only the part reaching back into the note before goes.
-    const int room = std::max(0, m_previewPos - previousEnd);
-    if (breath <= room)
-        return;
-    new FacePBreathCommand(
-        m_state, {FacePBreathCommand::BrChangeInfo(m_note, breath, room)}, parent);
-}
-
-void SingNoteGraphicsObject::reRoundConsonantLength()
-{
-    SingPatternEditState *state = m_state;
-    const std::shared_ptr<SingPattern> pattern = state ? state->currPattern() : nullptr;
-    if (!m_note || !pattern || viewIsTenuto())
-        return;
-    Project *project = Project::instance();
-    if (!project)
-        return;
-    const int start = pattern->pos();
-    const double startTime = project->pos2Time(start);
-    const auto tickToTime = [project, start, startTime](int tick) {
-        return project->pos2Time(double(start) + tick) - startTime;
-    };
-    const auto timeToTick = [project, start, startTime](double seconds) {
-        const double tick = std::round(project->time2Pos(seconds + startTime)) - start;
-        return int(std::clamp(tick, double(std::numeric_limits<int>::min()),
-            double(std::numeric_limits<int>::max())));
-    };
-    const double maxLength = state->consonantLengthMaxLimit();
-    const double minLength = state->consonantLengthMinLimit();
-    const QList<int> head = viewHeadConsonants();
-    const QList<int> tail = viewTailConsonants();
-    const QList<int> newHead = head.isEmpty()
-        ? head
-        : SingPatternEditUtils::doRoundConsonants(
-            maxLength, minLength, head, viewPos(), tickToTime, timeToTick);
-    QList<int> newTail = tail;
-    if (!tail.isEmpty()) {
-        const SingNoteGroupUI group = SingNoteGroupUI::getNoteGroupUIFor(state, this, false);
-        const int groupEnd = group.notes().isEmpty() ? viewEnd() : group.viewEnd();
-        newTail = SingPatternEditUtils::doRoundConsonants(
-            maxLength, minLength, tail, groupEnd + sum(tail), tickToTime, timeToTick);
-    }
-    if (newHead == head && newTail == tail)
-        return;
-    beginPreview();
-    if (newHead != head)
-        setPreviewHeadConsonants(newHead);
-    if (newTail != tail)
-        setPreviewTailConsonants(newTail);
-}
 
 // ---- lyric and commit ---------------------------------------------------------------------------
 
@@ -687,101 +585,104 @@ void SingNoteGraphicsObject::tryModifyNoteLyric(const QString &lyric)
         clearPreviewConsonants();
 }
 
-void SingNoteGraphicsObject::commitPreview(QUndoCommand *parent)
+// ---- lyric state --------------------------------------------------------------------------------
+
+bool SingNoteGraphicsObject::needShowLyric() const
 {
-    if (!parent) {
-        // Nobody collects the commands: they become a step of their own rather than
-        // being lost.
-        auto *group = new NoteCommandGroup(m_state);
-        commitPreview(group);
-        if (group->childCount() > 0 && m_state)
-            m_state->undoStack()->push(group);
-        else
-            delete group;
-        return;
-    }
-    if (addCommitCommands(parent)) {
-        new NoteCommitPreviewEndCommand(this, parent);
-        return;
-    }
-    NoteCommitPreviewEndCommand end(this);
-    end.redo();
+    return lyricShown();
 }
 
-bool SingNoteGraphicsObject::addCommitCommands(QUndoCommand *parent)
+bool SingNoteGraphicsObject::isIndicatorPass() const
 {
-    if (!m_preview || !m_note)
+    if (!m_note)
         return false;
-    SingPatternEditState *state = m_state;
-    const std::shared_ptr<SingPattern> pattern = state ? state->currPattern() : nullptr;
-    if (!pattern) {
-        QOV_LOG_WARN << "a preview committed while the piano roll shows no pattern is dropped";
-        return false;
-    }
-    const int before = parent->childCount();
-    // A continuation note sings no consonants of its own.
-    if (LanguageUtils::isTenuto(m_previewLyric)) {
-        m_previewHeadConsonants.clear();
-        m_previewTailConsonants.clear();
-    }
-
-    const bool isNew = !m_shadowDelete && !pattern->contains(m_note);
-    if (isNew && m_previewDelete)
-        return false;
-    if (isNew)
-        new NoteAddCommand(state, m_note, parent);
-
-    const NoteGeometry from {m_note->pos(), m_note->dur(), m_note->pitch()};
-    const NoteGeometry to {m_previewPos, m_previewDur, m_previewPitch};
-    if (from != to)
-        new NoteGeometryCommand(state, m_note, this, from, to, parent);
-
-    const bool lyricKept
-        = m_previewLyric == m_note->lyric() && m_previewSyllable == m_note->syllable();
-    if (!lyricKept)
-        new NoteLRCCommand(state, m_note, this, {m_note->lyric(), m_note->syllable()},
-            {m_previewLyric, m_previewSyllable}, parent);
-    // The old lyric's consonant lengths do not fit a new one, unless the preview was given
-    // lengths of its own along with the lyric (a note taking over its group's lyric takes
-    // that note's lengths too).
-    const bool consonantsGiven = m_previewHeadConsonants != m_note->headConsonants()
-        || m_previewTailConsonants != m_note->tailConsonants();
-    const bool consonantsReset = !lyricKept && !consonantsGiven;
-    const QList<int> head = consonantsReset ? QList<int>() : m_previewHeadConsonants;
-    const QList<int> tail = consonantsReset ? QList<int>() : m_previewTailConsonants;
-    if (consonantsReset || consonantsGiven) {
-        new NoteConsonantHeadCommand(state, m_note, this, m_note->headConsonants(), head, parent);
-        new NoteConsonantTailCommand(state, m_note, this, m_note->tailConsonants(), tail, parent);
-    }
-
-    if (m_previewShadowDur != m_shadowDur)
-        new NoteShadowDurChangeCommand(
-            state, m_note, this, m_shadowDur, m_previewShadowDur, parent);
-    if (m_previewShadowPosSnapshot != m_shadowPosSnapshot)
-        new NoteShadowPosSnapshotChangeCommand(
-            state, m_note, this, m_shadowPosSnapshot, m_previewShadowPosSnapshot, parent);
-    if (m_previewShadowDelete != m_shadowDelete)
-        new NoteShadowDeleteCommand(
-            state, m_note, this, m_shadowDelete, m_previewShadowDelete, parent);
-    if (m_previewDelete)
-        new NoteDeleteCommand(state, m_note, m_previewShadowDelete, parent);
-    return parent->childCount() > before;
+    const Syllable syllable = viewSyllable();
+    if (!syllable.vowel().isEmpty())
+        return syllable.isValidFor(m_note->language());
+    const LanguageUtils *utils = LanguageUtils::instance();
+    return utils
+        && !utils->getSyllableOfGrapheme(m_note->language(), viewLyric()).vowel().isEmpty();
 }
 
-SingNoteGraphicsObject *SingNoteGraphicsObject::previousNoteItem() const
+bool SingNoteGraphicsObject::shouldLyricViewInWeakMode() const
 {
-    QGraphicsScene *itemScene = QGraphicsItem::scene();
-    if (!itemScene || !m_note)
-        return nullptr;
-    SingNoteGraphicsObject *previous = nullptr;
-    const QList<QGraphicsItem *> items = itemScene->items();
-    for (QGraphicsItem *item : items) {
-        auto *noteItem = qobject_cast<SingNoteGraphicsObject *>(item->toGraphicsObject());
-        if (!noteItem || noteItem == this || !noteItem->note())
-            continue;
-        const int pos = noteItem->note()->pos();
-        if (pos < m_note->pos() && (!previous || pos > previous->note()->pos()))
-            previous = noteItem;
-    }
-    return previous;
+    const SingPatternEditState *editState = m_state;
+    if (!editState)
+        return false;
+    return editState->toolMode() == PianoTools::PTM_Pitch
+        || (editState->toolMode() == PianoTools::PTM_Mouse
+            && editState->mouseModeTool() == PianoTools::PMT_Scissors);
+}
+
+bool SingNoteGraphicsObject::isSyllableModified() const
+{
+    if (!m_note || m_note->isTenutoNote())
+        return false;
+    return !m_note->syllable().vowel().isEmpty();
+}
+
+// ---- time conversions ---------------------------------------------------------------------------
+
+int SingNoteGraphicsObject::patternTickToNote(int tick) const
+{
+    return tick - viewPos();
+}
+
+int SingNoteGraphicsObject::noteTickToPattern(int tick) const
+{
+    return tick + viewPos();
+}
+
+int SingNoteGraphicsObject::globalTickToNote(int tick) const
+{
+    const SingPatternEditGraphicsScene *s = scene();
+    const double sceneTick = s ? s->globalTickToScene(tick) : double(tick);
+    return int(sceneTick) - viewPos();
+}
+
+int SingNoteGraphicsObject::noteTickToGlobal(int tick) const
+{
+    const SingPatternEditGraphicsScene *s = scene();
+    const double patternTick = double(tick) + viewPos();
+    return int(s ? s->sceneTickToGlobal(patternTick) : patternTick);
+}
+
+double SingNoteGraphicsObject::patternTimeToNote(double seconds) const
+{
+    const SingPatternEditGraphicsScene *s = scene();
+    return s ? seconds - s->tickToTimeLocal(viewPos()) : seconds;
+}
+
+double SingNoteGraphicsObject::noteTimeToPattern(double seconds) const
+{
+    const SingPatternEditGraphicsScene *s = scene();
+    return s ? s->tickToTimeLocal(viewPos()) + seconds : seconds;
+}
+
+double SingNoteGraphicsObject::globalTimeToNote(double seconds) const
+{
+    const SingPatternEditGraphicsScene *s = scene();
+    return s ? s->globalTimeToScene(seconds) - s->tickToTimeLocal(viewPos()) : seconds;
+}
+
+double SingNoteGraphicsObject::noteTimeToGlobal(double seconds) const
+{
+    const SingPatternEditGraphicsScene *s = scene();
+    return s ? s->sceneTimeToGlobal(s->tickToTimeLocal(viewPos()) + seconds) : seconds;
+}
+
+double SingNoteGraphicsObject::tickToTimeLocal(int tick) const
+{
+    const SingPatternEditGraphicsScene *s = scene();
+    if (!s)
+        return 0.0;
+    return s->tickToTimeLocal(double(tick) + viewPos()) - s->tickToTimeLocal(viewPos());
+}
+
+int SingNoteGraphicsObject::timeToTickLocal(double seconds) const
+{
+    const SingPatternEditGraphicsScene *s = scene();
+    if (!s)
+        return 0;
+    return int(s->timeToTickLocal(s->tickToTimeLocal(viewPos()) + seconds)) - viewPos();
 }

@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QList>
+#include <QPainterPath>
 #include <QPointer>
 #include <QRectF>
 #include <QString>
@@ -11,6 +12,7 @@
 #include "Component/Project/SingNote.h"
 #include "Component/Project/Syllable.h"
 #include "Feature/Create/Assemble/Common/RIRScaleGraphicsObject.h"
+#include "Feature/Create/UndoStack/NoteSelectionCommand.h"
 
 class NoteLRCEditBaseProxyItem;
 class NoteLRCEditGraphemeProxyItem;
@@ -61,6 +63,30 @@ public:
     void refresh(const QRectF &rect, bool wholeScene);
     // The z value follows the displayed start, so later notes lie over earlier ones.
     void syncZValue();
+    // A new item of the same note, state and calculators; the caller marks it as a
+    // drag copy.
+    SingNoteGraphicsObject *clone() const;
+
+    // Ticks and seconds counted from the shown start, against the pattern and the project.
+    int patternTickToNote(int tick) const;
+    int noteTickToPattern(int tick) const;
+    int globalTickToNote(int tick) const;
+    int noteTickToGlobal(int tick) const;
+    double patternTimeToNote(double seconds) const;
+    double noteTimeToPattern(double seconds) const;
+    double globalTimeToNote(double seconds) const;
+    double noteTimeToGlobal(double seconds) const;
+    double tickToTimeLocal(int tick) const;
+    int timeToTickLocal(double seconds) const;
+
+    // The block is wide enough for the shown lyric.
+    bool needShowLyric() const;
+    // The shown syllable, or the lyric's own one, is singable in the note's language.
+    bool isIndicatorPass() const;
+    // Pitch editing and the scissors put the lyrics in the background.
+    bool shouldLyricViewInWeakMode() const;
+    // The user gave the note a syllable of its own (never for a continuation note).
+    bool isSyllableModified() const;
 
     // ---- shown values: the preview while in preview, else the committed ones -------------
 
@@ -74,10 +100,14 @@ public:
     bool viewIsTenuto() const;
     QList<int> viewHeadConsonants() const;
     QList<int> viewTailConsonants() const;
+    // The head consonants' span; a committed continuation note sings none.
+    int viewHeadConsonantSumLen() const;
     // Where the head consonants begin (the start for a continuation note).
     int viewHeadConsonantBegin() const;
+    Syllable viewSyllable() const;
     int viewShadowPosSnapshot() const;
     int viewShadowDur() const;
+    int viewShadowEnd() const;
     bool viewShadowDelete() const;
 
     // The note's block and its shadow (the extent it had before another note cut it), in
@@ -141,7 +171,11 @@ public:
     const Syllable &previewSyllable() const { return m_previewSyllable; }
     const QList<int> &previewHeadConsonants() const { return m_previewHeadConsonants; }
     const QList<int> &previewTailConsonants() const { return m_previewTailConsonants; }
+    int previewHeadConsonantSumLen() const;
+    int previewTailConsonantSumLen() const;
+    QString previewSyllableStr() const { return m_previewSyllable.toString(); }
     int previewShadowDur() const { return m_previewShadowDur; }
+    int previewShadowEnd() const { return m_previewShadowPosSnapshot + m_previewShadowDur; }
     int previewShadowPosSnapshot() const { return m_previewShadowPosSnapshot; }
     bool previewShadowDelete() const { return m_previewShadowDelete; }
     bool isPreviewDelete() const { return m_preview && m_previewDelete; }
@@ -178,14 +212,19 @@ public:
 
     // ---- moves and clips of the selected notes, this item as reference -------------------
 
-    void beginHMove();
-    void hMove(int ticks);
-    void endHMove();
-    void vMove(int semitones);
-    void vMoveMusicalScaleFoldOn(int rows);
-    void endVMove();
-    void leftClip(int ticks);
-    void rightClip(int ticks);
+    // Deltas are totals since the gesture began; every step starts from the committed notes.
+    Q_SLOT void beginHMove();
+    Q_SLOT void hMove(int ticks);
+    Q_SLOT void endHMove();
+    // The drag copies move instead of the selected notes; they are not made exclusive.
+    Q_SLOT void dragCopyHMove(int ticks);
+    Q_SLOT void vMove(int semitones);
+    Q_SLOT void vMoveMusicalScaleFoldOn(int rows);
+    Q_SLOT void endVMove();
+    Q_SLOT void dragCopyVMove(int semitones);
+    Q_SLOT void dragCopyVMoveMusicalScaleFoldOn(int rows);
+    Q_SLOT void leftClip(int ticks);
+    Q_SLOT void rightClip(int ticks);
     // Deletes the note in preview, taking it out of its note group.
     void previewUserDelete();
     // The preview shows no shadow: its shadow is the block itself.
@@ -212,6 +251,16 @@ public:
     // This item's group in that sense; an item whose note a commit adds is a group of its
     // own, a deleted or covered one has none (empty).
     SingNoteGroupUI exclusiveNoteGroup() const;
+    // The breath before the note keeps its own length and moves with the shown start and
+    // head consonants.
+    int viewBreathLength() const;
+    int viewBreathPos() const;
+    int previewBreathLength() const;
+    int previewBreathPos() const;
+    // The lengths rounded so that each consonant lasts between the state's limits at the
+    // pattern's tempo: head ones ending at the shown start, tail ones at the group's tail end.
+    QList<int> roundHeadConsonants(const QList<int> &lengths) const;
+    QList<int> roundTailConsnoants(const QList<int> &lengths) const;
 
     // ---- shadows and settling ---------------------------------------------------------
 
@@ -233,20 +282,114 @@ public:
     bool shadowDelete() const { return m_shadowDelete; }
     void setShadowDelete(bool shadowDelete);
     int shadowDur() const { return m_shadowDur; }
+    int shadowEnd() const { return m_shadowPosSnapshot + m_shadowDur; }
     void setShadowDur(int durTick);
     int shadowPosSnapshot() const { return m_shadowPosSnapshot; }
     void setShadowPosSnapshot(int tick);
 
     // ---- shown values, rectangles and painting ------------------------------------------
 
-    // The lyric is drawn inside the block only when the block is at least the text's width
-    // plus 2 px on each side; the block itself is painted by the scene.
+    // The item paints the language mark, the lyric and the phonemes; the block, shadow and
+    // consonant areas are the scene's. Rectangles are in item coordinates, (0, 0) being the
+    // block's top-left corner.
+
+    // The lyric fits the block: at least its width in the editor font plus 4 px. A note
+    // removed in the shown state shows none. (needShowLyric() answers with it.)
     bool lyricShown() const;
-    // The lyric's font for rows of that height.
-    static QFont lyricFont(double rowHeight);
+    // A red mark for a note its language cannot sing, a black one for a note in another
+    // language than its track's; only where the lyric shows.
+    bool shouldShowLangIndicator() const;
+    LanguageNS::Language language() const;
+    QString langIndicatorText() const;
+    // The phonemes shown above the block; "-" for a continuation note (nothing shown).
+    QString syllableStrToPaint() const;
+
+    // The block with the head-consonant area of a group's lyric note.
+    QRectF blockRect() const;
+    // The head consonants' area left of the block; only on a group's lyric note.
+    QRectF headConsonantRectSum() const;
+    QRectF graphemeRect() const;
+    // The phoneme row above the block, and its mouse zone: down to the block, no wider than
+    // the phonemes (empty on a continuation note).
+    QRectF syllableRect() const;
+    QRectF syllableMouseRect() const;
+    QRectF langIndicatorRect() const;
+    QRectF rect() const;
+    QPainterPath shape() const override;
+
+    // The square the language mark takes, fitting each language's mark.
+    static QSizeF langIndicatorRectSize();
+    static QFont langIndicatorFont();
+    static QFont graphemeFont();
+    static QFont syllableFont();
+
+    // ---- context menu ---------------------------------------------------------------------
+
+    // The note menu at a screen position: the editor's note actions and the lyric shifts
+    // from this note. Returns at once; the menu deletes itself when it closes.
+    void showContextMenu(const QPoint &screenPos);
+
+    // ---- mouse and drag gestures -----------------------------------------------------------
+
+    // The block gesture of a press; the scene reads the value (setCurrNoteDragAction).
+    enum class NoteDragAction {
+        None = 0,
+        Pressed = 1,
+        LeftClip = 2,
+        RightClip = 3,
+        Move = 4,
+        ConsonantDrag = 5,
+    };
+    Q_ENUM(NoteDragAction)
+    // The zone that took the press.
+    enum class NoteMouseTarget {
+        None = 0,
+        Block = 1,
+        Syllable = 2,
+    };
+    Q_ENUM(NoteMouseTarget)
+
+    NoteDragAction dragAction() const { return m_dragAction; }
+    NoteMouseTarget mouseTarget() const { return m_mouseTarget; }
+    // A single click only moves an open in-place editor whose text is legal; a double click
+    // opens one.
+    bool canSingleClickEnterLRCEdit() const;
+    bool canDoubleClickEnterLRCEdit() const;
+    // Marks the item as a half-transparent drag copy.
+    void setIsDragCopyPreviewItem(bool copy);
+    // Ends a pending press as a release at a global position ((0, 0): the pointer's), with
+    // the press's button and the keyboard's present modifiers.
+    void fakeReleaseMouse(QPoint globalPos);
 
 protected:
     QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
+
+    // ---- shown values, rectangles and painting (protected) ----------------------------------
+
+    void drawLangIndicator(QPainter *painter);
+    void drawGrapheme(QPainter *painter);
+    void drawSyllable(QPainter *painter);
+
+    // ---- mouse and drag gestures (protected) -------------------------------------------------
+
+    void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseMoveEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event) override;
+    void hoverMoveEvent(QGraphicsSceneHoverEvent *event) override;
+
+    void mousePressEventOnBlock(QGraphicsSceneMouseEvent *event);
+    void mousePressEventOnSyllable(QGraphicsSceneMouseEvent *event);
+    void mouseMoveEventOnBlock(QGraphicsSceneMouseEvent *event);
+    void mouseMoveEventOnSyllable(QGraphicsSceneMouseEvent *event);
+    void mouseReleaseEventOnBlock(QGraphicsSceneMouseEvent *event);
+    void mouseReleaseEventOnSyllable(QGraphicsSceneMouseEvent *event);
+    void mouseDoubleClickEventOnBlock(QGraphicsSceneMouseEvent *event);
+    void mouseDoubleClickEventOnSyllable(QGraphicsSceneMouseEvent *event);
+    // The end of a block gesture: click selection, commit, drag-copy paste, context menu
+    // and reset. The item position is not consulted (m_pressPos is).
+    void doMouseReleaseEvent(
+        Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPointF pos, QPoint screenPos);
 
 private:
     // ---- moves and clips (private) --------------------------------------------------------
@@ -257,15 +400,17 @@ private:
 
     // Deltas limited from the committed values; the move's origin is m_pressStartTick.
     int roundHMoveGroups(int ticks) const;
-    int roundHMoveInnerGroup(int ticks, const QList<std::shared_ptr<SingNote>> &group) const;
+    int roundHMoveInnerGroup(int ticks, const SingNoteGroupUI &group) const;
     int roundLeftClip(int ticks) const;
     int roundRightClip(int ticks) const;
     void doLeftClip(int ticks);
     void doRightClip(int ticks);
     // Every selected note's edge moves by the most limited of their deltas.
     void clipFunc(int ticks, RoundFunc round, ApplyFunc apply);
-    void vMoveImpl(const NoteItemList &items, int semitones);
-    void vMoveMusicalScaleFoldOnImpl(const NoteItemList &items, int rows);
+    // note: the dragged note, whose new pitch is hinted when one of the items shows it.
+    void vMoveImpl(const NoteItemList &items, const std::shared_ptr<SingNote> &note, int semitones);
+    void vMoveMusicalScaleFoldOnImpl(
+        const NoteItemList &items, const std::shared_ptr<SingNote> &note, int rows);
     // The unselected notes of this note's group close up to its selected runs.
     void innerGroupExclusive();
     // Items of the scene plus extra ones, ordered by committed position.
@@ -273,6 +418,9 @@ private:
         const NoteItemList &items, const NoteItemList &extra, bool extraBeforeSelected) const;
     // Notes the moved or clipped ones overlap give way; the pattern grows under the last.
     void settleMovedItems(const NoteItemList &items);
+    // The editor's selection range shown shifted by the move.
+    void previewShiftedSelectionRange(int ticks) const;
+    void hintMovedPitch(const NoteItemList &items, const std::shared_ptr<SingNote> &note) const;
 
     // Where this note started when the present horizontal move began; -1 outside one.
     int m_pressStartTick = -1;
@@ -286,9 +434,49 @@ private:
 
     // ---- shown values, rectangles and painting (private) --------------------------------
 
+    // Scene x of a pattern tick, also before the item is on a scene.
+    double sceneXForTick(double tick) const;
+
+    // ---- context menu (private) -------------------------------------------------------------
+
+    // Each note of the run takes the lyric of the note after it (forward) or before it;
+    // one undo step.
+    void shiftLyricsForward();
+    void shiftLyricsBack();
+
+    // ---- mouse and drag gestures (private) ---------------------------------------------------
+
+    void dispatchMouseEvent(QGraphicsSceneMouseEvent *event);
+    // Picks the gesture once the pointer left the press; false while none starts.
+    bool chooseDragAction(QGraphicsSceneMouseEvent *event);
+    void prepareDragCopyPreviews(QGraphicsSceneMouseEvent *event);
+    void applyMoveDrag(QGraphicsSceneMouseEvent *event);
+    void applyConsonantDrag(QGraphicsSceneMouseEvent *event);
+    void releaseClickSelection(Qt::KeyboardModifiers modifiers);
+    void commitDragCopy();
+    void commitGesture();
+    // Pushes a step with the shadows of the unselected groups made permanent, if any.
+    void pushHideShadowOnNotSelected();
+    void resetDragState();
+
+    QPointF m_pressPos;
+    Qt::MouseButton m_pressButton = Qt::NoButton;
+    NoteMouseTarget m_mouseTarget = NoteMouseTarget::None;
+    NoteDragAction m_dragAction = NoteDragAction::None;
+    QPointF m_pressScenePos;
+    int m_pressTick = -1;
+    int m_dragHeadConsonantIndex = -1;
+    int m_dragTailConsonantIndex = -1;
+    SingNoteSelectionSnapshot m_pressSelection;
+    SingNoteSelectionSnapshot m_moveStartSelection;
+    // Set by a horizontal move that moved; the release restores m_moveStartSelection.
+    bool m_moveChangedSelection = false;
+
     // ---- general (private) ----------------------------------------------------------
 
     void initPreview();
+    // Makes the two in-place editors (hidden).
+    void initLyricItem();
     // Runs change and tells the scene's View and Snapshot caches when their keys moved.
     template <typename Change>
     void changeSortKeys(Change change);
@@ -321,6 +509,10 @@ private:
     int m_previewShadowPosSnapshot = -1;
     bool m_previewShadowDelete = false;
     bool m_previewDelete = false;
+    // The preview's lyric was written in this preview, and the consonant lists written
+    // after it came with it (a note taking over its group's lyric keeps them).
+    bool m_previewLyricWritten = false;
+    bool m_previewConsonantsTakenOver = false;
 
     // noteRect() for the shown start and end on the scene it was computed for; every zoom
     // re-places the item (updatePosition), which drops it.

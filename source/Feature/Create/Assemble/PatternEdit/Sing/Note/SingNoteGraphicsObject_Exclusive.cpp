@@ -4,6 +4,9 @@
 #include "Feature/Create/Assemble/PatternEdit/Sing/Note/SingNoteGraphicsObject.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numeric>
 
 #include "Base/Core/Assert/QOVAssert.h"
 #include "Base/Core/Log/QOVLog.h"
@@ -11,74 +14,13 @@
 #include "Feature/Create/Assemble/PatternEdit/Sing/Note/SingNoteGroupUI.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/Scene/SingPatternEditGraphicsScene.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/SingPatternEditState/SingPatternEditState.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/SingPatternEditUtils/SingPatternEditUtils.h"
 
 namespace {
-
-// A note shorter than this after a cut is covered instead.
-constexpr int kShortestCutNote = 15;
 
 bool leftOutOfGroups(const SingNoteGraphicsObject *item)
 {
     return item->previewAdd() || item->isPreviewDelete() || item->viewShadowDelete();
-}
-
-// Where the item's former extent (its shadow) or its block ends, whichever is later.
-int extentEnd(const SingNoteGraphicsObject *item)
-{
-    return std::max(item->viewEnd(), item->viewShadowPosSnapshot() + item->viewShadowDur());
-}
-
-// The end a group claims: an unselected group also claims its shadow, which may come back.
-int claimedEnd(const SingNoteGroupUI &group)
-{
-    const int end = group.viewEnd();
-    if (group.allSelected())
-        return end;
-    int claimed = end;
-    for (const SingNoteGraphicsObject *item : group.noteItems())
-        claimed = std::max(claimed, extentEnd(item));
-    return claimed;
-}
-
-// The whole group is covered: out of the pattern on commit, drawn as a shadow meanwhile.
-void shadowDeleteGroup(const SingNoteGroupUI &group)
-{
-    for (SingNoteGraphicsObject *item : group.noteItems()) {
-        item->beginPreview();
-        item->setPreviewShadowDelete(true);
-    }
-}
-
-// Cuts one note at newEnd, keeping its former extent as its shadow, and covers the notes
-// after it.
-void changeGroupEnd(const SingNoteGroupUI &group, int newEnd)
-{
-    const QList<SingNoteGraphicsObject *> items = group.noteItems();
-    const auto target
-        = std::find_if(items.cbegin(), items.cend(), [newEnd](const SingNoteGraphicsObject *item) {
-              return item->viewPos() < newEnd && extentEnd(item) >= newEnd;
-          });
-    if (target == items.cend()) {
-        QOV_LOG_CRITICAL << "changeEnd failed to find a valid note to change. newEnd=" << newEnd
-                         << ", group pos=" << group.viewPos() << ", group end=" << group.viewEnd()
-                         << ", notes=" << items.size();
-        return;
-    }
-    SingNoteGraphicsObject *cut = *target;
-    cut->beginPreview();
-    const int shadowStart = std::min(cut->viewShadowPosSnapshot(), cut->viewPos());
-    const int shadowEnd = extentEnd(cut);
-    cut->setPreviewEnd(newEnd);
-    if (cut->viewShadowPosSnapshot() != shadowStart)
-        cut->setPreviewShadowPosSnapshot(shadowStart);
-    cut->setPreviewShadowDur(shadowEnd - shadowStart);
-    auto covered = target + 1;
-    if (cut->viewDur() < kShortestCutNote)
-        covered = target;
-    for (auto it = covered; it != items.cend(); ++it) {
-        (*it)->beginPreview();
-        (*it)->setPreviewShadowDelete(true);
-    }
 }
 
 } // namespace
@@ -124,43 +66,59 @@ SingNoteGroupUI SingNoteGraphicsObject::exclusiveNoteGroup() const
 
 void SingNoteGraphicsObject::previewExclusive()
 {
-    if (!m_note || !scene())
+    SingPatternEditState *state = m_state;
+    if (!m_note || !state || !scene())
         return;
     // Every restart follows a cut of this item's own group, which only ever shortens it; the
     // bound keeps a broken state from looping.
     const int maxPasses = int(scene()->noteItems().size()) + 2;
     for (int pass = 0; pass < maxPasses; ++pass) {
-        const SingNoteGroupUI own = exclusiveNoteGroup();
+        const SingNoteGroupUI own = SingNoteGroupUI::getNoteGroupUIFor(state, this, true);
         // A covered group claims nothing.
-        if (own.isEmpty())
+        if (own.isEmpty() || own.viewShadowDeleted())
             return;
         const int ownPos = own.viewPos();
         const int ownEnd = own.viewEnd();
-        bool restart = false;
-        for (const SingNoteGroupUI &other : exclusiveNoteGroups(m_state)) {
-            if (other.notes().contains(m_note))
+
+        QList<SingNoteGroupUI> taken;
+        QList<int> claims;
+        for (const SingNoteGroupUI &other :
+            SingNoteGroupUI::getNoteGroupUIsForRange(state, ownPos, ownEnd, true)) {
+            if (other.notes().contains(m_note) || other.viewShadowDeleted()
+                || other.previewDeleted())
                 continue;
             const int pos = other.viewPos();
-            const int claimed = claimedEnd(other);
-            if (!((claimed > ownPos && pos < ownEnd) || (ownPos <= pos && pos < ownEnd)))
-                continue;
+            // An unselected group still claims its shadow, which may come back.
+            const int claimed = other.allSelected()
+                ? other.viewEnd()
+                : std::max(other.viewShadowEnd(), other.viewEnd());
+            if ((claimed > ownPos && pos < ownEnd) || (ownPos <= pos && pos < ownEnd)) {
+                taken.append(other);
+                claims.append(claimed);
+            }
+        }
+
+        bool restart = false;
+        for (qsizetype i = 0; i < taken.size() && !restart; ++i) {
+            const SingNoteGroupUI &other = taken.at(i);
+            if (other.notes().contains(m_note))
+                qov_assert_online("!other.contains(note())", __FILE__, __LINE__);
+            const int pos = other.viewPos();
             if (pos == ownPos) {
-                shadowDeleteGroup(other);
-            } else if (pos < ownPos && ownPos < claimed) {
-                changeGroupEnd(other, ownPos);
+                other.shadowDelete();
+            } else if (pos < ownPos && ownPos < claims.at(i)) {
+                other.changeEnd(ownPos);
             } else if (ownPos < pos && pos < ownEnd) {
-                changeGroupEnd(own, pos);
+                own.changeEnd(pos);
                 restart = true;
-                break;
             } else {
-                const QList<SingNoteGraphicsObject *> otherItems = other.noteItems();
-                const bool containsSelected = std::any_of(otherItems.cbegin(), otherItems.cend(),
-                    [](const SingNoteGraphicsObject *item) { return item->isSelected(); });
+                const bool containsSelected = other.containsSelected();
+                const std::shared_ptr<SingNote> head = other.notes().first();
+                const std::shared_ptr<SingNote> last = other.notes().last();
                 QOV_LOG_CRITICAL << "previewExclusive: Failed to process overlapping note group "
                                     "whose [pos="
-                                 << (other.notes().isEmpty() ? -1 : other.notes().first()->pos())
-                                 << ", end="
-                                 << (other.notes().isEmpty() ? -1 : other.notes().last()->endPos())
+                                 << (head ? head->pos() : -1)
+                                 << ", end=" << (last ? last->endPos() : -1)
                                  << ", viewPos=" << pos << ", viewEnd=" << other.viewEnd()
                                  << (containsSelected ? "containSelected" : "unseletected") << "]"
                                  << "with currGroup [viewPos=" << ownPos
@@ -192,4 +150,61 @@ void SingNoteGraphicsObject::setPreviewSyllableStr(const QString &syllableStr)
     const LanguageNS::Language language = m_note ? m_note->language() : LanguageNS::Language::CHN;
     setPreviewSyllable(
         syllableStr.trimmed().isEmpty() ? Syllable() : Syllable::fromString(language, syllableStr));
+}
+
+// ---- consonant rounding ---------------------------------------------------------------------
+
+namespace {
+
+QList<int> roundConsonants(
+    const SingNoteGraphicsObject *item, const QList<int> &lengths, int anchor)
+{
+    const SingPatternEditState *state = item->state();
+    const SingPatternEditGraphicsScene *scene = item->scene();
+    if (lengths.isEmpty() || !state || !scene)
+        return lengths;
+    const auto tickToTime = [scene](int tick) { return scene->tickToTimeLocal(tick); };
+    const auto timeToTick = [scene](double seconds) {
+        const double tick = std::round(scene->timeToTickLocal(seconds));
+        return int(std::clamp(tick, double(std::numeric_limits<int>::min()),
+            double(std::numeric_limits<int>::max())));
+    };
+    return SingPatternEditUtils::doRoundConsonants(state->consonantLengthMaxLimit(),
+        state->consonantLengthMinLimit(), lengths, anchor, tickToTime, timeToTick);
+}
+
+} // namespace
+
+QList<int> SingNoteGraphicsObject::roundHeadConsonants(const QList<int> &lengths) const
+{
+    return roundConsonants(this, lengths, viewPos());
+}
+
+QList<int> SingNoteGraphicsObject::roundTailConsnoants(const QList<int> &lengths) const
+{
+    if (lengths.isEmpty())
+        return lengths;
+    // The tail consonants end where the group's tail ends, not at the note's own end.
+    const SingNoteGroupUI group = SingNoteGroupUI::getNoteGroupUIFor(m_state, this, true);
+    const int anchor = group.isEmpty() ? viewEnd() : group.viewTailConsonantEnd();
+    return roundConsonants(this, lengths, anchor >= 0 ? anchor : viewEnd());
+}
+
+void SingNoteGraphicsObject::reRoundConsonantLength()
+{
+    // Continuation notes sing no consonants of their own.
+    if (!m_note || !m_note->hasConsonant() || viewIsTenuto())
+        return;
+    const QList<int> head = viewHeadConsonants();
+    const QList<int> newHead = roundHeadConsonants(head);
+    if (newHead != head) {
+        beginPreview();
+        setPreviewHeadConsonants(newHead);
+    }
+    const QList<int> tail = viewTailConsonants();
+    const QList<int> newTail = roundTailConsnoants(tail);
+    if (newTail != tail) {
+        beginPreview();
+        setPreviewTailConsonants(newTail);
+    }
 }

@@ -45,8 +45,10 @@ void SingNoteGraphicsObject::resetActiveLRCEditItem()
 NoteLRCEditGraphemeProxyItem *SingNoteGraphicsObject::graphemeEdit()
 {
     // Made when first needed: most notes are never edited in place.
-    if (!m_graphemeEdit)
+    if (!m_graphemeEdit) {
         m_graphemeEdit = new NoteLRCEditGraphemeProxyItem(this);
+        m_graphemeEdit->syncPos();
+    }
     return m_graphemeEdit;
 }
 

@@ -38,13 +38,6 @@ int committedPitch(const SingNoteGraphicsObject *item)
     return item->note() ? item->note()->pitch() : item->viewPitch();
 }
 
-Syllable viewSyllableOf(const SingNoteGraphicsObject *item)
-{
-    if (item->isPreview())
-        return item->previewSyllable();
-    return item->note() ? item->note()->syllable() : Syllable();
-}
-
 int minimumLength(SingPatternEditState *state)
 {
     return state ? state->cellConsideredMinimumNoteLength() : kFallbackMinimumLength;
@@ -64,53 +57,6 @@ int commonDelta(const QList<SingNoteGraphicsObject *> &items, Allowed allowed)
         first = false;
     }
     return common;
-}
-
-// Deletes the item's note in preview and keeps its group whole: a deleted lyric note hands
-// its lyric, syllable and consonants to the next surviving note; a deleted note inside the
-// group leaves its time to the surviving note before it.
-void takeOutOfGroup(const SingNoteGroupUI &group, SingNoteGraphicsObject *item)
-{
-    const NoteList &notes = group.notes();
-    const qsizetype index = notes.indexOf(item->note());
-    if (index < 0)
-        qov_assert_online("currIt != cend()", __FILE__, __LINE__);
-    item->beginPreview();
-    item->setPreviewDelete(true);
-    if (index < 0 || notes.size() <= 1)
-        return;
-
-    const auto survivor = [&group](const std::shared_ptr<SingNote> &note) {
-        SingNoteGraphicsObject *member = group.getNoteItemFor(note);
-        return member && !member->isPreviewDelete() ? member : nullptr;
-    };
-    if (index == 0) {
-        for (qsizetype i = 1; i < notes.size(); ++i) {
-            SingNoteGraphicsObject *heir = survivor(notes.at(i));
-            if (!heir)
-                continue;
-            heir->beginPreview();
-            heir->setPreviewLyric(item->viewLyric());
-            heir->setPreviewSyllable(viewSyllableOf(item));
-            heir->setPreviewHeadConsonants(item->viewHeadConsonants());
-            heir->setPreviewTailConsonants(item->viewTailConsonants());
-            return;
-        }
-        return;
-    }
-    bool laterSurvives = false;
-    for (qsizetype i = index + 1; i < notes.size() && !laterSurvives; ++i)
-        laterSurvives = survivor(notes.at(i)) != nullptr;
-    if (!laterSurvives)
-        return;
-    for (qsizetype i = index - 1; i >= 0; --i) {
-        if (SingNoteGraphicsObject *previous = survivor(notes.at(i))) {
-            previous->beginPreview();
-            previous->setPreviewEnd(item->viewEnd());
-            return;
-        }
-    }
-    qov_assert_online("prevIt < cend() && prevIt >= cbegin()", __FILE__, __LINE__);
 }
 
 } // namespace
@@ -142,10 +88,12 @@ void SingNoteGraphicsObject::hMove(int ticks)
     SingPatternEditState *state = m_state;
     if (!s || !state)
         return;
-    const NoteList groupNotes = SingNoteGroupUI::getNoteGroupUIFor(state, this, true).notes();
+    const SingNoteGroupUI ownGroup = SingNoteGroupUI::getNoteGroupUIFor(state, this, true);
+    const NoteList &groupNotes = ownGroup.notes();
 
     bool innerGroup = false;
     if (ticks != 0) {
+        m_moveChangedSelection = true;
         const NoteItemList selected = s->selectedNoteItems();
         innerGroup = !selected.isEmpty() && selected.size() < groupNotes.size()
             && std::all_of(selected.cbegin(), selected.cend(),
@@ -182,7 +130,7 @@ void SingNoteGraphicsObject::hMove(int ticks)
     int rounded = 0;
     if (innerGroup) {
         const SingNoteGraphicsObject *lead = ticks > 0 ? selected.last() : selected.first();
-        rounded = lead->roundHMoveInnerGroup(ticks, groupNotes);
+        rounded = lead->roundHMoveInnerGroup(ticks, ownGroup);
     } else {
         rounded = selected.first()->roundHMoveGroups(ticks);
     }
@@ -198,8 +146,40 @@ void SingNoteGraphicsObject::hMove(int ticks)
     }
     settleMovedItems(withShadowReverted(selected, s->lastShadowRevertedNotes(), true));
     // After the pattern grew, so that the range is not clamped to the old end.
+    previewShiftedSelectionRange(rounded);
+}
+
+void SingNoteGraphicsObject::dragCopyHMove(int ticks)
+{
+    SingPatternEditGraphicsScene *s = scene();
+    if (!s)
+        return;
+    const NoteItemList copies = s->dragCopyPreviewItems();
+    if (copies.isEmpty())
+        return;
+    const int rounded = copies.first()->roundHMoveGroups(ticks);
+    int end = -1;
+    for (SingNoteGraphicsObject *copy : copies) {
+        copy->beginPreview();
+        const int origin
+            = copy->m_pressStartTick >= 0 ? copy->m_pressStartTick : committedPos(copy);
+        copy->setPreviewPos(origin + rounded);
+        end = std::max(end, copy->viewEnd());
+    }
+    if (end >= 0)
+        s->expandPatternWhenNeeded(end);
+    previewShiftedSelectionRange(rounded);
+}
+
+void SingNoteGraphicsObject::previewShiftedSelectionRange(int ticks) const
+{
+    SingPatternEditGraphicsScene *s = scene();
+    const SingPatternEditState *state = m_state;
+    // Without a selection range there is nothing to show shifted.
+    if (!s || !state || !state->hasHorizontalSelectionRange())
+        return;
     const auto [begin, end] = state->horizontalSelectionRange();
-    s->setPreviewHorizontalSelectionRange({begin + rounded, end + rounded});
+    s->setPreviewHorizontalSelectionRange({begin + ticks, end + ticks});
 }
 
 int SingNoteGraphicsObject::roundHMoveGroups(int ticks) const
@@ -224,9 +204,10 @@ int SingNoteGraphicsObject::roundHMoveGroups(int ticks) const
     return std::max(0, result) - origin;
 }
 
-int SingNoteGraphicsObject::roundHMoveInnerGroup(int ticks, const NoteList &group) const
+int SingNoteGraphicsObject::roundHMoveInnerGroup(int ticks, const SingNoteGroupUI &groupUI) const
 {
     const int rounded = roundHMoveGroups(ticks);
+    const NoteList &group = groupUI.notes();
     if (group.isEmpty())
         return rounded;
     if (m_note == group.first()) {
@@ -249,13 +230,38 @@ int SingNoteGraphicsObject::roundHMoveInnerGroup(int ticks, const NoteList &grou
 void SingNoteGraphicsObject::vMove(int semitones)
 {
     if (SingPatternEditGraphicsScene *s = scene())
-        vMoveImpl(s->selectedNoteItems(), semitones);
+        vMoveImpl(s->selectedNoteItems(), m_note, semitones);
 }
 
 void SingNoteGraphicsObject::vMoveMusicalScaleFoldOn(int rows)
 {
     if (SingPatternEditGraphicsScene *s = scene())
-        vMoveMusicalScaleFoldOnImpl(s->selectedNoteItems(), rows);
+        vMoveMusicalScaleFoldOnImpl(s->selectedNoteItems(), m_note, rows);
+}
+
+void SingNoteGraphicsObject::dragCopyVMove(int semitones)
+{
+    if (SingPatternEditGraphicsScene *s = scene())
+        vMoveImpl(s->dragCopyPreviewItems(), m_note, semitones);
+}
+
+void SingNoteGraphicsObject::dragCopyVMoveMusicalScaleFoldOn(int rows)
+{
+    if (SingPatternEditGraphicsScene *s = scene())
+        vMoveMusicalScaleFoldOnImpl(s->dragCopyPreviewItems(), m_note, rows);
+}
+
+void SingNoteGraphicsObject::hintMovedPitch(
+    const NoteItemList &items, const std::shared_ptr<SingNote> &note) const
+{
+    SingPatternEditState *state = m_state;
+    if (!state || !note || !state->editingPianoHintEnabled())
+        return;
+    const auto shown = std::find_if(items.cbegin(), items.cend(),
+        [&note](const SingNoteGraphicsObject *item) { return item->note() == note; });
+    // Held until endVMove, so a drag sounds each new pitch once.
+    if (shown != items.cend())
+        state->hintPitch((*shown)->viewPitch(), true);
 }
 
 void SingNoteGraphicsObject::endVMove()
@@ -264,7 +270,8 @@ void SingNoteGraphicsObject::endVMove()
         m_state->resetLastHintedPitch();
 }
 
-void SingNoteGraphicsObject::vMoveImpl(const NoteItemList &items, int semitones)
+void SingNoteGraphicsObject::vMoveImpl(
+    const NoteItemList &items, const std::shared_ptr<SingNote> &note, int semitones)
 {
     if (items.isEmpty())
         return;
@@ -278,11 +285,11 @@ void SingNoteGraphicsObject::vMoveImpl(const NoteItemList &items, int semitones)
             item->setPreviewPitch(committedPitch(item) + common);
         }
     }
-    if (m_state && m_state->editingPianoHintEnabled() && items.contains(this))
-        m_state->hintPitch(viewPitch(), true);
+    hintMovedPitch(items, note);
 }
 
-void SingNoteGraphicsObject::vMoveMusicalScaleFoldOnImpl(const NoteItemList &items, int rows)
+void SingNoteGraphicsObject::vMoveMusicalScaleFoldOnImpl(
+    const NoteItemList &items, const std::shared_ptr<SingNote> &note, int rows)
 {
     auto *calcY = qobject_cast<RIRPianoScaleYAxisCalculator *>(scaleCalcY());
     if (!calcY && m_state)
@@ -306,8 +313,7 @@ void SingNoteGraphicsObject::vMoveMusicalScaleFoldOnImpl(const NoteItemList &ite
                 calcY->getNormalToneForMSFoldOnTone(rowOfPitch(committedPitch(item)) + common));
         }
     }
-    if (m_state && m_state->editingPianoHintEnabled() && items.contains(this))
-        m_state->hintPitch(viewPitch(), true);
+    hintMovedPitch(items, note);
 }
 
 // ---- clips --------------------------------------------------------------------------------------
@@ -385,9 +391,9 @@ int SingNoteGraphicsObject::roundLeftClip(int ticks) const
         qov_assert_online("thisIt != group.cend()", __FILE__, __LINE__);
         index = group.size();
     }
-    // A lyric note starts no earlier than the minimum length; a "-" note leaves the note
-    // before it at least that long.
-    const int lowest = index > 0 ? group.at(index - 1)->pos() + minimum : minimum;
+    // A group's lyric note may reach back to the pattern start; a "-" note leaves the note
+    // before it at least the minimum length.
+    const int lowest = index > 0 ? group.at(index - 1)->pos() + minimum : 0;
     if (pos + ticks < lowest)
         ticks = std::min(0, lowest - pos);
     return ticks;
@@ -448,26 +454,30 @@ void SingNoteGraphicsObject::innerGroupExclusive()
     for (const std::shared_ptr<SingNote> &note : notes) {
         SingNoteGraphicsObject *item = group.getNoteItemFor(note);
         if (item && item->viewDur() <= 0 && !item->viewShadowDelete())
-            takeOutOfGroup(group, item);
+            group.removeNote(item);
     }
 }
 
 SingNoteGraphicsObject::NoteItemList SingNoteGraphicsObject::withShadowReverted(
     const NoteItemList &items, const NoteItemList &extra, bool extraBeforeSelected) const
 {
+    // The moved items keep their order; each extra one goes after the items it does not
+    // precede, so at an equal position it lands behind them.
+    const auto precedes = [extraBeforeSelected](
+                              const SingNoteGraphicsObject *a, const SingNoteGraphicsObject *b) {
+        const int pa = committedPos(a);
+        const int pb = committedPos(b);
+        if (pa != pb)
+            return pa < pb;
+        return extraBeforeSelected && !a->isSelected() && b->isSelected();
+    };
     NoteItemList result = items;
     for (SingNoteGraphicsObject *item : extra) {
-        if (!result.contains(item))
-            result.append(item);
+        if (result.contains(item))
+            continue;
+        const auto at = std::upper_bound(result.begin(), result.end(), item, precedes);
+        result.insert(at, item);
     }
-    std::stable_sort(result.begin(), result.end(),
-        [extraBeforeSelected](const SingNoteGraphicsObject *a, const SingNoteGraphicsObject *b) {
-            const int pa = committedPos(a);
-            const int pb = committedPos(b);
-            if (pa != pb)
-                return pa < pb;
-            return extraBeforeSelected && !a->isSelected() && b->isSelected();
-        });
     return result;
 }
 
@@ -496,5 +506,5 @@ void SingNoteGraphicsObject::previewUserDelete()
         setPreviewDelete(true);
         return;
     }
-    takeOutOfGroup(group, this);
+    group.removeNote(this);
 }

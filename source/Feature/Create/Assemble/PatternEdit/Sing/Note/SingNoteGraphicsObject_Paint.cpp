@@ -3,31 +3,82 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
+#include <QApplication>
+#include <QFontMetrics>
 #include <QPaintEngine>
+#include <QPainterPath>
 #include <QPainter>
 #include <QPixmap>
 
 #include <algorithm>
 #include <cmath>
 
+#include "Component/LanguageUtils/LanguageUtils.h"
+#include "Component/Project/LanguageStr.h"
+#include "Component/Project/Track/SingTrack.h"
 #include "Feature/Create/Assemble/Common/ScaleCalculator/RIRPianoScaleYAxisCalculator.h"
+#include "Feature/Create/Assemble/Common/ScaleCalculator/RIRTimelineScaleXAxisCalculator.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/Note/LRC/NoteLRCEditBaseProxyItem.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/Note/SingNoteGroupUI.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/Scene/SingPatternEditGraphicsScene.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/SingPatternEditState/SingPatternEditState.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/SingPatternEditUtils/SingPatternEditUtils.h"
+#include "Test/Unit/TestConfigs.h"
+#include "Test/Unit/TestManager.h"
 
 namespace {
 
-constexpr double kLyricPadding = 2.0;
 // Lyrics repeat a lot ("la", "-"); bounded so a long session cannot grow it without end.
 constexpr int kTextCacheLimit = 4096;
 
-int lyricPixelSize(double rowHeight)
+// The phoneme row: 13 px high, its top 17 px above the block.
+constexpr double kSyllableTop = -17.0;
+constexpr double kSyllableHeight = 13.0;
+// The language mark's bottom edge lies this far above the block.
+constexpr double kIndicatorGap = 24.0;
+constexpr double kGraphemeInset = 4.0;
+// The lyric shows when the block is at least its width plus this.
+constexpr int kLyricMargin = 4;
+
+const QColor kUnsupportedPhone(0xEB, 0x57, 0x57);
+const QColor kMultiVowel(0xFC, 0xBD, 0x31);
+
+QColor withAlpha(QColor colour, int alpha)
 {
-    return std::clamp(int(std::lround(rowHeight * 0.65)), 9, 14);
+    colour.setAlpha(alpha);
+    return colour;
 }
 
-// A lyric rendered once per size and device pixel ratio: a frame full of notes blits small
+QColor withAlphaF(QColor colour, double alpha)
+{
+    colour.setAlphaF(float(alpha));
+    return colour;
+}
+
+// Phoneme colours; index 0 for the note tools, 1 for the pitch tools.
+const QColor &normalPhoneColour(bool pitchMode)
+{
+    static const QColor colours[2] = {withAlphaF(Qt::white, 0.5), withAlphaF(Qt::white, 0.3)};
+    return colours[pitchMode ? 1 : 0];
+}
+
+const QColor &unsupportedPhoneColour(bool pitchMode)
+{
+    static const QColor colours[2] = {withAlpha(kUnsupportedPhone, 255),
+        withAlpha(kUnsupportedPhone, 128)};
+    return colours[pitchMode ? 1 : 0];
+}
+
+const QColor &multiVowelColour(bool pitchMode)
+{
+    static const QColor colours[2] = {withAlpha(kMultiVowel, 255), withAlpha(kMultiVowel, 128)};
+    return colours[pitchMode ? 1 : 0];
+}
+
+// A lyric rendered once per colour and device pixel ratio: a frame full of notes blits small
 // pixmaps instead of laying out and rasterising thousands of strings.
 struct LyricText
 {
-    double width = 0.0;
     // Rendered on first paint at its ratio and cut to the glyphs' ink, which the blit of
     // every note then skips; inkOffset places it within the text's box. Null: no ink.
     QPixmap pixmap;
@@ -38,37 +89,27 @@ struct LyricText
 class LyricCache
 {
 public:
-    LyricText &entry(int pixelSize, const QString &lyric)
+    // The lyric in the editor font and the colour, its box's top-left corner at the origin.
+    const LyricText &rendered(const QString &lyric, const QColor &colour, double ratio)
     {
-        if (pixelSize != m_pixelSize || m_entries.size() > kTextCacheLimit) {
+        if (m_entries.size() > kTextCacheLimit)
             m_entries.clear();
-            m_pixelSize = pixelSize;
-            m_font = QFont();
-            m_font.setPixelSize(pixelSize);
+        if (!m_ready) {
+            m_font = NoteLRCEditBaseProxyItem::font();
             m_metrics = QFontMetricsF(m_font);
-            // Asked once per painted note; the metrics look it up through the font engine.
-            m_textHeight = m_metrics.height();
+            m_ready = true;
         }
-        auto it = m_entries.find(lyric);
-        if (it == m_entries.end()) {
-            LyricText text;
-            text.width = m_metrics.horizontalAdvance(lyric);
-            it = m_entries.insert(lyric, text);
-        }
-        return it.value();
-    }
-
-    const LyricText &rendered(LyricText &text, const QString &lyric, double ratio)
-    {
+        LyricText &text = m_entries[qMakePair(colour.rgba(), lyric)];
         if (text.ratio == 0.0 || !qFuzzyCompare(text.ratio, ratio)) {
-            const QSize size(int(std::ceil(text.width)) + 1, int(std::ceil(m_metrics.height())));
+            const QSize size(int(std::ceil(m_metrics.horizontalAdvance(lyric))) + 1,
+                int(std::ceil(m_metrics.height())));
             QImage image((QSizeF(size) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
             image.setDevicePixelRatio(ratio);
             image.fill(Qt::transparent);
             {
                 QPainter painter(&image);
                 painter.setFont(m_font);
-                painter.setPen(Qt::white);
+                painter.setPen(colour);
                 painter.drawText(QPointF(0, m_metrics.ascent()), lyric);
             }
             const QRect ink = inkRect(image);
@@ -84,7 +125,7 @@ public:
         return text;
     }
 
-    double textHeight() const { return m_textHeight; }
+    double textHeight() const { return m_metrics.height(); }
 
 private:
     // Device pixels with any alpha; empty when none.
@@ -108,11 +149,10 @@ private:
         return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
     }
 
-    int m_pixelSize = -1;
+    bool m_ready = false;
     QFont m_font;
     QFontMetricsF m_metrics{QFont()};
-    double m_textHeight = 0.0;
-    QHash<QString, LyricText> m_entries;
+    QHash<QPair<QRgb, QString>, LyricText> m_entries;
 };
 
 LyricCache &lyricCache()
@@ -121,45 +161,134 @@ LyricCache &lyricCache()
     return cache;
 }
 
-double rowHeightOf(const RIRScaleAxisCalculator *calc)
+bool isPitchMode(const SingPatternEditState *state)
 {
-    const auto *calcY = qobject_cast<const RIRPianoScaleYAxisCalculator *>(calc);
-    return calcY ? calcY->semitoneHeight() : RIRPianoScaleYAxisCalculator::kScaleBase;
+    return state && state->toolMode() == PianoTools::PTM_Pitch;
 }
 
 } // namespace
 
-QFont SingNoteGraphicsObject::lyricFont(double rowHeight)
+// ---- texts and fonts --------------------------------------------------------------------------
+
+QFont SingNoteGraphicsObject::langIndicatorFont()
 {
-    QFont font;
-    font.setPixelSize(lyricPixelSize(rowHeight));
+    static const QFont font = [] {
+        QFont f = QApplication::font();
+        f.setPixelSize(9);
+        return f;
+    }();
     return font;
+}
+
+QFont SingNoteGraphicsObject::graphemeFont()
+{
+    return NoteLRCEditBaseProxyItem::font();
+}
+
+QFont SingNoteGraphicsObject::syllableFont()
+{
+    return NoteLRCEditBaseProxyItem::font();
+}
+
+QSizeF SingNoteGraphicsObject::langIndicatorRectSize()
+{
+    static QSizeF size(-1, -1);
+    const QFontMetricsF metrics(langIndicatorFont());
+    double width = 0;
+    double height = 0;
+    for (const LanguageNS::Language language : {LanguageNS::Language::CHN,
+             LanguageNS::Language::JPN, LanguageNS::Language::ENG}) {
+        const QRectF bounds = metrics.boundingRect(getLanguageIndicatorStr(language));
+        width = std::max(width, bounds.width());
+        height = std::max(height, bounds.height());
+    }
+    const double side = std::max(width + 2, height);
+    size = QSizeF(side, side);
+    return size;
+}
+
+LanguageNS::Language SingNoteGraphicsObject::language() const
+{
+    return m_note ? m_note->language() : LanguageNS::Language::INVALID;
+}
+
+QString SingNoteGraphicsObject::langIndicatorText() const
+{
+    return getLanguageIndicatorStr(language());
+}
+
+QString SingNoteGraphicsObject::syllableStrToPaint() const
+{
+    if (viewIsTenuto())
+        return QStringLiteral("-");
+    if (m_syllableEdit)
+        return m_syllableEdit->entityText();
+    if (m_preview)
+        return m_previewSyllable.toString();
+    return m_note ? m_note->syllable().toString() : QString();
 }
 
 bool SingNoteGraphicsObject::lyricShown() const
 {
+    // A note removed in the shown state (covered by another or deleted in preview) must not
+    // put its lyric over the note that took its place.
     if (viewShadowDelete() || isPreviewDelete())
         return false;
-    const QString lyric = viewLyric();
-    if (lyric.isEmpty())
-        return false;
-    const LyricText &text
-        = lyricCache().entry(lyricPixelSize(rowHeightOf(scaleCalcY())), lyric);
-    return noteRect().width() >= text.width + 2 * kLyricPadding;
+    return noteRect().width()
+        >= NoteLRCEditBaseProxyItem::fontWidth(viewLyric()) + kLyricMargin;
 }
+
+bool SingNoteGraphicsObject::shouldShowLangIndicator() const
+{
+    const SingPatternEditState *editState = m_state;
+    if (!editState || !editState->currTrack() || viewIsTenuto() || !needShowLyric())
+        return false;
+    if (!isIndicatorPass())
+        return true;
+    return language() != editState->currTrackLanguage();
+}
+
+// ---- painting -----------------------------------------------------------------------------------
 
 void SingNoteGraphicsObject::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
-    if (viewShadowDelete() || isPreviewDelete())
+    const TestConfigs *configs = TestManager::instance()->configs();
+    const SingPatternEditState *editState = m_state;
+    if ((configs && !configs->showNote()) || !QGraphicsItem::scene() || !editState
+        || !editState->currPattern() || !editState->currTrack())
         return;
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    if (shouldShowLangIndicator())
+        drawLangIndicator(painter);
+    if (needShowLyric()) {
+        drawGrapheme(painter);
+        drawSyllable(painter);
+    }
+}
+
+void SingNoteGraphicsObject::drawLangIndicator(QPainter *painter)
+{
+    painter->save();
+    painter->setOpacity(m_state->toolMode() == PianoTools::PTM_Mouse ? 1.0 : 0.5);
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(isIndicatorPass() ? QColor(0, 0, 0) : kUnsupportedPhone);
+    const QRectF box = langIndicatorRect();
+    painter->drawRoundedRect(box, 2, 2, Qt::AbsoluteSize);
+    painter->setPen(Qt::white);
+    painter->setFont(langIndicatorFont());
+    painter->drawText(box, Qt::AlignCenter, langIndicatorText());
+    painter->restore();
+}
+
+void SingNoteGraphicsObject::drawGrapheme(QPainter *painter)
+{
     const QString lyric = viewLyric();
     if (lyric.isEmpty())
         return;
-    const QRectF rect = noteRect();
-    LyricCache &cache = lyricCache();
-    LyricText &text = cache.entry(lyricPixelSize(rowHeightOf(scaleCalcY())), lyric);
-    if (rect.width() < text.width + 2 * kLyricPadding)
-        return;
+    const QColor colour = m_state->toolMode() == PianoTools::PTM_Mouse
+        ? QColor(0x1A, 0x1B, 0x1F)
+        : withAlphaF(m_state->currTrack()->color(), 0.9);
     // The engine's device is the one the pixels land in (a window's backing store, an image):
     // its ratio is the one to render at, and asking it is cheap, while a widget answers
     // through its screen for every note.
@@ -168,11 +297,205 @@ void SingNoteGraphicsObject::paint(QPainter *painter, const QStyleOptionGraphics
     if (!device)
         device = painter->device();
     const double ratio = device ? device->devicePixelRatioF() : 1.0;
-    const LyricText &shown = cache.rendered(text, lyric, ratio);
+    LyricCache &cache = lyricCache();
+    const LyricText &shown = cache.rendered(lyric, colour, ratio);
     if (shown.pixmap.isNull())
         return;
+    // Left-aligned and vertically centred in graphemeRect(), as drawText would place it.
+    const QRectF box = graphemeRect();
     painter->drawPixmap(
-        QPointF(rect.left() + kLyricPadding, rect.center().y() - cache.textHeight() / 2)
-            + shown.inkOffset,
+        QPointF(box.left(), box.center().y() - cache.textHeight() / 2) + shown.inkOffset,
         shown.pixmap);
+}
+
+void SingNoteGraphicsObject::drawSyllable(QPainter *painter)
+{
+    const QString text = syllableStrToPaint();
+    if (text == QLatin1String("-"))
+        return;
+    painter->save();
+    const QFont font = syllableFont();
+    painter->setFont(font);
+    const bool pitchMode = isPitchMode(m_state);
+    const QColor &normal = normalPhoneColour(pitchMode);
+    const double w = noteRect().width();
+    const QRectF row(0, kSyllableTop, w, kSyllableHeight);
+    const bool star
+        = m_note && !m_note->isTenutoNote() && !m_note->syllable().vowel().isEmpty();
+
+    if (NoteLRCEditSyllableProxyItem::formattedSyllableTextWidth(text) > w) {
+        QString view = SingPatternEditUtils::formatSyllableStrToViewStr(text);
+        if (star)
+            view.prepend(QStringLiteral("* "));
+        const QString elided
+            = QFontMetrics(font).elidedText(view, Qt::ElideRight, int(std::trunc(w)));
+        painter->setPen(normal);
+        painter->drawText(row, Qt::AlignLeft | Qt::AlignVCenter, elided);
+        painter->restore();
+        return;
+    }
+
+    const LanguageNS::Language lang = language();
+    const LanguageUtils *utils = LanguageUtils::instance();
+    const QStringList phonemes = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const auto isVowel = [&](const QString &phone) {
+        return utils && utils->isVowel(lang, phone);
+    };
+    const auto vowels = std::count_if(phonemes.cbegin(), phonemes.cend(), isVowel);
+    double x = 0;
+    if (star) {
+        const QString mark = QStringLiteral("*");
+        const int width = NoteLRCEditBaseProxyItem::fontWidth(mark);
+        painter->setPen(normal);
+        painter->drawText(QRectF(0, kSyllableTop, width, kSyllableHeight),
+            Qt::AlignLeft | Qt::AlignVCenter, mark);
+        x = width;
+    }
+    for (const QString &phone : phonemes) {
+        const QString label = QStringLiteral("[%1]").arg(phone);
+        const int width = NoteLRCEditBaseProxyItem::fontWidth(label);
+        if (!utils || !utils->isSupportedPhone(lang, phone))
+            painter->setPen(unsupportedPhoneColour(pitchMode));
+        else if (vowels >= 2 && isVowel(phone))
+            painter->setPen(multiVowelColour(pitchMode));
+        else
+            painter->setPen(normal);
+        // Drawn as plain text: a phoneme such as "<img …>" stays text.
+        painter->drawText(QRectF(x, kSyllableTop, width, kSyllableHeight),
+            Qt::AlignLeft | Qt::AlignHCenter | Qt::AlignVCenter, label);
+        x += width;
+    }
+    painter->restore();
+}
+
+// ---- geometry ---------------------------------------------------------------------------------
+
+double SingNoteGraphicsObject::sceneXForTick(double tick) const
+{
+    if (const SingPatternEditGraphicsScene *s = scene())
+        return s->getPaintXForTick(tick);
+    const RIRTimelineScaleXAxisCalculator *calc = scaleCalcX();
+    return calc ? calc->getPaintXForTick(tick) : tick;
+}
+
+QRectF SingNoteGraphicsObject::noteRect() const
+{
+    // Painting asks several times per item and frame; going through the calculators each
+    // time is a large share of a full screen's cost.
+    const int pos = viewPos();
+    const int end = viewEnd();
+    const void *onScene = QGraphicsItem::scene();
+    if (m_noteRectValid && pos == m_noteRectPos && end == m_noteRectEnd
+        && onScene == m_noteRectScene)
+        return m_noteRectCache;
+    const double width = sceneXForTick(end) - sceneXForTick(pos);
+    const auto *calcY = qobject_cast<const RIRPianoScaleYAxisCalculator *>(scaleCalcY());
+    const double height = calcY ? calcY->semitoneHeight() : 0.0;
+    m_noteRectCache = QRectF(0.0, 0.0, std::max(0.0, width), height);
+    m_noteRectPos = pos;
+    m_noteRectEnd = end;
+    m_noteRectScene = onScene;
+    m_noteRectValid = true;
+    return m_noteRectCache;
+}
+
+QRectF SingNoteGraphicsObject::shadowNoteRect() const
+{
+    if (!showShadow())
+        return {};
+    const double origin = sceneXForTick(viewPos());
+    const int start = viewShadowPosSnapshot();
+    const double left = sceneXForTick(start) - origin;
+    const double right = sceneXForTick(start + viewShadowDur()) - origin;
+    return {left, 0.0, std::max(0.0, right - left), noteRect().height()};
+}
+
+bool SingNoteGraphicsObject::showShadow() const
+{
+    if (viewShadowDelete())
+        return true;
+    const int start = viewShadowPosSnapshot();
+    return start != viewPos() || start + viewShadowDur() != viewEnd();
+}
+
+QRectF SingNoteGraphicsObject::headConsonantRectSum() const
+{
+    // Only a group's lyric note carries the area, and its head lengths are the group's.
+    if (!QGraphicsItem::scene() || !m_state || isDragCopyPreviewItem() || viewIsTenuto()
+        || viewShadowDelete() || isPreviewDelete() || viewHeadConsonants().isEmpty())
+        return {};
+    const SingNoteGroupUI group = SingNoteGroupUI::getNoteGroupUIFor(m_state, this, true);
+    if (group.isEmpty() || group.notes().first() != m_note)
+        return {};
+    return group.headConsonantRectSum();
+}
+
+QRectF SingNoteGraphicsObject::blockRect() const
+{
+    return noteRect() | headConsonantRectSum();
+}
+
+QRectF SingNoteGraphicsObject::graphemeRect() const
+{
+    const QRectF block = noteRect();
+    return {kGraphemeInset, 0.0, block.width() - kGraphemeInset, block.height()};
+}
+
+QRectF SingNoteGraphicsObject::syllableRect() const
+{
+    return {0.0, kSyllableTop, noteRect().width(), kSyllableHeight};
+}
+
+QRectF SingNoteGraphicsObject::syllableMouseRect() const
+{
+    const QString text = syllableStrToPaint();
+    if (text == QLatin1String("-"))
+        return {};
+    const double width = std::min(
+        double(NoteLRCEditSyllableProxyItem::formattedSyllableTextWidth(text)), noteRect().width());
+    return {0.0, kSyllableTop, width, -kSyllableTop};
+}
+
+QRectF SingNoteGraphicsObject::langIndicatorRect() const
+{
+    if (!shouldShowLangIndicator())
+        return {};
+    const double side = langIndicatorRectSize().width();
+    return {0.0, -kIndicatorGap - side, side, side};
+}
+
+QRectF SingNoteGraphicsObject::rect() const
+{
+    return blockRect() | langIndicatorRect() | syllableRect() | syllableMouseRect();
+}
+
+QRectF SingNoteGraphicsObject::boundingRect() const
+{
+    if (!QGraphicsItem::scene())
+        return {};
+    const QRectF bounds = rect() | shadowNoteRect();
+    return bounds.adjusted(0, 0, 1, 1);
+}
+
+QPainterPath SingNoteGraphicsObject::shape() const
+{
+    QPainterPath path;
+    if (!QGraphicsItem::scene())
+        return path;
+    path.addRect(blockRect());
+    const QRectF phonemes = syllableMouseRect();
+    if (!phonemes.isEmpty())
+        path.addRect(phonemes);
+    return path;
+}
+
+int SingNoteGraphicsObject::rowOf(int pitch) const
+{
+    const auto *calcY = qobject_cast<const RIRPianoScaleYAxisCalculator *>(scaleCalcY());
+    if (calcY && calcY->isMusicalScaleOn() && calcY->isMusicalScaleFoldOn()) {
+        const int row = calcY->getMSFoldOnToneForNormalTone(pitch, false);
+        // Outside the scale: a row of its own above the folded ones.
+        return row >= 0 ? row : calcY->toneCount() + 1;
+    }
+    return pitch;
 }

@@ -41,24 +41,25 @@ void SingPatternEditGraphicsScene::commitPreviews(QUndoCommand *commandParent)
     const std::shared_ptr<SingPattern> pattern = state ? state->currPattern() : nullptr;
     const NoteItemList items = m_noteItemViewSortCache.items;
 
-    auto *group = new NoteCommandGroup(state, commandParent);
-    auto *breathParent = new QUndoCommand(group);
-    for (SingNoteGraphicsObject *item : items)
-        item->moveAndTrimBreath(breathParent);
     commitPreviewHorizontalSelectionRange();
 
-    const bool anyPreview = std::any_of(items.cbegin(), items.cend(),
-        [](const SingNoteGraphicsObject *item) { return item->isPreview(); });
+    // Nothing to commit leaves nothing under the caller's parent either: a gesture that
+    // changed no note (a click, a right click) must not become an undo step.
+    const bool anyChange = std::any_of(items.cbegin(), items.cend(),
+        [](const SingNoteGraphicsObject *item) { return item->isPreview() && item->previewDirty(); });
     const bool refused
         = std::any_of(items.cbegin(), items.cend(), [](const SingNoteGraphicsObject *item) {
               return item->isPreview() && !item->canCommitPreview();
           });
-    if (!pattern || items.isEmpty() || !anyPreview || refused) {
+    if (!pattern || items.isEmpty() || !anyChange || refused) {
         discardPreviews();
-        if (!commandParent)
-            delete group;
         return;
     }
+
+    auto *group = new NoteCommandGroup(state, commandParent);
+    auto *breathParent = new QUndoCommand(group);
+    for (SingNoteGraphicsObject *item : items)
+        item->moveAndTrimBreath(breathParent);
 
     m_noteItems = m_noteItemViewSortCache.items;
     m_lastResortBase = SingPatternEditEnums::View;
@@ -130,7 +131,11 @@ void SingPatternEditGraphicsScene::commitPreviews(QUndoCommand *commandParent)
         new NotePitchAnchorCommand(state, anchorChanges, group, false);
 
     if (!commandParent) {
-        if (RIRUndoStack *stack = state->undoStack())
+        // Previews that changed nothing leave no step behind (the breath container is
+        // always there).
+        const bool changed = group->childCount() > 1 || breathParent->childCount() > 0;
+        RIRUndoStack *stack = state->undoStack();
+        if (changed && stack)
             stack->push(group);
         else
             delete group;

@@ -103,12 +103,13 @@ TEST_P(LyricBoxFillTest, acceptedTextIsOneUndoStep)
 {
     const FillCase &fillCase = GetParam();
     manager()->setShouldSkipTenuto(fillCase.skipTenuto);
-    manager()->setShouldContinueFill(fillCase.continueFill);
     select(fillCase.selected);
     const QStringList before = lyrics();
     const int steps = undoCount();
 
     m_scene->editSelectedNoteLyricInLyricBox();
+    // The box sets continue-fill by its note count when it opens; the user changes it there.
+    manager()->setShouldContinueFill(fillCase.continueFill);
     ASSERT_TRUE(manager()->answerLyricEdit(true, fillCase.answer));
 
     EXPECT_EQ(lyrics(), fillCase.after);

@@ -5,10 +5,12 @@
 #include "../Routing/RoutingFixture.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/Note/LRC/NoteLRCEditBaseProxyItem.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/Note/LRC/RIRNoteLRCEditManager.h"
+#include "Feature/Create/CreateManager.h"
 
 // A shown piano roll whose pattern holds 480-tick notes end to end with the lyrics
 // noteLyrics() gives (Chinese unless the entry names another language). The lyric manager starts
-// with both options off and no open box, and is left that way.
+// with both options off and no open box, and is left that way. The lyric box opens over the
+// studio window, so one exists (hidden unless a test shows it).
 class LyricFixture : public RoutingFixture
 {
 protected:
@@ -41,6 +43,7 @@ protected:
 
     void SetUp() override
     {
+        ensureStudio();
         resetManager();
         RoutingFixture::SetUp();
     }
@@ -51,6 +54,14 @@ protected:
         resetManager();
     }
 
+    static void ensureStudio()
+    {
+        CreateManager *create = CreateManager::instance();
+        if (create->getMainStudioWidget())
+            return;
+        create->constructMainStudioWidget();
+        create->hideCreate();
+    }
     static RIRNoteLRCEditManager *manager() { return RIRNoteLRCEditManager::instance(); }
     static void resetManager()
     {

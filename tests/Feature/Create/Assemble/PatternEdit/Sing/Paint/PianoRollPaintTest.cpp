@@ -22,6 +22,7 @@
 #include "Component/Service/Synthesis/SingingVoiceSynthesis/SVSTestSupport.h"
 #include "Feature/Create/Assemble/Common/ScaleCalculator/RIRPianoScaleYAxisCalculator.h"
 #include "Feature/Create/Assemble/Common/Timeline/TimelineGlobalState.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/Note/LRC/NoteLRCEditBaseProxyItem.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/Note/SingNoteGraphicsObject.h"
 #include "support/ColourProbe.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/Pitch/NotePitchLayer.h"
@@ -298,16 +299,15 @@ TEST_F(PianoRollPaintTest, OtherPatternsShowFaintBarsOnce)
         << "at the clip's end";
 }
 
-// The lyric shows in its block exactly when the block is at least the text's width plus
-// 2 px on each side; a deleted note shows none.
+// The lyric shows in its block exactly when the block is at least the text's width in the
+// editor font plus 4 px; a deleted note shows none.
 TEST_F(PianoRollPaintTest, LyricShowsOnlyWhenItFits)
 {
     build({note(0, 480, 60, QStringLiteral("la")), note(960, 480, 60, QStringLiteral("啦"))});
     const double pxPerTick = m_scene->getPaintXForTick(480) / 480;
-    const QFontMetricsF metrics(SingNoteGraphicsObject::lyricFont(calcY()->semitoneHeight()));
     for (int i = 0; i < 2; ++i) {
         SingNoteGraphicsObject *item = itemAt(i);
-        const double needed = metrics.horizontalAdvance(item->viewLyric()) + 4;
+        const double needed = NoteLRCEditBaseProxyItem::fontWidth(item->viewLyric()) + 4;
         const int fits = int(std::ceil(needed / pxPerTick - 1e-9));
         SCOPED_TRACE(item->viewLyric().toStdString());
         item->beginPreview();

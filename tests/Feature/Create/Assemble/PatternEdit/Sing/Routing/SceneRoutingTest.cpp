@@ -20,6 +20,9 @@ using SceneRoutingTest = RoutingFixture;
 
 const QStringList kInsideMenu {
     "复制", "粘贴", "克隆", "剪切", "删除", "-", "全选", "-", "设置循环段", "[sub]"};
+// A selected note's own menu; the selection has no gap, so both lyric shifts are offered.
+const QStringList kNoteMenu {"复制", "粘贴", "克隆", "剪切", "删除", "-", "全选", "-", "编辑歌词",
+    "由此前置歌词", "由此后移歌词", "-", "设置循环段", "[sub]"};
 const QStringList kOutsideMenu {"粘贴", "分割", "-", "全选", "-", "设置循环段", "[sub]"};
 const QStringList kOutsideShiftMenu {"粘贴", "分割", "-", "全选", "-", "导出 QOVSequence 文件...",
     "导出 QOVSequence List文件...", "-", "设置循环段", "[sub]"};
@@ -89,7 +92,7 @@ TEST_F(SceneRoutingTest, RightClicksKeepOrMoveAndOfferTheirMenu)
         {"outside the selection", 4800, 70, {}, {}, false, kOutsideMenu},
         {"outside, Shift at the release", 4800, 70, {}, Qt::ShiftModifier, false,
             kOutsideShiftMenu},
-        {"over a note", 240, 60, {}, {}, true, {}},
+        {"over a note", 240, 60, {}, {}, true, kNoteMenu},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -330,11 +330,12 @@ TEST_F(SceneCommitTest, ShadowsRevertInPreviewAndHideAsOneStep)
     cut->setShadowDur(960); // a later note had cut its second half
     ASSERT_TRUE(cut->showShadow());
 
-    pianoScene()->revertShadows(false);
+    // A move lets the shadow grow back into the length; a clip does not.
+    pianoScene()->revertShadows(true);
     EXPECT_EQ(pianoScene()->lastShadowRevertedNotes(), QList<SingNoteGraphicsObject *>({cut}));
     EXPECT_TRUE(cut->isPreview());
     EXPECT_EQ(cut->previewDur(), 960);
-    EXPECT_EQ(pianoScene()->lastResortBase(), SingPatternEditEnums::Entity);
+    EXPECT_EQ(pianoScene()->lastResortBase(), SingPatternEditEnums::Snapshot);
     pianoScene()->discardPreviews();
 
     pianoScene()->hideShadows();

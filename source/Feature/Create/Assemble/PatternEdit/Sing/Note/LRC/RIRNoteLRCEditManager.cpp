@@ -5,17 +5,21 @@
 #include <functional>
 #include <utility>
 
+#include "Base/Core/Assert/QOVAssert.h"
 #include "Base/Core/Log/QOVLog.h"
 #include "Base/Core/Path/PathHelper.h"
 #include "Base/Core/UserDefaults/UserDefaults.h"
 #include "Base/SingletonDefine/SingletonHelper.h"
+#include "Base/Utils/Screen/ScreenUtils.h"
 #include "Component/DataManagement/FileManager.h"
 #include "Component/Project/Pattern/SingPattern.h"
 #include "Component/Project/Project.h"
 #include "Component/Project/SingNote.h"
 #include "Component/Project/Syllable.h"
 #include "Component/Project/Track/SingTrack.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/Note/LRC/NoteLRCEditBGCoverWidget.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/Note/LRC/NoteLRCEditBaseProxyItem.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/Note/LRC/NoteLRCEditDialog.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/Note/SingNoteGraphicsObject.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/Scene/SingPatternEditGraphicsScene.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/SingPatternEditState/SingPatternEditState.h"
@@ -73,14 +77,28 @@ RIRNoteLRCEditManager::RIRNoteLRCEditManager(QObject *parent)
             &RIRNoteLRCEditManager::clearMaybleIllegalSyllableCheckNotes);
     }
     if (CreateManager *create = CreateManager::instance()) {
-        create->runAfterMainStudioWidgetConstructed(
-            this, [this] { followSingPatternEditState(SingPatternEditState::aliveObjectIfAny()); });
+        create->runAfterMainStudioWidgetConstructed(this, [this] { setUpWithStudio(); });
     }
     // The project open now was loaded before this manager could hear of it.
     checkProjectForMaybeIllegalSyllableNotes();
 }
 
 RIRNoteLRCEditManager::~RIRNoteLRCEditManager() = default;
+
+void RIRNoteLRCEditManager::setUpWithStudio()
+{
+    QWidget *studio = CreateManager::instance()->getMainStudioWidget();
+    if (studio && !m_coverWidget) {
+        m_coverWidget = new NoteLRCEditBGCoverWidget(studio);
+        m_coverWidget->hide();
+    }
+    followSingPatternEditState(SingPatternEditState::aliveObjectIfAny());
+}
+
+NoteLRCEditBGCoverWidget *RIRNoteLRCEditManager::coverWidget() const
+{
+    return m_coverWidget.data();
+}
 
 void RIRNoteLRCEditManager::setShouldSkipTenuto(bool skip)
 {
@@ -106,24 +124,101 @@ void RIRNoteLRCEditManager::openLyricEditDialog(
     QOV_LOG_INFO << "lyric box opened, length:" << info.lyric.size() << "count:" << info.noteCount
                  << "singable:" << info.nonTenutoNoteCount;
     m_lastBootstrapInfo = info;
-    OpenRequest request;
-    request.context = context;
-    request.hasContext = context != nullptr;
-    request.callback = std::move(callback);
-    m_openRequests.append(std::move(request));
+    CreateManager *create = CreateManager::instance();
+    QWidget *studio = create ? create->getMainStudioWidget() : nullptr;
+    if (!studio)
+        qov_assert_online("CreateManager::instance()->getMainStudioWidget()", __FILE__, __LINE__);
+
+    // Without a studio the box still opens, as a window of its own, so no typing is lost.
+    auto *dialog = new NoteLRCEditDialog(studio);
+    dialog->setLyric(info.lyric);
+    dialog->setSrcNoteCount(info.noteCount, info.nonTenutoNoteCount);
+    m_openDialogs.append(dialog);
+    // Before the caller's handler: the box is off the list (and the cover gone) when the
+    // callback runs, which may open the next box.
+    connect(dialog, &NoteLRCEditDialog::editFinished, this,
+        [this, dialog] { onLyricEditDialogFinished(dialog); });
+    connect(dialog, &QObject::destroyed, this, [this, dialog] {
+        m_openDialogs.removeAll(nullptr);
+        m_openDialogs.removeAll(dialog);
+    });
+    // No context: the box itself bounds the call, so it always comes.
+    QObject *bound = context ? context : dialog;
+    connect(dialog, &NoteLRCEditDialog::editFinished, bound,
+        [callback = std::move(callback)](bool accepted, const QString &text) {
+            if (callback)
+                callback(accepted, text);
+        });
+
+    if (studio) {
+        if (!m_coverWidget)
+            qov_assert_online("m_coverWidget", __FILE__, __LINE__);
+        if (m_coverWidget && m_coverWidget->parentWidget() == studio) {
+            m_coverWidget->setGeometry(0, 0, studio->width(), studio->height());
+            m_coverWidget->show();
+            m_coverWidget->raise();
+        }
+    }
+
+    // The preferred size first, so that the box is centred at the size it shows.
+    dialog->resize(dialog->sizeHint());
+    if (studio)
+        ScreenUtils::moveToMainWidgetCenter(dialog);
+    else
+        ScreenUtils::moveToMainScreenCenter(dialog);
+    dialog->raise();
+    dialog->show();
+}
+
+void RIRNoteLRCEditManager::onLyricEditDialogFinished(NoteLRCEditDialog *dialog)
+{
+    m_openDialogs.removeAll(nullptr);
+    m_openDialogs.removeAll(dialog);
+    // The cover stays while another box still waits.
+    if (m_openDialogs.isEmpty() && m_coverWidget)
+        m_coverWidget->hide();
+}
+
+int RIRNoteLRCEditManager::openLyricEditCount() const
+{
+    return int(openLyricEditDialogs().size());
+}
+
+QList<NoteLRCEditDialog *> RIRNoteLRCEditManager::openLyricEditDialogs() const
+{
+    QList<NoteLRCEditDialog *> dialogs;
+    for (const QPointer<NoteLRCEditDialog> &dialog : m_openDialogs) {
+        if (dialog)
+            dialogs.append(dialog.data());
+    }
+    return dialogs;
 }
 
 bool RIRNoteLRCEditManager::answerLyricEdit(bool accepted, const QString &lyric)
 {
-    if (m_openRequests.isEmpty())
+    const QList<NoteLRCEditDialog *> dialogs = openLyricEditDialogs();
+    if (dialogs.isEmpty())
         return false;
-    // Taken off first: the callback may open the next box.
-    const OpenRequest request = m_openRequests.takeFirst();
-    if (request.hasContext && request.context.isNull())
-        return true;
-    if (request.callback)
-        request.callback(accepted, lyric);
+    NoteLRCEditDialog *dialog = dialogs.constFirst();
+    if (accepted) {
+        dialog->setLyric(lyric);
+        dialog->accept();
+    } else {
+        dialog->cancel();
+    }
     return true;
+}
+
+void RIRNoteLRCEditManager::dropOpenLyricEdits()
+{
+    const QList<NoteLRCEditDialog *> dialogs = openLyricEditDialogs();
+    m_openDialogs.clear();
+    for (NoteLRCEditDialog *dialog : dialogs) {
+        disconnect(dialog, &NoteLRCEditDialog::editFinished, nullptr, nullptr);
+        dialog->close();
+    }
+    if (m_coverWidget)
+        m_coverWidget->hide();
 }
 
 bool RIRNoteLRCEditManager::isLyricEditing() const

@@ -9,6 +9,8 @@
 #include <memory>
 #include <unordered_set>
 
+class NoteLRCEditBGCoverWidget;
+class NoteLRCEditDialog;
 class SingNote;
 class SingPatternEditState;
 
@@ -23,10 +25,10 @@ struct LRCEditDialogBootstrapInfo
 };
 
 // The studio-wide keeper of lyric editing: the lyric box's two options (skip tenuto kept in
-// the user-defaults file "note_lyric_edit"), the requests to open the box, and the registry
-// of notes whose phonemes may be illegal for their language, which holds playback and new
-// in-place editors back. Until the box itself exists a request stays open until
-// answerLyricEdit() closes it, as the box would. Application singleton; GUI thread only.
+// the user-defaults file "note_lyric_edit"), the lyric box with the see-through cover that
+// holds the studio back while it is open, and the registry of notes whose phonemes may be
+// illegal for their language, which holds playback and new in-place editors back.
+// Application singleton; GUI thread only.
 class RIRNoteLRCEditManager : public QObject
 {
     Q_OBJECT
@@ -51,8 +53,8 @@ public:
     bool shouldContinueFill() const { return m_shouldContinueFill; }
     void setShouldContinueFill(bool continueFill);
 
-    // Opens the lyric box and returns at once; callback runs once when the box closes,
-    // unless context is destroyed first.
+    // Opens the lyric box over the studio (behind it the cover) and returns at once;
+    // callback runs once when the box closes, unless context is destroyed first.
     void openLyricEditDialog(
         const LRCEditDialogBootstrapInfo &info, QObject *context, FinishCallback callback);
 
@@ -77,34 +79,33 @@ public:
 
     // The record of the last box opened (default-constructed before the first).
     LRCEditDialogBootstrapInfo lastBootstrapInfo() const { return m_lastBootstrapInfo; }
-    // Boxes opened and not yet closed.
-    int openLyricEditCount() const { return int(m_openRequests.size()); }
-    // Closes the oldest open box with the answer; whether one was open. A box whose context
-    // is gone closes without calling back.
+    // Boxes opened and not yet finished, oldest first.
+    int openLyricEditCount() const;
+    QList<NoteLRCEditDialog *> openLyricEditDialogs() const;
+    // Finishes the oldest open box as its buttons would: accepted with lyric as its text, or
+    // cancelled. Whether one was open. A box whose context is gone calls nobody back.
     bool answerLyricEdit(bool accepted, const QString &lyric);
-    // Drops every open box without calling back, as closing the studio window does.
-    void dropOpenLyricEdits() { m_openRequests.clear(); }
+    // Closes every open box without calling back, as closing the studio window does.
+    void dropOpenLyricEdits();
+    // Laid over the studio while a box is open; null before the studio exists.
+    NoteLRCEditBGCoverWidget *coverWidget() const;
 
 Q_SIGNALS:
     void shouldSkipTenutoChanged();
     void shouldContinueFillChanged();
 
 private:
-    struct OpenRequest
-    {
-        QPointer<QObject> context;
-        bool hasContext = false;
-        FinishCallback callback;
-    };
-
     // Set phonemes that the note's language does not know.
     static bool isSyllableSetAndMaybeIllegal(const SingNote &note);
     void registerIfMaybeIllegal(const std::shared_ptr<SingNote> &note);
+    void setUpWithStudio();
+    void onLyricEditDialogFinished(NoteLRCEditDialog *dialog);
 
     bool m_shouldSkipTenuto = false;
     bool m_shouldContinueFill = false;
     LRCEditDialogBootstrapInfo m_lastBootstrapInfo;
-    QList<OpenRequest> m_openRequests;
+    QList<QPointer<NoteLRCEditDialog>> m_openDialogs;
+    QPointer<NoteLRCEditBGCoverWidget> m_coverWidget;
     // Held shared: a note deleted meanwhile stays readable until it leaves.
     std::unordered_set<std::shared_ptr<SingNote>> m_maybeIllegalNotes;
     QPointer<SingPatternEditState> m_followedState;

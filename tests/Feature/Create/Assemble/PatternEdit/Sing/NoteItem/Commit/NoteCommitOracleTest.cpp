@@ -1,0 +1,304 @@
+// Every gesture on the note items ends as undo steps whose commands come in a fixed order;
+// undoing them gives back exactly the pattern before, redoing them the pattern after.
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+#include <QUndoCommand>
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "../../PianoRollFixture.h"
+#include "Component/Project/SingNoteInfo.h"
+#include "Component/Project/Vibrato.h"
+#include "Component/Project/VibratoInfo.h"
+#include "Feature/Create/Assemble/Common/ScaleCalculator/RIRPianoScaleYAxisCalculator.h"
+#include "Feature/Create/Assemble/Common/ScaleCalculator/RIRTimelineScaleXAxisCalculator.h"
+
+class NoteCommitOracle;
+
+namespace {
+
+using SVSTestSupport::NoteSpec;
+
+NoteSpec spec(int pos, int dur, const QString &lyric, QList<int> head = {}, QList<int> tail = {},
+    int brLen = 0)
+{
+    NoteSpec s;
+    s.pos = pos;
+    s.dur = dur;
+    s.lyric = lyric;
+    s.headConsonants = std::move(head);
+    s.tailConsonants = std::move(tail);
+    s.brLen = brLen;
+    return s;
+}
+
+std::string className(const QUndoCommand &command)
+{
+    const char *mangled = typeid(command).name();
+    int status = 0;
+    char *demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : mangled;
+    std::free(demangled);
+    return name;
+}
+
+// The commands that act, depth first; bare containers are left out.
+void collectLeaves(const QUndoCommand *command, std::vector<std::string> &out)
+{
+    if (command->childCount() == 0) {
+        const std::string name = className(*command);
+        if (name != "QUndoCommand")
+            out.push_back(name);
+        return;
+    }
+    for (int i = 0; i < command->childCount(); ++i)
+        collectLeaves(command->child(i), out);
+}
+
+// Commands that move the parameter curves and anchors along with a changed note; the scene
+// adds them for every changed note, they are not the item's.
+bool isCurveFollower(const std::string &name)
+{
+    return name == "FacePDeleteCommand" || name == "FacePChangeCommand"
+        || name == "NotePitchAnchorCommand";
+}
+
+using Gesture = std::function<void(NoteCommitOracle &)>;
+
+struct Row
+{
+    const char *name;
+    QList<NoteSpec> notes;
+    Gesture gesture;
+    std::vector<std::string> commands;
+    std::string after;
+};
+
+std::vector<Row> rows();
+
+} // namespace
+
+class NoteCommitOracle : public PianoRollTestFixture, public ::testing::WithParamInterface<int>
+{
+public:
+    QList<NoteSpec> notes() const override { return rows().at(GetParam()).notes; }
+
+    SingNoteGraphicsObject *at(int index) { return item(index); }
+    SingPatternEditGraphicsScene *roll() { return pianoScene(); }
+    SingPatternEditState *editState() { return m_state.get(); }
+    SingPatternEditView *editView() { return m_view.get(); }
+
+    // One line per note of the pattern, everything a commit may change.
+    std::string record()
+    {
+        QStringList lines;
+        for (const auto &n : pattern()->notes()) {
+            QStringList head;
+            for (int length : n->headConsonants())
+                head << QString::number(length);
+            QStringList tail;
+            for (int length : n->tailConsonants())
+                tail << QString::number(length);
+            QString line = QStringLiteral("%1+%2 p%3 %4 [%5] h[%6] t[%7]")
+                               .arg(n->pos())
+                               .arg(n->dur())
+                               .arg(n->pitch())
+                               .arg(n->lyric(), n->syllable().toString(),
+                                   head.join(QLatin1Char(',')), tail.join(QLatin1Char(',')));
+            if (n->brLen() != 0)
+                line += QStringLiteral(" br%1").arg(n->brLen());
+            if (n->vibrato())
+                line += QStringLiteral(" vib%1").arg(n->vibrato()->startPos());
+            lines << line;
+        }
+        return lines.join(QLatin1String(" | ")).toStdString();
+    }
+};
+
+namespace {
+
+void commit(NoteCommitOracle &t)
+{
+    t.roll()->commitPreviews(nullptr);
+}
+
+std::vector<Row> rows()
+{
+    return {
+        {"NoChange", {spec(0, 480, "la", {30}, {20})},
+            [](NoteCommitOracle &t) {
+                t.at(0)->beginPreview();
+                commit(t);
+            },
+            {}, "0+480 p60 la [] h[30] t[20]"},
+        {"Move", {spec(0, 480, "la"), spec(960, 480, "ma")},
+            [](NoteCommitOracle &t) {
+                t.at(0)->beginPreview();
+                t.at(0)->setPreviewPos(240);
+                commit(t);
+            },
+            // The uncut shadow travels with the block.
+            {"NoteGeometryCommand", "NoteShadowPosSnapshotChangeCommand",
+                "NoteCommitPreviewEndCommand"},
+            "240+480 p60 la [] h[] t[] | 960+480 p60 ma [] h[] t[]"},
+        {"NewNote", {spec(0, 480, "la")},
+            [](NoteCommitOracle &t) {
+                auto info = std::make_shared<SingNoteInfo>(960, 240, 64, QStringLiteral("ma"),
+                    Syllable(), LanguageNS::Language::ENG, QList<int>(), QList<int>(), nullptr, 0);
+                auto *added = new SingNoteGraphicsObject(t.editState(),
+                    t.editView()->scaleCalcX(), t.editView()->scaleCalcY(),
+                    std::make_shared<SingNote>(info));
+                t.roll()->addNoteItem(added);
+                added->beginPreview();
+                added->setPreviewDur(480);
+                commit(t);
+            },
+            {"NoteAddCommand", "NoteGeometryCommand", "NoteShadowDurChangeCommand",
+                "NoteCommitPreviewEndCommand"},
+            "0+480 p60 la [] h[] t[] | 960+480 p64 ma [] h[] t[]"},
+        {"TailConsonantsOnly", {spec(0, 480, "la", {30}, {20})},
+            [](NoteCommitOracle &t) {
+                t.at(0)->beginPreview();
+                t.at(0)->setPreviewTailConsonants({40});
+                commit(t);
+            },
+            {"NoteConsonantHeadCommand", "NoteConsonantTailCommand",
+                "NoteCommitPreviewEndCommand"},
+            "0+480 p60 la [] h[30] t[40]"},
+        {"LyricWithConsonantDrag", {spec(0, 480, "la", {30}, {20})},
+            [](NoteCommitOracle &t) {
+                t.at(0)->beginPreview();
+                t.at(0)->setPreviewHeadConsonants({60});
+                t.at(0)->tryModifyNoteLyric(QStringLiteral("ma"));
+                commit(t);
+            },
+            {"NoteLRCCommand", "NoteConsonantHeadCommand", "NoteConsonantTailCommand",
+                "NoteCommitPreviewEndCommand"},
+            "0+480 p60 ma [] h[] t[]"},
+        {"TenutoDropsItsLists", {spec(0, 480, "la"), spec(480, 480, "-", {10}, {15})},
+            [](NoteCommitOracle &t) {
+                t.at(1)->beginPreview();
+                t.at(1)->setPreviewPitch(62);
+                commit(t);
+            },
+            {"NoteGeometryCommand", "NoteConsonantHeadCommand", "NoteConsonantTailCommand",
+                "NoteCommitPreviewEndCommand"},
+            "0+480 p60 la [] h[] t[] | 480+480 p62 - [] h[] t[]"},
+        {"SwallowedThenDeleted", {spec(0, 480, "la"), spec(960, 480, "ma")},
+            [](NoteCommitOracle &t) {
+                // The first note is moved onto the second's start, which it covers.
+                t.at(0)->beginPreview();
+                t.at(0)->setPreviewPos(960);
+                SingNoteGraphicsObject *covered = t.at(1);
+                covered->beginPreview();
+                covered->setPreviewShadowDelete(true);
+                commit(t);
+                EXPECT_TRUE(covered->showShadow());
+                t.roll()->hideShadows(nullptr);
+            },
+            {"NoteShadowDeleteCommand", "NoteCommitPreviewEndCommand", "NoteGeometryCommand",
+                "NoteShadowPosSnapshotChangeCommand", "NoteCommitPreviewEndCommand",
+                "NoteDeleteCommand", "NoteCommitPreviewEndCommand"},
+            "960+480 p60 la [] h[] t[]"},
+        {"BreathTrimmed", {spec(0, 480, "la"), spec(1200, 480, "ma", {}, {}, 400)},
+            [](NoteCommitOracle &t) {
+                // 240 ticks (0.25 s) are left between the notes: the breath fills them.
+                t.at(1)->beginPreview();
+                t.at(1)->setPreviewPos(720);
+                commit(t);
+            },
+            {"FacePBreathCommand", "NoteGeometryCommand", "NoteShadowPosSnapshotChangeCommand",
+                "NoteCommitPreviewEndCommand"},
+            "0+480 p60 la [] h[] t[] | 720+480 p60 ma [] h[] t[] br240"},
+        {"BreathRemoved", {spec(0, 480, "la"), spec(1200, 480, "ma", {}, {}, 400)},
+            [](NoteCommitOracle &t) {
+                // 120 ticks (0.125 s) are less than the shortest breath.
+                t.at(1)->beginPreview();
+                t.at(1)->setPreviewPos(600);
+                commit(t);
+            },
+            {"FacePBreathCommand", "NoteGeometryCommand", "NoteShadowPosSnapshotChangeCommand",
+                "NoteCommitPreviewEndCommand"},
+            "0+480 p60 la [] h[] t[] | 600+480 p60 ma [] h[] t[]"},
+        {"VibratoPastTheEnd", {spec(0, 480, "la")},
+            [](NoteCommitOracle &t) {
+                t.at(0)->beginPreview();
+                t.at(0)->setPreviewDur(100);
+                commit(t);
+                t.roll()->hideShadows(nullptr);
+            },
+            {"NoteGeometryCommand", "NoteShadowDurChangeCommand", "NoteCommitPreviewEndCommand",
+                "NotePitchVibratoCommand"},
+            "0+100 p60 la [] h[] t[]"},
+        {"VibratoStillInside", {spec(0, 480, "la")},
+            [](NoteCommitOracle &t) {
+                t.at(0)->beginPreview();
+                t.at(0)->setPreviewDur(101);
+                commit(t);
+                t.roll()->hideShadows(nullptr);
+            },
+            {"NoteGeometryCommand", "NoteShadowDurChangeCommand", "NoteCommitPreviewEndCommand"},
+            "0+101 p60 la [] h[] t[] vib100"},
+        {"HeadDeletion",
+            {spec(0, 480, "la", {30}, {20}), spec(480, 480, "-"), spec(960, 480, "-")},
+            [](NoteCommitOracle &t) {
+                t.at(0)->previewUserDelete();
+                commit(t);
+            },
+            // The next note takes over the lyric together with its consonant lengths.
+            {"NoteDeleteCommand", "NoteCommitPreviewEndCommand", "NoteLRCCommand",
+                "NoteConsonantHeadCommand", "NoteConsonantTailCommand",
+                "NoteCommitPreviewEndCommand"},
+            "480+480 p60 la [] h[30] t[20] | 960+480 p60 - [] h[] t[]"},
+    };
+}
+
+} // namespace
+
+TEST_P(NoteCommitOracle, StepsUndoAndRedo)
+{
+    const Row row = rows().at(GetParam());
+    if (std::string(row.name).rfind("Vibrato", 0) == 0) {
+        auto vibrato = VibratoInfo::DefaultVibrato();
+        vibrato->startPos = 100;
+        pattern()->getNoteAt(0)->setVibrato(vibrato);
+    }
+    RIRUndoStack *stack = RIRUndoStack::instance();
+    const std::string start = record();
+    const int firstStep = stack->index();
+
+    row.gesture(*this);
+
+    std::vector<std::string> commands;
+    for (int i = firstStep; i < stack->count(); ++i)
+        collectLeaves(stack->command(i), commands);
+    std::vector<std::string> own;
+    for (const std::string &name : commands) {
+        if (!isCurveFollower(name))
+            own.push_back(name);
+    }
+    EXPECT_EQ(own, row.commands);
+    for (SingNoteGraphicsObject *noteItem : pianoScene()->noteItems())
+        EXPECT_FALSE(noteItem->isPreview());
+    const std::string after = record();
+    EXPECT_EQ(after, row.after);
+
+    while (stack->index() > firstStep)
+        stack->undo();
+    EXPECT_EQ(record(), start);
+    while (stack->canRedo())
+        stack->redo();
+    EXPECT_EQ(record(), after);
+}
+
+INSTANTIATE_TEST_SUITE_P(NoteItemCommit, NoteCommitOracle, ::testing::Range(0, int(rows().size())),
+    [](const ::testing::TestParamInfo<int> &info) { return std::string(rows().at(info.param).name); });
