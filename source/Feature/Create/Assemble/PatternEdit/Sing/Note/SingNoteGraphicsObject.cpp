@@ -20,6 +20,7 @@
 #include "Feature/Create/Assemble/PatternEdit/Sing/Scene/SingPatternEditGraphicsScene.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/SingPatternEditState/SingPatternEditState.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/SingPatternEditUtils/SingPatternEditUtils.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/View/SingPatternEditView.h"
 #include "Feature/Create/UndoStack/FacePCommands.h"
 #include "Feature/Create/UndoStack/NoteCommandGroup.h"
 #include "Feature/Create/UndoStack/NoteCommands.h"
@@ -172,6 +173,9 @@ void SingNoteGraphicsObject::updatePosition()
     const auto *calcY = qobject_cast<const RIRPianoScaleYAxisCalculator *>(scaleCalcY());
     const double y = calcY ? calcY->getPaintYForSemitone(rowOf(viewPitch()) + 1) : 0.0;
     setPos(getPaintXForTick(viewPos()), y);
+    // An open lyric editor stays centred on the block through zooms.
+    if (m_graphemeEdit)
+        m_graphemeEdit->syncPos();
 }
 
 // Scene ticks on a piano-roll scene (pattern-relative), else the calculator's own ticks.
@@ -211,10 +215,16 @@ void SingNoteGraphicsObject::refresh(const QRectF &rect, bool wholeScene)
 {
     prepareGeometryChange();
     updatePosition();
-    if (wholeScene && QGraphicsItem::scene())
-        QGraphicsItem::scene()->update();
-    else
+    if (wholeScene && QGraphicsItem::scene()) {
+        // Fractional scaling leaves seams at the edges of a partial repaint.
+        SingPatternEditView *view = m_state ? m_state->view() : nullptr;
+        if (view && m_state->isFractionalScaling())
+            view->visionUpdate();
+        else
+            QGraphicsItem::scene()->update(rect.adjusted(-2, -2, 2, 2));
+    } else {
         update(rect.isEmpty() ? boundingRect() : rect);
+    }
 }
 
 void SingNoteGraphicsObject::syncZValue()
@@ -405,6 +415,10 @@ bool SingNoteGraphicsObject::previewDirty() const
         return false;
     if (previewAdd())
         return true;
+    // Drawn or pasted and deleted in the same gesture: the pattern never held it, so no
+    // step may touch what lies under it.
+    if (m_previewDelete && neverInPattern())
+        return false;
     return m_previewPos != m_note->pos() || m_previewDur != m_note->dur()
         || m_previewPitch != m_note->pitch() || m_previewLyric != m_note->lyric()
         || !(m_previewSyllable == m_note->syllable())
@@ -476,6 +490,12 @@ void SingNoteGraphicsObject::setPreviewLyric(const QString &lyric)
     m_previewSyllable = Syllable();
     m_previewLyricWritten = true;
     m_previewConsonantsTakenOver = false;
+    // At an equal position a continuation note files after the others.
+    if (SingPatternEditGraphicsScene *s = scene()) {
+        s->updateNoteItemEntitySortCacheOn(
+            this, SingPatternEditGraphicsScene::sortKey(this, SingPatternEditEnums::Entity));
+        s->updateNoteItemViewSortCacheOn(this, viewPos());
+    }
     update();
 }
 

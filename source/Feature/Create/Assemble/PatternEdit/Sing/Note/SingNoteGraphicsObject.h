@@ -248,9 +248,6 @@ public:
     // The note groups as overlaps are resolved: notes a commit would add join no group and
     // split none, notes deleted or covered in the shown state are left out.
     static QList<SingNoteGroupUI> exclusiveNoteGroups(SingPatternEditState *state);
-    // This item's group in that sense; an item whose note a commit adds is a group of its
-    // own, a deleted or covered one has none (empty).
-    SingNoteGroupUI exclusiveNoteGroup() const;
     // The breath before the note keeps its own length and moves with the shown start and
     // head consonants.
     int viewBreathLength() const;
@@ -458,6 +455,10 @@ private:
     // Pushes a step with the shadows of the unselected groups made permanent, if any.
     void pushHideShadowOnNotSelected();
     void resetDragState();
+    // Consonants as the group's lyric note holds them (committed).
+    static bool groupHasConsonant(const SingNoteGroupUI &group);
+    // The index of the first boundary tick within reach of item x, -1 for none.
+    int consonantBoundaryNear(const QList<int> &ticks, double x) const;
 
     QPointF m_pressPos;
     Qt::MouseButton m_pressButton = Qt::NoButton;
@@ -482,6 +483,8 @@ private:
     void changeSortKeys(Change change);
     // Adds the item's commands to parent; whether it added any.
     bool addCommitCommands(QUndoCommand *parent);
+    // The current pattern never held the note (drawn or pasted, not covered since).
+    bool neverInPattern() const;
     // The note item of the same scene whose note starts last before this one, or null.
     SingNoteGraphicsObject *previousNoteItem() const;
     // The end of the shown note before this one in View order, ignoring deleted ones;

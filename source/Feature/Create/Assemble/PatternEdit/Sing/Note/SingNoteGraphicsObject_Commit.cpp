@@ -25,16 +25,6 @@
 #include "Feature/Create/UndoStack/NotePitchCommands.h"
 #include "Feature/Create/UndoStack/RIRUndoStack.h"
 
-
-namespace {
-
-int sum(const QList<int> &lengths)
-{
-    return std::accumulate(lengths.cbegin(), lengths.cend(), 0);
-}
-
-} // namespace
-
 // ---- shadows and settling --------------------------------------------------------------------
 
 namespace {
@@ -250,7 +240,7 @@ bool SingNoteGraphicsObject::addCommitCommands(QUndoCommand *parent)
 
     // A note drawn or pasted and deleted in the same gesture never reaches the pattern, so
     // nothing of it is recorded (an undo would otherwise put it in).
-    const bool isNew = !m_shadowDelete && !pattern->contains(m_note);
+    const bool isNew = neverInPattern();
     if (isNew && m_previewDelete)
         return false;
     if (isNew) {
@@ -300,6 +290,13 @@ bool SingNoteGraphicsObject::addCommitCommands(QUndoCommand *parent)
     if (m_previewDelete)
         new NoteDeleteCommand(state, m_note, m_previewShadowDelete, parent);
     return parent->childCount() > before;
+}
+
+bool SingNoteGraphicsObject::neverInPattern() const
+{
+    const SingPatternEditState *editState = m_state;
+    const std::shared_ptr<SingPattern> pattern = editState ? editState->currPattern() : nullptr;
+    return m_note && pattern && !m_shadowDelete && !pattern->contains(m_note);
 }
 
 SingNoteGraphicsObject *SingNoteGraphicsObject::previousNoteItem() const

@@ -31,26 +31,8 @@ namespace {
 
 // Pointer travel (Manhattan, pixels) before a press becomes a drag.
 constexpr double kDragThreshold = 5.0;
-// Pixels around an edge or a consonant boundary that still grab it.
+// Pixels around an edge that still grab it.
 constexpr double kEdgeReach = 5.0;
-
-// Consonants as the group's lyric note holds them (committed).
-bool groupHasConsonant(const SingNoteGroupUI &group)
-{
-    return !group.isEmpty() && group.notes().first() && group.notes().first()->hasConsonant();
-}
-
-// The index of the first boundary tick within reach of item x, -1 for none.
-int boundaryNear(const SingNoteGraphicsObject *item, const SingPatternEditGraphicsScene *scene,
-    const QList<int> &ticks, double x)
-{
-    for (qsizetype i = 0; i < ticks.size(); ++i) {
-        const double bx = item->mapFromScene(QPointF(scene->getPaintXForTick(ticks.at(i)), 0.0)).x();
-        if (std::abs(x - bx) < kEdgeReach)
-            return int(i);
-    }
-    return -1;
-}
 
 } // namespace
 
@@ -126,13 +108,13 @@ bool SingNoteGraphicsObject::chooseDragAction(QGraphicsSceneMouseEvent *event)
     const SingNoteGroupUI group = SingNoteGroupUI::getNoteGroupUIFor(m_state, this, true);
     if (groupHasConsonant(group)) {
         inHead = headConsonantRectSum().contains(press);
-        const int head = boundaryNear(this, s, group.effectiveViewHeadConsonantsPos(), press.x());
+        const int head = consonantBoundaryNear(group.effectiveViewHeadConsonantsPos(), press.x());
         if (head >= 0) {
             m_dragHeadConsonantIndex = head;
             action = NoteDragAction::ConsonantDrag;
         } else {
             const int tail
-                = boundaryNear(this, s, group.effectiveViewTailConsonantsPos(), press.x());
+                = consonantBoundaryNear(group.effectiveViewTailConsonantsPos(), press.x());
             if (tail >= 0) {
                 m_dragTailConsonantIndex = tail;
                 action = NoteDragAction::ConsonantDrag;

@@ -50,20 +50,6 @@ QList<SingNoteGroupUI> SingNoteGraphicsObject::exclusiveNoteGroups(SingPatternEd
     return groups;
 }
 
-SingNoteGroupUI SingNoteGraphicsObject::exclusiveNoteGroup() const
-{
-    SingPatternEditState *state = m_state;
-    if (!m_note || isPreviewDelete() || viewShadowDelete())
-        return SingNoteGroupUI(state);
-    if (previewAdd())
-        return SingNoteGroupUI(state, {m_note});
-    for (const SingNoteGroupUI &group : exclusiveNoteGroups(state)) {
-        if (group.notes().contains(m_note))
-            return group;
-    }
-    return SingNoteGroupUI(state);
-}
-
 void SingNoteGraphicsObject::previewExclusive()
 {
     SingPatternEditState *state = m_state;

@@ -61,7 +61,10 @@ NoteLRCEditSyllableProxyItem *SingNoteGraphicsObject::syllableEdit()
 
 void SingNoteGraphicsObject::enterGraphemeEdit()
 {
-    graphemeEdit()->triggerLyricEdit();
+    // The row height may have changed since the editor was placed (vertical zoom).
+    NoteLRCEditGraphemeProxyItem *lyricEdit = graphemeEdit();
+    lyricEdit->syncPos();
+    lyricEdit->triggerLyricEdit();
 }
 
 void SingNoteGraphicsObject::enterSyllableEdit()

@@ -32,12 +32,6 @@ bool isLyricEditBlockedByTool(const SingPatternEditState *state)
             && state->mouseModeTool() == PianoTools::PMT_Scissors);
 }
 
-// Consonants as the group's lyric note holds them (committed).
-bool groupHasConsonant(const SingNoteGroupUI &group)
-{
-    return !group.isEmpty() && group.notes().first() && group.notes().first()->hasConsonant();
-}
-
 bool syllableLegal()
 {
     RIRNoteLRCEditManager *manager = RIRNoteLRCEditManager::instance();
@@ -45,6 +39,24 @@ bool syllableLegal()
 }
 
 } // namespace
+
+bool SingNoteGraphicsObject::groupHasConsonant(const SingNoteGroupUI &group)
+{
+    return !group.isEmpty() && group.notes().first() && group.notes().first()->hasConsonant();
+}
+
+int SingNoteGraphicsObject::consonantBoundaryNear(const QList<int> &ticks, double x) const
+{
+    const SingPatternEditGraphicsScene *s = scene();
+    if (!s)
+        return -1;
+    for (qsizetype i = 0; i < ticks.size(); ++i) {
+        const double bx = mapFromScene(QPointF(s->getPaintXForTick(ticks.at(i)), 0.0)).x();
+        if (std::abs(x - bx) < kEdgeReach)
+            return int(i);
+    }
+    return -1;
+}
 
 // ---- in-place editor rules ----------------------------------------------------------------------
 
@@ -331,17 +343,11 @@ void SingNoteGraphicsObject::hoverMoveEvent(QGraphicsSceneHoverEvent *event)
         return;
     }
     const SingNoteGroupUI group = SingNoteGroupUI::getNoteGroupUIFor(m_state, this, true);
-    if (groupHasConsonant(group)) {
-        for (const QList<int> &ticks :
-            {group.effectiveViewHeadConsonantsPos(), group.effectiveViewTailConsonantsPos()}) {
-            for (int tick : ticks) {
-                const double x = mapFromScene(QPointF(s->getPaintXForTick(tick), 0.0)).x();
-                if (std::abs(pos.x() - x) < kEdgeReach) {
-                    setCursor(m_state->cursorFactory(CursorFactory::QovCustomCursors::StrechLeft));
-                    return;
-                }
-            }
-        }
+    if (groupHasConsonant(group)
+        && (consonantBoundaryNear(group.effectiveViewHeadConsonantsPos(), pos.x()) >= 0
+            || consonantBoundaryNear(group.effectiveViewTailConsonantsPos(), pos.x()) >= 0)) {
+        setCursor(m_state->cursorFactory(CursorFactory::QovCustomCursors::StrechLeft));
+        return;
     }
     unsetCursor();
 }

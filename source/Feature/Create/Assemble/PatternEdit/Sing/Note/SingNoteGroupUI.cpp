@@ -88,29 +88,6 @@ qsizetype findInSorted(const ItemList &items, const QList<int> &keys,
     return index >= 0 ? index : items.size();
 }
 
-// At one key a lyric note comes before a continuation note. The caches file an item by
-// its key and do not re-file it when a lyric preview turns it into a continuation (or
-// back), so the run of equal keys around index is put in that order here; the list is
-// copied only when the run is out of order.
-void orderEqualKeyRun(ItemList &items, const QList<int> &keys, qsizetype index)
-{
-    if (keys.size() != items.size() || index < 0 || index >= items.size())
-        return;
-    const int key = keys.at(index);
-    qsizetype first = index;
-    while (first > 0 && keys.at(first - 1) == key)
-        --first;
-    qsizetype last = index + 1;
-    while (last < keys.size() && keys.at(last) == key)
-        ++last;
-    if (last - first < 2)
-        return;
-    const auto isHead = [](const SingNoteGraphicsObject *item) { return !item->viewIsTenuto(); };
-    if (std::is_partitioned(items.cbegin() + first, items.cbegin() + last, isHead))
-        return;
-    std::stable_partition(items.begin() + first, items.begin() + last, isHead);
-}
-
 // A note's shown extent as its item keeps it: the start plus the shadow length.
 int itemViewShadowEnd(const SingNoteGraphicsObject *item)
 {
@@ -208,14 +185,10 @@ SingNoteGroupUI SingNoteGroupUI::getNoteGroupUIFor(
         return result;
     }
     const ResortBase order = groupingOrder(scene);
-    ItemList noteItems = scene->noteItems(order);
-    const QList<int> keys = scene->noteItemSortKeys(order);
-    qsizetype noteIt = findInSorted(noteItems, keys, note, order);
-    if (noteIt < noteItems.size()) {
-        orderEqualKeyRun(noteItems, keys, noteIt);
-        noteIt = noteItems.indexOf(const_cast<SingNoteGraphicsObject *>(note));
-    }
-    if (noteIt < 0 || noteIt >= noteItems.size()) {
+    const ItemList noteItems = scene->noteItems(order);
+    const qsizetype noteIt
+        = findInSorted(noteItems, scene->noteItemSortKeys(order), note, order);
+    if (noteIt >= noteItems.size()) {
         qov_assert_online("noteIt != noteItems.cend()", __FILE__, __LINE__);
         QOV_LOG_WARN << "called on note that can not be found in noteItems. Returning a single "
                         "note group since it's a release build.";
@@ -227,16 +200,12 @@ SingNoteGroupUI SingNoteGroupUI::getNoteGroupUIFor(
     };
 
     qsizetype groupEnd = noteIt + 1;
-    for (; groupEnd < noteItems.size(); ++groupEnd) {
-        orderEqualKeyRun(noteItems, keys, groupEnd);
-        if (!skipped(groupEnd) && !noteItems.at(groupEnd)->viewIsTenuto())
-            break;
-    }
+    while (groupEnd < noteItems.size()
+        && (skipped(groupEnd) || noteItems.at(groupEnd)->viewIsTenuto()))
+        ++groupEnd;
     qsizetype groupBegin = noteIt;
-    while (groupBegin > 0 && (skipped(groupBegin) || noteItems.at(groupBegin)->viewIsTenuto())) {
+    while (groupBegin > 0 && (skipped(groupBegin) || noteItems.at(groupBegin)->viewIsTenuto()))
         --groupBegin;
-        orderEqualKeyRun(noteItems, keys, groupBegin);
-    }
     if (noteItems.at(groupBegin)->viewIsTenuto())
         qov_assert_online("!(*groupBegin)->viewIsTenuto()", __FILE__, __LINE__);
 

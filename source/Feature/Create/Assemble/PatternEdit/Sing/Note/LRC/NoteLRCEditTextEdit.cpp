@@ -4,6 +4,7 @@
 #include <QInputMethod>
 #include <QScrollBar>
 #include <QTransform>
+#include <QWindow>
 
 #include "Base/Core/Assert/QOVAssert.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/Note/LRC/NoteLRCEditBaseWidget.h"
@@ -54,11 +55,36 @@ bool NoteLRCEditTextEdit::event(QEvent *event)
         // embedded widget; ours, set afterwards, is the one that counts.
         const bool handled = QTextEdit::event(event);
         updateIMETransform(event);
+        if (event->type() == QEvent::FocusIn)
+            announceFocusToInputMethod();
+        return handled;
+    }
+    case QEvent::InputMethod:
+    case QEvent::KeyPress: {
+        // Embedded, the field is not the application's focus object, so Qt does not pass its
+        // caret moves on: the candidate window would stay where the preedit began.
+        const bool handled = QTextEdit::event(event);
+        if (SingPatternEditView *view = pianoView(parentWidget());
+            view && QGuiApplication::focusObject() == view)
+            QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle | Qt::ImAnchorRectangle);
         return handled;
     }
     default:
         return QTextEdit::event(event);
     }
+}
+
+void NoteLRCEditTextEdit::announceFocusToInputMethod()
+{
+    // The view kept the window's focus while the field took the scene's, so the window never
+    // told the input method that its focus object now takes text; input methods such as IBus
+    // only start a session (and place their candidates) on that news.
+    SingPatternEditView *view = pianoView(parentWidget());
+    QWindow *window = QGuiApplication::focusWindow();
+    if (!view || !window || QGuiApplication::focusObject() != view)
+        return;
+    QGuiApplication::inputMethod()->update(Qt::ImEnabled);
+    Q_EMIT window->focusObjectChanged(view);
 }
 
 void NoteLRCEditTextEdit::updateIMETransform(QEvent *event)

@@ -25,4 +25,7 @@ public Q_SLOTS:
 
 protected:
     bool event(QEvent *event) override;
+
+private:
+    void announceFocusToInputMethod();
 };

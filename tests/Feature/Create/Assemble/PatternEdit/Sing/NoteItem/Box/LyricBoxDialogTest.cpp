@@ -15,6 +15,7 @@
 #include "Component/LanguageUtils/Japanese/JapaneseUtils.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/Note/LRC/NoteLRCEditBGCoverWidget.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/Note/LRC/NoteLRCEditDialog.h"
+#include "support/QtWaiters.h"
 
 namespace {
 
@@ -247,6 +248,26 @@ INSTANTIATE_TEST_SUITE_P(Cases, LyricBoxFinishTest,
         FinishCase {"closedByTheWindowManager", [](NoteLRCEditDialog *dialog) { dialog->close(); },
             false, false}),
     [](const ::testing::TestParamInfo<FinishCase> &info) { return std::string(info.param.name); });
+
+// Escape typed into the box's text reaches cancel through the back button's shortcut.
+TEST_F(LyricBoxDialogTest, escapeInTheTextCancels)
+{
+    NoteLRCEditDialog *dialog = openBox(QStringLiteral("啦哩"), 2, 2);
+    ASSERT_NE(dialog, nullptr);
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    auto *edit = part<QTextEdit>(dialog, "textEdit");
+    ASSERT_TRUE(edit->hasFocus());
+
+    QTest::keyClick(edit, Qt::Key_Escape);
+
+    // A shortcut clicks its button as an animated click, a moment later.
+    ASSERT_TRUE(qovtest::waitUntil([&] { return !m_answers.isEmpty(); }));
+    ASSERT_EQ(m_answers.size(), 1);
+    EXPECT_EQ(m_answers.at(0), qMakePair(false, QString()));
+    EXPECT_FALSE(manager()->coverWidget()->isVisibleTo(studio()));
+    EXPECT_EQ(manager()->openLyricEditCount(), 0);
+}
 
 // ---- placing, cover, title bar ----------------------------------------------------------------
 

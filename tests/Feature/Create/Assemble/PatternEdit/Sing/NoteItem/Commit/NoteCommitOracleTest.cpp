@@ -96,9 +96,10 @@ public:
     SingPatternEditGraphicsScene *roll() { return pianoScene(); }
     SingPatternEditState *editState() { return m_state.get(); }
     SingPatternEditView *editView() { return m_view.get(); }
+    using PianoRollTestFixture::pattern;
 
     // One line per note of the pattern, everything a commit may change.
-    std::string record()
+    std::string patternRecord()
     {
         QStringList lines;
         for (const auto &n : pattern()->notes()) {
@@ -121,6 +122,22 @@ public:
             lines << line;
         }
         return lines.join(QLatin1String(" | ")).toStdString();
+    }
+
+    // The pattern and the items' committed shadows, which undo and redo restore with it.
+    std::string record()
+    {
+        QStringList shadows;
+        for (const SingNoteGraphicsObject *noteItem :
+            pianoScene()->noteItems(SingPatternEditEnums::Entity)) {
+            shadows << QStringLiteral("%1:%2+%3%4")
+                           .arg(noteItem->viewPos())
+                           .arg(noteItem->shadowPosSnapshot())
+                           .arg(noteItem->shadowDur())
+                           .arg(noteItem->shadowDelete() ? QStringLiteral(" out") : QString());
+        }
+        return patternRecord() + " || shadows "
+            + shadows.join(QLatin1Char(' ')).toStdString();
     }
 };
 
@@ -165,6 +182,41 @@ std::vector<Row> rows()
             {"NoteAddCommand", "NoteGeometryCommand", "NoteShadowDurChangeCommand",
                 "NoteCommitPreviewEndCommand"},
             "0+480 p60 la [] h[] t[] | 960+480 p64 ma [] h[] t[]"},
+        {"DrawnThenDeleted", {spec(0, 480, "la")},
+            [](NoteCommitOracle &t) {
+                auto info = std::make_shared<SingNoteInfo>(960, 240, 64, QStringLiteral("ma"),
+                    Syllable(), LanguageNS::Language::ENG, QList<int>(), QList<int>(), nullptr, 0);
+                auto *added = new SingNoteGraphicsObject(t.editState(),
+                    t.editView()->scaleCalcX(), t.editView()->scaleCalcY(),
+                    std::make_shared<SingNote>(info));
+                t.roll()->addNoteItem(added);
+                added->beginPreview();
+                added->setPreviewDur(480);
+                added->setPreviewDelete(true);
+                commit(t);
+                // The drawing tool takes its item away after the stroke.
+                t.roll()->removeNoteItem(added);
+                delete added;
+            },
+            {}, "0+480 p60 la [] h[] t[]"},
+        {"SwallowedComesBackAndGoesAgain", {spec(0, 480, "la"), spec(960, 480, "ma")},
+            [](NoteCommitOracle &t) {
+                t.at(0)->beginPreview();
+                t.at(0)->setPreviewPos(960);
+                SingNoteGraphicsObject *covered = t.at(1);
+                covered->beginPreview();
+                covered->setPreviewShadowDelete(true);
+                commit(t);
+                // The next gesture lets it grow back and covers it again: no change.
+                EXPECT_TRUE(covered->revertShadow(true));
+                EXPECT_EQ(t.pattern()->notes().size(), 2);
+                covered->setPreviewShadowDelete(true);
+                commit(t);
+                EXPECT_TRUE(covered->shadowDelete());
+            },
+            {"NoteShadowDeleteCommand", "NoteCommitPreviewEndCommand", "NoteGeometryCommand",
+                "NoteShadowPosSnapshotChangeCommand", "NoteCommitPreviewEndCommand"},
+            "960+480 p60 la [] h[] t[]"},
         {"TailConsonantsOnly", {spec(0, 480, "la", {30}, {20})},
             [](NoteCommitOracle &t) {
                 t.at(0)->beginPreview();
@@ -287,10 +339,15 @@ TEST_P(NoteCommitOracle, StepsUndoAndRedo)
             own.push_back(name);
     }
     EXPECT_EQ(own, row.commands);
+    // Without commands of its own a gesture leaves no step, not even one that only moves
+    // the curves.
+    if (row.commands.empty()) {
+        EXPECT_EQ(stack->count(), firstStep);
+    }
     for (SingNoteGraphicsObject *noteItem : pianoScene()->noteItems())
         EXPECT_FALSE(noteItem->isPreview());
+    EXPECT_EQ(patternRecord(), row.after);
     const std::string after = record();
-    EXPECT_EQ(after, row.after);
 
     while (stack->index() > firstStep)
         stack->undo();
@@ -302,3 +359,32 @@ TEST_P(NoteCommitOracle, StepsUndoAndRedo)
 
 INSTANTIATE_TEST_SUITE_P(NoteItemCommit, NoteCommitOracle, ::testing::Range(0, int(rows().size())),
     [](const ::testing::TestParamInfo<int> &info) { return std::string(rows().at(info.param).name); });
+
+namespace {
+
+class NoteItemPreviewOrder : public PianoRollTestFixture
+{
+protected:
+    QList<NoteSpec> notes() const override
+    {
+        return {spec(0, 480, "la"), spec(480, 480, "mi"), spec(960, 480, "ma")};
+    }
+};
+
+} // namespace
+
+// Two notes shown at one position: the one that becomes a continuation follows the other.
+TEST_F(NoteItemPreviewOrder, ContinuationLyricFilesAfterAtTheSamePosition)
+{
+    SingNoteGraphicsObject *middle = item(1);
+    SingNoteGraphicsObject *last = item(2);
+    last->beginPreview();
+    last->setPreviewPos(480);
+    middle->beginPreview();
+    middle->setPreviewLyric(QStringLiteral("-"));
+    const auto view = pianoScene()->noteItems(SingPatternEditEnums::View);
+    ASSERT_EQ(view.size(), 3);
+    EXPECT_EQ(view.at(1), last);
+    EXPECT_EQ(view.at(2), middle);
+    pianoScene()->discardPreviews();
+}

@@ -1,8 +1,15 @@
 #include "EditorFixture.h"
 
 #include <QFontMetrics>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
+
+#include "Component/LanguageUtils/Chinese/ChineseUtils.h"
+#include "Component/LanguageUtils/Chinese/PinyinHelper.h"
 
 namespace {
 
@@ -10,8 +17,58 @@ class InPlaceEditorTest : public EditorFixture
 {
 };
 
-// Preedit is no text yet; the committed "你好" plus Return fills two notes as one step.
-TEST_F(InPlaceEditorTest, inputMethodTextCommitsAsOneStep)
+// The shared test plan for Chinese (tests/Component/Project/ProjectTestLanguages.cpp), put
+// back after the readings test.
+QJsonObject sharedChinesePlan()
+{
+    return QJsonDocument::fromJson(QByteArray(R"({
+        "phon_id": {"a": 1, "i": 2, "ang": 3, "l": 4, "m": 5, "n": 6, "sh": 7},
+        "phon_class": {"head": ["l", "m", "n", "sh", "k", "t"],
+                       "tail": ["a", "i", "u", "e", "o", "ang"]},
+        "dict": {"la": ["l", "a"], "ma": ["m", "a"], "ni": ["n", "i"],
+                 "shang": ["sh", "ang"]}
+    })")).object();
+}
+
+// The real tables' lines for 你 and 好: their readings and the spelling "hao", which the
+// shared plan lacks. This program has no pinyin table, so they are loaded for the test only.
+class InPlaceEditorReadingsTest : public InPlaceEditorTest
+{
+protected:
+    void SetUp() override
+    {
+        QJsonObject plan = sharedChinesePlan();
+        QJsonObject ids = plan.value(QStringLiteral("phon_id")).toObject();
+        ids.insert(QStringLiteral("h"), 8);
+        ids.insert(QStringLiteral("ao"), 9);
+        plan.insert(QStringLiteral("phon_id"), ids);
+        QJsonObject classes = plan.value(QStringLiteral("phon_class")).toObject();
+        for (const auto &[kind, phone] : {std::pair {"head", "h"}, std::pair {"tail", "ao"}}) {
+            QJsonArray phones = classes.value(QLatin1String(kind)).toArray();
+            phones.append(QLatin1String(phone));
+            classes.insert(QLatin1String(kind), phones);
+        }
+        plan.insert(QStringLiteral("phon_class"), classes);
+        QJsonObject dict = plan.value(QStringLiteral("dict")).toObject();
+        dict.insert(QStringLiteral("hao"), QJsonArray {QStringLiteral("h"), QStringLiteral("ao")});
+        plan.insert(QStringLiteral("dict"), dict);
+        ChineseUtils::instance()->loadConfigPlan(plan);
+        PinyinHelper::instance()->loadConfigData(QByteArray(R"({"你": "ni", "好": "hao"})"));
+        InPlaceEditorTest::SetUp();
+    }
+    void TearDown() override
+    {
+        InPlaceEditorTest::TearDown();
+        ChineseUtils::instance()->loadConfigPlan(sharedChinesePlan());
+        // Empty again, as the other tests find it; the empty table's assertion lands in this
+        // test's log after its check.
+        PinyinHelper::instance()->loadConfigData(QByteArray("{}"));
+    }
+};
+
+// Preedit is no text yet; the committed "你好" plus Return fills two notes as one step, and
+// they sing their characters' phonemes.
+TEST_F(InPlaceEditorReadingsTest, inputMethodTextCommitsAsOneStep)
 {
     QTextEdit *field = openLyricEditor(2)->textEdit();
     ASSERT_TRUE(query(Qt::ImEnabled).toBool());
@@ -27,9 +84,12 @@ TEST_F(InPlaceEditorTest, inputMethodTextCommitsAsOneStep)
     type(Qt::Key_Return);
 
     EXPECT_EQ(lyrics(), (QStringList {"啦", "-", "你", "好", "-", "你", "-"}));
-    // Filled lyrics sing their own default phonemes.
+    // Filled lyrics sing their own default phonemes, which the phoneme editor starts from.
     EXPECT_EQ(pattern()->getNoteAt(2)->syllable().toString(), QString());
     EXPECT_EQ(pattern()->getNoteAt(3)->syllable().toString(), QString());
+    EXPECT_EQ(pattern()->getNoteAt(2)->effectiveSyllable().toString(), QStringLiteral("n i"));
+    EXPECT_EQ(pattern()->getNoteAt(3)->effectiveSyllable().toString(), QStringLiteral("h ao"));
+    EXPECT_EQ(item(3)->syllableEdit()->entityText(), QStringLiteral("h ao"));
     EXPECT_EQ(editingIndex(), -1);
     EXPECT_EQ(undoCount(), 1);
     undo()->undo();
@@ -69,6 +129,27 @@ TEST_F(InPlaceEditorTest, inputMethodTransformKeepsTheCursorInTheEditor)
     check("after the scroll");
 }
 
+// Opening the editor leaves the view as the window's focus object; the input method must
+// still hear that the focus object now takes text (IBus starts its session, and places its
+// candidates, only then), and hear of every caret move while a preedit grows.
+TEST_F(InPlaceEditorTest, openingTheEditorStartsAnInputMethodSession)
+{
+    ASSERT_NE(QGuiApplication::focusWindow(), nullptr);
+    ASSERT_EQ(focusObject(), m_view.get());
+    QSignalSpy focusNews(qApp, &QGuiApplication::focusObjectChanged);
+    openLyricEditor(2);
+    ASSERT_GE(focusNews.count(), 1);
+    EXPECT_EQ(focusNews.last().at(0).value<QObject *>(), m_view.get());
+    EXPECT_TRUE(query(Qt::ImEnabled).toBool());
+
+    QInputMethodEvent preedit(QStringLiteral("ni"), {});
+    QCoreApplication::sendEvent(QGuiApplication::focusObject(), &preedit);
+    const QRectF before = query(Qt::ImCursorRectangle).toRectF();
+    QInputMethodEvent longer(QStringLiteral("nihao"), {});
+    QCoreApplication::sendEvent(QGuiApplication::focusObject(), &longer);
+    EXPECT_GT(query(Qt::ImCursorRectangle).toRectF().left(), before.left());
+}
+
 // Keys on the open lyric editor of note 2 after "一" was typed.
 struct KeyCase
 {
@@ -103,11 +184,13 @@ TEST_P(EditorKeyTest, keyEndsOrMovesTheEdit)
     ASSERT_EQ(finished.count(), 1);
     EXPECT_EQ(finished.at(0).at(0).value<FinishMode>(),
         keyCase.key == Qt::Key_Tab ? FinishMode::MoveToNewNoteByTab : FinishMode::Normal);
-    if (keyCase.key == Qt::Key_Escape)
+    if (keyCase.key == Qt::Key_Escape) {
         EXPECT_EQ(editor->textEdit()->toPlainText(), QStringLiteral("哩"));
-    if (keyCase.editingAfter >= 0)
+    }
+    if (keyCase.editingAfter >= 0) {
         EXPECT_EQ(item(keyCase.editingAfter)->activeLRCEditItem(),
             item(keyCase.editingAfter)->graphemeEdit());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EditorKeyTest,
@@ -222,6 +305,29 @@ TEST_F(InPlaceEditorTest, itemStateFollowsTheSceneAndTheNote)
     EXPECT_TRUE(item(5)->graphemeEdit()->canSingleClickEnterEdit());
     EXPECT_TRUE(item(5)->graphemeEdit()->hasNoteEditing());
     EXPECT_FALSE(item(5)->graphemeEdit()->isNoteEditing());
+}
+
+// The lyric editor sits centred on the block, also after a vertical zoom.
+TEST_F(InPlaceEditorTest, lyricEditorIsCentredOnTheBlock)
+{
+    for (const double scale : {1.0, 2.0}) {
+        m_view->setScaleY(scale);
+        openLyricEditor(2);
+        const QRectF block = item(2)->noteRect();
+        EXPECT_DOUBLE_EQ(item(2)->graphemeEdit()->pos().y(), block.center().y() - 9) << scale;
+        type(Qt::Key_Escape);
+    }
+}
+
+// A zoom while the editor is open keeps it on the block.
+TEST_F(InPlaceEditorTest, openLyricEditorFollowsAZoom)
+{
+    m_view->setScaleY(1.0);
+    openLyricEditor(2);
+    m_view->setScaleY(2.0);
+    EXPECT_DOUBLE_EQ(
+        item(2)->graphemeEdit()->pos().y(), item(2)->noteRect().center().y() - 9);
+    type(Qt::Key_Escape);
 }
 
 // Width of the lyric editor: the text's advance plus 16, at least 60, plus the button.

@@ -202,11 +202,15 @@ TEST_F(PhonemeEditorTest, languageChangeRecolours)
 // The field is as wide as the longer of its text and its placeholder, plus 20.
 TEST_F(PhonemeEditorTest, fieldFollowsTheLongerText)
 {
-    NoteLRCEditSyllableWidget *editor = openPhonemeEditor(2);
+    // A lyric with default phonemes, so that the placeholder has a width of its own.
+    pattern()->getNoteAt(5)->setLyric(QStringLiteral("ni"));
+    NoteLRCEditSyllableWidget *editor = openPhonemeEditor(5);
     QTextEdit *field = editor->textEdit();
     const QFontMetrics metrics(field->font());
     EXPECT_EQ(field->font().pixelSize(), 11);
+    ASSERT_EQ(field->placeholderText(), QStringLiteral("n i"));
     const int placeholder = metrics.horizontalAdvance(field->placeholderText());
+    ASSERT_GT(placeholder, metrics.horizontalAdvance(QStringLiteral("a")));
     for (const QString &text : {QString(), QStringLiteral("a"), QStringLiteral("zh w a ng ng ng")}) {
         field->setPlainText(text);
         const int expected = qMax(metrics.horizontalAdvance(text), placeholder) + 20;

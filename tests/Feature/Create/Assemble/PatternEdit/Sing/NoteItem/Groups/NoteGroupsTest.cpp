@@ -254,6 +254,53 @@ TEST_F(NoteGroupLeadingTenutoTest, AnEmptyGroup)
     EXPECT_EQ(group.viewHeadConsonantBegin(), -1);
 }
 
+// Two notes starting together: the caches filed both as lyric notes.
+class NoteGroupEqualStartTest : public NoteGroupsFixture
+{
+protected:
+    Notes notes() const override
+    {
+        return {noteOf(0, 480, "la"), noteOf(480, 480, "ri"), noteOf(480, 480, "mo")};
+    }
+
+    SingNoteGraphicsObject *byLyric(const QString &lyric)
+    {
+        for (SingNoteGraphicsObject *noteItem : pianoScene()->noteItems()) {
+            if (noteItem->note()->lyric() == lyric)
+                return noteItem;
+        }
+        return nullptr;
+    }
+};
+
+// A lyric note turned into a continuation in preview keeps its place in the caches; at equal
+// starts it still follows the lyric note there, not the group before.
+TEST_F(NoteGroupEqualStartTest, AContinuationByPreviewJoinsTheLyricNoteAtItsStart)
+{
+    // Whichever of the two was filed first becomes the continuation.
+    SingNoteGraphicsObject *first = nullptr;
+    for (SingNoteGraphicsObject *noteItem : pianoScene()->noteItems(SingPatternEditEnums::Entity)) {
+        if (noteItem->note()->pos() == 480) {
+            first = noteItem;
+            break;
+        }
+    }
+    ASSERT_NE(first, nullptr);
+    const QString other = first->note()->lyric() == QLatin1String("ri") ? QStringLiteral("mo")
+                                                                       : QStringLiteral("ri");
+    first->beginPreview();
+    first->setPreviewLyric(QStringLiteral("-"));
+
+    // Named by the committed lyrics.
+    const std::string expected
+        = QStringLiteral("%1@480 %2@480").arg(other, first->note()->lyric()).toStdString();
+    EXPECT_EQ(names(groupOf(first)), expected);
+    EXPECT_EQ(names(groupOf(byLyric(other))), expected);
+    EXPECT_EQ(names(groupOf(byLyric(QStringLiteral("la")))), "la@0");
+    EXPECT_EQ(names(SingNoteGroupUI::getNoteGroupUIs(state(), true)),
+        "[la@0] [" + expected + "]");
+}
+
 // ---- consonants ------------------------------------------------------------------------------
 
 class NoteGroupHeadConsonantTest : public NoteGroupsFixture

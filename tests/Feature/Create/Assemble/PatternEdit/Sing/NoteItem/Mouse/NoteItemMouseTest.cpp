@@ -308,7 +308,6 @@ void collectClasses(const QUndoCommand *command, QStringList *names)
 
 TEST_F(NoteItemMouseTest, AltDragCopiesAsOneMacroAndLeavesTheOriginals)
 {
-    m_allowAssertions = true;
     const int before = undo()->index();
     const QPoint from = at(1200, 62);
     const QPoint to = at(1680, 64);
@@ -439,6 +438,22 @@ TEST_F(NoteItemMouseTest, RightClickSelectsOnPressAndOpensTheMenuOnRelease)
     EXPECT_NE(popup(), nullptr);
     closePopup();
     EXPECT_EQ(record(), m_start);
+}
+
+TEST_F(NoteItemMouseTest, PressOnAnUnselectedNoteHintsItsPitchUntilTheRelease)
+{
+    m_state->setEditingPianoHintEnabled(true);
+    m_state->resetLastHintedPitch();
+    const QPoint point = at(1200, 62);
+    press(point);
+    EXPECT_EQ(m_state->lastHintedPitch(), 62) << "held while the button is down";
+    release(point);
+    EXPECT_EQ(m_state->lastHintedPitch(), -1);
+
+    // A press on a note already selected sounds nothing.
+    press(point);
+    EXPECT_EQ(m_state->lastHintedPitch(), -1);
+    release(point);
 }
 
 TEST_F(NoteItemMouseTest, DoubleClickOpensTheLyricEditorButNotInPitchMode)

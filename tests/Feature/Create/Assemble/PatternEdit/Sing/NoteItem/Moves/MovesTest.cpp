@@ -256,6 +256,28 @@ INSTANTIATE_TEST_SUITE_P(Moves, ClipTest,
             "0+720 p60 la | 720+480 p64 la"}),
     [](const ::testing::TestParamInfo<ClipCase> &info) { return std::string(info.param.name); });
 
+class ShortNextNoteClipTest : public MovesFixture
+{
+protected:
+    Notes notes() const override
+    {
+        return {SVSTestSupport::span(0, 480), tenutoSpan(480, 60)};
+    }
+};
+
+// The next continuation note is already shorter than a cell: dragging the edge right must
+// not pull it left to make room.
+TEST_F(ShortNextNoteClipTest, RightClipNeverShortensWhileLengthening)
+{
+    select({0});
+    clipStep(item(0), 200, false);
+    EXPECT_EQ(shown(), "0+480 p60 la | 480+60 p60 -");
+    // Shortening below a cell stops at the cell, and never lengthens the short note.
+    select({1});
+    clipStep(item(1), -30, false);
+    EXPECT_EQ(shown(), "0+480 p60 la | 480+60 p60 -");
+}
+
 // ---- drag copies -----------------------------------------------------------------------------
 
 class DragCopyMoveTest : public MovesFixture
