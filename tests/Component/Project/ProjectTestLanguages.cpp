@@ -17,6 +17,17 @@ QJsonObject plan(const char *json)
 
 } // namespace
 
+QJsonObject testChineseLanguagePlan()
+{
+    return plan(R"({
+        "phon_id": {"a": 1, "i": 2, "ang": 3, "l": 4, "m": 5, "n": 6, "sh": 7},
+        "phon_class": {"head": ["l", "m", "n", "sh", "k", "t"],
+                       "tail": ["a", "i", "u", "e", "o", "ang"]},
+        "dict": {"la": ["l", "a"], "ma": ["m", "a"], "ni": ["n", "i"],
+                 "shang": ["sh", "ang"]}
+    })");
+}
+
 void installTestLanguagePlans()
 {
     static const bool installed = [] {
@@ -28,13 +39,7 @@ void installTestLanguagePlans()
             "dict": {"ka": ["k", "a"], "ra": ["r", "a"], "sa": ["s", "a"], "ta": ["t", "a"],
                      "si": ["s", "i"], "kat": ["k", "a", "t"]}
         })"));
-        ChineseUtils::instance()->loadConfigPlan(plan(R"({
-            "phon_id": {"a": 1, "i": 2, "ang": 3, "l": 4, "m": 5, "n": 6, "sh": 7},
-            "phon_class": {"head": ["l", "m", "n", "sh", "k", "t"],
-                           "tail": ["a", "i", "u", "e", "o", "ang"]},
-            "dict": {"la": ["l", "a"], "ma": ["m", "a"], "ni": ["n", "i"],
-                     "shang": ["sh", "ang"]}
-        })"));
+        ChineseUtils::instance()->loadConfigPlan(testChineseLanguagePlan());
         EnglishUtils::instance()->loadConfigPlan(plan(R"({
             "phon_id": {"aa": 1, "iy": 2, "d": 3, "k": 4, "t": 5},
             "phon_class": {"head": ["d", "k", "t", "s"], "tail": ["aa", "iy", "a"]}

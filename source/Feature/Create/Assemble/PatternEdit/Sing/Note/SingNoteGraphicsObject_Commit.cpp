@@ -301,9 +301,25 @@ bool SingNoteGraphicsObject::neverInPattern() const
 
 SingNoteGraphicsObject *SingNoteGraphicsObject::previousNoteItem() const
 {
-    const SingPatternEditGraphicsScene *s = scene();
-    if (!s || !m_note || m_dragCopyPreviewItem)
+    if (!m_note || m_dragCopyPreviewItem)
         return nullptr;
+    const SingPatternEditGraphicsScene *s = scene();
+    if (!s) {
+        // Lyric tools lay items on a plain scene: the note that starts last before this one.
+        QGraphicsScene *plainScene = QGraphicsItem::scene();
+        if (!plainScene)
+            return nullptr;
+        SingNoteGraphicsObject *previous = nullptr;
+        for (QGraphicsItem *item : plainScene->items()) {
+            auto *noteItem = qobject_cast<SingNoteGraphicsObject *>(item->toGraphicsObject());
+            if (!noteItem || noteItem == this || !noteItem->note())
+                continue;
+            const int pos = noteItem->note()->pos();
+            if (pos < m_note->pos() && (!previous || pos > previous->note()->pos()))
+                previous = noteItem;
+        }
+        return previous;
+    }
     const QList<SingNoteGraphicsObject *> items = s->noteItems(s->lastResortBase());
     const qsizetype place = items.indexOf(const_cast<SingNoteGraphicsObject *>(this));
     Q_ASSERT(place >= 0);

@@ -81,18 +81,8 @@ void SingNoteGraphicsObject::showContextMenu(const QPoint &screenPos)
         return;
 
     auto *menu = new CommonMenu(nullptr);
-    const auto add = [&](SystemMenuAction::ActionType type) {
-        menu->addAction(center->createAction(type, menu));
-    };
-    add(SystemMenuAction::Copy);
-    add(SystemMenuAction::Paste);
-    add(SystemMenuAction::Clone);
-    add(SystemMenuAction::Cut);
-    add(SystemMenuAction::Delete);
-    menu->addSeparator();
-    add(SystemMenuAction::SelectAll);
-    menu->addSeparator();
-    add(SystemMenuAction::EditWord);
+    SingPatternEditGraphicsScene::addNoteSelectionMenuHead(menu);
+    menu->addAction(center->createAction(SystemMenuAction::EditWord, menu));
     if (!selectionSkipsANote(editScene)) {
         // The item may be gone (pattern switched, undo) by the time an entry is picked.
         const QPointer<SingNoteGraphicsObject> self(this);

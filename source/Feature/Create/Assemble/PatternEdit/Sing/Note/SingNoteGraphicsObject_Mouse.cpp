@@ -143,40 +143,29 @@ void SingNoteGraphicsObject::dispatchMouseEvent(QGraphicsSceneMouseEvent *event)
         else
             event->ignore();
         break;
-    case QEvent::GraphicsSceneMousePress:
-        if (inBlock) {
-            mousePressEventOnBlock(event);
-            if (event->isAccepted())
-                m_mouseTarget = NoteMouseTarget::Block;
-        } else if (syllableMouseRect().contains(pos)) {
-            mousePressEventOnSyllable(event);
-            if (event->isAccepted())
-                m_mouseTarget = NoteMouseTarget::Syllable;
-        } else {
-            m_mouseTarget = NoteMouseTarget::None;
-            event->ignore();
-        }
-        break;
     case QEvent::GraphicsSceneMouseRelease:
         if (m_mouseTarget == NoteMouseTarget::Block)
             mouseReleaseEventOnBlock(event);
         else
             event->ignore();
         break;
-    case QEvent::GraphicsSceneMouseDoubleClick:
+    case QEvent::GraphicsSceneMousePress:
+    case QEvent::GraphicsSceneMouseDoubleClick: {
+        const bool press = event->type() == QEvent::GraphicsSceneMousePress;
+        NoteMouseTarget zone = NoteMouseTarget::None;
         if (inBlock) {
-            mouseDoubleClickEventOnBlock(event);
-            if (event->isAccepted())
-                m_mouseTarget = NoteMouseTarget::Block;
+            zone = NoteMouseTarget::Block;
+            press ? mousePressEventOnBlock(event) : mouseDoubleClickEventOnBlock(event);
         } else if (syllableMouseRect().contains(pos)) {
-            mouseDoubleClickEventOnSyllable(event);
-            if (event->isAccepted())
-                m_mouseTarget = NoteMouseTarget::Syllable;
+            zone = NoteMouseTarget::Syllable;
+            press ? mousePressEventOnSyllable(event) : mouseDoubleClickEventOnSyllable(event);
         } else {
-            m_mouseTarget = NoteMouseTarget::None;
             event->ignore();
         }
+        if (zone == NoteMouseTarget::None || event->isAccepted())
+            m_mouseTarget = zone;
         break;
+    }
     default:
         break;
     }

@@ -360,6 +360,8 @@ private:
     void showScissorMenu(QGraphicsSceneMouseEvent *event);
     // Adds the loop-range entry and the grid sub-menu shared by both menus.
     void addCommonMenuTail(QMenu *menu);
+    // Copy, paste, clone, cut, delete and select all: the entries for a note selection.
+    static void addNoteSelectionMenuHead(QMenu *menu);
     bool hasItemAt(const QPointF &scenePos) const;
     int pitchForPaintY(double y) const;
     // The pointer, from QCursor::pos(), in scene coordinates; false without a view.

@@ -313,14 +313,7 @@ void SingPatternEditGraphicsScene::showContextMenu(QGraphicsSceneMouseEvent *eve
         menu->addAction(center->createAction(type, menu));
     };
     if (insideSelection) {
-        add(SystemMenuAction::Copy);
-        add(SystemMenuAction::Paste);
-        add(SystemMenuAction::Clone);
-        add(SystemMenuAction::Cut);
-        add(SystemMenuAction::Delete);
-        menu->addSeparator();
-        add(SystemMenuAction::SelectAll);
-        menu->addSeparator();
+        addNoteSelectionMenuHead(menu);
     } else {
         add(SystemMenuAction::Paste);
         add(SystemMenuAction::Split);
@@ -354,6 +347,17 @@ void SingPatternEditGraphicsScene::showScissorMenu(QGraphicsSceneMouseEvent *eve
     auto *menu = new CommonMenu(nullptr);
     addCommonMenuTail(menu);
     menu->popup(event->screenPos());
+}
+
+void SingPatternEditGraphicsScene::addNoteSelectionMenuHead(QMenu *menu)
+{
+    SystemMenuCenter *center = SystemMenuCenter::instance();
+    for (const SystemMenuAction::ActionType type : {SystemMenuAction::Copy, SystemMenuAction::Paste,
+             SystemMenuAction::Clone, SystemMenuAction::Cut, SystemMenuAction::Delete})
+        menu->addAction(center->createAction(type, menu));
+    menu->addSeparator();
+    menu->addAction(center->createAction(SystemMenuAction::SelectAll, menu));
+    menu->addSeparator();
 }
 
 void SingPatternEditGraphicsScene::addCommonMenuTail(QMenu *menu)

@@ -8,50 +8,18 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include "../PianoRollRecords.h"
 #include "../Routing/RoutingFixture.h"
 #include "Component/LanguageUtils/LanguageUtils.h"
 
 namespace {
 
-// One note as the pattern stores it.
-struct NoteRecord
-{
-    int pos;
-    int dur;
-    int pitch;
-    QString lyric;
-    QString syllable;
-    LanguageNS::Language language;
-    QList<int> head;
-    QList<int> tail;
-    int brLen;
-    bool operator==(const NoteRecord &o) const
-    {
-        return pos == o.pos && dur == o.dur && pitch == o.pitch && lyric == o.lyric
-            && syllable == o.syllable && language == o.language && head == o.head && tail == o.tail
-            && brLen == o.brLen;
-    }
-};
-
-struct PatternRecord
-{
-    int dur = 0;
-    QList<NoteRecord> notes;
-    bool operator==(const PatternRecord &o) const { return dur == o.dur && notes == o.notes; }
-};
-
-std::ostream &operator<<(std::ostream &os, const PatternRecord &r)
-{
-    os << "dur " << r.dur << ":";
-    for (const NoteRecord &n : r.notes)
-        os << " [" << n.pos << "+" << n.dur << " p" << n.pitch << " '" << n.lyric.toStdString()
-           << "' h" << n.head.size() << " t" << n.tail.size() << "]";
-    return os;
-}
+using PianoRollRecords::NoteRecord;
+using PianoRollRecords::PatternRecord;
 
 // Scene ticks: "la" [0, 480) pitch 60 with head consonants, "li" [1920, 2400) pitch 64 (the
 // neighbour). Grid 120 ticks.
-class PianoRollInteractionTest : public RoutingFixture
+class PianoRollInteractionTest : public Grid120RoutingFixture
 {
 protected:
     QList<SVSTestSupport::NoteSpec> notes() const override
@@ -65,28 +33,8 @@ protected:
         b.lyric = QStringLiteral("li");
         return {a, b};
     }
-    bool restoresProjectValues() const override { return true; }
 
-    void SetUp() override
-    {
-        RoutingFixture::SetUp();
-        useGrid120();
-        ASSERT_EQ(m_state->scaleCalcX()->cellSpacing(), 120);
-        m_scene->clearSelection();
-        undo()->clear();
-    }
-
-    PatternRecord record()
-    {
-        PatternRecord r;
-        r.dur = pattern()->dur();
-        for (int i = 0; i < pattern()->noteCount(); ++i) {
-            const std::shared_ptr<SingNote> n = pattern()->getNoteAt(i);
-            r.notes.append({n->pos(), n->dur(), n->pitch(), n->lyric(), n->syllable().toString(),
-                n->language(), n->headConsonants(), n->tailConsonants(), n->brLen()});
-        }
-        return r;
-    }
+    PatternRecord record() { return PianoRollRecords::recordOf(*pattern()); }
     // Every note has its one item, none previews, and no other note item is on the scene.
     void expectItemsMatchNotes()
     {

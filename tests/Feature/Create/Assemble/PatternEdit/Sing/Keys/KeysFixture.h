@@ -8,6 +8,7 @@
 #include <string>
 
 #include "../PianoRollFixture.h"
+#include "../PianoRollRecords.h"
 #include "Feature/Create/Assemble/Common/ScaleCalculator/RIRPianoScaleYAxisCalculator.h"
 #include "Feature/Create/Assemble/Common/ScaleCalculator/RIRTimelineScaleXAxisCalculator.h"
 
@@ -53,19 +54,8 @@ protected:
     {
         QStringList lines;
         for (const auto &n : pattern()->notes()) {
-            QStringList head;
-            for (int length : n->headConsonants())
-                head << QString::number(length);
-            QStringList tail;
-            for (int length : n->tailConsonants())
-                tail << QString::number(length);
-            lines << QStringLiteral("%1+%2 p%3 %4 lang%5 h[%6] t[%7]")
-                         .arg(n->pos())
-                         .arg(n->dur())
-                         .arg(n->pitch())
-                         .arg(n->lyric())
-                         .arg(int(n->language()))
-                         .arg(head.join(QLatin1Char(',')), tail.join(QLatin1Char(',')));
+            lines << PianoRollRecords::noteLine(
+                *n, QStringLiteral(" lang%1").arg(int(n->language())));
         }
         return lines.join(QLatin1Char('\n')).toStdString();
     }

@@ -6,17 +6,6 @@ using FinishMode = SingPatternEditEnums::LRCEditFinishMode;
 
 class InPlaceLyricEditTest : public LyricFixture
 {
-protected:
-    // The scene's lyric-editing note as an index into the pattern, -1 for none.
-    int editingIndex()
-    {
-        const SingNoteGraphicsObject *editing = m_scene->lyricEditingNote();
-        for (int i = 0; i < pattern()->noteCount(); ++i) {
-            if (editing && item(i) == editing)
-                return i;
-        }
-        return -1;
-    }
 };
 
 TEST_F(InPlaceLyricEditTest, enteringOpensTheEditorOnTheNote)

@@ -24,16 +24,8 @@ void PrintTo(const BoxTextCase &boxCase, std::ostream *os)
     *os << boxCase.name;
 }
 
-class LyricBoxTextTest : public LyricFixture, public ::testing::WithParamInterface<BoxTextCase>
+class LyricBoxTextTest : public LyricCaseFixture<LyricFixture, BoxTextCase>
 {
-protected:
-    QList<NoteLyric> noteLyrics() const override
-    {
-        QList<NoteLyric> specs;
-        for (const auto &[lyric, language] : GetParam().notes)
-            specs.append({lyric, language});
-        return specs;
-    }
 };
 
 TEST_P(LyricBoxTextTest, opensWithTheSelectedLyricsAndCounts)

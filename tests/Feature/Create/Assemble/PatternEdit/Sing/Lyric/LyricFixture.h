@@ -78,4 +78,32 @@ protected:
         return result;
     }
     int undoCount() { return undo()->count(); }
+
+    // The scene's lyric-editing note as an index into the pattern, -1 for none.
+    int editingIndex()
+    {
+        const SingNoteGraphicsObject *editing = m_scene->lyricEditingNote();
+        for (int i = 0; i < pattern()->noteCount(); ++i) {
+            if (editing && item(i) == editing)
+                return i;
+        }
+        return -1;
+    }
+};
+
+// A lyric fixture, Base or one derived from it, run once per Case; the notes' lyrics and
+// languages come from the case's notes list.
+template <typename Base, typename Case>
+class LyricCaseFixture : public Base, public ::testing::WithParamInterface<Case>
+{
+protected:
+    using NoteLyric = typename Base::NoteLyric;
+
+    QList<NoteLyric> noteLyrics() const override
+    {
+        QList<NoteLyric> specs;
+        for (const auto &[lyric, language] : this->GetParam().notes)
+            specs.append({lyric, language});
+        return specs;
+    }
 };

@@ -150,3 +150,20 @@ protected:
     SingPatternEditGraphicsScene *m_scene = nullptr;
     SVSGroup *m_group = nullptr;
 };
+
+// The routing fixture on grid steps of 120 ticks with the pattern's start at the left edge,
+// nothing selected and the undo stack empty; the project's values come back afterwards.
+class Grid120RoutingFixture : public RoutingFixture
+{
+protected:
+    bool restoresProjectValues() const override { return true; }
+
+    void SetUp() override
+    {
+        RoutingFixture::SetUp();
+        useGrid120();
+        ASSERT_EQ(m_state->scaleCalcX()->cellSpacing(), 120);
+        m_scene->clearSelection();
+        undo()->clear();
+    }
+};

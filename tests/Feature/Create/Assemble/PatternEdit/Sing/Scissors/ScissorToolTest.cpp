@@ -10,6 +10,7 @@
 
 #include <functional>
 
+#include "../PianoRollRecords.h"
 #include "../Routing/RoutingFixture.h"
 #include "../Scene/SceneFixture.h"
 #include "Component/Project/Pattern/AnchorUIInfo.h"
@@ -22,7 +23,7 @@ namespace {
 
 // Scene ticks: "la" [0, 480) pitch 60 with consonants, "li" [960, 1440) pitch 62, "lo"
 // [1440, 1920) pitch 64. Grid 120 ticks.
-class ScissorToolTest : public RoutingFixture
+class ScissorToolTest : public Grid120RoutingFixture
 {
 protected:
     QList<SVSTestSupport::NoteSpec> notes() const override
@@ -40,13 +41,10 @@ protected:
         c.lyric = QStringLiteral("lo");
         return {a, b, c};
     }
-    bool restoresProjectValues() const override { return true; }
 
     void SetUp() override
     {
-        RoutingFixture::SetUp();
-        useGrid120();
-        ASSERT_EQ(m_state->scaleCalcX()->cellSpacing(), 120);
+        Grid120RoutingFixture::SetUp();
         m_state->setMouseModeTool(PianoTools::PMT_Scissors);
         ASSERT_EQ(m_state->toolMode(), PianoTools::PTM_Mouse);
         // Pitch curves would cross the probed pixels.
@@ -56,7 +54,7 @@ protected:
     void TearDown() override
     {
         TestManager::instance()->configs()->setShowPitch(true);
-        RoutingFixture::TearDown();
+        Grid120RoutingFixture::TearDown();
     }
 
     // A scene point a little past the tick, so that truncation gives the tick itself.
@@ -84,31 +82,9 @@ protected:
         return point;
     }
 
-    struct NoteState
-    {
-        int pos;
-        int dur;
-        int pitch;
-        QString lyric;
-        QList<int> head;
-        QList<int> tail;
-        LanguageNS::Language language;
-        bool operator==(const NoteState &o) const
-        {
-            return pos == o.pos && dur == o.dur && pitch == o.pitch && lyric == o.lyric
-                && head == o.head && tail == o.tail && language == o.language;
-        }
-    };
-    QList<NoteState> notesNow()
-    {
-        QList<NoteState> list;
-        for (int i = 0; i < pattern()->noteCount(); ++i) {
-            const auto n = pattern()->getNoteAt(i);
-            list.append({n->pos(), n->dur(), n->pitch(), n->lyric(), n->headConsonants(),
-                n->tailConsonants(), n->language()});
-        }
-        return list;
-    }
+    // A written-out state has no syllable and no breath.
+    using NoteState = PianoRollRecords::NoteRecord;
+    QList<NoteState> notesNow() { return PianoRollRecords::recordOf(*pattern()).notes; }
     // Every note of the pattern has exactly one item, none in preview.
     void expectItemsSettled()
     {

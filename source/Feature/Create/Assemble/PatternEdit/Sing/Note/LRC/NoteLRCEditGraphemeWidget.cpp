@@ -43,15 +43,7 @@ NoteLRCEditGraphemeWidget::NoteLRCEditGraphemeWidget(NoteLRCEditGraphemeProxyIte
     m_horizontalLayout->setSpacing(0);
 
     m_textEdit = new NoteLRCEditTextEdit(this);
-    m_textEdit->setObjectName(QStringLiteral("textEdit"));
     m_textEdit->setFixedHeight(kFieldHeight);
-    m_textEdit->setContextMenuPolicy(Qt::NoContextMenu);
-    m_textEdit->setInputMethodHints(Qt::ImhNone);
-    m_textEdit->setLineWidth(0);
-    m_textEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_textEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_textEdit->setLineWrapMode(QTextEdit::NoWrap);
-    m_textEdit->document()->setDocumentMargin(1);
     m_textEdit->setStyleSheet(QString::fromLatin1(kTextEditStyle));
     m_horizontalLayout->addWidget(m_textEdit);
 
@@ -66,7 +58,6 @@ NoteLRCEditGraphemeWidget::NoteLRCEditGraphemeWidget(NoteLRCEditGraphemeProxyIte
 
     initTextEdit(m_textEdit);
     m_textEdit->setMinimumWidth(kFieldMinimumWidth);
-    m_textEdit->document()->setDocumentMargin(1);
 
     connect(m_lyricBoxButton, &QPushButton::clicked, this, [this] {
         cancelEdit();

@@ -80,22 +80,13 @@ NoteLRCEditSyllableWidget::NoteLRCEditSyllableWidget(NoteLRCEditSyllableProxyIte
     m_horizontalLayout->setSpacing(0);
 
     m_textEdit = new NoteLRCEditTextEdit(this);
-    m_textEdit->setObjectName(QStringLiteral("textEdit"));
     m_textEdit->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_textEdit->setMinimumSize(kFieldMinimumWidth, kFieldHeight);
     m_textEdit->setMaximumHeight(kFieldHeight);
-    m_textEdit->setContextMenuPolicy(Qt::NoContextMenu);
-    m_textEdit->setInputMethodHints(Qt::ImhNone);
-    m_textEdit->setLineWidth(0);
-    m_textEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_textEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_textEdit->setLineWrapMode(QTextEdit::NoWrap);
-    m_textEdit->document()->setDocumentMargin(1);
     m_textEdit->setStyleSheet(QString::fromLatin1(kTextEditStyle));
     m_horizontalLayout->addWidget(m_textEdit);
 
     initTextEdit(m_textEdit);
-    m_textEdit->document()->setDocumentMargin(1);
     m_textEdit->setAttribute(Qt::WA_InputMethodEnabled, false);
 
     if (SingPatternEditState *editState = state()) {

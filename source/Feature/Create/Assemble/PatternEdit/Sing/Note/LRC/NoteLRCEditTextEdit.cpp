@@ -25,6 +25,15 @@ NoteLRCEditTextEdit::NoteLRCEditTextEdit(QWidget *parent)
     : QTextEdit(parent)
 {
     A_ASSERT(dynamic_cast<NoteLRCEditBaseWidget *>(parent));
+    // One line, no frame, no scroll bars, no menu: the field is sized to its text.
+    setObjectName(QStringLiteral("textEdit"));
+    setContextMenuPolicy(Qt::NoContextMenu);
+    setInputMethodHints(Qt::ImhNone);
+    setLineWidth(0);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setLineWrapMode(QTextEdit::NoWrap);
+    document()->setDocumentMargin(1);
     if (SingPatternEditView *view = pianoView(parentWidget())) {
         connect(view->horizontalScrollBar(), &QScrollBar::valueChanged, this,
             [this] { updateIMETransform(false); });

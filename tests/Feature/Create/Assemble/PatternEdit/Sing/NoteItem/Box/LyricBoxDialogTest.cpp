@@ -360,17 +360,9 @@ void PrintTo(const WordsCase &wordsCase, std::ostream *os)
     *os << wordsCase.name;
 }
 
-class LyricBoxWordsTest : public LyricBoxDialogTest,
-                          public ::testing::WithParamInterface<WordsCase>
+class LyricBoxWordsTest : public LyricCaseFixture<LyricBoxDialogTest, WordsCase>
 {
 protected:
-    QList<NoteLyric> noteLyrics() const override
-    {
-        QList<NoteLyric> specs;
-        for (const auto &[lyric, language] : GetParam().notes)
-            specs.append({lyric, language});
-        return specs;
-    }
     void SetUp() override
     {
         // The English words' syllables, as the pronunciation dictionary has them.

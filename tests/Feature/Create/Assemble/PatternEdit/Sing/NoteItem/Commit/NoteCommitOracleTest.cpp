@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "../../PianoRollFixture.h"
+#include "../../PianoRollRecords.h"
 #include "Component/Project/SingNoteInfo.h"
 #include "Component/Project/Vibrato.h"
 #include "Component/Project/VibratoInfo.h"
@@ -103,18 +104,8 @@ public:
     {
         QStringList lines;
         for (const auto &n : pattern()->notes()) {
-            QStringList head;
-            for (int length : n->headConsonants())
-                head << QString::number(length);
-            QStringList tail;
-            for (int length : n->tailConsonants())
-                tail << QString::number(length);
-            QString line = QStringLiteral("%1+%2 p%3 %4 [%5] h[%6] t[%7]")
-                               .arg(n->pos())
-                               .arg(n->dur())
-                               .arg(n->pitch())
-                               .arg(n->lyric(), n->syllable().toString(),
-                                   head.join(QLatin1Char(',')), tail.join(QLatin1Char(',')));
+            QString line = PianoRollRecords::noteLine(
+                *n, QStringLiteral(" [%1]").arg(n->syllable().toString()));
             if (n->brLen() != 0)
                 line += QStringLiteral(" br%1").arg(n->brLen());
             if (n->vibrato())
@@ -148,6 +139,53 @@ void commit(NoteCommitOracle &t)
     t.roll()->commitPreviews(nullptr);
 }
 
+// Moves a note's preview to the position and commits.
+Gesture moveTo(int index, int pos)
+{
+    return [index, pos](NoteCommitOracle &t) {
+        t.at(index)->beginPreview();
+        t.at(index)->setPreviewPos(pos);
+        commit(t);
+    };
+}
+
+// Gives the first note's preview the length, commits and lets the shadows go.
+Gesture shortenFirstTo(int dur)
+{
+    return [dur](NoteCommitOracle &t) {
+        t.at(0)->beginPreview();
+        t.at(0)->setPreviewDur(dur);
+        commit(t);
+        t.roll()->hideShadows(nullptr);
+    };
+}
+
+// A new item as the pen adds it: "ma" at 960, pitch 64, previewed 480 ticks long.
+SingNoteGraphicsObject *drawNote(NoteCommitOracle &t)
+{
+    auto info = std::make_shared<SingNoteInfo>(960, 240, 64, QStringLiteral("ma"), Syllable(),
+        LanguageNS::Language::ENG, QList<int>(), QList<int>(), nullptr, 0);
+    auto *added = new SingNoteGraphicsObject(t.editState(), t.editView()->scaleCalcX(),
+        t.editView()->scaleCalcY(), std::make_shared<SingNote>(info));
+    t.roll()->addNoteItem(added);
+    added->beginPreview();
+    added->setPreviewDur(480);
+    return added;
+}
+
+// The first note is moved onto the second's start, which it covers; committed. Gives the
+// covered item.
+SingNoteGraphicsObject *coverSecond(NoteCommitOracle &t)
+{
+    t.at(0)->beginPreview();
+    t.at(0)->setPreviewPos(960);
+    SingNoteGraphicsObject *covered = t.at(1);
+    covered->beginPreview();
+    covered->setPreviewShadowDelete(true);
+    commit(t);
+    return covered;
+}
+
 std::vector<Row> rows()
 {
     return {
@@ -157,26 +195,14 @@ std::vector<Row> rows()
                 commit(t);
             },
             {}, "0+480 p60 la [] h[30] t[20]"},
-        {"Move", {spec(0, 480, "la"), spec(960, 480, "ma")},
-            [](NoteCommitOracle &t) {
-                t.at(0)->beginPreview();
-                t.at(0)->setPreviewPos(240);
-                commit(t);
-            },
+        {"Move", {spec(0, 480, "la"), spec(960, 480, "ma")}, moveTo(0, 240),
             // The uncut shadow travels with the block.
             {"NoteGeometryCommand", "NoteShadowPosSnapshotChangeCommand",
                 "NoteCommitPreviewEndCommand"},
             "240+480 p60 la [] h[] t[] | 960+480 p60 ma [] h[] t[]"},
         {"NewNote", {spec(0, 480, "la")},
             [](NoteCommitOracle &t) {
-                auto info = std::make_shared<SingNoteInfo>(960, 240, 64, QStringLiteral("ma"),
-                    Syllable(), LanguageNS::Language::ENG, QList<int>(), QList<int>(), nullptr, 0);
-                auto *added = new SingNoteGraphicsObject(t.editState(),
-                    t.editView()->scaleCalcX(), t.editView()->scaleCalcY(),
-                    std::make_shared<SingNote>(info));
-                t.roll()->addNoteItem(added);
-                added->beginPreview();
-                added->setPreviewDur(480);
+                drawNote(t);
                 commit(t);
             },
             {"NoteAddCommand", "NoteGeometryCommand", "NoteShadowDurChangeCommand",
@@ -184,14 +210,7 @@ std::vector<Row> rows()
             "0+480 p60 la [] h[] t[] | 960+480 p64 ma [] h[] t[]"},
         {"DrawnThenDeleted", {spec(0, 480, "la")},
             [](NoteCommitOracle &t) {
-                auto info = std::make_shared<SingNoteInfo>(960, 240, 64, QStringLiteral("ma"),
-                    Syllable(), LanguageNS::Language::ENG, QList<int>(), QList<int>(), nullptr, 0);
-                auto *added = new SingNoteGraphicsObject(t.editState(),
-                    t.editView()->scaleCalcX(), t.editView()->scaleCalcY(),
-                    std::make_shared<SingNote>(info));
-                t.roll()->addNoteItem(added);
-                added->beginPreview();
-                added->setPreviewDur(480);
+                SingNoteGraphicsObject *added = drawNote(t);
                 added->setPreviewDelete(true);
                 commit(t);
                 // The drawing tool takes its item away after the stroke.
@@ -201,12 +220,7 @@ std::vector<Row> rows()
             {}, "0+480 p60 la [] h[] t[]"},
         {"SwallowedComesBackAndGoesAgain", {spec(0, 480, "la"), spec(960, 480, "ma")},
             [](NoteCommitOracle &t) {
-                t.at(0)->beginPreview();
-                t.at(0)->setPreviewPos(960);
-                SingNoteGraphicsObject *covered = t.at(1);
-                covered->beginPreview();
-                covered->setPreviewShadowDelete(true);
-                commit(t);
+                SingNoteGraphicsObject *covered = coverSecond(t);
                 // The next gesture lets it grow back and covers it again: no change.
                 EXPECT_TRUE(covered->revertShadow(true));
                 EXPECT_EQ(t.pattern()->notes().size(), 2);
@@ -247,13 +261,7 @@ std::vector<Row> rows()
             "0+480 p60 la [] h[] t[] | 480+480 p62 - [] h[] t[]"},
         {"SwallowedThenDeleted", {spec(0, 480, "la"), spec(960, 480, "ma")},
             [](NoteCommitOracle &t) {
-                // The first note is moved onto the second's start, which it covers.
-                t.at(0)->beginPreview();
-                t.at(0)->setPreviewPos(960);
-                SingNoteGraphicsObject *covered = t.at(1);
-                covered->beginPreview();
-                covered->setPreviewShadowDelete(true);
-                commit(t);
+                SingNoteGraphicsObject *covered = coverSecond(t);
                 EXPECT_TRUE(covered->showShadow());
                 t.roll()->hideShadows(nullptr);
             },
@@ -261,43 +269,21 @@ std::vector<Row> rows()
                 "NoteShadowPosSnapshotChangeCommand", "NoteCommitPreviewEndCommand",
                 "NoteDeleteCommand", "NoteCommitPreviewEndCommand"},
             "960+480 p60 la [] h[] t[]"},
-        {"BreathTrimmed", {spec(0, 480, "la"), spec(1200, 480, "ma", {}, {}, 400)},
-            [](NoteCommitOracle &t) {
-                // 240 ticks (0.25 s) are left between the notes: the breath fills them.
-                t.at(1)->beginPreview();
-                t.at(1)->setPreviewPos(720);
-                commit(t);
-            },
+        // 240 ticks (0.25 s) are left between the notes: the breath fills them.
+        {"BreathTrimmed", {spec(0, 480, "la"), spec(1200, 480, "ma", {}, {}, 400)}, moveTo(1, 720),
             {"FacePBreathCommand", "NoteGeometryCommand", "NoteShadowPosSnapshotChangeCommand",
                 "NoteCommitPreviewEndCommand"},
             "0+480 p60 la [] h[] t[] | 720+480 p60 ma [] h[] t[] br240"},
-        {"BreathRemoved", {spec(0, 480, "la"), spec(1200, 480, "ma", {}, {}, 400)},
-            [](NoteCommitOracle &t) {
-                // 120 ticks (0.125 s) are less than the shortest breath.
-                t.at(1)->beginPreview();
-                t.at(1)->setPreviewPos(600);
-                commit(t);
-            },
+        // 120 ticks (0.125 s) are less than the shortest breath.
+        {"BreathRemoved", {spec(0, 480, "la"), spec(1200, 480, "ma", {}, {}, 400)}, moveTo(1, 600),
             {"FacePBreathCommand", "NoteGeometryCommand", "NoteShadowPosSnapshotChangeCommand",
                 "NoteCommitPreviewEndCommand"},
             "0+480 p60 la [] h[] t[] | 600+480 p60 ma [] h[] t[]"},
-        {"VibratoPastTheEnd", {spec(0, 480, "la")},
-            [](NoteCommitOracle &t) {
-                t.at(0)->beginPreview();
-                t.at(0)->setPreviewDur(100);
-                commit(t);
-                t.roll()->hideShadows(nullptr);
-            },
+        {"VibratoPastTheEnd", {spec(0, 480, "la")}, shortenFirstTo(100),
             {"NoteGeometryCommand", "NoteShadowDurChangeCommand", "NoteCommitPreviewEndCommand",
                 "NotePitchVibratoCommand"},
             "0+100 p60 la [] h[] t[]"},
-        {"VibratoStillInside", {spec(0, 480, "la")},
-            [](NoteCommitOracle &t) {
-                t.at(0)->beginPreview();
-                t.at(0)->setPreviewDur(101);
-                commit(t);
-                t.roll()->hideShadows(nullptr);
-            },
+        {"VibratoStillInside", {spec(0, 480, "la")}, shortenFirstTo(101),
             {"NoteGeometryCommand", "NoteShadowDurChangeCommand", "NoteCommitPreviewEndCommand"},
             "0+101 p60 la [] h[] t[] vib100"},
         {"HeadDeletion",

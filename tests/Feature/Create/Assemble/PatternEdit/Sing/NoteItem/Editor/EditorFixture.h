@@ -29,17 +29,6 @@ protected:
         return static_cast<NoteLRCEditSyllableWidget *>(item(index)->syllableEdit()->editWidget());
     }
 
-    // The scene's lyric-editing note as an index, -1 for none.
-    int editingIndex()
-    {
-        const SingNoteGraphicsObject *editing = m_scene->lyricEditingNote();
-        for (int i = 0; i < pattern()->noteCount(); ++i) {
-            if (editing && item(i) == editing)
-                return i;
-        }
-        return -1;
-    }
-
     static QObject *focusObject() { return QGuiApplication::focusObject(); }
     static QVariant query(Qt::InputMethodQuery what)
     {

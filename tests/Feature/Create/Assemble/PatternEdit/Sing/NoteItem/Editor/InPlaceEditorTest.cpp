@@ -2,7 +2,6 @@
 
 #include <QFontMetrics>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QPushButton>
 #include <QScrollBar>
@@ -10,25 +9,13 @@
 
 #include "Component/LanguageUtils/Chinese/ChineseUtils.h"
 #include "Component/LanguageUtils/Chinese/PinyinHelper.h"
+#include "Component/Project/ProjectTestLanguages.h"
 
 namespace {
 
 class InPlaceEditorTest : public EditorFixture
 {
 };
-
-// The shared test plan for Chinese (tests/Component/Project/ProjectTestLanguages.cpp), put
-// back after the readings test.
-QJsonObject sharedChinesePlan()
-{
-    return QJsonDocument::fromJson(QByteArray(R"({
-        "phon_id": {"a": 1, "i": 2, "ang": 3, "l": 4, "m": 5, "n": 6, "sh": 7},
-        "phon_class": {"head": ["l", "m", "n", "sh", "k", "t"],
-                       "tail": ["a", "i", "u", "e", "o", "ang"]},
-        "dict": {"la": ["l", "a"], "ma": ["m", "a"], "ni": ["n", "i"],
-                 "shang": ["sh", "ang"]}
-    })")).object();
-}
 
 // The real tables' lines for 你 and 好: their readings and the spelling "hao", which the
 // shared plan lacks. This program has no pinyin table, so they are loaded for the test only.
@@ -37,7 +24,7 @@ class InPlaceEditorReadingsTest : public InPlaceEditorTest
 protected:
     void SetUp() override
     {
-        QJsonObject plan = sharedChinesePlan();
+        QJsonObject plan = testChineseLanguagePlan();
         QJsonObject ids = plan.value(QStringLiteral("phon_id")).toObject();
         ids.insert(QStringLiteral("h"), 8);
         ids.insert(QStringLiteral("ao"), 9);
@@ -59,7 +46,8 @@ protected:
     void TearDown() override
     {
         InPlaceEditorTest::TearDown();
-        ChineseUtils::instance()->loadConfigPlan(sharedChinesePlan());
+        // The shared test plan back.
+        ChineseUtils::instance()->loadConfigPlan(testChineseLanguagePlan());
         // Empty again, as the other tests find it; the empty table's assertion lands in this
         // test's log after its check.
         PinyinHelper::instance()->loadConfigData(QByteArray("{}"));

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <typeinfo>
 
+#include "../../PianoRollRecords.h"
 #include "../../Routing/RoutingFixture.h"
 #include "Base/UIKit/Cursor/CursorFactory.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/Note/LRC/NoteLRCEditBaseProxyItem.h"
@@ -20,45 +21,11 @@
 namespace {
 
 using Action = SingNoteGraphicsObject::NoteDragAction;
-
-struct NoteRecord
-{
-    int pos;
-    int dur;
-    int pitch;
-    QString lyric;
-    QList<int> head;
-    QList<int> tail;
-    bool operator==(const NoteRecord &o) const
-    {
-        return pos == o.pos && dur == o.dur && pitch == o.pitch && lyric == o.lyric
-            && head == o.head && tail == o.tail;
-    }
-};
-
-struct PatternRecord
-{
-    int dur = 0;
-    QList<NoteRecord> notes;
-    bool operator==(const PatternRecord &o) const { return dur == o.dur && notes == o.notes; }
-};
-
-std::ostream &operator<<(std::ostream &os, const PatternRecord &r)
-{
-    os << "dur " << r.dur << ":";
-    for (const NoteRecord &n : r.notes) {
-        os << " [" << n.pos << "+" << n.dur << " p" << n.pitch << " '" << n.lyric.toStdString()
-           << "' h";
-        for (int l : n.head)
-            os << l << ",";
-        os << " t" << n.tail.size() << "]";
-    }
-    return os;
-}
+using PianoRollRecords::PatternRecord;
 
 // Scene ticks, grid 120: 0 "la" [0, 480) p60; 1 "la" [960, 1440) p62; 2 "ka" [1920, 2400)
 // p64 with head consonants 40, 30; 3 "la" [2880, 3360) p65; 4 "la" [4800, 4860) p67.
-class NoteItemMouseTest : public RoutingFixture
+class NoteItemMouseTest : public Grid120RoutingFixture
 {
 protected:
     QList<SVSTestSupport::NoteSpec> notes() const override
@@ -77,30 +44,15 @@ protected:
         e.pitch = 67;
         return {a, b, c, d, e};
     }
-    bool restoresProjectValues() const override { return true; }
 
     void SetUp() override
     {
-        RoutingFixture::SetUp();
-        useGrid120();
-        ASSERT_EQ(m_state->scaleCalcX()->cellSpacing(), 120);
-        m_scene->clearSelection();
+        Grid120RoutingFixture::SetUp();
         m_state->setLastSingleSelectTriggeredNote(nullptr);
-        undo()->clear();
         m_start = record();
     }
 
-    PatternRecord record()
-    {
-        PatternRecord r;
-        r.dur = pattern()->dur();
-        for (int i = 0; i < pattern()->noteCount(); ++i) {
-            const std::shared_ptr<SingNote> n = pattern()->getNoteAt(i);
-            r.notes.append(
-                {n->pos(), n->dur(), n->pitch(), n->lyric(), n->headConsonants(), n->tailConsonants()});
-        }
-        return r;
-    }
+    PatternRecord record() { return PianoRollRecords::recordOf(*pattern()); }
 
     void send(QEvent::Type type, QPoint point, Qt::MouseButton button, Qt::MouseButtons buttons,
         Qt::KeyboardModifiers modifiers = {})

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "../../PianoRollFixture.h"
+#include "../../PianoRollRecords.h"
 #include "Feature/Create/Assemble/Common/ScaleCalculator/RIRPianoScaleYAxisCalculator.h"
 #include "Feature/Create/Assemble/Common/ScaleCalculator/RIRTimelineScaleXAxisCalculator.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/Note/SingNoteGroupUI.h"
@@ -81,19 +82,8 @@ protected:
     std::string record()
     {
         QStringList lines;
-        for (const auto &n : pattern()->notes()) {
-            QStringList head;
-            for (int length : n->headConsonants())
-                head << QString::number(length);
-            QStringList tail;
-            for (int length : n->tailConsonants())
-                tail << QString::number(length);
-            lines << QStringLiteral("%1+%2 p%3 %4 h[%5] t[%6]")
-                         .arg(n->pos())
-                         .arg(n->dur())
-                         .arg(n->pitch())
-                         .arg(n->lyric(), head.join(QLatin1Char(',')), tail.join(QLatin1Char(',')));
-        }
+        for (const auto &n : pattern()->notes())
+            lines << PianoRollRecords::noteLine(*n);
         return lines.join(QLatin1String(" | ")).toStdString();
     }
 
