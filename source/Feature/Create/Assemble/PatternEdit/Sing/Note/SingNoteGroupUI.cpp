@@ -94,27 +94,6 @@ int itemViewShadowEnd(const SingNoteGraphicsObject *item)
     return item->viewPos() + item->viewShadowDur();
 }
 
-Syllable itemViewSyllable(const SingNoteGraphicsObject *item)
-{
-    return item->isPreview() ? item->previewSyllable() : item->note()->syllable();
-}
-
-double sceneTime(const SingPatternEditGraphicsScene *scene, double tick)
-{
-    return scene ? scene->tickToTimeLocal(tick) : 0.0;
-}
-
-// The item's conversions between pattern and note-local values.
-double itemNoteTimeToPattern(const SingNoteGraphicsObject *item, double seconds)
-{
-    return sceneTime(item->scene(), item->viewPos()) + seconds;
-}
-
-double itemPatternTimeToNote(const SingNoteGraphicsObject *item, double seconds)
-{
-    return seconds - sceneTime(item->scene(), item->viewPos());
-}
-
 // An item's x (in its own coordinates) for a note-local tick.
 double itemPaintXForTick(const SingNoteGraphicsObject *item, double tick)
 {
@@ -584,7 +563,7 @@ QString SingNoteGroupUI::viewSyllableStr() const
 Syllable SingNoteGroupUI::viewSyllable() const
 {
     const SingNoteGraphicsObject *head = headItem();
-    return head ? itemViewSyllable(head) : Syllable();
+    return head ? head->viewSyllable() : Syllable();
 }
 
 void SingNoteGroupUI::setPreviewLyric(const QString &lyric) const
@@ -1105,13 +1084,13 @@ double SingNoteGroupUI::groupTickToNote(const SingNoteGraphicsObject *item, doub
 double SingNoteGroupUI::patternTimeToGroup(double seconds) const
 {
     const SingNoteGraphicsObject *head = headItem();
-    return head ? itemPatternTimeToNote(head, seconds) : seconds;
+    return head ? head->patternTimeToNote(seconds) : seconds;
 }
 
 double SingNoteGroupUI::groupTimeToPattern(double seconds) const
 {
     const SingNoteGraphicsObject *head = headItem();
-    return head ? itemNoteTimeToPattern(head, seconds) : seconds;
+    return head ? head->noteTimeToPattern(seconds) : seconds;
 }
 
 double SingNoteGroupUI::globalTimeToGroup(double seconds) const
@@ -1137,7 +1116,7 @@ double SingNoteGroupUI::noteTimeToGroup(const SingNoteGraphicsObject *item, doub
     const SingNoteGraphicsObject *head = headItem();
     if (!head || !item)
         return seconds;
-    return itemPatternTimeToNote(head, itemNoteTimeToPattern(item, seconds));
+    return head->patternTimeToNote(item->noteTimeToPattern(seconds));
 }
 
 double SingNoteGroupUI::groupTimeToNote(const SingNoteGraphicsObject *item, double seconds) const
@@ -1145,7 +1124,7 @@ double SingNoteGroupUI::groupTimeToNote(const SingNoteGraphicsObject *item, doub
     const SingNoteGraphicsObject *head = headItem();
     if (!head || !item)
         return seconds;
-    return itemPatternTimeToNote(item, itemNoteTimeToPattern(head, seconds));
+    return item->patternTimeToNote(head->noteTimeToPattern(seconds));
 }
 
 double SingNoteGroupUI::tickToTimeLocal(double tick) const

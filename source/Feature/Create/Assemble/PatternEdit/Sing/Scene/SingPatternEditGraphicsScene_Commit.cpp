@@ -78,27 +78,30 @@ void SingPatternEditGraphicsScene::commitPreviews(QUndoCommand *commandParent)
     for (SingNoteGraphicsObject *item : items) {
         if (!item->isPreview())
             continue;
+        // Only changed notes are committed; the others just leave their preview.
+        if (!item->previewDirty()) {
+            item->discardPreview();
+            continue;
+        }
         const std::shared_ptr<SingNote> note = item->note();
         const int dx = item->previewPos() - note->pos();
         const int dp = item->previewPitch() - note->pitch();
-        if (item->previewDirty()) {
-            // The note's own extent with its breath or head consonants, never reaching back
-            // into the note before it.
-            const int sourceStart = std::max(note->startPos(), pattern->lastNoteEnd(note));
-            const int sourceEnd = note->endPos();
-            deletionRanges.append(RangeF(sourceStart, sourceEnd));
-            deletedParams.append(pattern->getParams(sourceStart, sourceEnd));
-            if (!item->isPreviewDelete() && !item->previewShadowDelete()) {
-                const QList<int> heads = item->previewHeadConsonants();
-                const int h = std::accumulate(heads.cbegin(), heads.cend(), 0);
-                const int previewEnd = item->previewEnd();
-                moveTargets.append(pattern->getParams(item->previewPos() - h, previewEnd));
-                moveSources.append(pattern->getParams(note->pos() - h, previewEnd - dx));
-                QList<QList<AnchorUIInfo>> moved
-                    = anchors.rangeInfo(double(note->pos() - h), double(previewEnd - dx));
-                shiftAnchors(moved, dx, dp);
-                anchorCopies.push_back(moved);
-            }
+        // The note's own extent with its breath or head consonants, never reaching back
+        // into the note before it.
+        const int sourceStart = std::max(note->startPos(), pattern->lastNoteEnd(note));
+        const int sourceEnd = note->endPos();
+        deletionRanges.append(RangeF(sourceStart, sourceEnd));
+        deletedParams.append(pattern->getParams(sourceStart, sourceEnd));
+        if (!item->isPreviewDelete() && !item->previewShadowDelete()) {
+            const QList<int> heads = item->previewHeadConsonants();
+            const int h = std::accumulate(heads.cbegin(), heads.cend(), 0);
+            const int previewEnd = item->previewEnd();
+            moveTargets.append(pattern->getParams(item->previewPos() - h, previewEnd));
+            moveSources.append(pattern->getParams(note->pos() - h, previewEnd - dx));
+            QList<QList<AnchorUIInfo>> moved
+                = anchors.rangeInfo(double(note->pos() - h), double(previewEnd - dx));
+            shiftAnchors(moved, dx, dp);
+            anchorCopies.push_back(moved);
         }
         item->commitPreview(group);
         item->update();
