@@ -93,6 +93,8 @@ TEST_F(ToolbarAndMenuTest, DISABLED_ShiftTabTwiceWithinTheLockSwitchesOnce)
     EXPECT_EQ(m_state->toolMode(), PianoTools::PTM_Pitch);
     EXPECT_EQ(modeChanged.count(), 1);
     QTest::qWait(350);
+    // A loaded machine can leave the wait just before it ran the due unlock timer.
+    QCoreApplication::processEvents();
     QTest::keyClick(m_view.get(), Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(m_state->toolMode(), PianoTools::PTM_Mouse);
 }
