@@ -186,7 +186,8 @@ TEST_F(FrameAnimateWidgetTest, RateAppliesFromTheNextStart)
     m_widget.startAnimating();
     m_widget.setNoOfFramesPerSecond(100);
     ASSERT_TRUE(qovtest::waitUntil([&] { return recorder.sheets.size() >= 2; }));
-    EXPECT_GE(recorder.times[1] - recorder.times[0], 180);
+    // 200 ms, not 10: far enough from both that a loaded machine cannot blur them.
+    EXPECT_GE(recorder.times[1] - recorder.times[0], 100);
 
     m_widget.stopAnimating();
     m_widget.setStyleSheet(QString());

@@ -443,6 +443,9 @@ private:
 
     // ---- mouse and drag gestures (private) ---------------------------------------------------
 
+    // Opens the phoneme editor for a press or double click its zone took.
+    void enterSyllableEditFor(QGraphicsSceneMouseEvent *event);
+
     void dispatchMouseEvent(QGraphicsSceneMouseEvent *event);
     // Picks the gesture once the pointer left the press; false while none starts.
     bool chooseDragAction(QGraphicsSceneMouseEvent *event);

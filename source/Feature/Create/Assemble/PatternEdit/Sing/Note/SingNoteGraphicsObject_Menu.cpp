@@ -109,13 +109,17 @@ namespace {
 // Empty (first == end) when the selection is not on the list.
 struct ShiftRange
 {
+    NoteItems items;
     qsizetype first = 0;
     qsizetype end = 0;
     qsizetype size() const { return end - first; }
 };
 
-ShiftRange shiftRange(const SingPatternEditGraphicsScene *scene, const NoteItems &items)
+ShiftRange shiftRange(const SingPatternEditGraphicsScene *scene)
 {
+    if (!scene)
+        return {};
+    const NoteItems items = scene->noteItems(SingPatternEditEnums::View);
     const NoteItems selected = scene->selectedNoteItems(SingPatternEditEnums::View);
     const qsizetype first = selected.isEmpty() ? -1 : items.indexOf(selected.first());
     if (first < 0)
@@ -129,7 +133,7 @@ ShiftRange shiftRange(const SingPatternEditGraphicsScene *scene, const NoteItems
         qov_assert_online("endIt <= noteItems.cend()", __FILE__, __LINE__);
         end = items.size();
     }
-    return {first, std::max(first, end)};
+    return {items, first, std::max(first, end)};
 }
 
 } // namespace
@@ -137,12 +141,10 @@ ShiftRange shiftRange(const SingPatternEditGraphicsScene *scene, const NoteItems
 void SingNoteGraphicsObject::shiftLyricsForward()
 {
     SingPatternEditGraphicsScene *editScene = scene();
-    if (!editScene)
-        return;
-    const NoteItems items = editScene->noteItems(SingPatternEditEnums::View);
-    const ShiftRange range = shiftRange(editScene, items);
+    const ShiftRange range = shiftRange(editScene);
     if (range.size() == 0)
         return;
+    const NoteItems &items = range.items;
     for (qsizetype i = range.first; i + 1 < range.end; ++i) {
         SingNoteGraphicsObject *item = items.at(i);
         SingNoteGraphicsObject *src = items.at(i + 1);
@@ -164,12 +166,10 @@ void SingNoteGraphicsObject::shiftLyricsForward()
 void SingNoteGraphicsObject::shiftLyricsBack()
 {
     SingPatternEditGraphicsScene *editScene = scene();
-    if (!editScene)
-        return;
-    const NoteItems items = editScene->noteItems(SingPatternEditEnums::View);
-    const ShiftRange range = shiftRange(editScene, items);
+    const ShiftRange range = shiftRange(editScene);
     if (range.size() == 0)
         return;
+    const NoteItems &items = range.items;
     for (qsizetype i = range.end - 1; i > range.first; --i) {
         SingNoteGraphicsObject *item = items.at(i);
         takeOver(item, items.at(i - 1));

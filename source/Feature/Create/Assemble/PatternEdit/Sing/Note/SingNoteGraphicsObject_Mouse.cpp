@@ -180,6 +180,11 @@ void SingNoteGraphicsObject::mousePressEventOnSyllable(QGraphicsSceneMouseEvent 
         event->ignore();
         return;
     }
+    enterSyllableEditFor(event);
+}
+
+void SingNoteGraphicsObject::enterSyllableEditFor(QGraphicsSceneMouseEvent *event)
+{
     if (!m_syllableEdit) {
         qov_assert_online("m_syllableEdit", __FILE__, __LINE__);
         event->ignore();
@@ -222,13 +227,7 @@ void SingNoteGraphicsObject::mouseDoubleClickEventOnSyllable(QGraphicsSceneMouse
         event->ignore();
         return;
     }
-    if (!m_syllableEdit) {
-        qov_assert_online("m_syllableEdit", __FILE__, __LINE__);
-        event->ignore();
-        return;
-    }
-    enterSyllableEdit();
-    event->accept();
+    enterSyllableEditFor(event);
 }
 
 void SingNoteGraphicsObject::pushHideShadowOnNotSelected()
