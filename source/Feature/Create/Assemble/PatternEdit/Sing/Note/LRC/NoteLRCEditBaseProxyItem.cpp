@@ -53,6 +53,31 @@ NoteLRCEditBaseProxyItem::NoteLRCEditBaseProxyItem(SingNoteGraphicsObject *note)
 
 NoteLRCEditBaseProxyItem::~NoteLRCEditBaseProxyItem() = default;
 
+QRectF NoteLRCEditBaseProxyItem::boundingRect() const
+{
+    if (m_proxy)
+        return m_proxy->boundingRect();
+    return QRectF(QPointF(0, 0), noteArea().size());
+}
+
+void NoteLRCEditBaseProxyItem::paint(QPainter *, const QStyleOptionGraphicsItem *, QWidget *)
+{ }
+
+void NoteLRCEditBaseProxyItem::commitOnNote(
+    FinishMode mode, bool syllable, const std::function<void(SingNoteGraphicsObject *)> &commit)
+{
+    SingNoteGraphicsObject *item = note();
+    if (!item)
+        return;
+    // The commit may take the note off the scene; the scene is asked before.
+    SingPatternEditGraphicsScene *editScene = scene();
+    const QPointer<SingNoteGraphicsObject> guarded(item);
+    item->resetActiveLRCEditItem();
+    commit(item);
+    if (mode == FinishMode::MoveToNewNoteByTab && guarded && editScene)
+        editScene->moveLRCEditToNext(item, syllable);
+}
+
 QVariant NoteLRCEditBaseProxyItem::itemChange(GraphicsItemChange change, const QVariant &value)
 {
     // The note may be made before it is put on a scene, or move to another one.
@@ -200,16 +225,10 @@ void NoteLRCEditGraphemeProxyItem::syncPos()
     setPos(0, rect.top() + rect.height() * 0.5 - kGraphemeHalfHeight);
 }
 
-QRectF NoteLRCEditGraphemeProxyItem::boundingRect() const
+QRectF NoteLRCEditGraphemeProxyItem::noteArea() const
 {
-    if (proxy())
-        return proxy()->boundingRect();
-    const QRectF rect = note() ? note()->noteRect() : QRectF();
-    return QRectF(QPointF(0, 0), rect.size());
+    return note() ? note()->noteRect() : QRectF();
 }
-
-void NoteLRCEditGraphemeProxyItem::paint(QPainter *, const QStyleOptionGraphicsItem *, QWidget *)
-{ }
 
 NoteLRCEditBaseWidget *NoteLRCEditGraphemeProxyItem::constructEditWidget()
 {
@@ -225,16 +244,10 @@ void NoteLRCEditGraphemeProxyItem::onEditWidgetEditFinished(
     // The lyric is the user's text: its length only.
     QOV_LOG_DEBUG << "lyric edit finished, mode:" << int(mode) << "length:" << text.size()
                   << "isFromLyricBox:" << isFromLyricBox;
-    SingNoteGraphicsObject *item = note();
-    if (!item)
-        return;
-    // The commit may take the note off the scene; the scene is asked before.
-    SingPatternEditGraphicsScene *editScene = scene();
-    const QPointer<SingNoteGraphicsObject> guarded(item);
-    item->resetActiveLRCEditItem();
-    item->commitGraphemeEdit(text, isFromLyricBox);
-    if (mode == FinishMode::MoveToNewNoteByTab && guarded && editScene)
-        editScene->moveLRCEditToNext(item, false);
+    commitOnNote(mode, false,
+        [&text, isFromLyricBox](SingNoteGraphicsObject *item) {
+            item->commitGraphemeEdit(text, isFromLyricBox);
+        });
 }
 
 // ---- syllable ------------------------------------------------------------------------------
@@ -265,16 +278,10 @@ void NoteLRCEditSyllableProxyItem::syncPos()
     setPos(m_offsetX, kSyllableItemY);
 }
 
-QRectF NoteLRCEditSyllableProxyItem::boundingRect() const
+QRectF NoteLRCEditSyllableProxyItem::noteArea() const
 {
-    if (proxy())
-        return proxy()->boundingRect();
-    const QRectF rect = note() ? note()->syllableMouseRect() : QRectF();
-    return QRectF(QPointF(0, 0), rect.size());
+    return note() ? note()->syllableMouseRect() : QRectF();
 }
-
-void NoteLRCEditSyllableProxyItem::paint(QPainter *, const QStyleOptionGraphicsItem *, QWidget *)
-{ }
 
 void NoteLRCEditSyllableProxyItem::setOffsetX(int offsetX)
 {
@@ -350,13 +357,6 @@ void NoteLRCEditSyllableProxyItem::onEditWidgetEditFinished(
 {
     // Phonemes are the user's text too: the length only.
     QOV_LOG_DEBUG << "syllable edit finished, mode:" << int(mode) << "length:" << text.size();
-    SingNoteGraphicsObject *item = note();
-    if (!item)
-        return;
-    SingPatternEditGraphicsScene *editScene = scene();
-    const QPointer<SingNoteGraphicsObject> guarded(item);
-    item->resetActiveLRCEditItem();
-    item->commitSyllableEdit(text);
-    if (mode == FinishMode::MoveToNewNoteByTab && guarded && editScene)
-        editScene->moveLRCEditToNext(item, true);
+    commitOnNote(mode, true,
+        [&text](SingNoteGraphicsObject *item) { item->commitSyllableEdit(text); });
 }

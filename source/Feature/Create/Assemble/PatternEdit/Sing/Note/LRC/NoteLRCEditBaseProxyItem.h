@@ -7,6 +7,8 @@
 #include <QPropertyAnimation>
 #include <QString>
 
+#include <functional>
+
 #include "Component/Project/Language.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/SingPatternEditEnums.h"
 
@@ -33,6 +35,12 @@ public:
 
     // The text an edit starts from.
     virtual QString entityText() const = 0;
+
+    // The proxy's rectangle, or the size of the note area the editor covers before it exists.
+    QRectF boundingRect() const override;
+    // The proxy paints the editor; the item itself draws nothing.
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option,
+        QWidget *widget = nullptr) override;
 
     SingNoteGraphicsObject *note() const { return m_note; }
     // Null while the note is on no piano-roll scene.
@@ -76,6 +84,11 @@ Q_SIGNALS:
 
 protected:
     virtual NoteLRCEditBaseWidget *constructEditWidget() = 0;
+    // The note item's area the editor covers, in the note item's coordinates.
+    virtual QRectF noteArea() const = 0;
+    // The edit ends on the note, commit applies the text, and Tab moves on to the next note.
+    void commitOnNote(FinishMode mode, bool syllable,
+        const std::function<void(SingNoteGraphicsObject *)> &commit);
     QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
 
 private:
@@ -100,9 +113,6 @@ public:
     // Vertically centred on the note block.
     void syncPos();
 
-    QRectF boundingRect() const override;
-    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option,
-        QWidget *widget = nullptr) override;
 
 public Q_SLOTS:
     void onEditWidgetEditFinished(
@@ -110,6 +120,7 @@ public Q_SLOTS:
 
 protected:
     NoteLRCEditBaseWidget *constructEditWidget() override;
+    QRectF noteArea() const override;
 };
 
 // The in-place editor of a note's phonemes, above the note. It shakes sideways when the
@@ -127,9 +138,6 @@ public:
     QString entityText() const override;
     void syncPos();
 
-    QRectF boundingRect() const override;
-    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option,
-        QWidget *widget = nullptr) override;
 
     int offsetX() const { return m_offsetX; }
     void setOffsetX(int offsetX);
@@ -157,6 +165,7 @@ public Q_SLOTS:
 
 protected:
     NoteLRCEditBaseWidget *constructEditWidget() override;
+    QRectF noteArea() const override;
 
 private:
     NoteLRCEditSyllableWidget *syllableWidget() const;

@@ -47,6 +47,15 @@ QFrame *makeFrame(const QString &name, QWidget *parent)
     return frame;
 }
 
+template <typename Layout>
+Layout *makeLayout(const QString &name, QWidget *parent, const QMargins &margins = {})
+{
+    auto *layout = new Layout(parent);
+    layout->setObjectName(name);
+    layout->setContentsMargins(margins);
+    return layout;
+}
+
 QSpacerItem *horizontalSpacer(int width)
 {
     return new QSpacerItem(width, 20, QSizePolicy::Expanding, QSizePolicy::Minimum);
@@ -98,33 +107,26 @@ void NoteLRCEditDialog::buildForm()
     setObjectName(QStringLiteral("NoteLRCEditDialog"));
     resize(kInitialSize);
     setMinimumSize(kMinimumSize);
-    ui.verticalLayout = new QVBoxLayout(this);
-    ui.verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
-    ui.verticalLayout->setContentsMargins(0, 0, 0, 0);
+    ui.verticalLayout = makeLayout<QVBoxLayout>(QStringLiteral("verticalLayout"), this);
 
     ui.conFrame = makeFrame(QStringLiteral("conFrame"), this);
     ui.conFrame->setMinimumHeight(100);
     ui.conFrame->setLineWidth(0);
     ui.verticalLayout->addWidget(ui.conFrame);
-    ui.verticalLayout_2 = new QVBoxLayout(ui.conFrame);
-    ui.verticalLayout_2->setObjectName(QStringLiteral("verticalLayout_2"));
-    ui.verticalLayout_2->setContentsMargins(0, 0, 0, 0);
+    ui.verticalLayout_2 = makeLayout<QVBoxLayout>(QStringLiteral("verticalLayout_2"), ui.conFrame);
     ui.verticalLayout_2->setSpacing(0);
 
     // Title bar: back, count line, ok.
     ui.frame_3 = makeFrame(QStringLiteral("frame_3"), ui.conFrame);
     ui.frame_3->setFixedHeight(32);
     ui.verticalLayout_2->addWidget(ui.frame_3);
-    ui.horizontalLayout_3 = new QHBoxLayout(ui.frame_3);
-    ui.horizontalLayout_3->setObjectName(QStringLiteral("horizontalLayout_3"));
-    ui.horizontalLayout_3->setContentsMargins(0, 0, 0, 0);
+    ui.horizontalLayout_3
+        = makeLayout<QHBoxLayout>(QStringLiteral("horizontalLayout_3"), ui.frame_3);
     ui.frame_4 = new QFrame(ui.frame_3);
     ui.frame_4->setObjectName(QStringLiteral("frame_4"));
     ui.frame_4->setFixedHeight(32);
     ui.horizontalLayout_3->addWidget(ui.frame_4);
-    ui.horizontalLayout = new QHBoxLayout(ui.frame_4);
-    ui.horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
-    ui.horizontalLayout->setContentsMargins(0, 0, 0, 0);
+    ui.horizontalLayout = makeLayout<QHBoxLayout>(QStringLiteral("horizontalLayout"), ui.frame_4);
     ui.cancelBtn = new QPushButton(ui.frame_4);
     ui.cancelBtn->setObjectName(QStringLiteral("cancelBtn"));
     ui.cancelBtn->setFixedSize(kTitleButtonSize);
@@ -144,9 +146,8 @@ void NoteLRCEditDialog::buildForm()
     // The text.
     ui.frame = makeFrame(QStringLiteral("frame"), ui.conFrame);
     ui.verticalLayout_2->addWidget(ui.frame);
-    ui.horizontalLayout_2 = new QHBoxLayout(ui.frame);
-    ui.horizontalLayout_2->setObjectName(QStringLiteral("horizontalLayout_2"));
-    ui.horizontalLayout_2->setContentsMargins(14, 22, 14, 10);
+    ui.horizontalLayout_2 = makeLayout<QHBoxLayout>(
+        QStringLiteral("horizontalLayout_2"), ui.frame, QMargins(14, 22, 14, 10));
     ui.textEdit = new CommonTextEdit(ui.frame);
     ui.textEdit->setObjectName(QStringLiteral("textEdit"));
     ui.textEdit->viewport()->setCursor(Qt::IBeamCursor);
@@ -160,9 +161,8 @@ void NoteLRCEditDialog::buildForm()
     ui.frame_2 = makeFrame(QStringLiteral("frame_2"), ui.conFrame);
     ui.frame_2->setFixedHeight(33);
     ui.verticalLayout_2->addWidget(ui.frame_2);
-    ui.horizontalLayout_4 = new QHBoxLayout(ui.frame_2);
-    ui.horizontalLayout_4->setObjectName(QStringLiteral("horizontalLayout_4"));
-    ui.horizontalLayout_4->setContentsMargins(14, 0, 14, 0);
+    ui.horizontalLayout_4 = makeLayout<QHBoxLayout>(
+        QStringLiteral("horizontalLayout_4"), ui.frame_2, QMargins(14, 0, 14, 0));
     ui.skipTenutoCheckBox = new QCheckBox(ui.frame_2);
     ui.skipTenutoCheckBox->setObjectName(QStringLiteral("skipTenutoCheckBox"));
     ui.skipTenutoCheckBox->setFixedSize(kCheckBoxSize);
