@@ -14,11 +14,6 @@
 
 namespace {
 
-int sum(const QList<int> &lengths)
-{
-    return std::accumulate(lengths.cbegin(), lengths.cend(), 0);
-}
-
 // The index of the note object in the pattern's list, -1 when it is not there.
 qsizetype indexInPattern(const SingPattern &pattern, const std::shared_ptr<SingNote> &note)
 {
@@ -44,6 +39,11 @@ QList<int> scaled(const QList<int> &lengths, double ratio)
 }
 
 } // namespace
+
+int SingNoteGroup::lengthSum(const QList<int> &lengths)
+{
+    return std::accumulate(lengths.cbegin(), lengths.cend(), 0);
+}
 
 SingNoteGroup::SingNoteGroup(const std::shared_ptr<SingPattern> &pattern)
     : m_pattern(pattern)
@@ -259,12 +259,12 @@ void SingNoteGroup::setTailConsonants(const QList<int> &lengths)
 
 int SingNoteGroup::headCLen() const
 {
-    return sum(headConsonants());
+    return SingNoteGroup::lengthSum(headConsonants());
 }
 
 int SingNoteGroup::tailCLen() const
 {
-    return sum(tailConsonants());
+    return SingNoteGroup::lengthSum(tailConsonants());
 }
 
 int SingNoteGroup::headConsonantBegin() const
@@ -309,7 +309,7 @@ double SingNoteGroup::calculateConsonantCompressRatio(int prevPos, int prevDur,
     if (prevPos < 0)
         return 1.0;
     const double minVowelSec = SingPatternEditUtils::SVSClientConfigs::vowelMinLength();
-    const int tails = sum(prevTails);
+    const int tails = SingNoteGroup::lengthSum(prevTails);
     const int prevEnd = prevPos + prevDur;
     const int vowelEnd = timeToTickPatternLocal(tickToTimePatternLocal(prevPos) + minVowelSec);
     const int room = prevEnd - vowelEnd;
@@ -320,7 +320,7 @@ double SingNoteGroup::calculateConsonantCompressRatio(int prevPos, int prevDur,
     }
     if (curPos < 0)
         return ratio;
-    const int heads = sum(curHeads);
+    const int heads = SingNoteGroup::lengthSum(curHeads);
     const int tailsStart = std::min(curPos - heads, prevEnd) - tails;
     if (tailsStart > vowelEnd)
         return ratio;
@@ -367,7 +367,7 @@ int SingNoteGroup::effectiveHeadConsonantBegin() const
 {
     if (m_notes.isEmpty())
         return -1;
-    return pos() - sum(effectiveHeadConsonants());
+    return pos() - SingNoteGroup::lengthSum(effectiveHeadConsonants());
 }
 
 int SingNoteGroup::effectiveHeadConsonantEnd() const
@@ -385,7 +385,7 @@ int SingNoteGroup::effectiveTailConsonantEnd() const
 
 int SingNoteGroup::effectiveTailConsonantBegin() const
 {
-    return effectiveTailConsonantEnd() - sum(effectiveTailConsonants());
+    return effectiveTailConsonantEnd() - SingNoteGroup::lengthSum(effectiveTailConsonants());
 }
 
 QList<int> SingNoteGroup::effectiveTailConsonantsPos() const

@@ -27,6 +27,9 @@ public:
     // Takes the notes as given.
     SingNoteGroup(const std::shared_ptr<SingPattern> &pattern, const NoteList &notes);
 
+    // Total ticks of a list of consonant lengths.
+    static int lengthSum(const QList<int> &lengths);
+
     // The group holding the note; empty when the pattern does not hold it.
     static SingNoteGroup getNoteGroupFor(
         const std::shared_ptr<SingPattern> &pattern, const std::shared_ptr<SingNote> &note);

@@ -43,11 +43,6 @@ QList<double> smoothRandomCurve(qsizetype n, const std::function<double()> &draw
     return CurveUtils::getMonotonicHermiteSampleAt(points, positions);
 }
 
-int sum(const QList<int> &lengths)
-{
-    return std::accumulate(lengths.cbegin(), lengths.cend(), 0);
-}
-
 // Each length times f (never below 0), truncated.
 QList<int> scaledLengths(const QList<int> &lengths, double f)
 {
@@ -225,7 +220,7 @@ void SingPattern::randomDouble(double similarity, bool affectPitch, qint64 epoch
         if (i == 0) {
             SingNoteGroup first = groups.first();
             const QList<int> heads = first.headConsonants();
-            const int total = sum(heads);
+            const int total = SingNoteGroup::lengthSum(heads);
             if (total != 0)
                 first.setHeadConsonants(scaledLengths(heads, (first.pos() - margin) / total));
             continue;
@@ -235,7 +230,7 @@ void SingPattern::randomDouble(double similarity, bool affectPitch, qint64 epoch
             SingNoteGroup current = groups.at(i);
             const QList<int> tails = previous.effectiveTailConsonants();
             const QList<int> heads = current.effectiveHeadConsonants();
-            const int total = sum(tails) + sum(heads);
+            const int total = SingNoteGroup::lengthSum(tails) + SingNoteGroup::lengthSum(heads);
             if (total == 0)
                 continue;
             const double f = (current.pos() - previous.pos() - margin) / total;
@@ -243,7 +238,7 @@ void SingPattern::randomDouble(double similarity, bool affectPitch, qint64 epoch
             current.setHeadConsonants(scaledLengths(heads, f));
         } else {
             const QList<int> tails = previous.effectiveTailConsonants();
-            const int total = sum(tails);
+            const int total = SingNoteGroup::lengthSum(tails);
             if (tails.isEmpty() || total == 0)
                 continue;
             previous.setTailConsonants(scaledLengths(tails, (previous.dur() - margin) / total));

@@ -29,15 +29,6 @@
 
 namespace {
 
-int sum(const QList<int> &lengths)
-{
-    return std::accumulate(lengths.cbegin(), lengths.cend(), 0);
-}
-
-} // namespace
-
-namespace {
-
 // The scene paints a group's consonant areas beside its notes, outside every item's
 // rectangle, so an edit or a selection change of a note repaints where its group's areas
 // were and where they are afterwards.
@@ -297,19 +288,19 @@ int SingNoteGraphicsObject::viewHeadConsonantSumLen() const
 
 int SingNoteGraphicsObject::previewHeadConsonantSumLen() const
 {
-    return sum(m_previewHeadConsonants);
+    return SingNoteGroup::lengthSum(m_previewHeadConsonants);
 }
 
 int SingNoteGraphicsObject::previewTailConsonantSumLen() const
 {
-    return sum(m_previewTailConsonants);
+    return SingNoteGroup::lengthSum(m_previewTailConsonants);
 }
 
 int SingNoteGraphicsObject::viewHeadConsonantBegin() const
 {
     if (viewIsTenuto())
         return viewPos();
-    return viewPos() - sum(viewHeadConsonants());
+    return viewPos() - SingNoteGroup::lengthSum(viewHeadConsonants());
 }
 
 Syllable SingNoteGraphicsObject::viewSyllable() const

@@ -45,11 +45,6 @@ SingPatternEditEnums::SingPatternEditSceneResortBase groupingOrder(
                                                                    : SingPatternEditEnums::Entity;
 }
 
-int sum(const QList<int> &lengths)
-{
-    return std::accumulate(lengths.cbegin(), lengths.cend(), 0);
-}
-
 // Each length times the ratio, truncated, at least 1 tick.
 QList<int> scaledLengths(const QList<int> &lengths, double ratio)
 {
@@ -637,7 +632,7 @@ void SingNoteGroupUI::clearPreviewConsonants() const
 
 int SingNoteGroupUI::viewHeadConsonantBegin() const
 {
-    return viewPos() - sum(viewHeadConsonants());
+    return viewPos() - SingNoteGroup::lengthSum(viewHeadConsonants());
 }
 
 QList<int> SingNoteGroupUI::viewHeadConsonantsPos() const
@@ -656,7 +651,7 @@ int SingNoteGroupUI::viewTailConsonantEnd() const
 
 int SingNoteGroupUI::viewTailConsonantBegin() const
 {
-    return viewTailConsonantEnd() - sum(viewTailConsonants());
+    return viewTailConsonantEnd() - SingNoteGroup::lengthSum(viewTailConsonants());
 }
 
 QList<int> SingNoteGroupUI::viewTailConsonantsPos() const
@@ -708,7 +703,7 @@ int SingNoteGroupUI::effectiveViewHeadConsonantBegin() const
 {
     if (isEmpty())
         return 0;
-    return viewPos() - sum(effectiveViewHeadConsonants());
+    return viewPos() - SingNoteGroup::lengthSum(effectiveViewHeadConsonants());
 }
 
 QList<int> SingNoteGroupUI::effectiveViewHeadConsonantsPos() const
@@ -727,7 +722,7 @@ int SingNoteGroupUI::effectiveViewTailConsonantEnd() const
 
 int SingNoteGroupUI::effectiveViewTailConsonantBegin() const
 {
-    return effectiveViewTailConsonantEnd() - sum(effectiveViewTailConsonants());
+    return effectiveViewTailConsonantEnd() - SingNoteGroup::lengthSum(effectiveViewTailConsonants());
 }
 
 QList<int> SingNoteGroupUI::effectiveViewTailConsonantsPos() const
@@ -830,7 +825,7 @@ QList<QRectF> SingNoteGroupUI::selectedTailConsonantRects() const
 
 QRectF SingNoteGroupUI::headConsonantRectSum() const
 {
-    const int total = sum(effectiveViewHeadConsonants());
+    const int total = SingNoteGroup::lengthSum(effectiveViewHeadConsonants());
     if (total == 0)
         return QRectF(0.0, 0.0, 0.0, 0.0);
     const RIRPianoScaleYAxisCalculator *calcY = scaleCalcY();

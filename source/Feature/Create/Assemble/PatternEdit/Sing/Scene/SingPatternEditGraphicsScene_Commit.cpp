@@ -93,8 +93,7 @@ void SingPatternEditGraphicsScene::commitPreviews(QUndoCommand *commandParent)
         deletionRanges.append(RangeF(sourceStart, sourceEnd));
         deletedParams.append(pattern->getParams(sourceStart, sourceEnd));
         if (!item->isPreviewDelete() && !item->previewShadowDelete()) {
-            const QList<int> heads = item->previewHeadConsonants();
-            const int h = std::accumulate(heads.cbegin(), heads.cend(), 0);
+            const int h = item->previewHeadConsonantSumLen();
             const int previewEnd = item->previewEnd();
             moveTargets.append(pattern->getParams(item->previewPos() - h, previewEnd));
             moveSources.append(pattern->getParams(note->pos() - h, previewEnd - dx));
