@@ -431,9 +431,6 @@ private:
 
     // ---- shown values, rectangles and painting (private) --------------------------------
 
-    // Scene x of a pattern tick, also before the item is on a scene.
-    double sceneXForTick(double tick) const;
-
     // ---- context menu (private) -------------------------------------------------------------
 
     // Each note of the run takes the lyric of the note after it (forward) or before it;

@@ -17,7 +17,6 @@
 #include "Component/Project/LanguageStr.h"
 #include "Component/Project/Track/SingTrack.h"
 #include "Feature/Create/Assemble/Common/ScaleCalculator/RIRPianoScaleYAxisCalculator.h"
-#include "Feature/Create/Assemble/Common/ScaleCalculator/RIRTimelineScaleXAxisCalculator.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/Note/LRC/NoteLRCEditBaseProxyItem.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/Note/SingNoteGroupUI.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/Scene/SingPatternEditGraphicsScene.h"
@@ -370,14 +369,6 @@ void SingNoteGraphicsObject::drawSyllable(QPainter *painter)
 
 // ---- geometry ---------------------------------------------------------------------------------
 
-double SingNoteGraphicsObject::sceneXForTick(double tick) const
-{
-    if (const SingPatternEditGraphicsScene *s = scene())
-        return s->getPaintXForTick(tick);
-    const RIRTimelineScaleXAxisCalculator *calc = scaleCalcX();
-    return calc ? calc->getPaintXForTick(tick) : tick;
-}
-
 QRectF SingNoteGraphicsObject::noteRect() const
 {
     // Painting asks several times per item and frame; going through the calculators each
@@ -388,7 +379,7 @@ QRectF SingNoteGraphicsObject::noteRect() const
     if (m_noteRectValid && pos == m_noteRectPos && end == m_noteRectEnd
         && onScene == m_noteRectScene)
         return m_noteRectCache;
-    const double width = sceneXForTick(end) - sceneXForTick(pos);
+    const double width = getPaintXForTick(end) - getPaintXForTick(pos);
     const auto *calcY = qobject_cast<const RIRPianoScaleYAxisCalculator *>(scaleCalcY());
     const double height = calcY ? calcY->semitoneHeight() : 0.0;
     m_noteRectCache = QRectF(0.0, 0.0, std::max(0.0, width), height);
@@ -403,10 +394,10 @@ QRectF SingNoteGraphicsObject::shadowNoteRect() const
 {
     if (!showShadow())
         return {};
-    const double origin = sceneXForTick(viewPos());
+    const double origin = getPaintXForTick(viewPos());
     const int start = viewShadowPosSnapshot();
-    const double left = sceneXForTick(start) - origin;
-    const double right = sceneXForTick(start + viewShadowDur()) - origin;
+    const double left = getPaintXForTick(start) - origin;
+    const double right = getPaintXForTick(start + viewShadowDur()) - origin;
     return {left, 0.0, std::max(0.0, right - left), noteRect().height()};
 }
 
