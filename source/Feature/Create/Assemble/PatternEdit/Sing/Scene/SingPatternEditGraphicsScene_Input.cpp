@@ -21,7 +21,7 @@
 #include "Feature/Create/Assemble/Common/ScaleCalculator/RIRPianoScaleXAxisCalculator.h"
 #include "Feature/Create/Assemble/Common/ScaleCalculator/RIRPianoScaleYAxisCalculator.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/Note/SingNoteGraphicsObject.h"
-#include "Feature/Create/Assemble/PatternEdit/Sing/Pitch/NotePitchLayer.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/Note/Pitch/NotePitchLayer.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/SingPatternEditState/SingPatternEditState.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/View/SingPatternEditView.h"
 #include "Feature/Create/Assemble/Topbar/RIRTopbarModel.h"

@@ -21,7 +21,7 @@
 #include "Feature/Create/Assemble/Common/Timeline/TimelineUtils.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/Note/SingNoteGraphicsObject.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/Note/SingNoteGroupUI.h"
-#include "Feature/Create/Assemble/PatternEdit/Sing/Pitch/NotePitchLayer.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/Note/Pitch/NotePitchLayer.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/SingPatternEditState/SingPatternEditState.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/SingPatternEditUtils/SingPatternEditUtils.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/View/SingPatternEditView.h"

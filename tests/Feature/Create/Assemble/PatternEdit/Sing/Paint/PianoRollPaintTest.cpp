@@ -25,7 +25,7 @@
 #include "Feature/Create/Assemble/PatternEdit/Sing/Note/LRC/NoteLRCEditBaseProxyItem.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/Note/SingNoteGraphicsObject.h"
 #include "support/ColourProbe.h"
-#include "Feature/Create/Assemble/PatternEdit/Sing/Pitch/NotePitchLayer.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/Note/Pitch/NotePitchLayer.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/Scene/SingPatternEditGraphicsScene.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/SingPatternEditState/SingPatternEditState.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/View/SingPatternEditView.h"

@@ -1,4 +1,4 @@
-#include "Feature/Create/Assemble/PatternEdit/Sing/Pitch/NotePitchLayer.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/Note/Pitch/NotePitchLayer.h"
 
 #include <QGraphicsSceneMouseEvent>
 #include <QKeyEvent>
@@ -13,7 +13,6 @@
 #include "Component/Project/Project.h"
 #include "Component/Project/SingNote.h"
 #include "Feature/Create/Assemble/Common/ScaleCalculator/RIRPianoScaleYAxisCalculator.h"
-#include "Feature/Create/Assemble/PatternEdit/Sing/Pitch/NotePitchSmoothTool.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/Scene/SingPatternEditGraphicsScene.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/SingPatternEditState/SingPatternEditState.h"
 
@@ -26,44 +25,11 @@ const QColor kCurveColour(0xFF, 0xFF, 0xFF);
 NotePitchLayer::NotePitchLayer(SingPatternEditState *state, QObject *parent)
     : QObject(parent)
     , m_state(state)
-    , m_smoothTool(new NotePitchSmoothTool(this))
+    , m_vibratoTool(state)
+    , m_anchorTool(state)
+    , m_smoothTool(state)
+    , m_anchorRangeEraser(state, &m_anchorTool)
 { }
-
-void NotePitchLayer::mousePressEvent(QGraphicsSceneMouseEvent *event)
-{
-    if (event)
-        event->ignore();
-}
-
-void NotePitchLayer::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
-{
-    if (event)
-        event->ignore();
-}
-
-void NotePitchLayer::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
-{
-    if (event)
-        event->ignore();
-}
-
-void NotePitchLayer::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)
-{
-    if (event)
-        event->ignore();
-}
-
-void NotePitchLayer::keyPressEvent(QKeyEvent *event)
-{
-    if (event)
-        event->ignore();
-}
-
-void NotePitchLayer::keyReleaseEvent(QKeyEvent *event)
-{
-    if (event)
-        event->ignore();
-}
 
 void NotePitchLayer::setOpacity(double opacity)
 {

@@ -4,10 +4,14 @@
 #include <QPointer>
 #include <QRectF>
 
+#include "Feature/Create/Assemble/PatternEdit/Sing/Note/Pitch/NotePitchAnchorOperations.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/Note/Pitch/NotePitchAnchorTool.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/Note/Pitch/NotePitchVibratoTool.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/Note/Pitch/Smooth/NotePitchSmoothTool.h"
+
 class QGraphicsSceneMouseEvent;
 class QKeyEvent;
 class QPainter;
-class NotePitchSmoothTool;
 class SingPatternEditState;
 
 // The layer the pitch tools draw on, painted by the piano-roll scene over its note items:
@@ -20,7 +24,9 @@ class NotePitchLayer : public QObject
 public:
     NotePitchLayer(SingPatternEditState *state, QObject *parent = nullptr);
 
-    NotePitchSmoothTool *smoothTool() const { return m_smoothTool; }
+    NotePitchAnchorTool *anchorTool() { return &m_anchorTool; }
+    NotePitchSmoothTool *smoothTool() { return &m_smoothTool; }
+    NotePitchVibratoTool *vibratoTool() { return &m_vibratoTool; }
 
     void mousePressEvent(QGraphicsSceneMouseEvent *event);
     void mouseMoveEvent(QGraphicsSceneMouseEvent *event);
@@ -37,6 +43,9 @@ public:
 
 private:
     QPointer<SingPatternEditState> m_state;
-    NotePitchSmoothTool *m_smoothTool;
     double m_opacity = 1.0;
+    NotePitchVibratoTool m_vibratoTool;
+    NotePitchAnchorTool m_anchorTool;
+    NotePitchSmoothTool m_smoothTool;
+    NotePitchAnchorDeleteRangeOperation m_anchorRangeEraser;
 };

@@ -1,0 +1,1 @@
+#include "Feature/Create/Assemble/PatternEdit/Sing/Note/Pitch/NotePitchVibratoOperations.h"
