@@ -29,12 +29,12 @@ NotePitchBaseCommand::NotePitchBaseCommand(SingPatternEditState *state, QUndoCom
     , m_target(state)
 { }
 
-void NotePitchBaseCommand::markDirtyAndRepaint(const QList<RangeF> &ranges) const
+void NotePitchBaseCommand::markDirtyAndRepaint(const QList<RangeF> &ranges, SVSDirtyType level) const
 {
     SVSGroup *group = m_target.synthesisGroup();
     if (group && m_target.pattern()) {
         for (const RangeF &range : ranges)
-            group->setDirty(range.start, range.end, kEditedPitchLevel);
+            group->setDirty(range.start, range.end, level);
     }
     m_target.visionUpdate();
 }

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "Base/Utils/Range/RangeF.h"
+#include "Component/Service/Synthesis/SingingVoiceSynthesis/SVSDirtyType.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/PianoTools.h"
 #include "Feature/Create/UndoStack/SingPatternCommandTarget.h"
 
@@ -28,9 +29,10 @@ public:
     std::shared_ptr<SingPattern> pattern() const { return m_target.pattern(); }
 
 protected:
-    // Marks the ranges (seconds) dirty at level 6 in the pattern's synthesis group, then
+    // Marks the ranges (seconds) dirty in the pattern's synthesis group at the level, then
     // repaints.
-    void markDirtyAndRepaint(const QList<RangeF> &ranges) const;
+    void markDirtyAndRepaint(
+        const QList<RangeF> &ranges, SVSDirtyType level = SVSDirty::Breathiness) const;
 
     SingPatternCommandTarget m_target;
 };
