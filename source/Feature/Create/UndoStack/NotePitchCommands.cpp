@@ -29,6 +29,12 @@ NotePitchBaseCommand::NotePitchBaseCommand(SingPatternEditState *state, QUndoCom
     , m_target(state)
 { }
 
+NotePitchBaseCommand::NotePitchBaseCommand(
+    SingPatternEditState *state, std::shared_ptr<SingPattern> pattern, QUndoCommand *parent)
+    : QUndoCommand(parent)
+    , m_target(state, std::move(pattern))
+{ }
+
 void NotePitchBaseCommand::markDirtyAndRepaint(const QList<RangeF> &ranges, SVSDirtyType level) const
 {
     SVSGroup *group = m_target.synthesisGroup();
@@ -43,7 +49,13 @@ void NotePitchBaseCommand::markDirtyAndRepaint(const QList<RangeF> &ranges, SVSD
 
 NotePitchAnchorCommand::NotePitchAnchorCommand(SingPatternEditState *state,
     const QList<AnchorChangeInfo *> &changes, QUndoCommand *parent, bool needApply)
-    : NotePitchBaseCommand(state, parent)
+    : NotePitchAnchorCommand(state, nullptr, changes, parent, needApply)
+{ }
+
+NotePitchAnchorCommand::NotePitchAnchorCommand(SingPatternEditState *state,
+    std::shared_ptr<SingPattern> pattern, const QList<AnchorChangeInfo *> &changes,
+    QUndoCommand *parent, bool needApply)
+    : NotePitchBaseCommand(state, std::move(pattern), parent)
     , m_changes(changes)
     , m_skipFirstRedo(!needApply)
 {
@@ -172,7 +184,12 @@ NotePitchVibratoCommand::VibratoChangeInfo::VibratoChangeInfo(std::shared_ptr<Si
 
 NotePitchVibratoCommand::NotePitchVibratoCommand(
     SingPatternEditState *state, QList<VibratoChangeInfo> changes, QUndoCommand *parent)
-    : NotePitchBaseCommand(state, parent)
+    : NotePitchVibratoCommand(state, nullptr, std::move(changes), parent)
+{ }
+
+NotePitchVibratoCommand::NotePitchVibratoCommand(SingPatternEditState *state,
+    std::shared_ptr<SingPattern> pattern, QList<VibratoChangeInfo> changes, QUndoCommand *parent)
+    : NotePitchBaseCommand(state, std::move(pattern), parent)
     , m_changes(std::move(changes))
 { }
 

@@ -24,6 +24,10 @@ class NotePitchBaseCommand : public QUndoCommand
 {
 public:
     explicit NotePitchBaseCommand(SingPatternEditState *state, QUndoCommand *parent = nullptr);
+    // For a given pattern (null: the shown one), e.g. a gesture ended after the editor
+    // switched to another pattern.
+    NotePitchBaseCommand(SingPatternEditState *state, std::shared_ptr<SingPattern> pattern,
+        QUndoCommand *parent);
 
     SingPatternEditState *state() const { return m_target.state(); }
     std::shared_ptr<SingPattern> pattern() const { return m_target.pattern(); }
@@ -54,6 +58,9 @@ public:
     // again; false: the first redo leaves the anchors as they are.
     NotePitchAnchorCommand(SingPatternEditState *state, const QList<AnchorChangeInfo *> &changes,
         QUndoCommand *parent, bool needApply);
+    // The records belong to pattern (null: the shown one).
+    NotePitchAnchorCommand(SingPatternEditState *state, std::shared_ptr<SingPattern> pattern,
+        const QList<AnchorChangeInfo *> &changes, QUndoCommand *parent, bool needApply);
     ~NotePitchAnchorCommand() override;
 
     void undo() override;
@@ -93,6 +100,9 @@ public:
 
     NotePitchVibratoCommand(SingPatternEditState *state, QList<VibratoChangeInfo> changes,
         QUndoCommand *parent = nullptr);
+    // The notes belong to pattern (null: the shown one).
+    NotePitchVibratoCommand(SingPatternEditState *state, std::shared_ptr<SingPattern> pattern,
+        QList<VibratoChangeInfo> changes, QUndoCommand *parent = nullptr);
     ~NotePitchVibratoCommand() override;
 
     void undo() override;

@@ -1,1 +1,229 @@
 #pragma once
+
+#include <QList>
+#include <QPointF>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <utility>
+
+#include "Feature/Create/Assemble/PatternEdit/Sing/Note/Pitch/NotePitchDrawCommand.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/Note/Pitch/NotePitchDrawOperation.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/SingPatternEditState/SingPatternEditState.h"
+#include "Feature/Create/UndoStack/RIRUndoStack.h"
+
+class SingPattern;
+
+namespace NotePitchDrawRecords {
+
+// Adds a capture to a stroke's list, merging it with every record it overlaps or meets so
+// the list never holds two records for one tick. keepOlder: the earlier capture wins where
+// they overlap (what the stroke overwrote first); else the newer one (what it left last).
+// A capture without ticks changes nothing and is dropped.
+template<class T>
+void add(QList<T> &list, T record, bool keepOlder)
+{
+    if (record.end() <= record.start())
+        return;
+    for (qsizetype i = list.size() - 1; i >= 0; --i) {
+        const T &other = list.at(i);
+        if (other.end() >= record.start() && record.end() >= other.start()) {
+            record = keepOlder ? record.coverBy(other) : other.coverBy(record);
+            list.removeAt(i);
+        }
+    }
+    list.append(std::move(record));
+}
+
+// The command of a finished recorder, under parent when one is given; null when there is
+// nothing to record and no parent to hold it.
+template<class T>
+NotePitchDrawCommand<T> *makeCommand(NotePitchDrawOperation *operation, const QList<T> &before,
+    const QList<T> &after, const std::function<void(const T &)> &set,
+    const std::shared_ptr<SingPattern> &pattern, QUndoCommand *parent)
+{
+    if (after.isEmpty() && !parent)
+        return nullptr;
+    return new NotePitchDrawCommand<T>(
+        operation->state(), before, after, operation->dirtyType(), set, parent, pattern);
+}
+
+template<class T>
+void push(NotePitchDrawOperation *operation, QUndoCommand *command)
+{
+    SingPatternEditState *state = operation->state();
+    RIRUndoStack *stack = state ? state->undoStack() : RIRUndoStack::instance();
+    if (stack)
+        stack->push(command);
+    else
+        delete command;
+}
+
+inline float timeOfViewX(NotePitchDrawOperation *operation, float viewX)
+{
+    SingPatternEditState *state = operation->state();
+    return state ? state->computeTimeX(viewX) : 0.0f;
+}
+
+} // namespace NotePitchDrawRecords
+
+// Records a stroke that sweeps a time range of one per-tick layer: each step applies the
+// edit to the range swept since the last step and captures the layer before and after.
+template<class T>
+class NotePitchDrawX
+{
+public:
+    using Apply = std::function<void(float, float)>;
+    using Get = std::function<T(float, float)>;
+    using Set = std::function<void(const T &)>;
+
+    explicit NotePitchDrawX(NotePitchDrawOperation *operation)
+        : m_operation(operation)
+    { }
+
+    // pattern: the pattern the functions act on, which the command marks dirty; null takes
+    // the one shown when the stroke ends.
+    void enter(Apply apply, Get get, Set set, float viewX,
+        std::shared_ptr<SingPattern> pattern = nullptr)
+    {
+        m_apply = std::move(apply);
+        m_get = std::move(get);
+        m_set = std::move(set);
+        m_pattern = std::move(pattern);
+        m_before.clear();
+        m_after.clear();
+        m_lastTime = NotePitchDrawRecords::timeOfViewX(m_operation, viewX);
+    }
+
+    void move(float viewX)
+    {
+        const float t = NotePitchDrawRecords::timeOfViewX(m_operation, viewX);
+        if (t == m_lastTime)
+            return;
+        const float from = std::min(t, m_lastTime);
+        const float to = std::max(t, m_lastTime);
+        if (m_get)
+            NotePitchDrawRecords::add(m_before, m_get(from, to), true);
+        if (m_apply)
+            m_apply(from, to);
+        if (m_get)
+            NotePitchDrawRecords::add(m_after, m_get(from, to), false);
+        m_lastTime = t;
+        m_operation->update();
+    }
+
+    void exitButNotPush(QUndoCommand *parent)
+    {
+        NotePitchDrawRecords::makeCommand(m_operation, m_before, m_after, m_set, m_pattern, parent);
+        m_before.clear();
+        m_after.clear();
+    }
+
+    void pushUndoStack(QUndoCommand *parent)
+    {
+        QUndoCommand *command = NotePitchDrawRecords::makeCommand(
+            m_operation, m_before, m_after, m_set, m_pattern, parent);
+        m_before.clear();
+        m_after.clear();
+        if (parent)
+            NotePitchDrawRecords::push<T>(m_operation, parent);
+        else if (command)
+            NotePitchDrawRecords::push<T>(m_operation, command);
+    }
+
+    const QList<T> &before() const { return m_before; }
+    const QList<T> &after() const { return m_after; }
+
+private:
+    NotePitchDrawOperation *m_operation;
+    Apply m_apply;
+    Get m_get;
+    Set m_set;
+    QList<T> m_before;
+    QList<T> m_after;
+    float m_lastTime = 0.0f;
+    std::shared_ptr<SingPattern> m_pattern;
+};
+
+// Records a free-hand stroke through time and value: each step draws the straight line from
+// the last mouse point to the new one into the layer and captures it before and after.
+template<class T>
+class NotePitchDrawXY
+{
+public:
+    using Apply = std::function<void(const QList<QPointF> &)>;
+    using Get = std::function<T(float, float)>;
+    using Set = std::function<void(const T &)>;
+    using ValueMap = std::function<float(float)>;
+
+    explicit NotePitchDrawXY(NotePitchDrawOperation *operation)
+        : m_operation(operation)
+    { }
+
+    // pattern: as NotePitchDrawX::enter. Writes nothing yet.
+    void enter(Apply apply, Get get, Set set, ValueMap valueMap, QPointF viewPos,
+        std::shared_ptr<SingPattern> pattern = nullptr)
+    {
+        m_apply = std::move(apply);
+        m_get = std::move(get);
+        m_set = std::move(set);
+        m_valueMap = std::move(valueMap);
+        m_pattern = std::move(pattern);
+        m_before.clear();
+        m_after.clear();
+        m_lastPoint = pointOf(viewPos);
+    }
+
+    void move(QPointF viewPos)
+    {
+        const QPointF point = pointOf(viewPos);
+        if (point.x() == m_lastPoint.x())
+            return;
+        const QPointF &first = point.x() < m_lastPoint.x() ? point : m_lastPoint;
+        const QPointF &second = point.x() < m_lastPoint.x() ? m_lastPoint : point;
+        if (m_get)
+            NotePitchDrawRecords::add(m_before, m_get(float(first.x()), float(second.x())), true);
+        if (m_apply)
+            m_apply({first, second});
+        if (m_get)
+            NotePitchDrawRecords::add(m_after, m_get(float(first.x()), float(second.x())), false);
+        m_lastPoint = point;
+        m_operation->update();
+    }
+
+    void pushUndoStack(QUndoCommand *parent)
+    {
+        QUndoCommand *command = NotePitchDrawRecords::makeCommand(
+            m_operation, m_before, m_after, m_set, m_pattern, parent);
+        m_before.clear();
+        m_after.clear();
+        if (parent)
+            NotePitchDrawRecords::push<T>(m_operation, parent);
+        else if (command)
+            NotePitchDrawRecords::push<T>(m_operation, command);
+    }
+
+    const QList<T> &before() const { return m_before; }
+    const QList<T> &after() const { return m_after; }
+
+private:
+    // (seconds, value) of a view position.
+    QPointF pointOf(QPointF viewPos) const
+    {
+        const float t = NotePitchDrawRecords::timeOfViewX(m_operation, float(viewPos.x()));
+        const float raw = m_operation->mouse2ParamR(float(viewPos.y()));
+        const float value = m_valueMap ? m_valueMap(raw) : raw;
+        return QPointF(double(t), double(value));
+    }
+
+    NotePitchDrawOperation *m_operation;
+    Apply m_apply;
+    Get m_get;
+    Set m_set;
+    ValueMap m_valueMap;
+    QList<T> m_before;
+    QList<T> m_after;
+    QPointF m_lastPoint;
+    std::shared_ptr<SingPattern> m_pattern;
+};

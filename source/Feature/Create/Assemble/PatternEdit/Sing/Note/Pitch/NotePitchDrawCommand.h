@@ -3,26 +3,34 @@
 #include <QList>
 
 #include <functional>
+#include <memory>
 
 #include "Feature/Create/UndoStack/NotePitchCommands.h"
 
 // One recorder's share of a pitch stroke: what the stroke overwrote and what it wrote in
 // one per-tick layer of its pattern. The records neither overlap nor meet, so their order
-// only matters for the dirty marks.
+// only matters for the dirty marks. The setter is bound to the stroke's pattern; the marks
+// go to that pattern too, whatever the editor shows at undo.
 template<class T>
 class NotePitchDrawCommand : public NotePitchBaseCommand
 {
 public:
     using Setter = std::function<void(const T &)>;
 
+    // pattern: the one the records belong to; null takes the one the editor shows now. A
+    // stroke ended because the editor switched patterns passes its own.
     NotePitchDrawCommand(SingPatternEditState *state, const QList<T> &before,
-        const QList<T> &after, SVSDirtyType dirtyLevel, Setter setter, QUndoCommand *parent = nullptr)
+        const QList<T> &after, SVSDirtyType dirtyLevel, Setter setter, QUndoCommand *parent = nullptr,
+        std::shared_ptr<SingPattern> pattern = nullptr)
         : NotePitchBaseCommand(state, parent)
         , m_before(before)
         , m_after(after)
         , m_setter(std::move(setter))
         , m_dirtyLevel(dirtyLevel)
-    { }
+    {
+        if (pattern)
+            m_target = SingPatternCommandTarget(state, std::move(pattern));
+    }
 
     void undo() override
     {

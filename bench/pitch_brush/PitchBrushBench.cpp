@@ -1,0 +1,297 @@
+// One fixed-brush stroke over a 1600 x 900 piano roll in pitch mode, offscreen: a
+// 2,000-note pattern with an AI pitch (and so a default voicing) on every tick, a group of
+// three anchors on every 8th note and the default vibrato on every 4th. The stroke is a
+// press, 200 moves 4 px apart and a release, sent to the scene as its own mouse events. A
+// move is the scene's move handling plus one NotePitchLayer::paint of the visible scene rect
+// into a QImage. The baseline, in the same run, samples the curves the brush tool shows
+// (values, run ends, voicing) at the 1600 column times, without drawing.
+//
+// Prints ms per move (mean, max), the baseline, their ratio, the release and the target:
+// at most 2 ms per move. QOV_BENCH_ROUNDS repeats the stroke (each from the same start, the
+// previous one undone) and reports the median round.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QGraphicsSceneMouseEvent>
+#include <QImage>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "Base/Core/ActionFocus/ActionFocus.h"
+#include "Component/Project/Pattern/SingPattern.h"
+#include "Component/Project/Project.h"
+#include "Component/Project/SingNote.h"
+#include "Component/Project/SingNoteInfo.h"
+#include "Component/Project/SingPatternInfo.h"
+#include "Component/Project/SingTrackInfo.h"
+#include "Component/Project/Singer/EmptySinger.h"
+#include "Component/Project/TempoInfo.h"
+#include "Component/Project/Track/SingTrack.h"
+#include "Component/Project/VibratoInfo.h"
+#include "Feature/Create/Assemble/Common/ScaleCalculator/RIRPianoScaleYAxisCalculator.h"
+#include "Feature/Create/Assemble/Common/Timeline/TimelineGlobalState.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/Note/Pitch/NotePitchLayer.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/Scene/SingPatternEditGraphicsScene.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/SingPatternEditState/SingPatternEditState.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/View/SingPatternEditView.h"
+#include "Feature/Create/Assemble/Track/TrackViewState.h"
+#include "Feature/Create/CreateManager.h"
+#include "Feature/Create/UndoStack/RIRUndoStack.h"
+#include "support/FakeEngine.h"
+#include "support/TempHome.h"
+
+namespace {
+
+constexpr int kViewWidth = 1600;
+constexpr int kViewHeight = 900;
+constexpr double kRowHeight = 13.0;
+constexpr int kNoteCount = 2000;
+constexpr int kNoteTicks = 240;
+constexpr int kPatternPos = 1920;
+constexpr int kPatternDur = kNoteCount * kNoteTicks;
+constexpr int kMoves = 200;
+constexpr int kMoveStepPx = 4;
+constexpr int kStrokeStartX = 300;
+constexpr double kScaleX = 10;
+constexpr double kTargetMs = 2.0;
+constexpr int kRounds = 3;
+
+struct StrokeTimes
+{
+    double meanMs = 0;
+    double maxMs = 0;
+    double releaseMs = 0;
+    // The two halves of a move, means.
+    double handlingMs = 0;
+    double paintMs = 0;
+};
+
+std::shared_ptr<SingNote> makeNote(int pos, int dur, int pitch)
+{
+    return std::make_shared<SingNote>(std::make_shared<SingNoteInfo>(pos, dur, pitch,
+        QStringLiteral("la"), Syllable(), LanguageNS::Language::CHN, QList<int>(), QList<int>(),
+        nullptr, 0));
+}
+
+void sendMouse(QGraphicsScene *scene, QEvent::Type type, const QPointF &scenePos,
+    Qt::MouseButton button, Qt::MouseButtons buttons)
+{
+    QGraphicsSceneMouseEvent event(type);
+    event.setScenePos(scenePos);
+    event.setScreenPos(scenePos.toPoint());
+    event.setLastScenePos(scenePos);
+    event.setButton(button);
+    event.setButtons(buttons);
+    event.setButtonDownScenePos(Qt::LeftButton, scenePos);
+    event.setAccepted(false);
+    QCoreApplication::sendEvent(scene, &event);
+}
+
+void paintLayer(NotePitchLayer *layer, SingPatternEditView &view, QImage &image)
+{
+    const QRectF sight = view.mapToScene(view.viewport()->rect()).boundingRect();
+    QPainter painter(&image);
+    painter.setTransform(view.viewportTransform());
+    layer->paint(&painter, sight);
+}
+
+Q_NEVER_INLINE StrokeTimes measureStroke(SingPatternEditView &view,
+    SingPatternEditGraphicsScene *scene, NotePitchLayer *layer, QImage &image, double y)
+{
+    StrokeTimes times;
+    std::vector<double> moves;
+    moves.reserve(kMoves);
+    const auto scenePointAt = [&](int viewX) {
+        return view.mapToScene(QPoint(viewX, 0)).x();
+    };
+    sendMouse(scene, QEvent::GraphicsSceneMousePress, QPointF(scenePointAt(kStrokeStartX), y),
+        Qt::LeftButton, Qt::LeftButton);
+    for (int i = 1; i <= kMoves; ++i) {
+        const QPointF p(scenePointAt(kStrokeStartX + i * kMoveStepPx), y);
+        QElapsedTimer timer;
+        timer.start();
+        sendMouse(scene, QEvent::GraphicsSceneMouseMove, p, Qt::NoButton, Qt::LeftButton);
+        const qint64 handled = timer.nsecsElapsed();
+        paintLayer(layer, view, image);
+        const qint64 total = timer.nsecsElapsed();
+        moves.push_back(double(total) / 1e6);
+        times.handlingMs += double(handled) / 1e6 / kMoves;
+        times.paintMs += double(total - handled) / 1e6 / kMoves;
+    }
+    QElapsedTimer timer;
+    timer.start();
+    sendMouse(scene, QEvent::GraphicsSceneMouseRelease,
+        QPointF(scenePointAt(kStrokeStartX + kMoves * kMoveStepPx), y), Qt::LeftButton,
+        Qt::NoButton);
+    times.releaseMs = double(timer.nsecsElapsed()) / 1e6;
+    double sum = 0;
+    for (double ms : moves) {
+        sum += ms;
+        times.maxMs = std::max(times.maxMs, ms);
+    }
+    times.meanMs = sum / double(moves.size());
+    return times;
+}
+
+// The curves the brush tool shows, sampled at the view's column times.
+Q_NEVER_INLINE double measureBaseline(SingPatternEditState &state, const SingPattern &pattern)
+{
+    QList<float> times;
+    times.reserve(kViewWidth);
+    for (int x = 0; x < kViewWidth; ++x)
+        times.append(state.computeTimeX(float(x)));
+    double checksum = 0;
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < kMoves; ++i) {
+        const QList<float> origin = pattern.getOriginPitch(times);
+        const QList<float> applyAnchor = pattern.getApplyAnchorPitch(times, origin);
+        const QList<float> user = pattern.getUserPitch(times, origin);
+        const QList<float> finalPitch = pattern.getFinalPitch(times, origin);
+        const QList<bool> voiced = pattern.getVUV(times, pattern.pitchDeltaAnchors());
+        const float startUser = pattern.findStartUserPitch(times.first());
+        const float endUser = pattern.findEndUserPitch(times.last());
+        const float startAnchor = pattern.findStartAnchorValue(pattern.pitchDeltaAnchors(), times.first());
+        const float endAnchor = pattern.findEndAnchorValue(pattern.pitchDeltaAnchors(), times.last());
+        checksum += applyAnchor.value(i) + user.size() + finalPitch.value(i) + voiced.count(true)
+            + (std::isnan(startUser) ? 0 : 1) + (std::isnan(endUser) ? 0 : 1)
+            + (std::isnan(startAnchor) ? 0 : 1) + (std::isnan(endAnchor) ? 0 : 1);
+    }
+    const double ms = double(timer.nsecsElapsed()) / 1e6 / kMoves;
+    if (std::isinf(checksum))
+        std::printf("(checksum %f)\n", checksum);
+    return ms;
+}
+
+int positiveEnv(const char *name, int fallback)
+{
+    bool ok = false;
+    const int value = qEnvironmentVariableIntValue(name, &ok);
+    return ok && value > 0 ? value : fallback;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    TempHome home;
+    if (!home.isValid()) {
+        std::fprintf(stderr, "cannot create a temporary home folder\n");
+        return 1;
+    }
+    QApplication app(argc, argv);
+    FakeEngine::reset();
+    const int rounds = positiveEnv("QOV_BENCH_ROUNDS", kRounds);
+
+    ProjectInfo info = Project::instance()->getProjectInfo();
+    info.tracks.clear();
+    info.tempos = {std::make_shared<TempoInfo>(0, 120.0, false)};
+    Project::changeProject(info);
+    Project *project = Project::instance();
+    project->setBeatsPerBar(4);
+    project->setDuration(kPatternPos + kPatternDur + 1920);
+    TimelineGlobalState *global = TimelineGlobalState::instance();
+    emit global->tempoChanged();
+    emit global->beatsPerBarChanged();
+    emit CreateManager::instance()->mainStudioWidgetConstructed();
+    app.processEvents();
+
+    auto track = std::make_shared<SingTrack>(std::make_shared<SingTrackInfo>(
+        QStringLiteral("#3fa9f5"), EmptySinger::defaultInfo(), LanguageNS::Language::CHN));
+    project->addTrack(track);
+    auto pattern = std::make_shared<SingPattern>(std::make_shared<SingPatternInfo>(
+        QStringLiteral("bench"), kPatternPos, kPatternDur, 0, kPatternDur, true,
+        QList<std::shared_ptr<SingNoteInfo>> {}, ParametersInfo()));
+    track->appendPattern(pattern);
+
+    const auto timeOf = [&](int patternTick) {
+        return float(project->pos2Time(kPatternPos + patternTick));
+    };
+    for (int i = 0; i < kNoteCount; ++i) {
+        const int pos = i * kNoteTicks;
+        const int pitch = 60 + (i * 5) % 12;
+        pattern->addNote(makeNote(pos, kNoteTicks, pitch));
+    }
+    // The AI pitch on every tick; the default voicing follows it.
+    for (int i = 0; i < kNoteCount; ++i) {
+        const auto note = pattern->getNoteAt(i);
+        const float from = timeOf(note->pos());
+        const float to = timeOf(note->endPos());
+        pattern->setDefaultPitch({QPointF(from, note->pitch() + 0.4), QPointF(to, note->pitch() + 0.2)},
+            from, to);
+        if (i % 4 == 0)
+            note->setVibrato(VibratoInfo::DefaultVibrato());
+        if (i % 8 == 0) {
+            const int p = note->pos();
+            pattern->pitchDeltaAnchors().insert(
+                QList<AnchorUIInfo>({AnchorUIInfo(p + 30, note->pitch() + 0.5, 0, false),
+                    AnchorUIInfo(p + 120, note->pitch() + 1, 0, false),
+                    AnchorUIInfo(p + 210, note->pitch() + 0.5, 0, false)}),
+                nullptr);
+        }
+    }
+
+    TrackViewState trackState;
+    SingPatternEditState state;
+    SingPatternEditView view(&state);
+    auto *scene = view.scene();
+    if (!scene) {
+        std::fprintf(stderr, "the view has no scene\n");
+        return 1;
+    }
+    view.resize(kViewWidth, kViewHeight);
+    view.show();
+    state.setCurrPattern(track, pattern);
+    RIRPianoScaleYAxisCalculator *calcY = state.scaleCalcY();
+    calcY->setScaleFactor(kRowHeight / RIRPianoScaleYAxisCalculator::kScaleBase);
+    view.setScaleX(kScaleX);
+    view.alignTickToX(kPatternDur / 2, 0);
+    app.processEvents();
+    view.verticalScrollBar()->setValue(
+        int(calcY->getPaintYForSemitone(84) - scene->sceneRect().top()));
+    state.setToolMode(PianoTools::PTM_Pitch);
+    state.setPitchModeTool(PianoTools::PIT_Fixed);
+    if (ActionFocus *focus = ActionFocus::instance())
+        focus->grabFocus(ActionFocus::None);
+    app.processEvents();
+
+    NotePitchLayer *layer = scene->pitchLayer();
+    QImage image(view.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::black);
+    const double y = calcY->getPaintYForSemitone(66.5);
+    const double sightTicks = view.getTickForViewEnd() - view.getTickForViewBegin();
+
+    const double baselineMs = measureBaseline(state, *pattern);
+    RIRUndoStack *undo = RIRUndoStack::instance();
+    std::vector<StrokeTimes> results;
+    for (int round = 0; round < rounds; ++round) {
+        results.push_back(measureStroke(view, scene, layer, image, y));
+        app.processEvents();
+        if (undo->canUndo())
+            undo->undo();
+    }
+    std::sort(results.begin(), results.end(),
+        [](const StrokeTimes &a, const StrokeTimes &b) { return a.meanMs < b.meanMs; });
+    const StrokeTimes median = results[results.size() / 2];
+
+    std::printf("viewport %d x %d, %.0f ticks in sight (%d-tick notes), 480 ticks %.1f px\n",
+        view.viewport()->width(), view.viewport()->height(), sightTicks, kNoteTicks,
+        scene->getPaintXForTick(480) - scene->getPaintXForTick(0));
+    std::printf("stroke                  %d moves of %d px, %d rounds, undo steps %d\n", kMoves,
+        kMoveStepPx, rounds, undo->count());
+    std::printf("per move (mean)         %.3f ms   (target <= %.0f ms: %s)\n", median.meanMs,
+        kTargetMs, median.meanMs <= kTargetMs ? "met" : "MISSED");
+    std::printf("per move (max)          %.3f ms\n", median.maxMs);
+    std::printf("  scene move handling   %.3f ms (mean)\n", median.handlingMs);
+    std::printf("  layer paint           %.3f ms (mean)\n", median.paintMs);
+    std::printf("baseline (curves only)  %.3f ms\n", baselineMs);
+    std::printf("move / baseline         %.2f\n", baselineMs > 0 ? median.meanMs / baselineMs : 0.0);
+    std::printf("release                 %.3f ms\n", median.releaseMs);
+    return 0;
+}
