@@ -137,29 +137,69 @@ Q_NEVER_INLINE StrokeTimes measureStroke(SingPatternEditView &view,
     return times;
 }
 
-// The curves the brush tool shows, sampled at the view's column times.
+// The curves the brush tool shows, sampled at the view's column times: the anchors applied,
+// the user pitch and the vibrato, each with its voicing and the values at its run ends.
+template <typename Start, typename End>
+double runEnds(const QList<float> &times, const QList<float> &values, Start start, End end)
+{
+    double sum = 0;
+    const qsizetype n = values.size();
+    for (qsizetype o = 0; o < n;) {
+        if (std::isnan(values.at(o))) {
+            ++o;
+            continue;
+        }
+        qsizetype e = o;
+        while (e < n && !std::isnan(values.at(e)))
+            ++e;
+        if (o > 0)
+            sum += std::isnan(start(times.at(o))) ? 0 : 1;
+        sum += std::isnan(end(times.at(e - 1))) ? 0 : 1;
+        o = e;
+    }
+    return sum;
+}
+
+float firstNumber(float a, float b)
+{
+    return std::isnan(a) ? b : a;
+}
+
 Q_NEVER_INLINE double measureBaseline(SingPatternEditState &state, const SingPattern &pattern)
 {
     QList<float> times;
     times.reserve(kViewWidth);
     for (int x = 0; x < kViewWidth; ++x)
         times.append(state.computeTimeX(float(x)));
+    const SingPattern *p = &pattern;
     double checksum = 0;
     QElapsedTimer timer;
     timer.start();
     for (int i = 0; i < kMoves; ++i) {
-        const QList<float> origin = pattern.getOriginPitch(times);
-        const QList<float> applyAnchor = pattern.getApplyAnchorPitch(times, origin);
-        const QList<float> user = pattern.getUserPitch(times, origin);
-        const QList<float> finalPitch = pattern.getFinalPitch(times, origin);
-        const QList<bool> voiced = pattern.getVUV(times, pattern.pitchDeltaAnchors());
-        const float startUser = pattern.findStartUserPitch(times.first());
-        const float endUser = pattern.findEndUserPitch(times.last());
-        const float startAnchor = pattern.findStartAnchorValue(pattern.pitchDeltaAnchors(), times.first());
-        const float endAnchor = pattern.findEndAnchorValue(pattern.pitchDeltaAnchors(), times.last());
-        checksum += applyAnchor.value(i) + user.size() + finalPitch.value(i) + voiced.count(true)
-            + (std::isnan(startUser) ? 0 : 1) + (std::isnan(endUser) ? 0 : 1)
-            + (std::isnan(startAnchor) ? 0 : 1) + (std::isnan(endAnchor) ? 0 : 1);
+        const QList<float> origin = p->getOriginPitch(times);
+        const AnchorGroups &anchors = p->pitchDeltaAnchors();
+        const QList<float> applyAnchor = p->getApplyAnchorPitch(times, origin);
+        const QList<bool> applyAnchorVoiced = p->getApplyAnchorVUV(times, anchors);
+        checksum += runEnds(times, applyAnchor,
+            [p](float t) {
+                return firstNumber(p->findStartAnchorValue(p->pitchDeltaAnchors(), t),
+                    p->findStartDefaultPitch(t));
+            },
+            [p](float t) {
+                return firstNumber(p->findEndAnchorValue(p->pitchDeltaAnchors(), t),
+                    p->findEndDefaultPitch(t));
+            });
+        const QList<float> user = p->getUserPitch(times, origin);
+        const QList<bool> userVoiced = p->getApplyUserVUV(times);
+        checksum += runEnds(times, user, [p](float t) { return p->findStartUserPitch(t); },
+            [p](float t) { return p->findEndUserPitch(t); });
+        const QList<float> vibrato = SingPattern::pitchDelta2pitch(
+            p->getPitch(times, origin), p->getVibratoPitchDelta(times));
+        const QList<bool> voiced = p->getVUV(times, anchors);
+        checksum += runEnds(times, vibrato, [p](float t) { return p->findStartVibratoPitch(t); },
+            [p](float t) { return p->findEndVibratoPitch(t); });
+        checksum += applyAnchor.value(i) + applyAnchorVoiced.count(true) + userVoiced.count(true)
+            + voiced.count(true);
     }
     const double ms = double(timer.nsecsElapsed()) / 1e6 / kMoves;
     if (std::isinf(checksum))

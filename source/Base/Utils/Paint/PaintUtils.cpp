@@ -45,11 +45,132 @@ QPen dashPen(const QColor &color, qreal width, qreal dash, qreal gap)
     return pen;
 }
 
+// Qt's antialiased rasterizer keeps the cells of each scanline in a sorted list, so a path
+// costs about the square of its width per row: one flat polyline across a wide view takes
+// milliseconds. Such a line is stroked in pieces about two dozen device columns wide.
+// Pieces meet only where the line runs straight and nearly flat, so their flat ends share
+// one almost vertical edge: no gap, and no doubled overlap that a translucent colour would
+// show. The dash pattern runs on through the dash offset; square caps become lengthened
+// end segments.
+constexpr double kPieceSpanPx = 24.0;
+constexpr double kCutSlope = 0.25;
+constexpr double kCutTurn = 0.02;
+
+bool piecewiseStroke(QPainter *painter, QPen pen, const QList<QPointF> &points)
+{
+    const qsizetype n = points.size();
+    const bool solid = pen.style() == Qt::SolidLine;
+    const bool square = pen.capStyle() == Qt::SquareCap;
+    const double width = pen.widthF();
+    if (n < 2 || !painter->testRenderHint(QPainter::Antialiasing) || pen.isCosmetic()
+        || width <= 1.0 || pen.style() == Qt::NoPen
+        || !(pen.capStyle() == Qt::FlatCap || (solid && square)))
+        return false;
+    const QTransform tx = painter->combinedTransform();
+    if (tx.type() > QTransform::TxScale)
+        return false;
+    const double sx = std::abs(tx.m11());
+    const double sy = std::abs(tx.m22());
+    double left = points.first().x();
+    double right = left;
+    for (const QPointF &p : points) {
+        if (!std::isfinite(p.x()) || !std::isfinite(p.y()))
+            return false;
+        left = std::min(left, p.x());
+        right = std::max(right, p.x());
+    }
+    if ((right - left) * sx <= 2 * kPieceSpanPx)
+        return false;
+    // The directions of the end segments, for square caps.
+    qsizetype first = 1;
+    while (first < n && points.at(first) == points.first())
+        ++first;
+    qsizetype last = n - 2;
+    while (last >= 0 && points.at(last) == points.last())
+        --last;
+    if (first >= n || last < 0)
+        return false;
+
+    const auto flat = [&](const QPointF &d) {
+        return d.x() != 0.0 && std::abs(d.y()) * sy <= kCutSlope * std::abs(d.x()) * sx;
+    };
+    pen.setCapStyle(Qt::FlatCap);
+    double offset = pen.dashOffset();
+    QList<QPointF> piece;
+    piece.reserve(std::min<qsizetype>(n, 256));
+    double pieceLength = 0.0;
+    double span = 0.0;
+    const auto stroke = [&]() {
+        pen.setDashOffset(offset);
+        painter->setPen(pen);
+        painter->drawPolyline(piece.constData(), int(piece.size()));
+        if (!solid)
+            offset += pieceLength / width;
+    };
+    QPointF start = points.first();
+    if (square) {
+        const QPointF d = points.at(first) - start;
+        start -= d * (width / 2 / std::hypot(d.x(), d.y()));
+    }
+    piece.append(start);
+    for (qsizetype i = 1; i < n; ++i) {
+        const QPointF a = points.at(i - 1);
+        QPointF b = points.at(i);
+        if (square && i == n - 1) {
+            const QPointF d = b - points.at(last);
+            b += d * (width / 2 / std::hypot(d.x(), d.y()));
+        }
+        const QPointF d = b - a;
+        const double length = std::hypot(d.x(), d.y());
+        // A long flat segment is cut inside too: its parts are exactly in line.
+        const double segmentSpan = std::abs(d.x()) * sx;
+        if (flat(d) && segmentSpan > kPieceSpanPx) {
+            const int parts = int(std::ceil(segmentSpan / kPieceSpanPx));
+            for (int k = 1; k < parts; ++k) {
+                const QPointF cut = a + d * (double(k) / parts);
+                piece.append(cut);
+                pieceLength += length / parts;
+                stroke();
+                piece.clear();
+                piece.append(cut);
+                pieceLength = 0.0;
+            }
+            span = 0.0;
+            piece.append(b);
+            pieceLength += length / parts;
+            span += segmentSpan / parts;
+        } else {
+            piece.append(b);
+            pieceLength += length;
+            span += segmentSpan;
+        }
+        if (span >= kPieceSpanPx && i + 1 < n) {
+            const QPointF next = points.at(i + 1) - b;
+            const double cross = d.x() * sx * next.y() * sy - d.y() * sy * next.x() * sx;
+            const double norms = std::hypot(d.x() * sx, d.y() * sy)
+                * std::hypot(next.x() * sx, next.y() * sy);
+            if (flat(d) && flat(next) && (d.x() > 0) == (next.x() > 0)
+                && std::abs(cross) <= kCutTurn * norms) {
+                stroke();
+                piece.clear();
+                piece.append(b);
+                pieceLength = 0.0;
+                span = 0.0;
+            }
+        }
+    }
+    if (piece.size() >= 2)
+        stroke();
+    return true;
+}
+
 void drawPolylineWith(QPainter *painter, const QPen &pen, const QList<QPointF> &points)
 {
     painter->save();
-    painter->setPen(pen);
-    painter->drawPolyline(points.constData(), int(points.size()));
+    if (!piecewiseStroke(painter, pen, points)) {
+        painter->setPen(pen);
+        painter->drawPolyline(points.constData(), int(points.size()));
+    }
     painter->restore();
 }
 

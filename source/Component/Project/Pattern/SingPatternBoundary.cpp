@@ -34,8 +34,12 @@ float pitchAt(const SingPattern &pattern, float time)
 // after t means t lies in no vibrato.
 float vibratoBoundaryPitch(const SingPattern &pattern, float t, bool atEnd)
 {
+    // A vibrato never outlasts its note: notes that ended well before t are passed over on
+    // their ticks, without the group and tempo lookups of the exact test.
+    const double tick = Project::instance()->time2Pos(t) - double(pattern.pos());
     for (int i = 0; i < pattern.noteCount(); ++i) {
-        if (!pattern.getNoteAt(i)->vibrato())
+        const auto note = pattern.getNoteAt(i);
+        if (!note->vibrato() || note->endPos() + 2 < tick)
             continue;
         const float endTime = pattern.getVibratoEndTime(i);
         if (t > endTime)

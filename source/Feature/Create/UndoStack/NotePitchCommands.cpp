@@ -157,6 +157,12 @@ NotePitchAnchorCommand::ToolSwitch NotePitchAnchorCommand::toolSwitchFor(int too
     return result;
 }
 
+void NotePitchAnchorCommand::setGestureTool(int toolMode, int tool)
+{
+    m_toolMode = toolMode;
+    m_tool = tool;
+}
+
 void NotePitchAnchorCommand::switchToAnchorTool() const
 {
     CreateManager *create = CreateManager::instance();

@@ -70,6 +70,11 @@ public:
     QList<RangeF> ranges() const;
     // Back to the tool the gesture was made with; logs an assertion without a studio.
     void switchToAnchorTool() const;
+    // For a gesture that the editor ended by leaving its tool: the step is made (and pushed)
+    // under the new tool, but later undo and redo go back to the gesture's own.
+    void setGestureTool(int toolMode, int tool);
+    // What undo and redo ask of the toolbar.
+    ToolSwitch toolRequest() const { return toolSwitchFor(m_toolMode, m_tool); }
     // The toolbar request for a tool chosen in a mode: the anchor tool is a menu entry of
     // the pitch pen's control.
     static ToolSwitch toolSwitchFor(int toolMode, int tool);

@@ -62,7 +62,10 @@ void SingPatternEditGraphicsScene::mousePressEvent(QGraphicsSceneMouseEvent *eve
     if (isPitchMode()) {
         if (m_pitchLayer)
             m_pitchLayer->mousePressEvent(event);
-        if (m_singState->pitchModeTool() == PianoTools::PIT_Smooth)
+        // A smoothing drag is one undo step of its own: only a press over nothing moves the
+        // caret.
+        if (m_singState->pitchModeTool() == PianoTools::PIT_Smooth
+            && !(m_pitchLayer && m_pitchLayer->smoothTool()->opState() == 2))
             emptySpacePressSteps(event, false);
         return;
     }

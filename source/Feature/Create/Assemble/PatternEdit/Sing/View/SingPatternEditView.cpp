@@ -714,10 +714,14 @@ void SingPatternEditView::mouseReleaseEvent(QMouseEvent *e)
 {
     // The band ends in the base and shares this release.
     const bool endsBand = isRubberBanding();
+    // The release of a smoothing drag is that drag's undo step alone; no caret step after it.
+    SingPatternEditState *s = state();
+    const bool endsSmooth = s && s->toolMode() == PianoTools::PTM_Pitch
+        && s->pitchModeTool() == PianoTools::PIT_Smooth && m_scene && m_scene->pitchLayer()
+        && m_scene->pitchLayer()->smoothTool()->opState() == 2;
     e->setAccepted(false);
     TimelineView::mouseReleaseEvent(e);
-    SingPatternEditState *s = state();
-    if (e->isAccepted() || !s || !m_scene)
+    if (e->isAccepted() || endsSmooth || !s || !m_scene)
         return;
 
     const Qt::MouseButton button = e->button();

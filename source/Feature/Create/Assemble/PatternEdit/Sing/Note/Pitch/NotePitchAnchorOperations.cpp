@@ -84,13 +84,24 @@ void NotePitchAnchorOperation::pushUndoStack()
     }
     QList<AnchorChangeInfo *> records;
     records.swap(m_changes);
-    stack->push(new NotePitchAnchorCommand(m_state, pattern, records, nullptr, false));
+    auto *command = new NotePitchAnchorCommand(m_state, pattern, records, nullptr, false);
+    stack->push(command);
+    // Set after the push: a gesture ended by a tool change must not switch the editor back
+    // on its way in.
+    if (m_active)
+        command->setGestureTool(m_gestureToolMode, m_gestureTool);
 }
 
 void NotePitchAnchorOperation::beginGesture()
 {
     m_pattern = m_state ? m_state->currPattern() : nullptr;
     m_active = true;
+    if (m_state) {
+        m_gestureToolMode = m_state->toolMode();
+        m_gestureTool = m_gestureToolMode != PianoTools::PTM_Mouse
+            ? int(m_state->pitchModeTool())
+            : int(m_state->mouseModeTool());
+    }
 }
 
 void NotePitchAnchorOperation::endGesture()

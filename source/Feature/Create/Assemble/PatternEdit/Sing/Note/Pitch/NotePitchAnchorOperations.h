@@ -70,6 +70,9 @@ protected:
 private:
     std::weak_ptr<SingPattern> m_pattern;
     bool m_active = false;
+    // The editor's tool at enter, which undo brings back.
+    int m_gestureToolMode = 0;
+    int m_gestureTool = 0;
 };
 
 // Moves the selected anchors with the pointer; every step starts again from the anchors as

@@ -36,28 +36,36 @@ void add(QList<T> &list, T record, bool keepOlder)
     list.append(std::move(record));
 }
 
-// The command of a finished recorder, under parent when one is given; null when there is
-// nothing to record and no parent to hold it.
+// Ends a recorder's stroke: its command goes under parent, or stands alone when there is
+// something to record; with push, the parent, or else the command, goes on the undo stack,
+// which runs its redo. A lone command that is not pushed has no owner and is dropped. Both
+// lists are emptied.
 template<class T>
-NotePitchDrawCommand<T> *makeCommand(NotePitchDrawOperation *operation, const QList<T> &before,
-    const QList<T> &after, const std::function<void(const T &)> &set,
-    const std::shared_ptr<SingPattern> &pattern, QUndoCommand *parent)
+void finish(NotePitchDrawOperation *operation, QList<T> &before, QList<T> &after,
+    const std::function<void(const T &)> &set, const std::shared_ptr<SingPattern> &pattern,
+    QUndoCommand *parent, bool push)
 {
-    if (after.isEmpty() && !parent)
-        return nullptr;
-    return new NotePitchDrawCommand<T>(
-        operation->state(), before, after, operation->dirtyType(), set, parent, pattern);
-}
-
-template<class T>
-void push(NotePitchDrawOperation *operation, QUndoCommand *command)
-{
+    QUndoCommand *command = nullptr;
+    if (!after.isEmpty() || parent) {
+        command = new NotePitchDrawCommand<T>(
+            operation->state(), before, after, operation->dirtyType(), set, parent, pattern);
+    }
+    before.clear();
+    after.clear();
+    if (!push) {
+        if (!parent)
+            delete command;
+        return;
+    }
+    QUndoCommand *step = parent ? parent : command;
+    if (!step)
+        return;
     SingPatternEditState *state = operation->state();
     RIRUndoStack *stack = state ? state->undoStack() : RIRUndoStack::instance();
     if (stack)
-        stack->push(command);
+        stack->push(step);
     else
-        delete command;
+        delete step;
 }
 
 inline float timeOfViewX(NotePitchDrawOperation *operation, float viewX)
@@ -115,21 +123,13 @@ public:
 
     void exitButNotPush(QUndoCommand *parent)
     {
-        NotePitchDrawRecords::makeCommand(m_operation, m_before, m_after, m_set, m_pattern, parent);
-        m_before.clear();
-        m_after.clear();
+        NotePitchDrawRecords::finish(
+            m_operation, m_before, m_after, m_set, m_pattern, parent, false);
     }
 
     void pushUndoStack(QUndoCommand *parent)
     {
-        QUndoCommand *command = NotePitchDrawRecords::makeCommand(
-            m_operation, m_before, m_after, m_set, m_pattern, parent);
-        m_before.clear();
-        m_after.clear();
-        if (parent)
-            NotePitchDrawRecords::push<T>(m_operation, parent);
-        else if (command)
-            NotePitchDrawRecords::push<T>(m_operation, command);
+        NotePitchDrawRecords::finish(m_operation, m_before, m_after, m_set, m_pattern, parent, true);
     }
 
     const QList<T> &before() const { return m_before; }
@@ -192,16 +192,15 @@ public:
         m_operation->update();
     }
 
+    void exitButNotPush(QUndoCommand *parent)
+    {
+        NotePitchDrawRecords::finish(
+            m_operation, m_before, m_after, m_set, m_pattern, parent, false);
+    }
+
     void pushUndoStack(QUndoCommand *parent)
     {
-        QUndoCommand *command = NotePitchDrawRecords::makeCommand(
-            m_operation, m_before, m_after, m_set, m_pattern, parent);
-        m_before.clear();
-        m_after.clear();
-        if (parent)
-            NotePitchDrawRecords::push<T>(m_operation, parent);
-        else if (command)
-            NotePitchDrawRecords::push<T>(m_operation, command);
+        NotePitchDrawRecords::finish(m_operation, m_before, m_after, m_set, m_pattern, parent, true);
     }
 
     const QList<T> &before() const { return m_before; }

@@ -22,15 +22,12 @@ public:
     NotePitchDrawCommand(SingPatternEditState *state, const QList<T> &before,
         const QList<T> &after, SVSDirtyType dirtyLevel, Setter setter, QUndoCommand *parent = nullptr,
         std::shared_ptr<SingPattern> pattern = nullptr)
-        : NotePitchBaseCommand(state, parent)
+        : NotePitchBaseCommand(state, std::move(pattern), parent)
         , m_before(before)
         , m_after(after)
         , m_setter(std::move(setter))
         , m_dirtyLevel(dirtyLevel)
-    {
-        if (pattern)
-            m_target = SingPatternCommandTarget(state, std::move(pattern));
-    }
+    { }
 
     void undo() override
     {

@@ -76,13 +76,17 @@ RIRPianoScaleYAxisCalculator *NotePitchLayer::scaleCalcY() const
 
 bool NotePitchLayer::canShortcutUndo() const
 {
+    // A stroke goes on when the pitch tool changes under it; an undo then would land inside
+    // its records.
+    if (m_strokeState != NoStroke)
+        return false;
     if (!m_state || m_state->toolMode() != PianoTools::PTM_Pitch)
         return true;
     switch (m_state->pitchModeTool()) {
     case PianoTools::PIT_Vibrato: return m_vibratoTool.opState() == 0;
     case PianoTools::PIT_Anchor: return m_anchorTool.opState() == 0;
     case PianoTools::PIT_Smooth: return m_smoothTool.opState() == 0;
-    default: return m_strokeState == NoStroke;
+    default: return true;
     }
 }
 

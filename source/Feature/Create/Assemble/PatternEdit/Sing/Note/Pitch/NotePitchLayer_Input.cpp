@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QUndoCommand>
 
+#include <algorithm>
 #include <memory>
 
 #include "Component/Project/Pattern/SingPattern.h"
@@ -16,10 +17,25 @@ constexpr int kKeyOption = 0x010000E1;
 
 using Record = MetaRealParamInfo;
 
+using TickReader = Record (SingPattern::*)(int, int) const;
+
+// A capture cut to the ticks the layer holds: written back, ticks past its end would grow
+// every layer of the pattern, which undo cannot take back.
+Record withinLayer(const SingPattern &p, const Record &record, TickReader read)
+{
+    const int from = std::max(record.start(), 0);
+    const int to = std::min(record.end(), p.paramLength());
+    if (from == record.start() && to == record.end())
+        return record;
+    return (p.*read)(from, to - 1);
+}
+
 // The per-stroke functions, each holding the pattern the stroke started on.
 std::function<Record(float, float)> userPitchGetter(const std::shared_ptr<SingPattern> &p)
 {
-    return [p](float t0, float t1) { return p->getUserPitchDelta(t0, t1); };
+    return [p](float t0, float t1) {
+        return withinLayer(*p, p->getUserPitchDelta(t0, t1), &SingPattern::getUserPitchDelta);
+    };
 }
 std::function<void(const Record &)> userPitchSetter(const std::shared_ptr<SingPattern> &p)
 {
@@ -27,7 +43,9 @@ std::function<void(const Record &)> userPitchSetter(const std::shared_ptr<SingPa
 }
 std::function<Record(float, float)> vuvGetter(const std::shared_ptr<SingPattern> &p)
 {
-    return [p](float t0, float t1) { return p->getVUV(t0, t1); };
+    return [p](float t0, float t1) {
+        return withinLayer(*p, p->getVUV(t0, t1), &SingPattern::getVUV);
+    };
 }
 std::function<void(const Record &)> vuvSetter(const std::shared_ptr<SingPattern> &p)
 {

@@ -130,7 +130,7 @@ void NotePitchVibratoOperation::pushUndoStack()
         }
         change.after = note->vibratoInfo();
     }
-    pushChanges(m_state, changes);
+    pushChanges(m_state, pattern, changes);
 }
 
 std::function<void(double)> NotePitchVibratoOperation::forEachVibrato(
@@ -168,18 +168,21 @@ QList<NotePitchVibratoOperation::VibratoChangeInfo> NotePitchVibratoOperation::c
     return result;
 }
 
-bool NotePitchVibratoOperation::pushChanges(
-    SingPatternEditState *state, const QList<VibratoChangeInfo> &changes)
+bool NotePitchVibratoOperation::pushChanges(SingPatternEditState *state,
+    const std::shared_ptr<SingPattern> &pattern, const QList<VibratoChangeInfo> &changes)
 {
     const QList<VibratoChangeInfo> changed = changedOnly(changes);
     if (changed.isEmpty())
         return false;
     RIRUndoStack *stack = state ? state->undoStack() : nullptr;
-    if (!stack) {
-        QOV_LOG_WARN << "vibrato change of" << changed.size() << "notes left unrecorded: no undo stack";
+    // Without its pattern the command would fall back to the shown one and mark and
+    // reselect notes there.
+    if (!stack || !pattern) {
+        QOV_LOG_WARN << "vibrato change of" << changed.size()
+                     << "notes left unrecorded:" << (stack ? "their pattern is gone" : "no undo stack");
         return false;
     }
-    stack->push(new NotePitchVibratoCommand(state, changed, nullptr));
+    stack->push(new NotePitchVibratoCommand(state, pattern, changed, nullptr));
     return true;
 }
 

@@ -51,9 +51,11 @@ public:
         const std::shared_ptr<VibratoInfo> &a, const std::shared_ptr<VibratoInfo> &b);
     // The changes whose before and after differ, in order.
     static QList<VibratoChangeInfo> changedOnly(const QList<VibratoChangeInfo> &changes);
-    // Pushes one NotePitchVibratoCommand of the changes that differ; nothing when none
-    // does. True when a command was pushed.
-    static bool pushChanges(SingPatternEditState *state, const QList<VibratoChangeInfo> &changes);
+    // Pushes one NotePitchVibratoCommand of the changes that differ, for the pattern the
+    // notes belong to (it may no longer be the shown one); nothing when none differs or the
+    // pattern is gone. True when a command was pushed.
+    static bool pushChanges(SingPatternEditState *state, const std::shared_ptr<SingPattern> &pattern,
+        const QList<VibratoChangeInfo> &changes);
 
 protected:
     // Back from the converters' values to the scene, through the calculators at the call.

@@ -337,7 +337,7 @@ void NotePitchVibratoTool::deleteAllSelectedVibratos(SingPatternEditState *state
         note->setVibratoSelected(false);
     }
     // Marked notes without a vibrato change nothing and are left out; no step when none is left.
-    NotePitchVibratoOperation::pushChanges(state, changes);
+    NotePitchVibratoOperation::pushChanges(state, pattern, changes);
     emit state->vibratoSelectionChanged();
 }
 

@@ -10,6 +10,7 @@
 #include "Component/Project/Pattern/AnchorGroups.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/Note/Pitch/NotePitchAnchorTool.h"
 #include "Feature/Create/Assemble/PatternEdit/Toolbar/RIRPatternToolbarModel.h"
+#include "Feature/Create/UndoStack/NotePitchCommands.h"
 #include "Feature/SystemMenu/SystemMenuAction.h"
 #include "Feature/SystemMenu/SystemMenuCenter.h"
 
@@ -267,6 +268,24 @@ TEST_F(AnchorToolTest, PressOnAFirstAnchorJoinsTheGroupBeforeWithASelection)
     expectOneStep(start, steps);
 }
 
+TEST_F(AnchorToolTest, PressOnALastAnchorJoinsTheGroupAfterWithASelection)
+{
+    addGroupBefore();
+    click(at(1500, 64.5));
+    ASSERT_EQ(selection(), QList<AnchorIndex>({{1, 0}}));
+    // Hovering shows the join that the press makes.
+    moveTo(at(1300, 63.5));
+    tool()->updateAnchorItems();
+    ASSERT_EQ(tool()->preAnchorGroups().uiinfo().size(), 1);
+    EXPECT_EQ(tool()->preAnchorGroups().uiinfo().at(0).size(), 5);
+    const PitchSnapshot start = snapshot();
+    const int steps = undo()->count();
+    click(at(1300, 63.5));
+    EXPECT_EQ(positions(), QList<QList<double>>({{1200, 1300, 1500, 1620, 1740}}));
+    EXPECT_EQ(selection(), QList<AnchorIndex>({{0, 1}}));
+    expectOneStep(start, steps);
+}
+
 TEST_F(AnchorToolTest, DoubleClicks)
 {
     // On an anchor: the press selects it (its own step), the double click deselects all.
@@ -504,9 +523,13 @@ TEST_F(AnchorToolTest, ToolSwitchDuringADragEndsItAsOneStep)
     EXPECT_TRUE(selection().isEmpty());
     EXPECT_NEAR(positions().at(0).at(1), tickAt(at(1660, 65)), 1e-6);
     EXPECT_EQ(undo()->count(), steps + 1);
+    // Undo goes back to the tool the drag was made with, not to the one that ended it.
+    const auto *step = dynamic_cast<const NotePitchAnchorCommand *>(undo()->command(steps));
+    ASSERT_NE(step, nullptr);
+    EXPECT_EQ(step->toolRequest().mode, PianoTools::PTM_Pitch);
+    EXPECT_EQ(step->toolRequest().menuValue, std::optional<int>(PianoTools::PIT_Anchor));
     undo()->undo();
-    EXPECT_EQ(positions(), QList<QList<double>>({{1500, 1620, 1740}}));
-    (void)start;
+    EXPECT_EQ(snapshot(), start);
 }
 
 TEST_F(AnchorToolTest, PatternChangeDuringABandEndsItOnThatPattern)

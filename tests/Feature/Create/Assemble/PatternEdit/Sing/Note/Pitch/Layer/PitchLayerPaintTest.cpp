@@ -1,8 +1,12 @@
 // The pitch layer's curves, painted alone into a QImage over black in the viewport's pixels.
 #include <QImage>
 #include <QPainter>
+#include <QPen>
 
+#include <cmath>
 #include <functional>
+
+#include "Base/Utils/Paint/PaintUtils.h"
 
 #include "LayerFixture.h"
 #include "Test/Unit/TestConfigs.h"
@@ -198,6 +202,67 @@ TEST_F(PitchLayerPaintTest, NoPatternDrawsNothing)
     layer()->setOpacity(1.0);
     m_state->setCurrPattern(track(), nullptr);
     EXPECT_EQ(brightest(paintAll()), 0);
+}
+
+// A curve across a wide view is stroked in pieces (one stroke that wide is slow in Qt); the
+// pieces must look like the one stroke: no dots where they meet, even when translucent, no
+// break in the dashes, square ends kept.
+TEST(PitchCurveStrokeTest, WideCurveLooksLikeOneStroke)
+{
+    QList<QPointF> curve;
+    for (int x = 0; x < 1200; ++x) {
+        // Gentle waves, a steep step and a long straight stretch.
+        const double y = x < 500 ? 40 + 3 * std::sin(x / 25.0) : x < 520 ? 40 + (x - 500) : 60;
+        curve.append(QPointF(x + 10, y));
+    }
+    curve.append(QPointF(1209.5, 60));
+    const struct {
+        const char *name;
+        QColor colour;
+        bool dashed;
+    } rows[] = {
+        {"translucent", QColor(255, 255, 255, 76), false},
+        {"opaque", QColor(255, 255, 255), false},
+        {"dashed", QColor(255, 255, 255, 76), true},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        QPen pen(QBrush(row.colour), 1.5, row.dashed ? Qt::DashLine : Qt::SolidLine,
+            row.dashed ? Qt::FlatCap : Qt::SquareCap, Qt::BevelJoin);
+        if (row.dashed)
+            pen.setDashPattern({2.0, 2.0});
+        const auto paint = [&](bool whole) {
+            QImage image(1230, 100, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::black);
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            if (whole) {
+                painter.setPen(pen);
+                painter.drawPolyline(curve.constData(), int(curve.size()));
+            } else if (row.dashed) {
+                PaintUtils::drawDashLine(&painter, curve, row.colour, 1.5f, 2.0f, 2.0f);
+            } else {
+                PaintUtils::drawSolidLine(&painter, curve, row.colour, 1.5f);
+            }
+            return image;
+        };
+        const QImage expected = paint(true);
+        const QImage actual = paint(false);
+        int worst = 0;
+        qint64 inkExpected = 0;
+        qint64 inkActual = 0;
+        for (int y = 0; y < expected.height(); ++y) {
+            for (int x = 0; x < expected.width(); ++x) {
+                const int a = qRed(actual.pixel(x, y));
+                const int e = qRed(expected.pixel(x, y));
+                worst = std::max(worst, std::abs(a - e));
+                inkExpected += e;
+                inkActual += a;
+            }
+        }
+        EXPECT_LE(worst, row.colour.alpha() / 16);
+        EXPECT_NEAR(double(inkActual), double(inkExpected), 0.005 * double(inkExpected));
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "Component/Service/Synthesis/SingingVoiceSynthesis/SVSGroup.h"
 #include "Component/Service/Synthesis/SingingVoiceSynthesis/SVSManager.h"
 #include "Component/Service/Synthesis/SingingVoiceSynthesis/SVSPiece.h"
+#include "Feature/Create/UndoStack/NotePitchCommands.h"
 #include "LayerFixture.h"
 
 namespace {
@@ -196,6 +197,19 @@ TEST_F(PitchLayerStrokeTest, StrokeAcrossTheAnchorGroupCutsItAtTheSweptBounds)
             for (const AnchorUIInfo &a : group)
                 EXPECT_FALSE(a.pos > lo + 3 && a.pos < hi - 3) << a.pos;
         }
+        // Children: the cut anchors, then the voicing, then the pitch.
+        const QUndoCommand *parent = undo()->command(0);
+        ASSERT_EQ(parent->childCount(), 3);
+        EXPECT_NE(dynamic_cast<const NotePitchAnchorCommand *>(parent->child(0)), nullptr);
+        const auto *voicing = dynamic_cast<const DrawCommand *>(parent->child(1));
+        const auto *pitch = dynamic_cast<const DrawCommand *>(parent->child(2));
+        ASSERT_TRUE(voicing && pitch);
+        ASSERT_EQ(voicing->after().size(), 1);
+        ASSERT_EQ(pitch->after().size(), 1);
+        const MetaRealParamInfo &v = voicing->after().first();
+        const MetaRealParamInfo &u = pitch->after().first();
+        EXPECT_EQ(describe(v), describe(pattern()->getVUV(v.start(), v.end() - 1)));
+        EXPECT_EQ(describe(u), describe(pattern()->getUserPitchDelta(u.start(), u.end() - 1)));
         expectOneStep(start, 0);
         undo()->undo();
         EXPECT_EQ(snapshot(), start);
@@ -259,6 +273,63 @@ TEST_F(PitchLayerStrokeTest, SecondButtonIsIgnored)
     EXPECT_EQ(undo()->count(), 1);
 }
 
+// Past the pattern's last tick a stroke records nothing: written back on redo or undo, those
+// ticks would grow every layer of the pattern for good.
+TEST_F(PitchLayerStrokeTest, StrokePastThePatternEndLeavesItsLayersAlone)
+{
+    m_view->alignTickToX(pattern()->paramLength() - 400, 100);
+    QCoreApplication::processEvents();
+    const int length = pattern()->paramLength();
+    const struct
+    {
+        PianoTools::PitchTool tool;
+        Qt::MouseButton button;
+    } rows[] = {{PianoTools::PIT_Pen, Qt::LeftButton}, {PianoTools::PIT_Pen, Qt::RightButton},
+        {PianoTools::PIT_Fixed, Qt::LeftButton}, {PianoTools::PIT_Eraser, Qt::LeftButton}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(testing::Message() << int(row.tool) << " " << int(row.button));
+        useTool(row.tool);
+        undo()->clear();
+        const PitchSnapshot start = snapshot();
+        stroke({at(length - 200, 62), at(length, 62), at(length + 200, 62)}, row.button);
+        EXPECT_EQ(pattern()->paramLength(), length);
+        for (const DrawCommand *command : lastStrokeCommands()) {
+            for (const MetaRealParamInfo &record : command->after())
+                EXPECT_LE(record.end(), length);
+        }
+        expectOneStep(start, 0);
+        EXPECT_EQ(pattern()->paramLength(), length);
+        undo()->undo();
+    }
+}
+
+// Choosing another pitch tool leaves the stroke running, so the shortcuts stay refused
+// until its release.
+TEST_F(PitchLayerStrokeTest, ToolChangeMidStrokeKeepsUndoRefused)
+{
+    QWidget owner;
+    QAction *undoAction = undo()->createUndoAction(&owner);
+    for (PianoTools::PitchTool next :
+        {PianoTools::PIT_Anchor, PianoTools::PIT_Vibrato, PianoTools::PIT_Smooth}) {
+        SCOPED_TRACE(int(next));
+        useTool(PianoTools::PIT_Pen);
+        undo()->clear();
+        stroke({at(150, 60), at(300, 60)});
+        const PitchSnapshot start = snapshot();
+        press(at(480, 62));
+        moveTo(at(600, 62));
+        useTool(next);
+        EXPECT_FALSE(undo()->canShortcutUndo());
+        undoAction->trigger();
+        EXPECT_EQ(undo()->index(), 1);
+        moveTo(at(700, 62));
+        release(at(700, 62));
+        EXPECT_EQ(layer()->strokeState(), 0);
+        EXPECT_TRUE(undo()->canShortcutUndo());
+        expectOneStep(start, 1);
+    }
+}
+
 // The stroke's records run from its first tick to its end; redo and undo mark that span of
 // the stroke's own pattern at level 6.
 TEST_F(PitchLayerStrokeTest, MarksTheSweptSpanOfItsPatternAtLevelSix)
@@ -294,10 +365,13 @@ TEST_F(PitchLayerStrokeTest, MarksTheSweptSpanOfItsPatternAtLevelSix)
     expectMarks();
 }
 
-// Opening another pattern mid-stroke ends the stroke there as one step of the first pattern;
-// its undo and redo write and mark that pattern, not the one shown.
+// Opening another pattern mid-stroke ends the stroke there as one step of the first pattern,
+// the anchors it cut included; its undo and redo write and mark that pattern, not the one
+// shown.
 TEST_F(PitchLayerStrokeTest, PatternSwitchEndsTheStrokeOnItsOwnPattern)
 {
+    // Without a studio window the anchor command cannot switch back to its tool.
+    m_expectedAssertion = QStringLiteral("getMainStudioWidget");
     useTool(PianoTools::PIT_Pen);
     const auto first = pattern();
     const auto other = scene().addPattern(kPatternPos + 4800, 1920, {SVSTestSupport::span(0, 960)});
@@ -305,20 +379,21 @@ TEST_F(PitchLayerStrokeTest, PatternSwitchEndsTheStrokeOnItsOwnPattern)
     SVSGroup *otherGroup = makeGroup(other);
     const PitchSnapshot start = snapshot();
 
-    press(at(150, 60));
-    moveTo(at(300, 60));
-    moveTo(at(450, 60));
+    press(at(1560, 65));
+    moveTo(at(1620, 65));
+    moveTo(at(1680, 65));
     m_state->setCurrPattern(track(), other);
     EXPECT_EQ(layer()->strokeState(), 0);
     ASSERT_EQ(undo()->count(), 1);
-    EXPECT_TRUE(userMaskAt(300));
+    EXPECT_TRUE(userMaskAt(1620));
+    EXPECT_EQ(pattern()->pitchDeltaAnchors().uiinfo().size(), 2);
     EXPECT_EQ(firstGroup->dirtyType(), 6);
     EXPECT_EQ(otherGroup->dirtyType(), SVSDirty::Clean);
     const MetaRealParamInfo otherUser = other->getUserPitchDelta(0, 1920);
 
     // The moves and release that follow belong to no stroke.
-    moveTo(at(600, 60));
-    release(at(600, 60));
+    moveTo(at(1800, 60));
+    release(at(1800, 60));
     EXPECT_EQ(undo()->count(), 1);
 
     for (SVSPiece *piece : firstGroup->pieces())

@@ -5,12 +5,14 @@
 #include <QPainter>
 
 #include "Component/Service/Synthesis/SingingVoiceSynthesis/SVSDirtyType.h"
+#include "Component/Service/Synthesis/SingingVoiceSynthesis/SVSGroup.h"
+#include "Component/Service/Synthesis/SingingVoiceSynthesis/SVSManager.h"
+#include "Component/Service/Synthesis/SingingVoiceSynthesis/SVSPiece.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/FaceP/FacePDrawCommand.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/Note/Pitch/Smooth/NotePitchSmoothTool.h"
 
-// The smooth tool over the pitch fixture. Gestures go to the scene as its own mouse events
-// (positions from viewport points): the view's release in smooth mode also moves the caret,
-// which is a step of its own and not the tool's. The parts of the fixture's notes (no consonants
-// unless a test sets them): note 0 body [0, 480), note 1 body [480, 960) with the user's
+// The smooth tool over the pitch fixture; gestures go through the viewport. The parts of the
+// fixture's notes (no consonants unless a test sets them): note 0 body [0, 480), note 1 body [480, 960) with the user's
 // -0.5 over 600..840 and no AI pitch from 900, the tenuto note 2 body [960, 1440), note 3
 // body [1440, 1920).
 class NotePitchSmoothToolTest : public PitchFixture
@@ -61,12 +63,17 @@ protected:
         event.setAccepted(false);
         QApplication::sendEvent(m_scene, &event);
     }
-    void press(QPoint pos, Qt::MouseButton button = Qt::LeftButton)
+    // Straight to the scene, past the view's own caret handling, where a test is about the
+    // tool alone.
+    void scenePress(QPoint pos, Qt::MouseButton button = Qt::LeftButton)
     {
         sceneMouse(QEvent::GraphicsSceneMousePress, pos, button);
     }
-    void moveTo(QPoint pos) { sceneMouse(QEvent::GraphicsSceneMouseMove, pos, Qt::NoButton); }
-    void release(QPoint pos, Qt::MouseButton button = Qt::LeftButton)
+    void sceneMoveTo(QPoint pos)
+    {
+        sceneMouse(QEvent::GraphicsSceneMouseMove, pos, Qt::NoButton);
+    }
+    void sceneRelease(QPoint pos, Qt::MouseButton button = Qt::LeftButton)
     {
         sceneMouse(QEvent::GraphicsSceneMouseRelease, pos, button);
     }
@@ -241,6 +248,55 @@ TEST_F(NotePitchSmoothToolTest, ClickWithoutMoveCopiesTheDefault)
     expectOneStep(start, 0);
 }
 
+// The backend outlives the synthesis group that the fixture's teardown removes.
+class SmoothSynthesisTest : public NotePitchSmoothToolTest
+{
+protected:
+    SVSTestSupport::FakeSingSegmentBackend m_backend;
+};
+
+// The step holds the pitch records, then the voicing records, of the part; redo and undo
+// mark that span at level 6.
+TEST_F(SmoothSynthesisTest, StepIsPitchThenVoicingMarkedAtLevelSix)
+{
+    SVSGroup *group = SVSManager::instance()->addGroup(track(), pattern());
+    group->resetNotes();
+    ASSERT_FALSE(group->pieces().isEmpty());
+    for (SVSPiece *piece : group->pieces())
+        SVSTestSupport::handOverAudio(piece);
+
+    drag(partPoint(1, 0), 60);
+    ASSERT_EQ(undo()->count(), 1);
+    const QUndoCommand *step = undo()->command(0);
+    ASSERT_EQ(step->childCount(), 2);
+    using Draw = FacePDrawCommand<MetaRealParamInfo>;
+    const auto *pitch = dynamic_cast<const Draw *>(step->child(0));
+    const auto *voicing = dynamic_cast<const Draw *>(step->child(1));
+    ASSERT_TRUE(pitch && voicing);
+    for (const Draw *command : {pitch, voicing}) {
+        ASSERT_EQ(command->after().size(), 1);
+        EXPECT_EQ(command->after().first().start(), 480);
+        EXPECT_EQ(command->after().first().end(), 960);
+    }
+    EXPECT_EQ(pitch->after().first().data().value(240), userAt(720));
+    EXPECT_EQ(voicing->after().first().data().value(60), 1.0f);
+
+    const double t0 = Project::instance()->pos2Time(kPatternPos + 480);
+    const double t1 = Project::instance()->pos2Time(kPatternPos + 960);
+    const auto expectMarks = [&] {
+        for (const SVSPiece *piece : group->pieces()) {
+            const bool overlaps = piece->endTime() >= t0 && piece->startTime() <= t1;
+            EXPECT_EQ(piece->dirtyType(), overlaps ? SVSDirtyType(6) : SVSDirty::Clean)
+                << piece->startTime() << ".." << piece->endTime();
+        }
+    };
+    expectMarks();
+    for (SVSPiece *piece : group->pieces())
+        SVSTestSupport::handOverAudio(piece);
+    undo()->undo();
+    expectMarks();
+}
+
 TEST_F(NotePitchSmoothToolTest, TwoDragsAreTwoSteps)
 {
     const PitchSnapshot start = snapshot();
@@ -254,20 +310,41 @@ TEST_F(NotePitchSmoothToolTest, TwoDragsAreTwoSteps)
     EXPECT_EQ(snapshot(), start);
 }
 
+// A press over nothing is the view's: it places the caret; the pitch stays.
 TEST_F(NotePitchSmoothToolTest, PressOverNothingChangesNothing)
 {
     const PitchSnapshot start = snapshot();
+    const auto selectionBefore = m_state->horizontalSelectionRange();
     const QPoint empty = at(240, 63);
     hover(empty);
     EXPECT_TRUE(smooth()->hoverOnNone());
     press(empty);
     EXPECT_EQ(smooth()->opState(), 1);
-    moveTo(empty - QPoint(0, 60));
-    release(empty - QPoint(0, 60));
+    release(empty);
     EXPECT_EQ(smooth()->opState(), 0);
-    // The scene's own empty-space press (the caret) may leave a step; the pitch stays.
-    
     EXPECT_EQ(snapshot(), start);
+    const auto selection = m_state->horizontalSelectionRange();
+    EXPECT_NE(selection, selectionBefore);
+    EXPECT_EQ(selection.first, selection.second);
+    EXPECT_GE(undo()->count(), 1);
+}
+
+// The drag is the step: the view's release and the scene's press add no caret step, so the
+// first undo restores the pitch.
+TEST_F(NotePitchSmoothToolTest, DragThroughTheViewLeavesTheCaret)
+{
+    const PitchSnapshot start = snapshot();
+    const auto selectionBefore = m_state->horizontalSelectionRange();
+    const QPoint from = partPoint(1, 0);
+    hover(from);
+    press(from);
+    // A second button inside the drag is no caret click either.
+    press(from, Qt::RightButton);
+    release(from, Qt::RightButton);
+    moveTo(from - QPoint(0, 60));
+    release(from - QPoint(0, 60));
+    EXPECT_EQ(m_state->horizontalSelectionRange(), selectionBefore);
+    expectOneStep(start, 0);
 }
 
 TEST_F(NotePitchSmoothToolTest, RightButtonIsIgnored)
@@ -275,9 +352,9 @@ TEST_F(NotePitchSmoothToolTest, RightButtonIsIgnored)
     const PitchSnapshot start = snapshot();
     const QPoint from = partPoint(1, 0);
     hover(from);
-    press(from, Qt::RightButton);
+    scenePress(from, Qt::RightButton);
     EXPECT_EQ(smooth()->opState(), 0);
-    release(from, Qt::RightButton);
+    sceneRelease(from, Qt::RightButton);
     EXPECT_EQ(undo()->count(), 0);
     EXPECT_EQ(snapshot(), start);
 }
@@ -330,14 +407,15 @@ TEST_F(NotePitchSmoothToolTest, OpenDragEndsOnPatternChangeAndUndoesOnItsPattern
     const PitchSnapshot start = snapshot();
     const QPoint from = partPoint(1, 0);
     hover(from);
-    press(from);
-    moveTo(from - QPoint(0, 60));
+    // To the scene: the view would place the caret in the other pattern at this release.
+    scenePress(from);
+    sceneMoveTo(from - QPoint(0, 60));
     const PitchSnapshot live = snapshot();
     const auto other = scene().addPattern(20000, 1920, {SVSTestSupport::span(0, 480)});
     m_state->setCurrPattern(track(), other);
     EXPECT_EQ(smooth()->opState(), 0);
     ASSERT_EQ(undo()->count(), 1);
-    release(from - QPoint(0, 60));
+    sceneRelease(from - QPoint(0, 60));
     EXPECT_EQ(undo()->count(), 1);
     EXPECT_FALSE(other->getUserPitchDelta(0, 479).mask().contains(true));
 
@@ -356,9 +434,9 @@ TEST_F(NotePitchSmoothToolTest, NoPatternIgnoresInput)
     EXPECT_TRUE(smooth()->items().isEmpty());
     EXPECT_TRUE(smooth()->hoverOnNone());
     const QPoint p = at(700, 62);
-    moveTo(p);
-    press(p);
-    release(p);
+    sceneMoveTo(p);
+    scenePress(p);
+    sceneRelease(p);
     EXPECT_EQ(smooth()->opState(), 0);
     EXPECT_EQ(undo()->count(), 0);
 }
@@ -466,10 +544,11 @@ TEST_F(NotePitchSmoothToolTest, PartOutsideThePatternIsNotScaled)
     hover(from);
     ASSERT_FALSE(smooth()->hoverOnNone());
     EXPECT_TRUE(smooth()->getApplyRanges().isEmpty());
-    press(from);
+    // To the scene: a press that starts no drag places the caret in the view.
+    scenePress(from);
     EXPECT_EQ(smooth()->opState(), 1);
-    moveTo(from - QPoint(0, 60));
-    release(from - QPoint(0, 60));
+    sceneMoveTo(from - QPoint(0, 60));
+    sceneRelease(from - QPoint(0, 60));
     EXPECT_EQ(undo()->count(), 0);
     EXPECT_EQ(snapshot(), start);
 }

@@ -1,6 +1,9 @@
 #include <QSignalSpy>
 
 #include "../PitchFixture.h"
+#include "Component/Service/Synthesis/SingingVoiceSynthesis/SVSGroup.h"
+#include "Component/Service/Synthesis/SingingVoiceSynthesis/SVSManager.h"
+#include "Component/Service/Synthesis/SingingVoiceSynthesis/SVSPiece.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/Note/Pitch/NotePitchVibratoOperations.h"
 
 // The vibrato operations driven as the vibrato tool drives them: enter at the press,
@@ -27,6 +30,18 @@ protected:
     }
 
     SingPatternEditState *state() { return m_state.get(); }
+
+    // A synthesis group of the pattern with every piece clean.
+    SVSGroup *makeGroup(const std::shared_ptr<SingPattern> &p)
+    {
+        SVSGroup *group = SVSManager::instance()->addGroup(track(), p);
+        group->resetNotes();
+        for (SVSPiece *piece : group->pieces())
+            SVSTestSupport::handOverAudio(piece);
+        return group;
+    }
+
+    SVSTestSupport::FakeSingSegmentBackend m_backend;
 };
 
 TEST_F(VibratoOperationsTest, AddStartsAtThePressAndDragMovesStartAndAmplitude)
@@ -388,7 +403,7 @@ TEST_F(VibratoOperationsTest, OnlyChangesThatDifferByValueArePushed)
     const QList<Change> equalOnly = {Change(noteAt(0), nullptr, nullptr), Change(noteAt(3), a, same)};
     EXPECT_TRUE(NotePitchVibratoOperation::changedOnly(equalOnly).isEmpty());
     const int steps = undo()->count();
-    EXPECT_FALSE(NotePitchVibratoOperation::pushChanges(state(), equalOnly));
+    EXPECT_FALSE(NotePitchVibratoOperation::pushChanges(state(), pattern(), equalOnly));
     EXPECT_EQ(undo()->count(), steps);
 
     const QList<Change> mixed = {Change(noteAt(0), nullptr, nullptr), Change(noteAt(3), a, other),
@@ -399,8 +414,15 @@ TEST_F(VibratoOperationsTest, OnlyChangesThatDifferByValueArePushed)
     EXPECT_EQ(kept.at(1).note, noteAt(1));
 }
 
+// The gesture's step belongs to the pattern it was made on, also when another pattern is
+// shown by the time it ends: undo and redo write and mark that pattern only.
 TEST_F(VibratoOperationsTest, GestureEndedAfterThePatternIsClosedStillLandsAsOneStep)
 {
+    const auto first = pattern();
+    const auto other = scene().addPattern(kPatternPos + 4800, 1920, {SVSTestSupport::span(0, 960)});
+    other->getNoteAt(0)->setVibrato(VibratoInfo::DefaultVibrato());
+    SVSGroup *firstGroup = makeGroup(first);
+    SVSGroup *otherGroup = makeGroup(other);
     selectVibratoNote();
     const PitchSnapshot start = snapshot();
     const int steps = undo()->count();
@@ -409,17 +431,45 @@ TEST_F(VibratoOperationsTest, GestureEndedAfterThePatternIsClosedStillLandsAsOne
     op.dragStart(0.0);
     op.dragUpdate(scenePointAt(pattern()->vibratoEnd(3) + 10.5, 64).x());
 
-    m_state->setCurrPattern(track(), nullptr);
+    m_state->setCurrPattern(track(), other);
+    other->getNoteAt(0)->setVibratoSelected(true);
     op.dragEnd();
     op.pushUndoStack();
     op.pushUndoStack(); // a second end is harmless
     EXPECT_EQ(vibratoNote()->vibrato(), nullptr) << "judged against the gesture's pattern";
-    ASSERT_EQ(undo()->count(), steps + 1);
-    // The command takes the shown pattern (none here) for its selection marks and dirty
-    // ranges; only the vibrato itself is checked until it can be given the gesture's.
-    undo()->undo();
-    ASSERT_NE(vibrato(), nullptr);
-    EXPECT_EQ(vibrato()->startPos(), 0);
+    EXPECT_EQ(firstGroup->dirtyType(), 6);
+    EXPECT_EQ(otherGroup->dirtyType(), SVSDirty::Clean);
+    EXPECT_TRUE(other->getNoteAt(0)->vibratoSelected()) << "the shown pattern's marks stay";
+
+    for (SVSPiece *piece : firstGroup->pieces())
+        SVSTestSupport::handOverAudio(piece);
+    expectOneStep(start, steps);
+    EXPECT_EQ(firstGroup->dirtyType(), 6);
+    EXPECT_EQ(otherGroup->dirtyType(), SVSDirty::Clean);
+    EXPECT_TRUE(other->getNoteAt(0)->vibratoSelected());
+}
+
+// Nothing to record into once the gesture's pattern is gone: no step lands on the shown one.
+TEST_F(VibratoOperationsTest, GestureWhosePatternIsGoneLeavesNoStep)
+{
+    auto gone = scene().addPattern(kPatternPos + 4800, 1920, {SVSTestSupport::span(0, 960)});
+    std::shared_ptr<SingNote> goneNote = gone->getNoteAt(0);
+    goneNote->setVibrato(VibratoInfo::DefaultVibrato());
+    m_state->setCurrPattern(track(), gone);
+    NotePitchVibratoFrequencyOperation op(state());
+    const double x = scenePointAt(300, 60).x();
+    op.enter({goneNote}, x);
+    op.dragUpdate(x + 30);
+
     m_state->setCurrPattern(track(), pattern());
-    EXPECT_EQ(snapshot(), start);
+    ASSERT_TRUE(track()->deletePattern(gone));
+    const std::weak_ptr<SingPattern> watch = gone;
+    gone.reset();
+    ASSERT_TRUE(watch.expired());
+    const PitchSnapshot shown = snapshot();
+    const int steps = undo()->count();
+    op.pushUndoStack();
+    EXPECT_EQ(undo()->count(), steps);
+    EXPECT_EQ(snapshot(), shown);
+    EXPECT_FALSE(op.hasRecordedNotes());
 }
