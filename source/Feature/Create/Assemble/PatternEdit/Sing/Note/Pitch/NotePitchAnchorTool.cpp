@@ -107,9 +107,9 @@ bool NotePitchAnchorTool::anchorToolActive() const
 
 int NotePitchAnchorTool::vuvmode() const
 {
-    if (m_altDown && m_shiftDown)
+    if (m_keys.alt && m_keys.shift)
         return 1;
-    return m_altDown ? 2 : 0;
+    return m_keys.alt ? 2 : 0;
 }
 
 std::shared_ptr<SingPattern> NotePitchAnchorTool::gesturePattern() const

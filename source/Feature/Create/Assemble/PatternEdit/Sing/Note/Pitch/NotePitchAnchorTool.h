@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+#include "Feature/Create/Assemble/PatternEdit/Sing/Note/Pitch/NotePitchModifierKeys.h"
 #include "Component/Project/Pattern/AnchorGroups.h"
 #include "Component/Project/Pattern/AnchorIndex.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/Note/Pitch/NotePitchAnchorOperations.h"
@@ -95,7 +96,7 @@ public:
     const YConverter &mouseY2pitch() const { return m_mouseY2pitch; }
     const PointConverter &mouse2pospitch() const { return m_mouse2pospitch; }
 
-    bool snapPitch() const { return !m_ctrlDown; }
+    bool snapPitch() const { return !m_keys.control; }
     // Voicing mode a new anchor gets: Alt with Shift 1 (voiced), Alt alone 2, else 0.
     int vuvmode() const;
 
@@ -158,9 +159,7 @@ private:
 
     SingPatternEditState *m_state;
     int m_opState = 0;
-    bool m_ctrlDown = false;
-    bool m_shiftDown = false;
-    bool m_altDown = false;
+    NotePitchModifierKeys m_keys;
     bool m_moved = false;
     AnchorIndex m_dragIndex;
     AnchorIndex m_lastSelectIndex;

@@ -10,9 +10,6 @@
 #include "Feature/Create/UndoStack/RIRUndoStack.h"
 
 namespace {
-// Qt has no name for the macOS Option key code.
-constexpr int kKeyOption = 0x010000E1;
-
 void deselectIn(AnchorGroups &groups, QList<AnchorChangeInfo *> *changes)
 {
     for (const AnchorIndex &index : groups.selectedAnchorIndexs()) {
@@ -29,10 +26,7 @@ void NotePitchAnchorTool::mousePressEvent(QGraphicsSceneMouseEvent *event)
 {
     if (!event)
         return;
-    const Qt::KeyboardModifiers modifiers = event->modifiers();
-    m_ctrlDown = modifiers.testFlag(Qt::ControlModifier);
-    m_shiftDown = modifiers.testFlag(Qt::ShiftModifier);
-    m_altDown = modifiers.testFlag(Qt::AltModifier);
+    m_keys.set(event->modifiers());
     m_moved = false;
     const std::shared_ptr<SingPattern> pattern = m_state ? m_state->currPattern() : nullptr;
     if (m_opState != 0 || !pattern) {
@@ -67,14 +61,14 @@ void NotePitchAnchorTool::mousePressEvent(QGraphicsSceneMouseEvent *event)
                 groups.connectNearGroup(g, &changes);
             hit = AnchorIndex(g, p);
 
-            if (m_ctrlDown) {
+            if (m_keys.control) {
                 const bool selected = !groups.at(hit).selected();
                 groups[hit].setSelected(selected);
                 emit m_state->anchorSelectionChanged();
                 changes.append(new AnchorSelectInfo(hit, selected));
                 m_lastSelectIndex = hit;
                 pushUndoStack(changes);
-            } else if (modifiers == Qt::ShiftModifier) {
+            } else if (event->modifiers() == Qt::ShiftModifier) {
                 if (groups.indexLegal(m_lastSelectIndex) && groups.at(m_lastSelectIndex).selected()
                     && m_lastSelectIndex != hit)
                     selectBetween(m_lastSelectIndex, hit, &changes);
@@ -107,7 +101,7 @@ void NotePitchAnchorTool::mousePressEvent(QGraphicsSceneMouseEvent *event)
             else
                 pushUndoStack(changes); // landed on an anchor, which the model selected
         } else {
-            if (!m_ctrlDown)
+            if (!m_keys.control)
                 deselectAllAnchors(&changes);
             enterSelect(scenePos, changes);
         }
@@ -154,10 +148,7 @@ void NotePitchAnchorTool::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
 {
     if (!event)
         return;
-    const Qt::KeyboardModifiers modifiers = event->modifiers();
-    m_ctrlDown = modifiers.testFlag(Qt::ControlModifier);
-    m_shiftDown = modifiers.testFlag(Qt::ShiftModifier);
-    m_altDown = modifiers.testFlag(Qt::AltModifier);
+    m_keys.set(event->modifiers());
     m_moved = true;
     const QPointF scenePos = event->scenePos();
     switch (m_opState) {
@@ -199,12 +190,7 @@ void NotePitchAnchorTool::keyPressEvent(QKeyEvent *event)
         deselectAllAnchors(&changes);
         pushUndoStack(changes);
     }
-    if (key == Qt::Key_Shift)
-        m_shiftDown = true;
-    else if (key == Qt::Key_Control)
-        m_ctrlDown = true;
-    else if (key == Qt::Key_Alt || key == kKeyOption)
-        m_altDown = true;
+    m_keys.setKey(key, true);
     update();
 }
 
@@ -212,13 +198,7 @@ void NotePitchAnchorTool::keyReleaseEvent(QKeyEvent *event)
 {
     if (!event)
         return;
-    const int key = event->key();
-    if (key == Qt::Key_Shift)
-        m_shiftDown = false;
-    else if (key == Qt::Key_Control)
-        m_ctrlDown = false;
-    else if (key == Qt::Key_Alt || key == kKeyOption)
-        m_altDown = false;
+    m_keys.setKey(event->key(), false);
     update();
 }
 

@@ -76,89 +76,123 @@ inline float timeOfViewX(NotePitchDrawOperation *operation, float viewX)
 
 } // namespace NotePitchDrawRecords
 
-// Records a stroke that sweeps a time range of one per-tick layer: each step applies the
-// edit to the range swept since the last step and captures the layer before and after.
+// What both recorders share: the layer's reader and writer, the two capture lists and the
+// pattern the stroke belongs to.
 template<class T>
-class NotePitchDrawX
+class NotePitchDrawRecorder
 {
 public:
-    using Apply = std::function<void(float, float)>;
     using Get = std::function<T(float, float)>;
     using Set = std::function<void(const T &)>;
 
-    explicit NotePitchDrawX(NotePitchDrawOperation *operation)
+    void exitButNotPush(QUndoCommand *parent) { finish(parent, false); }
+    void pushUndoStack(QUndoCommand *parent) { finish(parent, true); }
+
+    const QList<T> &before() const { return m_before; }
+    const QList<T> &after() const { return m_after; }
+
+protected:
+    explicit NotePitchDrawRecorder(NotePitchDrawOperation *operation)
         : m_operation(operation)
     { }
 
     // pattern: the pattern the functions act on, which the command marks dirty; null takes
     // the one shown when the stroke ends.
-    void enter(Apply apply, Get get, Set set, float viewX,
-        std::shared_ptr<SingPattern> pattern = nullptr)
+    void begin(Get get, Set set, std::shared_ptr<SingPattern> pattern)
     {
-        m_apply = std::move(apply);
         m_get = std::move(get);
         m_set = std::move(set);
         m_pattern = std::move(pattern);
         m_before.clear();
         m_after.clear();
-        m_lastTime = NotePitchDrawRecords::timeOfViewX(m_operation, viewX);
     }
 
-    void move(float viewX)
+    // Captures the range [from, to] (seconds) around apply, then repaints.
+    template<class Apply>
+    void step(float from, float to, const Apply &apply)
     {
-        const float t = NotePitchDrawRecords::timeOfViewX(m_operation, viewX);
-        if (t == m_lastTime)
-            return;
-        const float from = std::min(t, m_lastTime);
-        const float to = std::max(t, m_lastTime);
         if (m_get)
             NotePitchDrawRecords::add(m_before, m_get(from, to), true);
-        if (m_apply)
-            m_apply(from, to);
+        apply();
         if (m_get)
             NotePitchDrawRecords::add(m_after, m_get(from, to), false);
-        m_lastTime = t;
         m_operation->update();
     }
 
-    void exitButNotPush(QUndoCommand *parent)
+    float timeOfViewX(float viewX) const
     {
-        NotePitchDrawRecords::finish(
-            m_operation, m_before, m_after, m_set, m_pattern, parent, false);
+        return NotePitchDrawRecords::timeOfViewX(m_operation, viewX);
     }
 
-    void pushUndoStack(QUndoCommand *parent)
-    {
-        NotePitchDrawRecords::finish(m_operation, m_before, m_after, m_set, m_pattern, parent, true);
-    }
-
-    const QList<T> &before() const { return m_before; }
-    const QList<T> &after() const { return m_after; }
+    NotePitchDrawOperation *m_operation;
 
 private:
-    NotePitchDrawOperation *m_operation;
-    Apply m_apply;
+    void finish(QUndoCommand *parent, bool push)
+    {
+        NotePitchDrawRecords::finish(m_operation, m_before, m_after, m_set, m_pattern, parent, push);
+    }
+
     Get m_get;
     Set m_set;
     QList<T> m_before;
     QList<T> m_after;
-    float m_lastTime = 0.0f;
     std::shared_ptr<SingPattern> m_pattern;
+};
+
+// Records a stroke that sweeps a time range of one per-tick layer: each step applies the
+// edit to the range swept since the last step and captures the layer before and after.
+template<class T>
+class NotePitchDrawX : public NotePitchDrawRecorder<T>
+{
+public:
+    using Apply = std::function<void(float, float)>;
+    using typename NotePitchDrawRecorder<T>::Get;
+    using typename NotePitchDrawRecorder<T>::Set;
+
+    explicit NotePitchDrawX(NotePitchDrawOperation *operation)
+        : NotePitchDrawRecorder<T>(operation)
+    { }
+
+    void enter(Apply apply, Get get, Set set, float viewX,
+        std::shared_ptr<SingPattern> pattern = nullptr)
+    {
+        m_apply = std::move(apply);
+        this->begin(std::move(get), std::move(set), std::move(pattern));
+        m_lastTime = this->timeOfViewX(viewX);
+    }
+
+    void move(float viewX)
+    {
+        const float t = this->timeOfViewX(viewX);
+        if (t == m_lastTime)
+            return;
+        const float from = std::min(t, m_lastTime);
+        const float to = std::max(t, m_lastTime);
+        this->step(from, to, [&] {
+            if (m_apply)
+                m_apply(from, to);
+        });
+        m_lastTime = t;
+    }
+
+private:
+    Apply m_apply;
+    float m_lastTime = 0.0f;
 };
 
 // Records a free-hand stroke through time and value: each step draws the straight line from
 // the last mouse point to the new one into the layer and captures it before and after.
 template<class T>
-class NotePitchDrawXY
+class NotePitchDrawXY : public NotePitchDrawRecorder<T>
 {
 public:
     using Apply = std::function<void(const QList<QPointF> &)>;
-    using Get = std::function<T(float, float)>;
-    using Set = std::function<void(const T &)>;
+    using typename NotePitchDrawRecorder<T>::Get;
+    using typename NotePitchDrawRecorder<T>::Set;
     using ValueMap = std::function<float(float)>;
 
     explicit NotePitchDrawXY(NotePitchDrawOperation *operation)
-        : m_operation(operation)
+        : NotePitchDrawRecorder<T>(operation)
     { }
 
     // pattern: as NotePitchDrawX::enter. Writes nothing yet.
@@ -166,12 +200,8 @@ public:
         std::shared_ptr<SingPattern> pattern = nullptr)
     {
         m_apply = std::move(apply);
-        m_get = std::move(get);
-        m_set = std::move(set);
         m_valueMap = std::move(valueMap);
-        m_pattern = std::move(pattern);
-        m_before.clear();
-        m_after.clear();
+        this->begin(std::move(get), std::move(set), std::move(pattern));
         m_lastPoint = pointOf(viewPos);
     }
 
@@ -180,49 +210,26 @@ public:
         const QPointF point = pointOf(viewPos);
         if (point.x() == m_lastPoint.x())
             return;
-        const QPointF &first = point.x() < m_lastPoint.x() ? point : m_lastPoint;
-        const QPointF &second = point.x() < m_lastPoint.x() ? m_lastPoint : point;
-        if (m_get)
-            NotePitchDrawRecords::add(m_before, m_get(float(first.x()), float(second.x())), true);
-        if (m_apply)
-            m_apply({first, second});
-        if (m_get)
-            NotePitchDrawRecords::add(m_after, m_get(float(first.x()), float(second.x())), false);
+        const QPointF first = point.x() < m_lastPoint.x() ? point : m_lastPoint;
+        const QPointF second = point.x() < m_lastPoint.x() ? m_lastPoint : point;
+        this->step(float(first.x()), float(second.x()), [&] {
+            if (m_apply)
+                m_apply({first, second});
+        });
         m_lastPoint = point;
-        m_operation->update();
     }
-
-    void exitButNotPush(QUndoCommand *parent)
-    {
-        NotePitchDrawRecords::finish(
-            m_operation, m_before, m_after, m_set, m_pattern, parent, false);
-    }
-
-    void pushUndoStack(QUndoCommand *parent)
-    {
-        NotePitchDrawRecords::finish(m_operation, m_before, m_after, m_set, m_pattern, parent, true);
-    }
-
-    const QList<T> &before() const { return m_before; }
-    const QList<T> &after() const { return m_after; }
 
 private:
     // (seconds, value) of a view position.
     QPointF pointOf(QPointF viewPos) const
     {
-        const float t = NotePitchDrawRecords::timeOfViewX(m_operation, float(viewPos.x()));
-        const float raw = m_operation->mouse2ParamR(float(viewPos.y()));
+        const float t = this->timeOfViewX(float(viewPos.x()));
+        const float raw = this->m_operation->mouse2ParamR(float(viewPos.y()));
         const float value = m_valueMap ? m_valueMap(raw) : raw;
         return QPointF(double(t), double(value));
     }
 
-    NotePitchDrawOperation *m_operation;
     Apply m_apply;
-    Get m_get;
-    Set m_set;
     ValueMap m_valueMap;
-    QList<T> m_before;
-    QList<T> m_after;
     QPointF m_lastPoint;
-    std::shared_ptr<SingPattern> m_pattern;
 };

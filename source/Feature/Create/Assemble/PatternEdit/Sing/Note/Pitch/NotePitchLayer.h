@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+#include "Feature/Create/Assemble/PatternEdit/Sing/Note/Pitch/NotePitchModifierKeys.h"
 #include "Component/Project/MetaRealParamInfo.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/Note/Pitch/NotePitchAnchorOperations.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/Note/Pitch/NotePitchAnchorTool.h"
@@ -114,8 +115,6 @@ private:
     // View position of a scene position; x only for the sweeping strokes.
     QPointF viewPosOf(QPointF scenePos) const;
     float viewXOf(double sceneX) const;
-    void setModifiers(Qt::KeyboardModifiers modifiers);
-    void setKeyFlag(int key, bool held);
     // Global seconds of the view's pixel columns 0 .. width - 1.
     QList<float> sampleColumnTimes(int width) const;
     // The paint's shared column times when they fit, else sampled anew.
@@ -130,9 +129,7 @@ private:
     QColor m_faintVibratoColour = QColor(0xFC, 0xBD, 0x31, 126);
     QColor m_anchorPreviewColour = QColor(0x90, 0x87, 0xF6, 255);
     QPointer<SingPatternEditState> m_state;
-    bool m_controlHeld = false;
-    bool m_shiftHeld = false;
-    bool m_altHeld = false;
+    NotePitchModifierKeys m_keys;
     double m_opacity = 1.0;
     int m_strokeState = NoStroke;
     NotePitchVibratoTool m_vibratoTool;

@@ -12,9 +12,6 @@
 #include "Feature/Create/Assemble/PatternEdit/Sing/View/SingPatternEditView.h"
 
 namespace {
-// Some keyboards report Option by its own code rather than Alt.
-constexpr int kKeyOption = 0x010000E1;
-
 using Record = MetaRealParamInfo;
 
 using TickReader = Record (SingPattern::*)(int, int) const;
@@ -64,24 +61,6 @@ float NotePitchLayer::viewXOf(double sceneX) const
     return float(viewPosOf(QPointF(sceneX, 0.0)).x());
 }
 
-void NotePitchLayer::setModifiers(Qt::KeyboardModifiers modifiers)
-{
-    m_controlHeld = modifiers.testFlag(Qt::ControlModifier);
-    m_shiftHeld = modifiers.testFlag(Qt::ShiftModifier);
-    m_altHeld = modifiers.testFlag(Qt::AltModifier);
-}
-
-void NotePitchLayer::setKeyFlag(int key, bool held)
-{
-    switch (key) {
-    case Qt::Key_Shift: m_shiftHeld = held; break;
-    case Qt::Key_Control: m_controlHeld = held; break;
-    case Qt::Key_Alt:
-    case kKeyOption: m_altHeld = held; break;
-    default: break;
-    }
-}
-
 // ---- strokes ------------------------------------------------------------------------------
 
 void NotePitchLayer::enterDraw(QPointF scenePos)
@@ -98,8 +77,8 @@ void NotePitchLayer::enterDraw(QPointF scenePos)
     // follows.
     m_vuvRecorder.enter(
         [this, p](float t0, float t1) {
-            if (m_altHeld)
-                p->setVUV(t0, t1, m_shiftHeld);
+            if (m_keys.alt)
+                p->setVUV(t0, t1, m_keys.shift);
             else
                 p->setDefaultVUV2User(t0, t1);
         },
@@ -201,7 +180,7 @@ void NotePitchLayer::mousePressEvent(QGraphicsSceneMouseEvent *event)
 {
     if (!event || !m_state)
         return;
-    setModifiers(event->modifiers());
+    m_keys.set(event->modifiers());
     if (m_strokeState != NoStroke)
         return;
     const Qt::MouseButton button = event->button();
@@ -235,7 +214,7 @@ void NotePitchLayer::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
 {
     if (!event || !m_state)
         return;
-    setModifiers(event->modifiers());
+    m_keys.set(event->modifiers());
     switch (m_strokeState) {
     case DrawStroke: onDraw(event->scenePos()); return;
     case DeleteStroke: onDelete(event->scenePos().x()); return;
@@ -279,7 +258,7 @@ void NotePitchLayer::keyPressEvent(QKeyEvent *event)
 {
     if (!event || !m_state)
         return;
-    setKeyFlag(event->key(), true);
+    m_keys.setKey(event->key(), true);
     if (m_strokeState != NoStroke)
         return;
     if (m_state->pitchModeTool() == PianoTools::PIT_Smooth)
@@ -292,7 +271,7 @@ void NotePitchLayer::keyReleaseEvent(QKeyEvent *event)
 {
     if (!event || !m_state)
         return;
-    setKeyFlag(event->key(), false);
+    m_keys.setKey(event->key(), false);
     if (m_strokeState != NoStroke)
         return;
     if (m_state->pitchModeTool() == PianoTools::PIT_Smooth)

@@ -185,7 +185,6 @@ public:
     const NPVibratoRaycastTarget *raycastTarget() const { return m_target.get(); }
     const NotePitchEditVibratoItem *editItem() const;
     int selectedBandCount() const { return m_selectedCount; }
-    QPointF lastMousePos() const { return m_lastMousePos; }
 
     static constexpr int kIconSize = 12;
     static constexpr float kPointRadius = 6.5f;

@@ -72,7 +72,6 @@ public:
     // 0 idle, 1 left button held over nothing, 2 scaling.
     int opState() const { return m_opState; }
     bool hoverOnNone() const;
-    const NPSmoothRaycastTarget *hoverTarget() const { return m_target.get(); }
 
     void drawBack(QPainter *painter);
     void drawFront(QPainter *painter);
@@ -93,7 +92,6 @@ public:
     // What a drag from the hovered part changes: sorted, clipped to the pattern, touching and
     // overlapping ranges merged.
     QList<Range> getApplyRanges() const;
-    const QList<Range> &applyRanges() const { return m_applyRanges; }
     void scale(float factor);
     void updateRaycastTarget(const QPointF &scenePos);
 
