@@ -9,6 +9,9 @@
 #include "../../PianoRollFixture.h"
 #include "Base/Core/ActionFocus/ActionFocus.h"
 #include "Component/Project/MetaRealParamInfo.h"
+#include "Component/Service/Synthesis/SingingVoiceSynthesis/SVSGroup.h"
+#include "Component/Service/Synthesis/SingingVoiceSynthesis/SVSManager.h"
+#include "Component/Service/Synthesis/SingingVoiceSynthesis/SVSPiece.h"
 #include "Component/Project/Vibrato.h"
 #include "Component/Project/VibratoInfo.h"
 #include "Feature/Create/Assemble/Common/ScaleCalculator/RIRPianoScaleYAxisCalculator.h"
@@ -64,6 +67,8 @@ protected:
     void SetUp() override
     {
         PianoRollTestFixture::SetUp();
+        // Without a studio window every anchor command's tool switch logs this.
+        m_expectedAssertion = QStringLiteral("getMainStudioWidget");
         m_scene = m_view->scene();
         ASSERT_NE(m_scene, nullptr);
         m_view->show();
@@ -93,7 +98,12 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    void releaseBeforeEditor() override { ActionFocus::instance()->grabFocus(ActionFocus::None); }
+    void releaseBeforeEditor() override
+    {
+        ActionFocus::instance()->grabFocus(ActionFocus::None);
+        for (const auto &p : std::as_const(m_groupPatterns))
+            SVSManager::instance()->removeGroup(p);
+    }
 
     QWidget *viewport() { return m_view->viewport(); }
     RIRUndoStack *undo() { return RIRUndoStack::instance(); }
@@ -209,6 +219,31 @@ protected:
         EXPECT_EQ(snapshot(), atRelease);
     }
 
+    // A synthesis group of the pattern with every piece clean, answered by the fake backend.
+    SVSGroup *cleanSynthesisGroup(const std::shared_ptr<SingPattern> &p)
+    {
+        if (!m_backend)
+            m_backend = std::make_unique<SVSTestSupport::FakeSingSegmentBackend>();
+        SVSGroup *group = SVSManager::instance()->addGroup(track(), p);
+        m_groupPatterns.append(p);
+        group->resetNotes();
+        for (SVSPiece *piece : group->pieces())
+            SVSTestSupport::handOverAudio(piece);
+        return group;
+    }
+    // The pieces overlapping [t0, t1] seconds are dirty at level 6, the others clean.
+    static void expectMarkedAtLevel6(const SVSGroup *group, double t0, double t1)
+    {
+        for (const SVSPiece *piece : group->pieces()) {
+            const bool overlaps = piece->endTime() >= t0 && piece->startTime() <= t1;
+            EXPECT_EQ(piece->dirtyType(), overlaps ? SVSDirty::Breathiness : SVSDirty::Clean)
+                << piece->startTime() << ".." << piece->endTime();
+        }
+    }
+
     SingPatternEditGraphicsScene *m_scene = nullptr;
     Qt::MouseButtons m_held;
+    // Made with the first group; outlives the groups, which go before the editor.
+    std::unique_ptr<SVSTestSupport::FakeSingSegmentBackend> m_backend;
+    QList<std::shared_ptr<SingPattern>> m_groupPatterns;
 };

@@ -22,8 +22,6 @@ protected:
     void SetUp() override
     {
         PitchFixture::SetUp();
-        // Without a studio window every anchor command's tool switch logs this.
-        m_expectedAssertion = QStringLiteral("getMainStudioWidget");
         m_state->setPitchModeTool(PianoTools::PIT_Anchor);
         QCoreApplication::processEvents();
     }

@@ -33,17 +33,6 @@ protected:
         const float v1 = layer()->mouse2ParamR(float(points.last().y()));
         return v0 + (v1 - v0) * (seconds - t0) / (t1 - t0);
     }
-
-    SVSGroup *makeGroup(const std::shared_ptr<SingPattern> &p)
-    {
-        SVSGroup *group = SVSManager::instance()->addGroup(track(), p);
-        group->resetNotes();
-        for (SVSPiece *piece : group->pieces())
-            SVSTestSupport::handOverAudio(piece);
-        return group;
-    }
-
-    SVSTestSupport::FakeSingSegmentBackend m_backend;
 };
 
 TEST_F(PitchLayerStrokeTest, PenDrawsItsLineWithTheDefaultVoicing)
@@ -175,8 +164,6 @@ TEST_F(PitchLayerStrokeTest, EraserClearsUserPitchAndVoicing)
 // brings group and pitch back exactly.
 TEST_F(PitchLayerStrokeTest, StrokeAcrossTheAnchorGroupCutsItAtTheSweptBounds)
 {
-    // Without a studio window the anchor command cannot switch back to its tool.
-    m_expectedAssertion = QStringLiteral("getMainStudioWidget");
     for (PianoTools::PitchTool tool : {PianoTools::PIT_Pen, PianoTools::PIT_Eraser}) {
         SCOPED_TRACE(int(tool));
         useTool(tool);
@@ -335,7 +322,7 @@ TEST_F(PitchLayerStrokeTest, ToolChangeMidStrokeKeepsUndoRefused)
 TEST_F(PitchLayerStrokeTest, MarksTheSweptSpanOfItsPatternAtLevelSix)
 {
     useTool(PianoTools::PIT_Pen);
-    SVSGroup *group = makeGroup(pattern());
+    SVSGroup *group = cleanSynthesisGroup(pattern());
     ASSERT_FALSE(group->pieces().isEmpty());
     const QPoint from = at(150, 60);
     const QPoint to = at(450, 61);
@@ -351,18 +338,11 @@ TEST_F(PitchLayerStrokeTest, MarksTheSweptSpanOfItsPatternAtLevelSix)
     }
     const double t0 = Project::instance()->pos2Time(kPatternPos + commands.first()->after().first().start());
     const double t1 = Project::instance()->pos2Time(kPatternPos + commands.first()->after().first().end());
-    const auto expectMarks = [&] {
-        for (const SVSPiece *piece : group->pieces()) {
-            const bool overlaps = piece->endTime() >= t0 && piece->startTime() <= t1;
-            EXPECT_EQ(piece->dirtyType(), overlaps ? 6 : SVSDirty::Clean)
-                << piece->startTime() << ".." << piece->endTime();
-        }
-    };
-    expectMarks();
+    expectMarkedAtLevel6(group, t0, t1);
     for (SVSPiece *piece : group->pieces())
         SVSTestSupport::handOverAudio(piece);
     undo()->undo();
-    expectMarks();
+    expectMarkedAtLevel6(group, t0, t1);
 }
 
 // Opening another pattern mid-stroke ends the stroke there as one step of the first pattern,
@@ -370,13 +350,11 @@ TEST_F(PitchLayerStrokeTest, MarksTheSweptSpanOfItsPatternAtLevelSix)
 // shown.
 TEST_F(PitchLayerStrokeTest, PatternSwitchEndsTheStrokeOnItsOwnPattern)
 {
-    // Without a studio window the anchor command cannot switch back to its tool.
-    m_expectedAssertion = QStringLiteral("getMainStudioWidget");
     useTool(PianoTools::PIT_Pen);
     const auto first = pattern();
     const auto other = scene().addPattern(kPatternPos + 4800, 1920, {SVSTestSupport::span(0, 960)});
-    SVSGroup *firstGroup = makeGroup(first);
-    SVSGroup *otherGroup = makeGroup(other);
+    SVSGroup *firstGroup = cleanSynthesisGroup(first);
+    SVSGroup *otherGroup = cleanSynthesisGroup(other);
     const PitchSnapshot start = snapshot();
 
     press(at(1560, 65));

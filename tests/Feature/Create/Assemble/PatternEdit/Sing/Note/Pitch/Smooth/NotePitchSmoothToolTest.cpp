@@ -248,22 +248,14 @@ TEST_F(NotePitchSmoothToolTest, ClickWithoutMoveCopiesTheDefault)
     expectOneStep(start, 0);
 }
 
-// The backend outlives the synthesis group that the fixture's teardown removes.
-class SmoothSynthesisTest : public NotePitchSmoothToolTest
-{
-protected:
-    SVSTestSupport::FakeSingSegmentBackend m_backend;
-};
+using SmoothSynthesisTest = NotePitchSmoothToolTest;
 
 // The step holds the pitch records, then the voicing records, of the part; redo and undo
 // mark that span at level 6.
 TEST_F(SmoothSynthesisTest, StepIsPitchThenVoicingMarkedAtLevelSix)
 {
-    SVSGroup *group = SVSManager::instance()->addGroup(track(), pattern());
-    group->resetNotes();
+    SVSGroup *group = cleanSynthesisGroup(pattern());
     ASSERT_FALSE(group->pieces().isEmpty());
-    for (SVSPiece *piece : group->pieces())
-        SVSTestSupport::handOverAudio(piece);
 
     drag(partPoint(1, 0), 60);
     ASSERT_EQ(undo()->count(), 1);
@@ -283,18 +275,11 @@ TEST_F(SmoothSynthesisTest, StepIsPitchThenVoicingMarkedAtLevelSix)
 
     const double t0 = Project::instance()->pos2Time(kPatternPos + 480);
     const double t1 = Project::instance()->pos2Time(kPatternPos + 960);
-    const auto expectMarks = [&] {
-        for (const SVSPiece *piece : group->pieces()) {
-            const bool overlaps = piece->endTime() >= t0 && piece->startTime() <= t1;
-            EXPECT_EQ(piece->dirtyType(), overlaps ? SVSDirtyType(6) : SVSDirty::Clean)
-                << piece->startTime() << ".." << piece->endTime();
-        }
-    };
-    expectMarks();
+    expectMarkedAtLevel6(group, t0, t1);
     for (SVSPiece *piece : group->pieces())
         SVSTestSupport::handOverAudio(piece);
     undo()->undo();
-    expectMarks();
+    expectMarkedAtLevel6(group, t0, t1);
 }
 
 TEST_F(NotePitchSmoothToolTest, TwoDragsAreTwoSteps)

@@ -31,17 +31,6 @@ protected:
 
     SingPatternEditState *state() { return m_state.get(); }
 
-    // A synthesis group of the pattern with every piece clean.
-    SVSGroup *makeGroup(const std::shared_ptr<SingPattern> &p)
-    {
-        SVSGroup *group = SVSManager::instance()->addGroup(track(), p);
-        group->resetNotes();
-        for (SVSPiece *piece : group->pieces())
-            SVSTestSupport::handOverAudio(piece);
-        return group;
-    }
-
-    SVSTestSupport::FakeSingSegmentBackend m_backend;
 };
 
 TEST_F(VibratoOperationsTest, AddStartsAtThePressAndDragMovesStartAndAmplitude)
@@ -421,8 +410,8 @@ TEST_F(VibratoOperationsTest, GestureEndedAfterThePatternIsClosedStillLandsAsOne
     const auto first = pattern();
     const auto other = scene().addPattern(kPatternPos + 4800, 1920, {SVSTestSupport::span(0, 960)});
     other->getNoteAt(0)->setVibrato(VibratoInfo::DefaultVibrato());
-    SVSGroup *firstGroup = makeGroup(first);
-    SVSGroup *otherGroup = makeGroup(other);
+    SVSGroup *firstGroup = cleanSynthesisGroup(first);
+    SVSGroup *otherGroup = cleanSynthesisGroup(other);
     selectVibratoNote();
     const PitchSnapshot start = snapshot();
     const int steps = undo()->count();
