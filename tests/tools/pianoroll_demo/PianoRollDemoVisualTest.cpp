@@ -164,16 +164,17 @@ TEST_F(PianoRollDemoVisualTest, SelectedNoteHasAWhiteFrame)
         << name(at(mx, la.rect.top() + 3));
 }
 
-// The lyric is written inside the blocks that are wide enough.
+// The lyric is written inside the blocks that are wide enough, in near-black over the
+// track colour.
 TEST_F(PianoRollDemoVisualTest, LyricsAreWrittenInTheBlocks)
 {
     for (const QString &lyric : {QStringLiteral("la"), QStringLiteral("li")}) {
         const PianoRollDemo::Note &n = noteOf(lyric);
-        int brightest = 0;
+        int darkest = 255;
         for (int y = dev(n.rect.top() + 3); y < dev(n.rect.bottom() - 3); ++y)
             for (int x = dev(n.rect.left() + 3); x < dev(n.rect.left() + 16); ++x)
-                brightest = std::max(brightest, qGray(pixel(x, y).rgb()));
-        EXPECT_GT(brightest, 180) << lyric.toStdString() << " has no light text pixels";
+                darkest = std::min(darkest, qGray(pixel(x, y).rgb()));
+        EXPECT_LT(darkest, 80) << lyric.toStdString() << " has no dark text pixels";
     }
 }
 
