@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "Base/Core/Log/QOVLog.h"
 #include "Base/Utils/Math/MathUtils.h"
@@ -45,122 +46,245 @@ QPen dashPen(const QColor &color, qreal width, qreal dash, qreal gap)
     return pen;
 }
 
-// Qt's antialiased rasterizer keeps the cells of each scanline in a sorted list, so a path
-// costs about the square of its width per row: one flat polyline across a wide view takes
-// milliseconds. Such a line is stroked in pieces about two dozen device columns wide.
-// Pieces meet only where the line runs straight and nearly flat, so their flat ends share
-// one almost vertical edge: no gap, and no doubled overlap that a translucent colour would
-// show. The dash pattern runs on through the dash offset; square caps become lengthened
-// end segments.
-constexpr double kPieceSpanPx = 24.0;
-constexpr double kCutSlope = 0.25;
-constexpr double kCutTurn = 0.02;
+// Qt's raster engine hands every blend of about a hundred spans or more to its thread pool
+// and waits for it, a round trip that costs far more than blending a thin line. So a long
+// antialiased line is drawn tile by tile: the device plane is cut into pixel-aligned
+// rectangles, each walked by at most kTileBudgetPx of line (|dx| + |dy|), and each tile is
+// clipped to and painted with just the segments that come near it. Near a tile those
+// segments stroke exactly as the whole line does, and every pixel belongs to one tile, so
+// there are no seams and no doubled overlaps, translucent or dashed. Dashed runs keep
+// their phase through the dash offset; square caps become lengthened end segments.
+constexpr double kTileBudgetPx = 30.0;
+constexpr int kTileColumnPx = 26;
+constexpr double kGrazePx = 1e-3;
+constexpr double kMaxTiledExtentPx = 65536.0;
+
+struct TileLine
+{
+    QList<QPointF> device;
+    QList<QPointF> logical;
+    QList<double> along; // logical length from the start to each point
+    QList<double> lengths; // device length of each segment
+    double margin = 0.0;
+    bool clipped = false; // the painter had a clip before the line
+};
+
+// The part of segment i inside r (grown by the margin), as parameters along it; empty when
+// the segment stays outside.
+struct SegmentPart
+{
+    qsizetype index = 0;
+    double from = 0.0;
+    double to = 1.0;
+};
+
+bool partInside(const TileLine &line, qsizetype i, const QRectF &r, SegmentPart &part)
+{
+    const QPointF a = line.device.at(i);
+    const QPointF d = line.device.at(i + 1) - a;
+    double t0 = 0.0;
+    double t1 = 1.0;
+    const double p[4] = {-d.x(), d.x(), -d.y(), d.y()};
+    const double q[4] = {a.x() - r.left(), r.right() - a.x(), a.y() - r.top(), r.bottom() - a.y()};
+    for (int k = 0; k < 4; ++k) {
+        if (p[k] == 0.0) {
+            if (q[k] < 0.0)
+                return false;
+            continue;
+        }
+        const double t = q[k] / p[k];
+        if (p[k] < 0.0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1)
+            return false;
+    }
+    part = {i, t0, t1};
+    return true;
+}
+
+void strokeTile(QPainter *painter, QPen &pen, const TileLine &line, const QRect &tile,
+    const QList<qsizetype> &segments)
+{
+    const QRectF grown = QRectF(tile).adjusted(-line.margin, -line.margin, line.margin, line.margin);
+    QList<qsizetype> near;
+    QList<SegmentPart> parts;
+    near.reserve(segments.size());
+    parts.reserve(segments.size());
+    double walked = 0.0;
+    for (qsizetype i : segments) {
+        SegmentPart part;
+        // A part that only grazes the grown tile lies beyond the margin and draws nothing
+        // there; dropped, it cannot leave the stroker a stray cap.
+        if (partInside(line, i, grown, part)
+            && (part.to - part.from) * line.lengths.at(i) > kGrazePx) {
+            near.append(i);
+            parts.append(part);
+            const QPointF d = line.device.at(i + 1) - line.device.at(i);
+            walked += (part.to - part.from) * (std::abs(d.x()) + std::abs(d.y()));
+        }
+    }
+    if (near.isEmpty())
+        return;
+    if (walked > kTileBudgetPx && (tile.width() > 2 || tile.height() > 2)) {
+        QRect first = tile;
+        QRect second = tile;
+        if (tile.width() >= tile.height()) {
+            first.setWidth(tile.width() / 2);
+            second.setLeft(first.left() + first.width());
+        } else {
+            first.setHeight(tile.height() / 2);
+            second.setTop(first.top() + first.height());
+        }
+        strokeTile(painter, pen, line, first, near);
+        strokeTile(painter, pen, line, second, near);
+        return;
+    }
+    // Without a clip of its own the painter's state need not be saved per tile: the caller
+    // restores it once.
+    const QTransform tx = painter->worldTransform();
+    const bool clipped = line.clipped;
+    if (clipped)
+        painter->save();
+    painter->setWorldTransform(QTransform());
+    painter->setClipRect(tile, clipped ? Qt::IntersectClip : Qt::ReplaceClip);
+    painter->setWorldTransform(tx);
+    const bool solid = pen.style() == Qt::SolidLine;
+    const double offset = pen.dashOffset();
+    const auto at = [&](qsizetype i, double t) {
+        const QPointF a = line.logical.at(i);
+        return t <= 0.0 ? a : a + (line.logical.at(i + 1) - a) * t;
+    };
+    // A run of neighbouring segments is cut only at its two ends, where it leaves the grown
+    // tile: beyond the margin its stroke cannot reach the tile, and long segments are not
+    // rasterized once per tile. Inside a run every join stays, so overlaps of sharp turns
+    // unite as in the whole line.
+    QPainterPath path;
+    QList<QPointF> run;
+    for (qsizetype k = 0; k < parts.size();) {
+        qsizetype end = k;
+        while (end + 1 < parts.size() && parts.at(end + 1).index == parts.at(end).index + 1)
+            ++end;
+        const SegmentPart &head = parts.at(k);
+        const SegmentPart &tail = parts.at(end);
+        run.clear();
+        run.append(at(head.index, head.from));
+        for (qsizetype j = k; j < end; ++j)
+            run.append(line.logical.at(parts.at(j).index + 1));
+        run.append(at(tail.index, tail.to));
+        if (solid) {
+            path.moveTo(run.first());
+            for (qsizetype j = 1; j < run.size(); ++j)
+                path.lineTo(run.at(j));
+        } else {
+            const double along = line.along.at(head.index)
+                + head.from * (line.along.at(head.index + 1) - line.along.at(head.index));
+            QPen dashed = pen;
+            dashed.setDashOffset(offset + along / pen.widthF());
+            painter->setPen(dashed);
+            painter->drawPolyline(run.constData(), int(run.size()));
+        }
+        k = end + 1;
+    }
+    if (solid)
+        painter->strokePath(path, pen);
+    if (clipped)
+        painter->restore();
+}
 
 bool piecewiseStroke(QPainter *painter, QPen pen, const QList<QPointF> &points)
 {
-    const qsizetype n = points.size();
     const bool solid = pen.style() == Qt::SolidLine;
     const bool square = pen.capStyle() == Qt::SquareCap;
     const double width = pen.widthF();
-    if (n < 2 || !painter->testRenderHint(QPainter::Antialiasing) || pen.isCosmetic()
-        || width <= 1.0 || pen.style() == Qt::NoPen
+    if (points.size() < 2 || !painter->testRenderHint(QPainter::Antialiasing) || pen.isCosmetic()
+        || width <= 1.0 || pen.style() == Qt::NoPen || painter->viewTransformEnabled()
         || !(pen.capStyle() == Qt::FlatCap || (solid && square)))
         return false;
-    const QTransform tx = painter->combinedTransform();
+    const QTransform tx = painter->worldTransform();
     if (tx.type() > QTransform::TxScale)
         return false;
-    const double sx = std::abs(tx.m11());
-    const double sy = std::abs(tx.m22());
-    double left = points.first().x();
-    double right = left;
+    // Repeated points dropped: they stroke to nothing but would hide a square cap's direction.
+    TileLine line;
+    line.device.reserve(points.size());
+    double walked = 0.0;
     for (const QPointF &p : points) {
         if (!std::isfinite(p.x()) || !std::isfinite(p.y()))
             return false;
-        left = std::min(left, p.x());
-        right = std::max(right, p.x());
+        const QPointF q = tx.map(p);
+        if (!line.device.isEmpty() && q == line.device.last())
+            continue;
+        if (!line.device.isEmpty())
+            walked += std::abs(q.x() - line.device.last().x())
+                + std::abs(q.y() - line.device.last().y());
+        line.device.append(q);
     }
-    if ((right - left) * sx <= 2 * kPieceSpanPx)
+    const qsizetype n = line.device.size();
+    if (n < 2 || walked <= kTileBudgetPx)
         return false;
-    // The directions of the end segments, for square caps.
-    qsizetype first = 1;
-    while (first < n && points.at(first) == points.first())
-        ++first;
-    qsizetype last = n - 2;
-    while (last >= 0 && points.at(last) == points.last())
-        --last;
-    if (first >= n || last < 0)
-        return false;
-
-    const auto flat = [&](const QPointF &d) {
-        return d.x() != 0.0 && std::abs(d.y()) * sy <= kCutSlope * std::abs(d.x()) * sx;
-    };
-    pen.setCapStyle(Qt::FlatCap);
-    double offset = pen.dashOffset();
-    QList<QPointF> piece;
-    piece.reserve(std::min<qsizetype>(n, 256));
-    double pieceLength = 0.0;
-    double span = 0.0;
-    const auto stroke = [&]() {
-        pen.setDashOffset(offset);
-        painter->setPen(pen);
-        painter->drawPolyline(piece.constData(), int(piece.size()));
-        if (!solid)
-            offset += pieceLength / width;
-    };
-    QPointF start = points.first();
+    line.clipped = painter->hasClipping();
+    const double scale = std::max(std::abs(tx.m11()), std::abs(tx.m22()));
+    const double halfWidth = width * scale / 2;
     if (square) {
-        const QPointF d = points.at(first) - start;
-        start -= d * (width / 2 / std::hypot(d.x(), d.y()));
+        QList<QPointF> &d = line.device;
+        const QPointF d0 = d.at(1) - d.at(0);
+        d.first() -= d0 * (halfWidth / std::hypot(d0.x(), d0.y()));
+        const QPointF d1 = d.at(n - 1) - d.at(n - 2);
+        d.last() += d1 * (halfWidth / std::hypot(d1.x(), d1.y()));
     }
-    piece.append(start);
-    for (qsizetype i = 1; i < n; ++i) {
-        const QPointF a = points.at(i - 1);
-        QPointF b = points.at(i);
-        if (square && i == n - 1) {
-            const QPointF d = b - points.at(last);
-            b += d * (width / 2 / std::hypot(d.x(), d.y()));
-        }
-        const QPointF d = b - a;
-        const double length = std::hypot(d.x(), d.y());
-        // A long flat segment is cut inside too: its parts are exactly in line.
-        const double segmentSpan = std::abs(d.x()) * sx;
-        if (flat(d) && segmentSpan > kPieceSpanPx) {
-            const int parts = int(std::ceil(segmentSpan / kPieceSpanPx));
-            for (int k = 1; k < parts; ++k) {
-                const QPointF cut = a + d * (double(k) / parts);
-                piece.append(cut);
-                pieceLength += length / parts;
-                stroke();
-                piece.clear();
-                piece.append(cut);
-                pieceLength = 0.0;
-            }
-            span = 0.0;
-            piece.append(b);
-            pieceLength += length / parts;
-            span += segmentSpan / parts;
-        } else {
-            piece.append(b);
-            pieceLength += length;
-            span += segmentSpan;
-        }
-        if (span >= kPieceSpanPx && i + 1 < n) {
-            const QPointF next = points.at(i + 1) - b;
-            const double cross = d.x() * sx * next.y() * sy - d.y() * sy * next.x() * sx;
-            const double norms = std::hypot(d.x() * sx, d.y() * sy)
-                * std::hypot(next.x() * sx, next.y() * sy);
-            if (flat(d) && flat(next) && (d.x() > 0) == (next.x() > 0)
-                && std::abs(cross) <= kCutTurn * norms) {
-                stroke();
-                piece.clear();
-                piece.append(b);
-                pieceLength = 0.0;
-                span = 0.0;
-            }
-        }
+    line.lengths.reserve(n - 1);
+    for (qsizetype i = 0; i + 1 < n; ++i) {
+        const QPointF d = line.device.at(i + 1) - line.device.at(i);
+        line.lengths.append(std::hypot(d.x(), d.y()));
     }
-    if (piece.size() >= 2)
-        stroke();
+    // A pixel's coverage depends only on the line within half the width of it.
+    line.margin = halfWidth + 1.0;
+    const QTransform back = tx.inverted();
+    line.logical.reserve(n);
+    line.along.reserve(n);
+    double left = line.device.first().x();
+    double right = left;
+    double top = line.device.first().y();
+    double bottom = top;
+    for (const QPointF &q : std::as_const(line.device)) {
+        const QPointF p = back.map(q);
+        line.along.append(line.logical.isEmpty()
+                ? 0.0
+                : line.along.last() + std::hypot(p.x() - line.logical.last().x(),
+                      p.y() - line.logical.last().y()));
+        line.logical.append(p);
+        left = std::min(left, q.x());
+        right = std::max(right, q.x());
+        top = std::min(top, q.y());
+        bottom = std::max(bottom, q.y());
+    }
+    // Tiles for a line far larger than any view would cost more than they save.
+    if (right - left > kMaxTiledExtentPx || bottom - top > kMaxTiledExtentPx)
+        return false;
+    const int x0 = int(std::floor(left - line.margin));
+    const int x1 = int(std::ceil(right + line.margin));
+    const int y0 = int(std::floor(top - line.margin));
+    const int y1 = int(std::ceil(bottom + line.margin));
+    pen.setCapStyle(Qt::FlatCap);
+    // Columns first, each handed only the segments that reach it, in the line's order.
+    const int columns = (x1 - x0 + kTileColumnPx - 1) / kTileColumnPx;
+    QList<QList<qsizetype>> reach(columns);
+    for (qsizetype i = 0; i < n - 1; ++i) {
+        const double ax = line.device.at(i).x();
+        const double bx = line.device.at(i + 1).x();
+        const int first = std::max(
+            0, int(std::floor((std::min(ax, bx) - line.margin - x0) / kTileColumnPx)));
+        const int last = std::min(
+            columns - 1, int(std::floor((std::max(ax, bx) + line.margin - x0) / kTileColumnPx)));
+        for (int c = first; c <= last; ++c)
+            reach[c].append(i);
+    }
+    for (int c = 0; c < columns; ++c) {
+        const int x = x0 + c * kTileColumnPx;
+        strokeTile(painter, pen, line, QRect(x, y0, std::min(kTileColumnPx, x1 - x), y1 - y0),
+            reach.at(c));
+    }
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "Component/Project/Pattern/SingPattern.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 #include "Base/Core/Log/QOVLog.h"
@@ -37,8 +38,9 @@ float vibratoBoundaryPitch(const SingPattern &pattern, float t, bool atEnd)
     // A vibrato never outlasts its note: notes that ended well before t are passed over on
     // their ticks, without the group and tempo lookups of the exact test.
     const double tick = Project::instance()->time2Pos(t) - double(pattern.pos());
-    for (int i = 0; i < pattern.noteCount(); ++i) {
-        const auto note = pattern.getNoteAt(i);
+    const SingPattern::NoteList &notes = pattern.notes();
+    for (int i = 0; i < int(notes.size()); ++i) {
+        const SingNote *note = notes.at(i).get();
         if (!note->vibrato() || note->endPos() + 2 < tick)
             continue;
         const float endTime = pattern.getVibratoEndTime(i);
@@ -62,9 +64,16 @@ float runEndValue(
     const int k = int(std::clamp<qint64>(qint64(absoluteTick) - patternPos, 0, length - 1));
     if (!mask.at(k))
         return NaN;
-    int j = k;
-    while (j + step >= 0 && j + step < length && mask.at(j + step))
-        j += step;
+    // Runs can span the whole pattern: the byte search beats walking flag by flag.
+    const bool *flags = mask.constData();
+    int j;
+    if (step > 0) {
+        const void *gap = std::memchr(flags + k, 0, size_t(length - k));
+        j = gap ? int(static_cast<const bool *>(gap) - flags) - 1 : length - 1;
+    } else {
+        const void *gap = memrchr(flags, 0, size_t(k));
+        j = gap ? int(static_cast<const bool *>(gap) - flags) + 1 : 0;
+    }
     return values.at(j);
 }
 

@@ -49,21 +49,52 @@ QList<float> SingPattern::getOriginPitch(const QList<float> &times) const
         return QList<float>(n, 0.0f);
 
     const TempoManager *tempo = Project::instance();
+    const float start = float(pos());
+    const auto joinAt
+        = [&](int j) { return float(tempo->pos2Time(double(start + noteMwithNext(j)))); };
+    // Joins [from, to) are the ones that can touch the samples. Asking the tempo map about
+    // every join made a single sample cost as much as the whole pattern; when the times
+    // and the joins both run forward, the joins outside the sampled span change nothing
+    // and are skipped.
+    int from = 0;
+    int to = noteTotal - 1;
+    bool forward = true;
+    for (qsizetype k = 1; k < n && forward; ++k)
+        forward = times.at(k) >= times.at(k - 1);
+    // Twice a join's tick, exact in integers; its float half keeps the order.
+    const auto joinTicks2 = [this](int j) {
+        return qint64(m_notes.at(j)->endPos()) + m_notes.at(j + 1)->pos();
+    };
+    for (int j = 1; j + 1 < noteTotal && forward; ++j)
+        forward = joinTicks2(j) >= joinTicks2(j - 1);
+    if (forward && times.first() == times.first()) {
+        int high = noteTotal - 1;
+        while (from < high) {
+            const int mid = from + (high - from) / 2;
+            if (times.first() >= joinAt(mid) + JoinHalfWidth)
+                from = mid + 1;
+            else
+                high = mid;
+        }
+        to = from;
+        while (to < noteTotal - 1 && !(joinAt(to) - JoinHalfWidth > times.last()))
+            ++to;
+    }
     QList<float> joins(noteTotal - 1);
-    for (int j = 0; j + 1 < noteTotal; ++j)
-        joins[j] = float(tempo->pos2Time(double(float(pos()) + noteMwithNext(j))));
+    for (int j = from; j < to; ++j)
+        joins[j] = joinAt(j);
 
     QList<float> result(n);
-    int j = 0;
+    int j = from;
     for (qsizetype k = 0; k < n; ++k) {
-        while (j < noteTotal - 1 && times.at(k) >= joins.at(j) + JoinHalfWidth)
+        while (j < to && times.at(k) >= joins.at(j) + JoinHalfWidth)
             ++j;
         result[k] = float(m_notes.at(j)->pitch());
     }
 
     // Each join glides along a half sine from the pitch before to the one after it.
     qsizetype f = 0;
-    for (int join = 0; join + 1 < noteTotal; ++join) {
+    for (int join = from; join < to; ++join) {
         const float mid = joins.at(join);
         const float hi = mid + JoinHalfWidth;
         const float lo = mid - JoinHalfWidth;
@@ -231,8 +262,10 @@ QList<bool> SingPattern::getDefaultVUV(const QList<float> &times) const
     }
 
     QList<float> ticks(n);
+    const Project *project = Project::instance();
+    const double origin = double(pos());
     for (qsizetype i = 0; i < n; ++i)
-        ticks[i] = float(tickAt(times.at(i)));
+        ticks[i] = float(project->time2Pos(times.at(i)) - origin);
     const float firstTick = ticks.first();
     const float lastTick = ticks.last();
 
@@ -291,9 +324,12 @@ void SingPattern::applyUserVUV(const QList<float> &times, QList<bool> &flags) co
     const qsizetype length = std::min({m_userPitchMask.size(), m_vuvMask.size(), m_vuv.size()});
     if (length == 0)
         return;
+    const Project *project = Project::instance();
+    const double origin = double(pos());
     for (qsizetype k = 0; k < times.size(); ++k) {
         // fmax sends a NaN time to entry 0 instead of an index outside the masks.
-        const double x = std::fmin(std::fmax(tickAt(times.at(k)), 0.0), double(length - 1));
+        const double x = std::fmin(
+            std::fmax(project->time2Pos(times.at(k)) - origin, 0.0), double(length - 1));
         const qsizetype i0 = qsizetype(x);
         const qsizetype i1 = std::min(qsizetype(std::ceil(x)), length - 1);
         if (m_vuvMask.at(i0) && m_vuvMask.at(i1) && m_userPitchMask.at(i0)

@@ -84,8 +84,11 @@ QList<float> SingPattern::getParam(const QList<float> &layer, const QList<float>
             QOV_LOG_WARN << "SingPattern::getParam: empty layer";
         return result;
     }
+    // The project looked up once: per sample its lookup costs more than the tempo map.
+    const Project *project = Project::instance();
+    const double origin = double(pos());
     for (qsizetype k = 0; k < times.size(); ++k) {
-        const Bracket b = bracket(float(tickAt(times.at(k))), length);
+        const Bracket b = bracket(float(project->time2Pos(times.at(k)) - origin), length);
         result[k] = MathUtils::LineLerp(layer.at(b.i0), layer.at(b.i1), b.f);
     }
     return result;
@@ -98,8 +101,11 @@ QList<float> SingPattern::getParam(
     const int length = int(std::min(layer.size(), mask.size()));
     if (length == 0)
         return result;
+    // The project looked up once: per sample its lookup costs more than the tempo map.
+    const Project *project = Project::instance();
+    const double origin = double(pos());
     for (qsizetype k = 0; k < times.size(); ++k) {
-        const Bracket b = bracket(float(tickAt(times.at(k))), length);
+        const Bracket b = bracket(float(project->time2Pos(times.at(k)) - origin), length);
         if (mask.at(b.i0) && mask.at(b.i1))
             result[k] = MathUtils::LineLerp(layer.at(b.i0), layer.at(b.i1), b.f);
     }
@@ -112,8 +118,11 @@ QList<bool> SingPattern::getParam(const QList<bool> &mask, const QList<float> &t
     const int length = int(mask.size());
     if (length == 0)
         return result;
+    // The project looked up once: per sample its lookup costs more than the tempo map.
+    const Project *project = Project::instance();
+    const double origin = double(pos());
     for (qsizetype k = 0; k < times.size(); ++k) {
-        const Bracket b = bracket(float(tickAt(times.at(k))), length);
+        const Bracket b = bracket(float(project->time2Pos(times.at(k)) - origin), length);
         result[k] = mask.at(b.i0) && mask.at(b.i1);
     }
     return result;

@@ -209,59 +209,84 @@ TEST_F(PitchLayerPaintTest, NoPatternDrawsNothing)
 // break in the dashes, square ends kept.
 TEST(PitchCurveStrokeTest, WideCurveLooksLikeOneStroke)
 {
-    QList<QPointF> curve;
-    for (int x = 0; x < 1200; ++x) {
-        // Gentle waves, a steep step and a long straight stretch.
-        const double y = x < 500 ? 40 + 3 * std::sin(x / 25.0) : x < 520 ? 40 + (x - 500) : 60;
-        curve.append(QPointF(x + 10, y));
-    }
-    curve.append(QPointF(1209.5, 60));
+    const struct {
+        const char *name;
+        std::function<double(int)> y;
+    } curves[] = {
+        {"gentle waves, a 45 degree step, a long straight stretch",
+            [](int x) {
+                return x < 500 ? 40 + 3 * std::sin(x / 25.0) : x < 520 ? 40 + (x - 500) : 60;
+            }},
+        // Every column turns, and the jumps are taller than a piece's budget.
+        {"fast wiggles and near-vertical jumps",
+            [](int x) {
+                return x < 600 ? 50 + 12 * std::sin(x / 3.0) : x < 603 ? 20 + 20 * (x - 600)
+                    : x < 900                                          ? 80
+                                                                       : 15;
+            }},
+    };
     const struct {
         const char *name;
         QColor colour;
         bool dashed;
+        bool clip = false;
+        QPointF shift;
     } rows[] = {
         {"translucent", QColor(255, 255, 255, 76), false},
         {"opaque", QColor(255, 255, 255), false},
         {"dashed", QColor(255, 255, 255, 76), true},
+        // A clip of the caller's own, and a view scrolled by part of a pixel.
+        {"clipped and shifted", QColor(255, 255, 255, 76), false, true, QPointF(0.5, 0.25)},
+        {"dashed, clipped and shifted", QColor(255, 255, 255, 76), true, true,
+            QPointF(-0.3, 0.6)},
     };
-    for (const auto &row : rows) {
-        SCOPED_TRACE(row.name);
-        QPen pen(QBrush(row.colour), 1.5, row.dashed ? Qt::DashLine : Qt::SolidLine,
-            row.dashed ? Qt::FlatCap : Qt::SquareCap, Qt::BevelJoin);
-        if (row.dashed)
-            pen.setDashPattern({2.0, 2.0});
-        const auto paint = [&](bool whole) {
-            QImage image(1230, 100, QImage::Format_ARGB32_Premultiplied);
-            image.fill(Qt::black);
-            QPainter painter(&image);
-            painter.setRenderHint(QPainter::Antialiasing);
-            if (whole) {
-                painter.setPen(pen);
-                painter.drawPolyline(curve.constData(), int(curve.size()));
-            } else if (row.dashed) {
-                PaintUtils::drawDashLine(&painter, curve, row.colour, 1.5f, 2.0f, 2.0f);
-            } else {
-                PaintUtils::drawSolidLine(&painter, curve, row.colour, 1.5f);
+    for (const auto &shape : curves) {
+        SCOPED_TRACE(shape.name);
+        QList<QPointF> curve;
+        for (int x = 0; x < 1200; ++x)
+            curve.append(QPointF(x + 10, shape.y(x)));
+        curve.append(QPointF(1209.5, curve.last().y()));
+        for (const auto &row : rows) {
+            SCOPED_TRACE(row.name);
+            QPen pen(QBrush(row.colour), 1.5, row.dashed ? Qt::DashLine : Qt::SolidLine,
+                row.dashed ? Qt::FlatCap : Qt::SquareCap, Qt::BevelJoin);
+            if (row.dashed)
+                pen.setDashPattern({2.0, 2.0});
+            const auto paint = [&](bool whole) {
+                QImage image(1230, 100, QImage::Format_ARGB32_Premultiplied);
+                image.fill(Qt::black);
+                QPainter painter(&image);
+                painter.setRenderHint(QPainter::Antialiasing);
+                if (row.clip)
+                    painter.setClipRect(QRect(100, 10, 700, 80));
+                painter.translate(row.shift);
+                if (whole) {
+                    painter.setPen(pen);
+                    painter.drawPolyline(curve.constData(), int(curve.size()));
+                } else if (row.dashed) {
+                    PaintUtils::drawDashLine(&painter, curve, row.colour, 1.5f, 2.0f, 2.0f);
+                } else {
+                    PaintUtils::drawSolidLine(&painter, curve, row.colour, 1.5f);
+                }
+                return image;
+            };
+            const QImage expected = paint(true);
+            const QImage actual = paint(false);
+            int worst = 0;
+            qint64 inkExpected = 0;
+            qint64 inkActual = 0;
+            for (int y = 0; y < expected.height(); ++y) {
+                for (int x = 0; x < expected.width(); ++x) {
+                    const int a = qRed(actual.pixel(x, y));
+                    const int e = qRed(expected.pixel(x, y));
+                    worst = std::max(worst, std::abs(a - e));
+                    inkExpected += e;
+                    inkActual += a;
+                }
             }
-            return image;
-        };
-        const QImage expected = paint(true);
-        const QImage actual = paint(false);
-        int worst = 0;
-        qint64 inkExpected = 0;
-        qint64 inkActual = 0;
-        for (int y = 0; y < expected.height(); ++y) {
-            for (int x = 0; x < expected.width(); ++x) {
-                const int a = qRed(actual.pixel(x, y));
-                const int e = qRed(expected.pixel(x, y));
-                worst = std::max(worst, std::abs(a - e));
-                inkExpected += e;
-                inkActual += a;
-            }
+            EXPECT_LE(worst, row.colour.alpha() / 16);
+            EXPECT_NEAR(double(inkActual), double(inkExpected), 0.005 * double(inkExpected));
         }
-        EXPECT_LE(worst, row.colour.alpha() / 16);
-        EXPECT_NEAR(double(inkActual), double(inkExpected), 0.005 * double(inkExpected));
     }
 }
 
