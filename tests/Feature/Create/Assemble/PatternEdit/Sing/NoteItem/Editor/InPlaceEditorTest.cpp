@@ -24,6 +24,8 @@ class InPlaceEditorReadingsTest : public InPlaceEditorTest
 protected:
     void SetUp() override
     {
+        // After the scene, which loads the shared plans when it is the first one made.
+        InPlaceEditorTest::SetUp();
         QJsonObject plan = testChineseLanguagePlan();
         QJsonObject ids = plan.value(QStringLiteral("phon_id")).toObject();
         ids.insert(QStringLiteral("h"), 8);
@@ -41,7 +43,6 @@ protected:
         plan.insert(QStringLiteral("dict"), dict);
         ChineseUtils::instance()->loadConfigPlan(plan);
         PinyinHelper::instance()->loadConfigData(QByteArray(R"({"你": "ni", "好": "hao"})"));
-        InPlaceEditorTest::SetUp();
     }
     void TearDown() override
     {
