@@ -37,6 +37,7 @@
 #include "Feature/Create/Assemble/PatternEdit/Sing/View/SingPatternEditView.h"
 #include "Feature/Create/Assemble/Track/TrackViewState.h"
 #include "Feature/Create/CreateManager.h"
+#include "../support/BenchSingProject.h"
 #include "support/FakeEngine.h"
 #include "support/TempHome.h"
 
@@ -82,13 +83,6 @@ Q_NEVER_INLINE double measureNotes(SingPatternEditView &view, QImage &image)
     return measure(view, image);
 }
 
-int positiveEnv(const char *name, int fallback)
-{
-    bool ok = false;
-    const int value = qEnvironmentVariableIntValue(name, &ok);
-    return ok && value > 0 ? value : fallback;
-}
-
 std::shared_ptr<SingNote> makeNote(int pos, int dur, int pitch, const QString &lyric)
 {
     return std::make_shared<SingNote>(std::make_shared<SingNoteInfo>(pos, dur, pitch, lyric,
@@ -108,29 +102,13 @@ int main(int argc, char *argv[])
     }
     QApplication app(argc, argv);
     FakeEngine::reset();
-    g_rounds = positiveEnv("QOV_BENCH_ROUNDS", kRounds);
-    g_framesPerRound = positiveEnv("QOV_BENCH_FRAMES", kFramesPerRound);
+    g_rounds = BenchSingProject::positiveEnv("QOV_BENCH_ROUNDS", kRounds);
+    g_framesPerRound = BenchSingProject::positiveEnv("QOV_BENCH_FRAMES", kFramesPerRound);
 
-    ProjectInfo info = Project::instance()->getProjectInfo();
-    info.tracks.clear();
-    info.tempos = {std::make_shared<TempoInfo>(0, 120.0, false)};
-    Project::changeProject(info);
+    const BenchSingProject::Sing sing = BenchSingProject::makePattern(app, kPatternPos, kPatternDur);
+    const std::shared_ptr<SingTrack> track = sing.track;
+    const std::shared_ptr<SingPattern> pattern = sing.pattern;
     Project *project = Project::instance();
-    project->setBeatsPerBar(4);
-    project->setDuration(kPatternPos + kPatternDur + 1920);
-    TimelineGlobalState *global = TimelineGlobalState::instance();
-    emit global->tempoChanged();
-    emit global->beatsPerBarChanged();
-    emit CreateManager::instance()->mainStudioWidgetConstructed();
-    app.processEvents();
-
-    auto track = std::make_shared<SingTrack>(std::make_shared<SingTrackInfo>(
-        QStringLiteral("#3fa9f5"), EmptySinger::defaultInfo(), LanguageNS::Language::CHN));
-    project->addTrack(track);
-    auto pattern = std::make_shared<SingPattern>(std::make_shared<SingPatternInfo>(
-        QStringLiteral("bench"), kPatternPos, kPatternDur, 0, kPatternDur, true,
-        QList<std::shared_ptr<SingNoteInfo>> {}, ParametersInfo()));
-    track->appendPattern(pattern);
 
     // The studio always has an arrangement state; painting asks it about pattern selection.
     TrackViewState trackState;
@@ -169,7 +147,7 @@ int main(int argc, char *argv[])
     const int noteTicks = std::max(1, columnTicks * 9 / 10);
     const QString lyrics[] = {QStringLiteral("la"), QStringLiteral("啦"), QStringLiteral("ら")};
 
-    global->setCaret(0, kPatternPos + int(begin) + columnTicks * 3);
+    TimelineGlobalState::instance()->setCaret(0, kPatternPos + int(begin) + columnTicks * 3);
     emit RIRAudioEngine::instance()->playbackPositionChanged(
         project->pos2Time(kPatternPos + begin + columnTicks * 7));
     if (ActionFocus *focus = ActionFocus::instance())

@@ -41,6 +41,7 @@
 #include "Feature/Create/Assemble/Track/TrackViewState.h"
 #include "Feature/Create/CreateManager.h"
 #include "Feature/Create/UndoStack/RIRUndoStack.h"
+#include "../support/BenchSingProject.h"
 #include "support/FakeEngine.h"
 #include "support/TempHome.h"
 
@@ -207,13 +208,6 @@ Q_NEVER_INLINE double measureBaseline(SingPatternEditState &state, const SingPat
     return ms;
 }
 
-int positiveEnv(const char *name, int fallback)
-{
-    bool ok = false;
-    const int value = qEnvironmentVariableIntValue(name, &ok);
-    return ok && value > 0 ? value : fallback;
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -227,28 +221,12 @@ int main(int argc, char *argv[])
     }
     QApplication app(argc, argv);
     FakeEngine::reset();
-    const int rounds = positiveEnv("QOV_BENCH_ROUNDS", kRounds);
+    const int rounds = BenchSingProject::positiveEnv("QOV_BENCH_ROUNDS", kRounds);
 
-    ProjectInfo info = Project::instance()->getProjectInfo();
-    info.tracks.clear();
-    info.tempos = {std::make_shared<TempoInfo>(0, 120.0, false)};
-    Project::changeProject(info);
+    const BenchSingProject::Sing sing = BenchSingProject::makePattern(app, kPatternPos, kPatternDur);
+    const std::shared_ptr<SingTrack> track = sing.track;
+    const std::shared_ptr<SingPattern> pattern = sing.pattern;
     Project *project = Project::instance();
-    project->setBeatsPerBar(4);
-    project->setDuration(kPatternPos + kPatternDur + 1920);
-    TimelineGlobalState *global = TimelineGlobalState::instance();
-    emit global->tempoChanged();
-    emit global->beatsPerBarChanged();
-    emit CreateManager::instance()->mainStudioWidgetConstructed();
-    app.processEvents();
-
-    auto track = std::make_shared<SingTrack>(std::make_shared<SingTrackInfo>(
-        QStringLiteral("#3fa9f5"), EmptySinger::defaultInfo(), LanguageNS::Language::CHN));
-    project->addTrack(track);
-    auto pattern = std::make_shared<SingPattern>(std::make_shared<SingPatternInfo>(
-        QStringLiteral("bench"), kPatternPos, kPatternDur, 0, kPatternDur, true,
-        QList<std::shared_ptr<SingNoteInfo>> {}, ParametersInfo()));
-    track->appendPattern(pattern);
 
     const auto timeOf = [&](int patternTick) {
         return float(project->pos2Time(kPatternPos + patternTick));
