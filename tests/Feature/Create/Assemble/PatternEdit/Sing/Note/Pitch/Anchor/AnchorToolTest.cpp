@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "../PitchFixture.h"
+#include "../AnchorFixture.h"
 #include "Base/Core/ActionFocus/ActionFocus.h"
 #include "Component/Project/Pattern/AnchorGroups.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/Note/Pitch/NotePitchAnchorTool.h"
@@ -16,30 +16,9 @@
 
 // Whole anchor gestures through the viewport, over the fixture's group 1500 (64.5),
 // 1620 (65), 1740 (64.5) with the anchor tool active.
-class AnchorToolTest : public PitchFixture
+class AnchorToolTest : public AnchorFixture
 {
 protected:
-    void SetUp() override
-    {
-        PitchFixture::SetUp();
-        m_state->setPitchModeTool(PianoTools::PIT_Anchor);
-        QCoreApplication::processEvents();
-    }
-
-    AnchorGroups &anchors() { return pattern()->pitchDeltaAnchors(); }
-    NotePitchAnchorTool *tool() { return layer()->anchorTool(); }
-    QList<AnchorIndex> selection() { return anchors().selectedAnchorIndexs(); }
-    QList<QList<double>> positions()
-    {
-        QList<QList<double>> result;
-        for (const auto &group : anchors().uiinfo()) {
-            QList<double> ticks;
-            for (const AnchorUIInfo &a : group)
-                ticks << a.pos;
-            result << ticks;
-        }
-        return result;
-    }
     // The tick a viewport point stands for.
     double tickAt(QPoint pos) { return tool()->mouseX2pos()(m_view->mapToScene(pos).x()); }
     void click(QPoint pos, Qt::KeyboardModifiers modifiers = Qt::NoModifier)

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "../PitchFixture.h"
+#include "../AnchorFixture.h"
 #include "Component/Project/Pattern/AnchorChangeInfo.h"
 #include "Component/Project/Pattern/AnchorGroups.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/Note/Pitch/NotePitchAnchorOperations.h"
@@ -11,33 +11,10 @@
 // The anchor gestures driven through the operations themselves, at scene positions of the
 // fixture's anchor group 1500 (64.5), 1620 (65), 1740 (64.5). The anchor tool is active, so
 // switching patterns keeps the selection.
-class AnchorOperationsTest : public PitchFixture
+class AnchorOperationsTest : public AnchorFixture
 {
 protected:
-    void SetUp() override
-    {
-        PitchFixture::SetUp();
-        m_state->setPitchModeTool(PianoTools::PIT_Anchor);
-        QCoreApplication::processEvents();
-    }
-
-    AnchorGroups &anchors() { return pattern()->pitchDeltaAnchors(); }
-    NotePitchAnchorTool *tool() { return layer()->anchorTool(); }
     double sceneX(double tick) { return scenePointAt(tick, 60).x(); }
-
-    // Ticks of every group, in order.
-    QList<QList<double>> positions()
-    {
-        QList<QList<double>> result;
-        for (const auto &group : anchors().uiinfo()) {
-            QList<double> ticks;
-            for (const AnchorUIInfo &a : group)
-                ticks << a.pos;
-            result << ticks;
-        }
-        return result;
-    }
-    QList<AnchorIndex> selection() { return anchors().selectedAnchorIndexs(); }
     void select(const QList<AnchorIndex> &indexes)
     {
         for (const AnchorIndex &index : indexes)
