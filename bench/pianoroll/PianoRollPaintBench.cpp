@@ -38,8 +38,7 @@
 #include "Feature/Create/Assemble/Track/TrackViewState.h"
 #include "Feature/Create/CreateManager.h"
 #include "../support/BenchSingProject.h"
-#include "support/FakeEngine.h"
-#include "support/TempHome.h"
+#include "../support/BenchApplication.h"
 
 namespace {
 
@@ -93,15 +92,10 @@ std::shared_ptr<SingNote> makeNote(int pos, int dur, int pitch, const QString &l
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    TempHome home;
-    if (!home.isValid()) {
-        std::fprintf(stderr, "cannot create a temporary home folder\n");
+    BenchApplication bench(argc, argv);
+    if (!bench.isValid())
         return 1;
-    }
-    QApplication app(argc, argv);
-    FakeEngine::reset();
+    QApplication &app = bench.app();
     g_rounds = BenchSingProject::positiveEnv("QOV_BENCH_ROUNDS", kRounds);
     g_framesPerRound = BenchSingProject::positiveEnv("QOV_BENCH_FRAMES", kFramesPerRound);
 

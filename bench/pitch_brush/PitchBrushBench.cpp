@@ -42,8 +42,7 @@
 #include "Feature/Create/CreateManager.h"
 #include "Feature/Create/UndoStack/RIRUndoStack.h"
 #include "../support/BenchSingProject.h"
-#include "support/FakeEngine.h"
-#include "support/TempHome.h"
+#include "../support/BenchApplication.h"
 
 namespace {
 
@@ -212,15 +211,10 @@ Q_NEVER_INLINE double measureBaseline(SingPatternEditState &state, const SingPat
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    TempHome home;
-    if (!home.isValid()) {
-        std::fprintf(stderr, "cannot create a temporary home folder\n");
+    BenchApplication bench(argc, argv);
+    if (!bench.isValid())
         return 1;
-    }
-    QApplication app(argc, argv);
-    FakeEngine::reset();
+    QApplication &app = bench.app();
     const int rounds = BenchSingProject::positiveEnv("QOV_BENCH_ROUNDS", kRounds);
 
     const BenchSingProject::Sing sing = BenchSingProject::makePattern(app, kPatternPos, kPatternDur);

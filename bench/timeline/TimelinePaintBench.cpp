@@ -26,8 +26,7 @@
 #include "Feature/Create/Assemble/Common/Timeline/TimelineState.h"
 #include "Feature/Create/Assemble/Common/Timeline/TimelineView.h"
 #include "Feature/Create/CreateManager.h"
-#include "support/FakeEngine.h"
-#include "support/TempHome.h"
+#include "../support/BenchApplication.h"
 #include "support/TimelineLeastEditor.h"
 
 namespace {
@@ -112,15 +111,10 @@ double measure(QWidget *viewport, QImage &image, const std::function<void(int)> 
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    TempHome home;
-    if (!home.isValid()) {
-        std::fprintf(stderr, "cannot create a temporary home folder\n");
+    BenchApplication bench(argc, argv);
+    if (!bench.isValid())
         return 1;
-    }
-    QApplication app(argc, argv);
-    FakeEngine::reset();
+    QApplication &app = bench.app();
 
     // A project as long as the scene at 120 bpm in 4/4: the scene rectangle follows the
     // project's length, and the playhead's x its tempo map.
