@@ -10,7 +10,7 @@
 #include "Base/UIKit/WidgetDprChangeDetector/WidgetDprChangeDetector.h"
 #include "Component/Service/Synthesis/SingingVoiceSynthesis/SVSManager.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/FaceP/FacePContainer.h"
-#include "Feature/Create/Assemble/PatternEdit/Sing/FaceP/FacePTabFoldControl.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/FaceP/Tab/FacePTabFoldControl.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/SingPatternEditState/SingPatternEditState.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/View/SingPatternEditView.h"
 

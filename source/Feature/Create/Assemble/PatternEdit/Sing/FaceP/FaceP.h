@@ -2,6 +2,12 @@
 
 #include <QFlags>
 #include <QObject>
+#include <QString>
+
+#include <functional>
+#include <utility>
+
+#include "Component/Service/Synthesis/SingingVoiceSynthesis/SVSDirtyType.h"
 
 // The parameter panel under the piano roll: which curve it edits, how and with which tool.
 namespace FaceP {
@@ -35,6 +41,22 @@ enum FacePEditTool {
     PT_Carbon = 4,
 };
 Q_ENUM_NS(FacePEditTool)
+
+// The fixed facts of each category. Values outside the enumeration count as PA_None
+// (getSupportedEditModesFor: as PA_Breath). NaN where a category has no curve.
+QString getParameterName(Category category);
+// Compared with the names in the current interface language; PA_None when none matches.
+Category getParameterFromName(const QString &name);
+bool getParameterWatchable(Category category);
+FacePEditModes getSupportedEditModesFor(Category category);
+float defaultEnvelope(Category category);
+std::pair<float, float> envelopeRange(Category category);
+std::pair<float, float> warningRange(Category category);
+SVSDirtyType getDirtyType(Category category);
+Category getTypeFromDirty(SVSDirtyType level);
+// Normalised panel height (0 bottom, 0.5 middle, 1 top) to envelope value, unclamped;
+// empty for a category without a curve.
+std::function<float(float)> paramR2envelopeFuncFactory(Category category);
 
 } // namespace FaceP
 

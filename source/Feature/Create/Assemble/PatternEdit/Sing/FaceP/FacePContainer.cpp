@@ -1,17 +1,16 @@
 #include "Feature/Create/Assemble/PatternEdit/Sing/FaceP/FacePContainer.h"
 
 #include <QHBoxLayout>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include "Feature/Create/Assemble/PatternEdit/Sing/FaceP/FacePTabFoldControl.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/FaceP/FacePView.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/FaceP/Leftbar/Draw/FacePDrawToolArea.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/FaceP/Leftbar/FacePBreathToolArea.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/FaceP/Tab/FacePTabsArea.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/SingPatternEditState/SingPatternEditState.h"
 
-namespace {
-constexpr int kViewHeight = 124;
-constexpr int kViewBottomGap = 4;
-constexpr int kTabRowHeight = 40;
-} // namespace
+// Skeleton bodies (plain wiring); the panel slice completes them.
 
 FacePContainer::FacePContainer(SingPatternEditState *state, QWidget *parent)
     : QWidget(parent)
@@ -20,33 +19,31 @@ FacePContainer::FacePContainer(SingPatternEditState *state, QWidget *parent)
     setAttribute(Qt::WA_TranslucentBackground);
     setMouseTracking(true);
 
-    m_view = new FacePView(this);
+    m_view = new FacePView(this, state);
     if (state)
         state->setFacePView(m_view);
+    m_tabsArea = new FacePTabsArea(state, this);
+    m_toolStack = new QStackedWidget(this);
+    m_toolStack->setFixedWidth(83);
+    m_breathToolArea = new FacePBreathToolArea(m_toolStack);
+    m_drawToolArea = new FacePDrawToolArea(m_toolStack);
+    m_toolStack->addWidget(m_breathToolArea);
+    m_toolStack->addWidget(m_drawToolArea);
 
-    auto *tabRow = new QWidget(this);
-    tabRow->setFixedHeight(kTabRowHeight);
-    auto *tabLayout = new QHBoxLayout(tabRow);
-    tabLayout->setContentsMargins(0, 0, 0, 0);
-    tabLayout->setSpacing(0);
-    tabLayout->addStretch(1);
-    m_foldControl = new FacePTabFoldControl(tabRow);
-    tabLayout->addWidget(m_foldControl);
-    connect(m_foldControl, &QAbstractButton::clicked, this, &FacePContainer::collapseAsked);
-
-    auto *viewRow = new QHBoxLayout();
-    viewRow->setContentsMargins(0, 0, 0, kViewBottomGap);
-    viewRow->setSpacing(0);
-    viewRow->addWidget(m_view);
-
+    auto *top = new QHBoxLayout();
+    top->setContentsMargins(0, 0, 0, 4);
+    top->setSpacing(0);
+    top->addWidget(m_toolStack);
+    top->addWidget(m_view);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addLayout(viewRow, 1);
-    layout->addWidget(tabRow);
+    layout->addLayout(top, 1);
+    layout->addWidget(m_tabsArea);
+
+    connect(m_tabsArea, &FacePTabsArea::collapseAsked, this, &FacePContainer::collapseAsked);
 }
 
-QSize FacePContainer::sizeHint() const
-{
-    return {QWidget::sizeHint().width(), kViewHeight + kViewBottomGap + kTabRowHeight};
-}
+void FacePContainer::updateDirtyParamsIfNeeded() { }
+
+void FacePContainer::paintEvent(QPaintEvent *) { }

@@ -3,12 +3,18 @@
 #include <QPointer>
 #include <QWidget>
 
-class FacePTabFoldControl;
+class FacePBreathToolArea;
+class FacePDrawToolArea;
+class FacePTabsArea;
 class FacePView;
+class QStackedWidget;
 class SingPatternEditState;
+class WidgetDprChangeDetector;
 
-// The parameter panel under the piano roll: the curve view, registered with the piano-roll
-// state, over a row that ends in the fold button. GUI thread only.
+// The parameter panel under the piano roll: the tool stack (breath or curve tools) left of
+// the curve view, over the tab row that ends in the fold button. It mirrors the tabs and
+// tools into the piano-roll state and asks for fresh predictions when the shown categories
+// need them. GUI thread only.
 class FacePContainer : public QWidget
 {
     Q_OBJECT
@@ -18,17 +24,27 @@ public:
 
     SingPatternEditState *state() const { return m_state; }
     FacePView *view() const { return m_view; }
-    FacePTabFoldControl *foldControl() const { return m_foldControl; }
+    FacePTabsArea *tabsArea() const { return m_tabsArea; }
+    QStackedWidget *toolStack() const { return m_toolStack; }
+    FacePDrawToolArea *drawToolArea() const { return m_drawToolArea; }
+    FacePBreathToolArea *breathToolArea() const { return m_breathToolArea; }
 
-    // The panel's preferred height: the curve view and the tab row.
-    QSize sizeHint() const override;
+    // Asks for predicted parameters when a shown curve's prediction is stale.
+    void updateDirtyParamsIfNeeded();
 
 signals:
     // The user folded the panel; the editor around it collapses it.
     void collapseAsked();
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
 private:
     QPointer<SingPatternEditState> m_state;
     FacePView *m_view = nullptr;
-    FacePTabFoldControl *m_foldControl = nullptr;
+    FacePTabsArea *m_tabsArea = nullptr;
+    QStackedWidget *m_toolStack = nullptr;
+    FacePDrawToolArea *m_drawToolArea = nullptr;
+    FacePBreathToolArea *m_breathToolArea = nullptr;
+    WidgetDprChangeDetector *m_windowWatcher = nullptr;
 };

@@ -21,7 +21,7 @@
 #include "Component/Service/Synthesis/SingingVoiceSynthesis/SVSPiece.h"
 #include "Component/Service/Synthesis/SingingVoiceSynthesis/SVSTestSupport.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/FaceP/FacePContainer.h"
-#include "Feature/Create/Assemble/PatternEdit/Sing/FaceP/FacePTabFoldControl.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/FaceP/Tab/FacePTabFoldControl.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/RIRSingPatternEditModel.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/SingPatternEditArea.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/SingPatternEditState/SingPatternEditState.h"

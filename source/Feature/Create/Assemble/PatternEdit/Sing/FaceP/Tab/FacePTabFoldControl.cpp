@@ -1,4 +1,4 @@
-#include "Feature/Create/Assemble/PatternEdit/Sing/FaceP/FacePTabFoldControl.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/FaceP/Tab/FacePTabFoldControl.h"
 
 #include <QPainter>
 

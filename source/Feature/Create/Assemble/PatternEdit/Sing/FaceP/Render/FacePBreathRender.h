@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QList>
+#include <QPointF>
+
+#include "Feature/Create/Assemble/PatternEdit/Sing/FaceP/Render/FacePBaseRender.h"
+
+// The breath marks before the notes: painted slots and breaths, selection, click-to-add,
+// dragging a breath's start, deleting the selected ones; one undo step per change.
+class FacePBreathRender : public FacePBaseRender
+{
+public:
+    FacePBreathRender(FacePView *view, SingPatternEditState *state);
+    ~FacePBreathRender() override;
+
+    void draw(QPainter *painter, const QRect &rect, FaceP::Category category,
+        FaceP::FacePEditMode mode) override;
+    void onMouseDown(QMouseEvent *event) override;
+    void onMouseMove(QMouseEvent *event) override;
+    void onMouseUp(QMouseEvent *event) override;
+
+    void deleteSelectedBr();
+    void selectAllBr();
+    void clearBrSelection();
+
+    // The slots of the last paint (left x, right x) and their note indexes, last note first.
+    const QList<QPointF> &breathRanges() const { return m_brRanges; }
+    const QList<int> &breathNoteIndexes() const { return m_brNoteIndexes; }
+    bool isDragging() const { return m_dragging; }
+    int hoverIndex() const { return m_hoverIndex; }
+
+private:
+    QList<QPointF> m_brRanges;
+    QList<int> m_brNoteIndexes;
+    bool m_dragging = false;
+    int m_dragIndex = 0;
+    int m_hoverIndex = -1;
+    int m_dragStartBrLen = 0;
+};

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+#include "Component/Service/Synthesis/SingingVoiceSynthesis/SVSDirtyType.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/FaceP/FaceP.h"
+
+class FacePTabControl;
+class FacePTabFoldControl;
+class SingPatternEditState;
+class WidgetDprChangeDetector;
+
+// The parameter panel's row of tabs: the edited (checked) and the watched category, the
+// stale-prediction dots and the fold button. GUI thread only.
+class FacePTabsArea : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit FacePTabsArea(SingPatternEditState *state, QWidget *parent = nullptr);
+    ~FacePTabsArea() override;
+
+    SingPatternEditState *state() const { return m_state; }
+    FaceP::Category currParameter() const;
+    FaceP::Category watchingParameter() const;
+    bool isParameterChanged(FaceP::Category param) const;
+    void updateDirtyParam();
+    const QList<FacePTabControl *> &tabs() const { return m_tabs; }
+    FacePTabControl *tabOf(FaceP::Category param) const;
+    FacePTabFoldControl *foldControl() const { return m_foldControl; }
+
+public slots:
+    void setCurrParameter(FaceP::Category param);
+    void setWatchingParamter(FaceP::Category param);
+    void clearWatchingParameter();
+    void setParameterChanged(FaceP::Category param, bool value);
+
+signals:
+    void currParameterChanged(FaceP::Category param);
+    void watchingParameterChanged(FaceP::Category param);
+    void collapseAsked();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private slots:
+    void makeCheckExclusive(bool checked);
+    void makeWatchingExclusive(bool checked);
+    void noticeCurrParameterChange(bool checked);
+    void noticeCurrWatchingParameterChange();
+    void updateDirty(SVSDirtyType param);
+
+private:
+    QPointer<SingPatternEditState> m_state;
+    QList<FacePTabControl *> m_tabs;
+    FacePTabFoldControl *m_foldControl = nullptr;
+    WidgetDprChangeDetector *m_windowWatcher = nullptr;
+};
