@@ -1,58 +1,416 @@
 #include "Feature/Create/Assemble/PatternEdit/Sing/FaceP/FacePOperation.h"
 
-// Skeleton bodies; the strokes slice replaces them.
+#include <QMouseEvent>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "Component/Project/DataParamInfo.h"
+#include "Component/Project/Pattern/SingPattern.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/FaceP/FaceP.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/FaceP/FacePView.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/SingPatternEditState/SingPatternEditState.h"
+
+namespace {
+
+// The drawing band between the paint margins: r is 1 on its top row and 0 on its bottom row.
+constexpr float kTopMargin = 5.0f;
+constexpr float kBottomMargin = 4.0f;
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+enum StrokeKind {
+    SK_None = 0,
+    SK_EnvelopeDraw = 1,
+    SK_EnvelopeErase = 2,
+    SK_DirectDraw = 3,
+    SK_DirectErase = 4,
+    SK_Brush = 5,
+    SK_EnvelopeLine = 6,
+    SK_DirectLine = 7,
+};
+
+// A segment cut to the ticks the curve stores. The pattern's readers pad a range past the
+// curve's end, and writing such a segment back would lengthen every curve of the pattern,
+// which no undo takes back.
+MetaParamInfo cut(const MetaParamInfo &segment, int length)
+{
+    const int from = std::max(segment.start(), 0);
+    const int to = std::min(segment.end(), length);
+    if (from >= segment.start() && to >= segment.end())
+        return segment;
+    const QList<float> values
+        = to > from ? segment.data().mid(from - segment.start(), to - from) : QList<float>();
+    return MetaParamInfo(DataParamInfo(from, values));
+}
+
+MetaRealParamInfo cut(const MetaRealParamInfo &segment, int length)
+{
+    const int from = std::max(segment.start(), 0);
+    const int to = std::min(segment.end(), length);
+    if (from >= segment.start() && to >= segment.end())
+        return segment;
+    const bool any = to > from;
+    const QList<float> values = any ? segment.data().mid(from - segment.start(), to - from)
+                                    : QList<float>();
+    const QList<bool> mask = any ? segment.mask().mid(from - segment.start(), to - from)
+                                 : QList<bool>();
+    return MetaRealParamInfo(DataParamInfo(from, values), mask);
+}
+
+template<class T>
+std::function<T(float, float)> cutToCurve(
+    std::function<T(float, float)> get, const std::shared_ptr<SingPattern> &pattern)
+{
+    if (!get || !pattern)
+        return {};
+    return [get = std::move(get), pattern](float from, float to) {
+        return cut(get(from, to), pattern->paramLength());
+    };
+}
+
+float identity(float r)
+{
+    return r;
+}
+
+} // namespace
 
 FacePOperation::FacePOperation(SingPatternEditState *state, std::function<void()> update)
     : m_state(state)
     , m_update(std::move(update))
 { }
 
-void FacePOperation::onMouseDown(QMouseEvent *) { }
-void FacePOperation::onMouseMove(QMouseEvent *) { }
-void FacePOperation::onMouseUp(QMouseEvent *) { }
-void FacePOperation::handleEnvelopMouseDownEvent(QMouseEvent *) { }
-void FacePOperation::handleDirectMouseDownEvent(QMouseEvent *) { }
-void FacePOperation::handleEnvelopPenMouseDownEvent(QMouseEvent *) { }
-void FacePOperation::handleEnvelopLineMouseDownEvent(QMouseEvent *) { }
-void FacePOperation::handleEnvelopEraserMouseDownEvent(QMouseEvent *) { }
-void FacePOperation::handleDirectPenMouseDownEvent(QMouseEvent *) { }
-void FacePOperation::handleDirectLineMouseDownEvent(QMouseEvent *) { }
-void FacePOperation::handleDirectEraserMouseDownEvent(QMouseEvent *) { }
-void FacePOperation::handleDirectFixedMouseDownEvent(QMouseEvent *) { }
-void FacePOperation::enterDrawEnvelope(QPointF, FacePDrawXY<MetaParamInfo>::Draw,
-    FacePDrawXY<MetaParamInfo>::Get, FacePDrawXY<MetaParamInfo>::Set,
-    FacePDrawXY<MetaParamInfo>::Map)
-{ }
-void FacePOperation::enterEvolopeLine(QPointF, FacePDrawLine<MetaParamInfo>::Draw,
-    FacePDrawLine<MetaParamInfo>::Get, FacePDrawLine<MetaParamInfo>::Set,
-    FacePDrawLine<MetaParamInfo>::Map)
-{ }
-void FacePOperation::enterDrawUser(QPointF, FacePDrawXY<MetaRealParamInfo>::Draw,
-    FacePDrawXY<MetaRealParamInfo>::Get, FacePDrawXY<MetaRealParamInfo>::Set,
-    FacePDrawXY<MetaRealParamInfo>::Map)
-{ }
-void FacePOperation::enterUserLine(QPointF, FacePDrawLine<MetaRealParamInfo>::Draw,
-    FacePDrawLine<MetaRealParamInfo>::Get, FacePDrawLine<MetaRealParamInfo>::Set,
-    FacePDrawLine<MetaRealParamInfo>::Map)
-{ }
-void FacePOperation::enterDeleteEnvelope(float, FacePDrawX<MetaParamInfo>::Action,
-    FacePDrawX<MetaParamInfo>::Get, FacePDrawX<MetaParamInfo>::Set)
-{ }
-void FacePOperation::enterDeleteUser(float, FacePDrawX<MetaRealParamInfo>::Action,
-    FacePDrawX<MetaRealParamInfo>::Get, FacePDrawX<MetaRealParamInfo>::Set)
-{ }
-void FacePOperation::enterBrush(float, FacePDrawX<MetaRealParamInfo>::Action,
-    FacePDrawX<MetaRealParamInfo>::Get, FacePDrawX<MetaRealParamInfo>::Set)
-{ }
-SingPatternEditState *FacePOperation::state() const { return m_state; }
-int FacePOperation::dirtyType() const { return 0; }
+// ---- press -----------------------------------------------------------------------------------
+
+void FacePOperation::onMouseDown(QMouseEvent *event)
+{
+    if (m_strokeKind != SK_None || !event || !m_state)
+        return;
+    switch (m_state->paramsEditMode()) {
+    case FaceP::PM_Envelop:
+        handleEnvelopMouseDownEvent(event);
+        break;
+    case FaceP::PM_Direct:
+        handleDirectMouseDownEvent(event);
+        break;
+    default:
+        break;
+    }
+}
+
+void FacePOperation::handleEnvelopMouseDownEvent(QMouseEvent *event)
+{
+    switch (m_state->paramsEditTool()) {
+    case FaceP::PT_Pen:
+        handleEnvelopPenMouseDownEvent(event);
+        break;
+    case FaceP::PT_Line:
+        handleEnvelopLineMouseDownEvent(event);
+        break;
+    case FaceP::PT_Eraser:
+        handleEnvelopEraserMouseDownEvent(event);
+        break;
+    default:
+        // The fixed brush has nothing to copy into an envelope.
+        break;
+    }
+}
+
+void FacePOperation::handleDirectMouseDownEvent(QMouseEvent *event)
+{
+    switch (m_state->paramsEditTool()) {
+    case FaceP::PT_Pen:
+        handleDirectPenMouseDownEvent(event);
+        break;
+    case FaceP::PT_Line:
+        handleDirectLineMouseDownEvent(event);
+        break;
+    case FaceP::PT_Eraser:
+        handleDirectEraserMouseDownEvent(event);
+        break;
+    case FaceP::PT_Carbon:
+        handleDirectFixedMouseDownEvent(event);
+        break;
+    default:
+        break;
+    }
+}
+
+void FacePOperation::handleEnvelopPenMouseDownEvent(QMouseEvent *event)
+{
+    const FaceP::Category c = m_state->paramsFront();
+    if (event->button() == Qt::LeftButton) {
+        enterDrawEnvelope(event->position(), m_state->setParamsFuncFactory(c),
+            cutToCurve(m_state->getMetaInfoFuncFactory(c), m_state->currPattern()),
+            m_state->setMetaInfoFuncFactory(c), FaceP::paramR2envelopeFuncFactory(c));
+    } else if (event->button() == Qt::RightButton) {
+        eraseEnvelope(event);
+    }
+}
+
+void FacePOperation::handleEnvelopLineMouseDownEvent(QMouseEvent *event)
+{
+    const FaceP::Category c = m_state->paramsFront();
+    if (event->button() == Qt::LeftButton) {
+        enterEvolopeLine(event->position(), m_state->setParamsFuncFactory(c),
+            cutToCurve(m_state->getMetaInfoFuncFactory(c), m_state->currPattern()),
+            m_state->setMetaInfoFuncFactory(c), FaceP::paramR2envelopeFuncFactory(c));
+    } else if (event->button() == Qt::RightButton) {
+        eraseEnvelope(event);
+    }
+}
+
+void FacePOperation::handleEnvelopEraserMouseDownEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton || event->button() == Qt::RightButton)
+        eraseEnvelope(event);
+}
+
+void FacePOperation::handleDirectPenMouseDownEvent(QMouseEvent *event)
+{
+    const FaceP::Category c = m_state->paramsFront();
+    if (event->button() == Qt::LeftButton) {
+        enterDrawUser(event->position(), m_state->setRealParamsFuncFactory(c),
+            cutToCurve(m_state->getMetaRealInfoFuncFactory(c), m_state->currPattern()),
+            m_state->setMetaRealInfoFuncFactory(c), identity);
+    } else if (event->button() == Qt::RightButton) {
+        eraseDirect(event);
+    }
+}
+
+void FacePOperation::handleDirectLineMouseDownEvent(QMouseEvent *event)
+{
+    const FaceP::Category c = m_state->paramsFront();
+    if (event->button() == Qt::LeftButton) {
+        enterUserLine(event->position(), m_state->setRealParamsFuncFactory(c),
+            cutToCurve(m_state->getMetaRealInfoFuncFactory(c), m_state->currPattern()),
+            m_state->setMetaRealInfoFuncFactory(c), identity);
+    } else if (event->button() == Qt::RightButton) {
+        eraseDirect(event);
+    }
+}
+
+void FacePOperation::handleDirectEraserMouseDownEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton || event->button() == Qt::RightButton)
+        eraseDirect(event);
+}
+
+void FacePOperation::handleDirectFixedMouseDownEvent(QMouseEvent *event)
+{
+    const FaceP::Category c = m_state->paramsFront();
+    if (event->button() == Qt::LeftButton) {
+        enterBrush(float(event->position().x()), m_state->setDefault2UserFuncFactory(c),
+            cutToCurve(m_state->getMetaRealInfoFuncFactory(c), m_state->currPattern()),
+            m_state->setMetaRealInfoFuncFactory(c));
+    } else if (event->button() == Qt::RightButton) {
+        eraseDirect(event);
+    }
+}
+
+void FacePOperation::eraseEnvelope(QMouseEvent *event)
+{
+    const FaceP::Category c = m_state->paramsFront();
+    enterDeleteEnvelope(float(event->position().x()), m_state->clearParamFuncFactory(c),
+        cutToCurve(m_state->getMetaInfoFuncFactory(c), m_state->currPattern()),
+        m_state->setMetaInfoFuncFactory(c));
+}
+
+void FacePOperation::eraseDirect(QMouseEvent *event)
+{
+    const FaceP::Category c = m_state->paramsFront();
+    enterDeleteUser(float(event->position().x()), m_state->clearRealParamFuncFactory(c),
+        cutToCurve(m_state->getMetaRealInfoFuncFactory(c), m_state->currPattern()),
+        m_state->setMetaRealInfoFuncFactory(c));
+}
+
+// ---- stroke starters -------------------------------------------------------------------------
+// Each refuses a stroke it could not finish: a missing function (no pattern, or a category
+// without that curve), or a panel too low to map a height for the strokes that need one.
+
+bool FacePOperation::startStroke(int kind, bool complete)
+{
+    if (!complete || m_strokeKind != SK_None)
+        return false;
+    m_strokeKind = kind;
+    m_strokeCategory = m_state ? m_state->paramsFront() : FaceP::PA_None;
+    return true;
+}
+
+bool FacePOperation::canMapHeight() const
+{
+    return !std::isnan(mouse2ParamR(0.0f));
+}
+
+void FacePOperation::enterDrawEnvelope(QPointF pos, FacePDrawXY<MetaParamInfo>::Draw draw,
+    FacePDrawXY<MetaParamInfo>::Get get, FacePDrawXY<MetaParamInfo>::Set set,
+    FacePDrawXY<MetaParamInfo>::Map map)
+{
+    if (startStroke(SK_EnvelopeDraw, draw && get && set && map && canMapHeight()))
+        m_envelopeXY.enter(pos, std::move(draw), std::move(get), std::move(set), std::move(map));
+}
+
+void FacePOperation::enterEvolopeLine(QPointF pos, FacePDrawLine<MetaParamInfo>::Draw draw,
+    FacePDrawLine<MetaParamInfo>::Get get, FacePDrawLine<MetaParamInfo>::Set set,
+    FacePDrawLine<MetaParamInfo>::Map map)
+{
+    if (startStroke(SK_EnvelopeLine, draw && get && set && map && canMapHeight()))
+        m_envelopeLine.enter(pos, std::move(draw), std::move(get), std::move(set), std::move(map));
+}
+
+void FacePOperation::enterDrawUser(QPointF pos, FacePDrawXY<MetaRealParamInfo>::Draw draw,
+    FacePDrawXY<MetaRealParamInfo>::Get get, FacePDrawXY<MetaRealParamInfo>::Set set,
+    FacePDrawXY<MetaRealParamInfo>::Map map)
+{
+    if (startStroke(SK_DirectDraw, draw && get && set && map && canMapHeight()))
+        m_directXY.enter(pos, std::move(draw), std::move(get), std::move(set), std::move(map));
+}
+
+void FacePOperation::enterUserLine(QPointF pos, FacePDrawLine<MetaRealParamInfo>::Draw draw,
+    FacePDrawLine<MetaRealParamInfo>::Get get, FacePDrawLine<MetaRealParamInfo>::Set set,
+    FacePDrawLine<MetaRealParamInfo>::Map map)
+{
+    if (startStroke(SK_DirectLine, draw && get && set && map && canMapHeight()))
+        m_directLine.enter(pos, std::move(draw), std::move(get), std::move(set), std::move(map));
+}
+
+void FacePOperation::enterDeleteEnvelope(float x, FacePDrawX<MetaParamInfo>::Action action,
+    FacePDrawX<MetaParamInfo>::Get get, FacePDrawX<MetaParamInfo>::Set set)
+{
+    if (startStroke(SK_EnvelopeErase, action && get && set))
+        m_envelopeX.enter(x, std::move(action), std::move(get), std::move(set));
+}
+
+void FacePOperation::enterDeleteUser(float x, FacePDrawX<MetaRealParamInfo>::Action action,
+    FacePDrawX<MetaRealParamInfo>::Get get, FacePDrawX<MetaRealParamInfo>::Set set)
+{
+    if (startStroke(SK_DirectErase, action && get && set))
+        m_directX.enter(x, std::move(action), std::move(get), std::move(set));
+}
+
+void FacePOperation::enterBrush(float x, FacePDrawX<MetaRealParamInfo>::Action action,
+    FacePDrawX<MetaRealParamInfo>::Get get, FacePDrawX<MetaRealParamInfo>::Set set)
+{
+    if (startStroke(SK_Brush, action && get && set))
+        m_directX.enter(x, std::move(action), std::move(get), std::move(set));
+}
+
+// ---- move and release ------------------------------------------------------------------------
+
+void FacePOperation::onMouseMove(QMouseEvent *event)
+{
+    if (!event)
+        return;
+    const QPointF pos = event->position();
+    // Shift alone holds the value; with Control (or anything else) it is a plain move.
+    const bool keepValue = event->modifiers() == Qt::ShiftModifier;
+    switch (m_strokeKind) {
+    case SK_EnvelopeDraw:
+        m_envelopeXY.onDraw(pos, keepValue);
+        break;
+    case SK_DirectDraw:
+        m_directXY.onDraw(pos, keepValue);
+        break;
+    case SK_EnvelopeErase:
+        m_envelopeX.onDraw(float(pos.x()));
+        break;
+    case SK_DirectErase:
+    case SK_Brush:
+        m_directX.onDraw(float(pos.x()));
+        break;
+    case SK_EnvelopeLine:
+        m_envelopeLine.onDraw(pos);
+        break;
+    case SK_DirectLine:
+        m_directLine.onDraw(pos);
+        break;
+    default:
+        break;
+    }
+}
+
+void FacePOperation::onMouseUp(QMouseEvent *)
+{
+    const int kind = m_strokeKind;
+    m_strokeKind = SK_None;
+    switch (kind) {
+    case SK_EnvelopeDraw:
+        m_envelopeXY.pushUndoStack(nullptr);
+        break;
+    case SK_DirectDraw:
+        m_directXY.pushUndoStack(nullptr);
+        break;
+    case SK_EnvelopeErase:
+        m_envelopeX.pushUndoStack(nullptr);
+        break;
+    case SK_DirectErase:
+    case SK_Brush:
+        m_directX.pushUndoStack(nullptr);
+        break;
+    case SK_EnvelopeLine:
+        pushLine(m_envelopeLine.takeCommand());
+        break;
+    case SK_DirectLine:
+        pushLine(m_directLine.takeCommand());
+        break;
+    default:
+        break;
+    }
+}
+
+template<class T>
+void FacePOperation::pushLine(std::unique_ptr<FacePDrawCommand<T>> command)
+{
+    if (!command)
+        return;
+    if (RIRUndoStack *stack = m_state ? m_state->undoStack() : nullptr)
+        stack->push(command.release());
+}
+
+// ---- owner interface -------------------------------------------------------------------------
+
+SingPatternEditState *FacePOperation::state() const
+{
+    return m_state;
+}
+
+int FacePOperation::dirtyType() const
+{
+    // The category the stroke was pressed on, should the front change during the drag.
+    FaceP::Category c = m_strokeCategory;
+    if (c == FaceP::PA_None && m_state)
+        c = m_state->paramsFront();
+    return FaceP::getDirtyType(c);
+}
+
 void FacePOperation::update()
 {
     if (m_update)
         m_update();
 }
-float FacePOperation::mouse2ParamR(float) const { return 0; }
+
+float FacePOperation::mouse2ParamR(float y) const
+{
+    const FacePView *view = m_state ? m_state->paramsView() : nullptr;
+    if (!view)
+        return kNaN;
+    const float top = kTopMargin;
+    const float bottom = float(view->height() - 1) - kBottomMargin;
+    if (!(bottom > top))
+        return kNaN;
+    return (bottom - y) / (bottom - top);
+}
+
 QList<float> FacePOperation::getTempValue(const QList<float> &times) const
 {
-    return QList<float>(times.size(), 0.f);
+    switch (m_strokeKind) {
+    case SK_EnvelopeLine:
+        return m_envelopeLine.tempValues(times);
+    case SK_DirectLine:
+        return m_directLine.tempValues(times);
+    default:
+        return QList<float>(times.size(), kNaN);
+    }
 }

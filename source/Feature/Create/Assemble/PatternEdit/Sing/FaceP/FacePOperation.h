@@ -4,9 +4,11 @@
 #include <QPointF>
 
 #include <functional>
+#include <memory>
 
 #include "Component/Project/MetaParamInfo.h"
 #include "Component/Project/MetaRealParamInfo.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/FaceP/FaceP.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/FaceP/FacePDrawOperation.h"
 
 class QMouseEvent;
@@ -63,9 +65,19 @@ public:
     int strokeKind() const { return m_strokeKind; }
 
 private:
+    void eraseEnvelope(QMouseEvent *event);
+    void eraseDirect(QMouseEvent *event);
+    // Sets the stroke kind when the stroke can run; false leaves the operation idle.
+    bool startStroke(int kind, bool complete);
+    bool canMapHeight() const;
+    template<class T>
+    void pushLine(std::unique_ptr<FacePDrawCommand<T>> command);
+
     SingPatternEditState *m_state;
     std::function<void()> m_update;
     int m_strokeKind = 0;
+    // The front category at the last accepted press.
+    FaceP::Category m_strokeCategory = FaceP::PA_None;
     FacePDrawXY<MetaParamInfo> m_envelopeXY {this};
     FacePDrawXY<MetaRealParamInfo> m_directXY {this};
     FacePDrawX<MetaRealParamInfo> m_directX {this};

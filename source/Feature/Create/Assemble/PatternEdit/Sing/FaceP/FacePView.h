@@ -34,6 +34,10 @@ public:
     // The render of a category, null for one without.
     FacePBaseRender *renderOf(FaceP::Category category) const;
     FacePBreathRender *breathRender() const { return m_breathRender; }
+    // 0 up to a 15-px beat, 1 from a 45-px beat on, linear between.
+    static double opacityForBeatWidth(double beatWidth);
+    bool isMiddleDragging() const { return m_middleDragging; }
+    int dragAnchorTick() const { return m_dragAnchorTick; }
 
     QSize sizeHint() const override;
 
@@ -51,6 +55,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    FacePBaseRender *frontRender() const;
+
     QPointer<SingPatternEditState> m_state;
     FacePEnergyRender *m_energyRender = nullptr;
     FacePBreathRender *m_breathRender = nullptr;

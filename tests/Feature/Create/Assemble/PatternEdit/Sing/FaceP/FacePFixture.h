@@ -35,8 +35,8 @@ inline void PrintTo(const FacePSnapshot &snapshot, std::ostream *os)
 // panel under it, sharing its state: one sing pattern at global tick 1920 (2 s) holding
 // la 60 at 480..960, la 62 at 1440..1920, la 62 at 1920..2400 and la 64 at 3360..4320
 // (pattern ticks). Predictions over the whole pattern: breathiness 0.4, falsetto 0.3,
-// tension 0.5, energy 0.6; the default pitch follows each note, and 1500..1600 has none, so
-// it sings unvoiced. The roll is 1200 x 500 at a fixed zoom (960 ticks = 192 px, a beat 96 px),
+// tension 0.5, energy 0.6; the default pitch follows each note; 1500..1600 is sung unvoiced
+// (the user's voicing). The roll is 1200 x 500 at a fixed zoom (960 ticks = 192 px, a beat 96 px),
 // scrolled to its left end; the panel's view is 1200 x 124 and shares the roll's x axis (panel x = roll viewport x).
 // The breath limits are the configuration's: min 0.2 s, max 1.2 s, default 0.3 s, gap 3 s.
 // Undo stack emptied around each test; a failed logging assertion fails it.
@@ -81,7 +81,9 @@ protected:
             const float to = timeOf(note->pos() + note->dur());
             p->setDefaultPitch({QPointF(from, note->pitch()), QPointF(to, note->pitch())}, from, to);
         }
-        p->clearDefaultPitch(timeOf(kUnvoicedFrom), timeOf(kUnvoicedTo));
+        // Vowels count as voiced whatever the default pitch: the user's voicing decides.
+        p->setUserPitch({QPointF(timeOf(kUnvoicedFrom), 0.0), QPointF(timeOf(kUnvoicedTo), 0.0)});
+        p->setVUV(timeOf(kUnvoicedFrom), timeOf(kUnvoicedTo), false);
 
         m_view->show();
         m_view->setScaleX(6);

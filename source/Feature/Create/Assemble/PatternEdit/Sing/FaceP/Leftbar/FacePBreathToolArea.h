@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class ColorButton;
+class QFrame;
 class SingPatternEditState;
 
 // The breath tools left of the parameter view: one tall button that adds breaths before
@@ -28,5 +29,6 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    QFrame *m_frame = nullptr;
     ColorButton *m_button = nullptr;
 };

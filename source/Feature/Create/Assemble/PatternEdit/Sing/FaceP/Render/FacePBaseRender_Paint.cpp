@@ -1,28 +1,568 @@
 #include "Feature/Create/Assemble/PatternEdit/Sing/FaceP/Render/FacePBaseRender.h"
 
-// Skeleton bodies; the painting slice replaces them.
+#include <QCursor>
+#include <QFont>
+#include <QPainter>
 
-void FacePBaseRender::correctColor() { }
-void FacePBaseRender::drawParam(
-    QPainter *, const QRect &, FaceP::Category, FaceP::Category, FaceP::FacePEditMode)
-{ }
-void FacePBaseRender::drawEnvelope(QPainter *, const QRect &, CurveSource, ValueToY, QColor) { }
-void FacePBaseRender::drawArea(QPainter *, const QRect &, CurveSource, ValueToY, QColor) { }
-void FacePBaseRender::drawReal(QPainter *, const QRect &, CurveSource, CurveSource, ValueToY) { }
-void FacePBaseRender::drawNoteLine(QPainter *, const QRect &, const std::shared_ptr<SingPattern> &)
-{ }
-void FacePBaseRender::drawUser(QPainter *, const QRect &, CurveSource, ValueToY) { }
-void FacePBaseRender::drawRealGrid(QPainter *, const QRect &) { }
-void FacePBaseRender::drawEnvelopeGrid(QPainter *, const QRect &, FaceP::Category) { }
-void FacePBaseRender::drawGridLine(QPainter *, const QRect &, float, const QString &) { }
-void FacePBaseRender::drawWarning(QPainter *, const QRect &, FaceP::Category) { }
-void FacePBaseRender::drawWarningLine(QPainter *, const QRect &, float) { }
-QList<unsigned int> FacePBaseRender::generateGradient(int, QColor, QColor) { return {}; }
-void FacePBaseRender::fillBelowCurve(unsigned int *, int, int, int, int, const QList<float> &,
-    const std::function<unsigned int(int)> &)
-{ }
-QList<QList<QPointF>> FacePBaseRender::splitPointRuns(
-    const QList<QPointF> &, const std::function<bool(int)> &)
+#include <algorithm>
+#include <cmath>
+
+#include "Base/Utils/Math/MathUtils.h"
+#include "Base/Utils/Paint/PaintUtils.h"
+#include "Base/Utils/Rasterizer/Pixels.h"
+#include "Base/Utils/Rasterizer/PixelsImage.h"
+#include "Component/Project/Pattern/SingPattern.h"
+#include "Component/Project/Project.h"
+#include "Component/Project/SingNote.h"
+#include "Component/Project/Track/SingTrack.h"
+#include "Component/Service/Synthesis/SingingVoiceSynthesis/QOVSequenceFile.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/FaceP/FacePView.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/SingPatternEditState/SingPatternEditState.h"
+#include "Test/Unit/TestConfigs.h"
+#include "Test/Unit/TestManager.h"
+
+namespace {
+
+double deviceRatioOf(const QPainter *painter)
 {
-    return {};
+    const QPaintDevice *device = painter ? painter->device() : nullptr;
+    const double dpr = device ? device->devicePixelRatioF() : 1.0;
+    return dpr > 0 ? dpr : 1.0;
+}
+
+// Global seconds of the sample positions. computeTimeX works on whole pixels, so the device
+// columns of one logical pixel share one lookup.
+QList<float> timesAt(SingPatternEditState *state, const QList<double> &xs)
+{
+    QList<float> times;
+    times.reserve(xs.size());
+    int lastPixel = 0;
+    float lastTime = 0;
+    bool have = false;
+    for (double x : xs) {
+        const int pixel = int(x);
+        if (!have || pixel != lastPixel) {
+            lastPixel = pixel;
+            lastTime = state->computeTimeX(float(x));
+            have = true;
+        }
+        times.append(lastTime);
+    }
+    return times;
+}
+
+// One sample per logical pixel: left .. right - 1.
+QList<double> logicalSamples(const QRect &rect)
+{
+    QList<double> xs;
+    xs.reserve(std::max(0, rect.right() - rect.left()));
+    for (int x = rect.left(); x < rect.right(); ++x)
+        xs.append(double(x));
+    return xs;
+}
+
+// One sample per device pixel, stepping by 1 / dpr from left while before right.
+QList<double> deviceSamples(const QRect &rect, double dpr)
+{
+    QList<double> xs;
+    const double step = 1.0 / dpr;
+    xs.reserve(std::max(0, int((rect.right() - rect.left()) * dpr) + 1));
+    for (double x = rect.left(); x < rect.right(); x += step)
+        xs.append(x);
+    return xs;
+}
+
+// The transparent buffer the areas are rasterised into, one pixel per device pixel of rect,
+// with the curve band's device rows.
+struct AreaBuffer
+{
+    Pixels pixels;
+    int width = 0;
+    int height = 0;
+    int bandTop = 0;
+    int bandHeight = 0;
+    int bandBottom = 0;
+};
+
+AreaBuffer areaBufferFor(const QRect &rect, double dpr)
+{
+    AreaBuffer buffer;
+    buffer.width = std::max(0, int((rect.right() - rect.left() + 1) * dpr));
+    buffer.height = std::max(0, int((rect.bottom() - rect.top() + 1) * dpr));
+    buffer.pixels = PaintUtils::generatePixels(buffer.width, buffer.height, 0u);
+    buffer.bandTop = int((rect.top() + 5) * dpr);
+    buffer.bandHeight = int((rect.bottom() - rect.top() - 9) * dpr);
+    buffer.bandBottom = buffer.bandTop + buffer.bandHeight;
+    return buffer;
+}
+
+void drawAreaBuffer(QPainter *painter, const QRect &rect, AreaBuffer &buffer)
+{
+    if (buffer.width <= 0 || buffer.height <= 0)
+        return;
+    const PixelsImage image(std::move(buffer.pixels));
+    painter->drawImage(QRect(rect.left(), rect.top(), rect.right() - rect.left() + 1,
+                           rect.bottom() - rect.top() + 1),
+        image.image());
+}
+
+QList<float> deviceRows(const QList<float> &values, const FacePBaseRender::ValueToY &toY, double dpr)
+{
+    QList<float> rows;
+    rows.reserve(values.size());
+    for (float v : values)
+        rows.append(float(toY(v) * dpr));
+    return rows;
+}
+
+bool antiAliasingAllowed()
+{
+    const TestConfigs *configs = TestManager::instance()->configs();
+    return !configs || configs->antiAliasing();
+}
+
+// A polyline through the points, broken where a point has no value.
+void drawDefinedRuns(QPainter *painter, const QList<QPointF> &points, const QColor &color)
+{
+    QList<QPointF> run;
+    for (const QPointF &p : points) {
+        if (std::isnan(p.y())) {
+            if (run.size() > 1)
+                PaintUtils::drawSolidLine(painter, run, color, 1.5f);
+            run.clear();
+            continue;
+        }
+        run.append(p);
+    }
+    if (run.size() > 1)
+        PaintUtils::drawSolidLine(painter, run, color, 1.5f);
+}
+
+} // namespace
+
+// ---- colours -------------------------------------------------------------------------------
+
+void FacePBaseRender::correctColor()
+{
+    const std::shared_ptr<SingTrack> track = state() ? state()->currTrack() : nullptr;
+    if (!track)
+        return;
+    const QColor main = track->getColor();
+    const QColor sub = track->getSubColor();
+    m_envelopeDimColor = MathUtils::Alpha(main, 0.3f);
+    m_envelopeColor = main;
+    m_finalAreaColor = MathUtils::Alpha(main, 0.2f);
+    m_voicedTopColor = MathUtils::Alpha(main, 1.0f);
+    m_voicedBottomColor = MathUtils::Alpha(main, 0.1f);
+    m_unvoicedTopColor = MathUtils::Alpha(sub, 0.5f);
+    m_unvoicedBottomColor = MathUtils::Alpha(sub, 0.1f);
+    m_onsetLineColor = MathUtils::Alpha(main, 0.5f);
+    m_noteStartLineColor = MathUtils::Alpha(main, 0.1f);
+}
+
+// ---- the whole paint -----------------------------------------------------------------------
+
+void FacePBaseRender::drawParam(QPainter *painter, const QRect &rect, FaceP::Category front,
+    FaceP::Category watched, FaceP::FacePEditMode mode)
+{
+    SingPatternEditState *s = state();
+    const std::shared_ptr<SingPattern> pattern = s ? s->currPattern() : nullptr;
+    if (!painter || !pattern)
+        return;
+    correctColor();
+
+    const ValueToY direct2Y = getDirect2Y(rect);
+    const ValueToY envelope2Y = getEnvelop2Y(front, rect);
+    const CurveSource watchedFinal = watched == front ? CurveSource() : getFinalParam(watched);
+    ValueToY labelMap;
+
+    if (mode == FaceP::PM_Envelop) {
+        const CurveSource envelope = getEnvelope(front);
+        const CurveSource final = getFinalParam(front);
+        if (watchedFinal)
+            drawArea(painter, rect, watchedFinal, direct2Y, m_watchedEnvelopeColor);
+        if (final)
+            drawArea(painter, rect, final, direct2Y, m_finalAreaColor);
+        drawNoteLine(painter, rect, pattern);
+        if (envelope && envelope2Y)
+            drawEnvelope(painter, rect, envelope, envelope2Y, m_envelopeColor);
+        drawEnvelopeGrid(painter, rect, front);
+        labelMap = envelope2Y;
+    } else if (mode == FaceP::PM_Direct) {
+        const CurveSource envelope = getEnvelope(front);
+        const CurveSource final = getFinalParam(front);
+        const CurveSource direct = getUserParam(front);
+        if (envelope && envelope2Y)
+            drawEnvelope(painter, rect, envelope, envelope2Y, m_envelopeDimColor);
+        if (watchedFinal)
+            drawArea(painter, rect, watchedFinal, direct2Y, m_watchedDirectColor);
+        if (final)
+            drawReal(painter, rect, final, direct, direct2Y);
+        drawNoteLine(painter, rect, pattern);
+        if (direct)
+            drawUser(painter, rect, direct, direct2Y);
+        drawRealGrid(painter, rect);
+        labelMap = direct2Y;
+    }
+
+    drawWarning(painter, rect, front);
+
+    FacePView *view = s->paramsView();
+    if (!labelMap || !view)
+        return;
+    const QPoint p = view->mapFromGlobal(QCursor::pos());
+    const FaceP::FacePEditTool tool = s->paramsEditTool();
+    const bool toolShowsValue
+        = tool == FaceP::PT_Line || tool == FaceP::PT_Pen || tool == FaceP::PT_Carbon;
+    if (!toolShowsValue || !(m_pressed || rect.contains(p)))
+        return;
+    const bool carbon = tool == FaceP::PT_Carbon;
+    const float value = currentValue(p, !carbon);
+    if (std::isnan(value))
+        return;
+    // The brush reads the curve's own value; in direct mode users see values tenfold.
+    const float shown = carbon && mode == FaceP::PM_Direct ? value * 10.0f : value;
+    const float y = carbon ? labelMap(value) : float(p.y());
+    if (std::isnan(y))
+        return;
+    const int gap = carbon ? 19 : 35;
+    const int yi = int(y);
+    const QPoint corner(p.x(), yi > gap ? yi - gap : yi + 6);
+    const QRect box(corner, QPoint(corner.x() + 25, corner.y() + 12));
+    QFont font;
+    font.setPixelSize(11);
+    painter->setFont(font);
+    painter->setBrush(Qt::NoBrush);
+    painter->setPen(m_pressed ? Qt::white : Qt::gray);
+    painter->drawText(box, Qt::AlignCenter, QString::number(shown, 'f', 2));
+    if (carbon) {
+        painter->setBrush(Qt::white);
+        painter->setPen(Qt::NoPen);
+        painter->drawEllipse(QRectF(p.x() - 2.5, yi - 2.5, 5, 5));
+    }
+}
+
+// ---- layers --------------------------------------------------------------------------------
+
+void FacePBaseRender::drawEnvelope(
+    QPainter *painter, const QRect &rect, CurveSource source, ValueToY toY, QColor color)
+{
+    if (!painter || !source || !toY || !state())
+        return;
+    painter->setRenderHint(
+        QPainter::Antialiasing, m_view && m_view->opacity() == 1.0 && antiAliasingAllowed());
+    const QList<double> xs = logicalSamples(rect);
+    const QList<float> values = source(timesAt(state(), xs));
+    QList<QPointF> points;
+    points.reserve(xs.size());
+    for (qsizetype i = 0; i < xs.size() && i < values.size(); ++i)
+        points.append(QPointF(xs.at(i), toY(values.at(i))));
+    drawDefinedRuns(painter, points, color);
+}
+
+void FacePBaseRender::drawArea(
+    QPainter *painter, const QRect &rect, CurveSource source, ValueToY toY, QColor color)
+{
+    if (!painter || !source || !toY || !state())
+        return;
+    const double dpr = deviceRatioOf(painter);
+    const QList<float> values = source(timesAt(state(), deviceSamples(rect, dpr)));
+    const QList<float> rows = deviceRows(values, toY, dpr);
+    AreaBuffer buffer = areaBufferFor(rect, dpr);
+    if (buffer.width <= 0 || buffer.height <= 0)
+        return;
+    const unsigned int argb = color.rgba();
+    fillBelowCurve(buffer.pixels.qRgb(), buffer.width, buffer.height, 0, buffer.bandBottom, rows,
+        [argb](int) { return argb; });
+    drawAreaBuffer(painter, rect, buffer);
+}
+
+void FacePBaseRender::drawReal(
+    QPainter *painter, const QRect &rect, CurveSource final, CurveSource direct, ValueToY toY)
+{
+    SingPatternEditState *s = state();
+    const std::shared_ptr<SingPattern> pattern = s ? s->currPattern() : nullptr;
+    if (!painter || !final || !toY || !pattern)
+        return;
+    const double dpr = deviceRatioOf(painter);
+    const QList<float> times = timesAt(s, deviceSamples(rect, dpr));
+    QList<float> values = final(times);
+    if (direct)
+        applyUser(values, direct(times));
+    const QList<float> rows = deviceRows(values, toY, dpr);
+    const QList<bool> voiced = pattern->getVUV(times, pattern->pitchDeltaAnchors());
+
+    QList<QList<float>> runs
+        = splitIntoRuns(rows, [&voiced](int i) { return voiced.value(i, true); });
+    QList<int> firstColumns;
+    int column = int(rect.left() * dpr);
+    for (const QList<float> &run : std::as_const(runs)) {
+        firstColumns.append(column);
+        column += int(run.size());
+    }
+    for (qsizetype i = 0; i + 1 < runs.size(); ++i) {
+        if (!runs.at(i + 1).isEmpty())
+            runs[i].append(runs.at(i + 1).first());
+    }
+
+    AreaBuffer buffer = areaBufferFor(rect, dpr);
+    if (buffer.width <= 0 || buffer.height <= 0)
+        return;
+    const int h = buffer.bandHeight;
+    const int t0 = buffer.bandTop;
+    const QList<unsigned int> voicedGradient
+        = generateGradient(h, m_voicedTopColor, m_voicedBottomColor);
+    const QList<unsigned int> unvoicedGradient
+        = generateGradient(h, m_unvoicedTopColor, m_unvoicedBottomColor);
+    if (h <= 0)
+        return;
+    for (qsizetype i = 0; i < runs.size(); ++i) {
+        const QList<unsigned int> &gradient = i % 2 == 0 ? voicedGradient : unvoicedGradient;
+        fillBelowCurve(buffer.pixels.qRgb(), buffer.width, buffer.height, firstColumns.at(i),
+            buffer.bandBottom, runs.at(i), [&gradient, t0, h](int row) {
+                return gradient.at(std::min(std::max(row - t0, 0), h - 1));
+            });
+    }
+    drawAreaBuffer(painter, rect, buffer);
+}
+
+void FacePBaseRender::drawNoteLine(
+    QPainter *painter, const QRect &rect, const std::shared_ptr<SingPattern> &pattern)
+{
+    SingPatternEditState *s = state();
+    const double opacity = m_view ? m_view->opacity() : 1.0;
+    if (!painter || !pattern || !s || opacity == 0.0)
+        return;
+    m_onsetLineColor.setAlphaF(float(m_onsetLineColor.alphaF() * opacity));
+    m_noteStartLineColor.setAlphaF(float(m_noteStartLineColor.alphaF() * opacity));
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->setPen(Qt::NoPen);
+
+    const Project *project = Project::instance();
+    if (!project)
+        return;
+    const double tStart = s->computeTimeX(float(rect.left()));
+    const double tEnd = s->computeTimeX(float(rect.right()));
+    const double origin = double(pattern->pos());
+    const double lineBottom = rect.bottom() - rect.top() + 1;
+    const auto lineAt = [s, project, origin, lineBottom](int tick) {
+        const float x = s->computeRawX(float(project->pos2Time(origin + tick)));
+        return QLineF(x, 0, x, lineBottom);
+    };
+
+    QList<QLineF> onsetLines;
+    QList<QLineF> noteStartLines;
+    for (const std::shared_ptr<SingNote> &note : pattern->notes()) {
+        if (!note)
+            continue;
+        if (project->pos2Time(origin + note->endPos()) < tStart)
+            continue;
+        if (project->pos2Time(origin + note->startPos()) > tEnd)
+            break;
+        if (note->brLen() > note->headCLen())
+            onsetLines.append(lineAt(note->brPos()));
+        if (note->headCLen() > 0)
+            noteStartLines.append(lineAt(note->pos()));
+        onsetLines.append(lineAt(note->cPos()));
+    }
+    PaintUtils::setPenForDrawLine(painter, m_onsetLineColor, Qt::transparent, 1.0);
+    painter->drawLines(onsetLines);
+    PaintUtils::setPenForDrawLine(painter, m_noteStartLineColor, Qt::transparent, 1.0);
+    painter->drawLines(noteStartLines);
+}
+
+void FacePBaseRender::drawUser(QPainter *painter, const QRect &rect, CurveSource direct, ValueToY toY)
+{
+    SingPatternEditState *s = state();
+    const std::shared_ptr<SingPattern> pattern = s ? s->currPattern() : nullptr;
+    const double opacity = m_view ? m_view->opacity() : 1.0;
+    if (!painter || !direct || !toY || !pattern || opacity == 0.0)
+        return;
+    painter->setRenderHint(QPainter::Antialiasing, opacity == 1.0 && antiAliasingAllowed());
+    QColor color = m_userColor;
+    color.setAlphaF(float(color.alphaF() * opacity));
+
+    const QList<double> xs = logicalSamples(rect);
+    const QList<float> times = timesAt(s, xs);
+    const QList<float> u = direct(times);
+    const QList<bool> voiced = pattern->getVUV(times, pattern->pitchDeltaAnchors());
+    const QList<QList<float>> runs
+        = splitIntoRuns(u, [&u](int i) { return !std::isnan(u.at(i)); });
+
+    qsizetype o = 0;
+    for (qsizetype r = 0; r < runs.size(); o += runs.at(r).size(), ++r) {
+        if (r % 2 != 0)
+            continue;
+        const QList<float> &run = runs.at(r);
+        QList<QPointF> points;
+        points.reserve(run.size());
+        for (qsizetype k = 0; k < run.size() && o + k < xs.size(); ++k)
+            points.append(QPointF(xs.at(o + k), toY(run.at(k))));
+        QList<QList<QPointF>> pieces = splitPointRuns(
+            points, [&voiced, o](int i) { return voiced.value(o + i, true); });
+        for (qsizetype i = 0; i + 1 < pieces.size(); ++i) {
+            if (!pieces.at(i + 1).isEmpty())
+                pieces[i].append(pieces.at(i + 1).first());
+        }
+        for (qsizetype i = 0; i < pieces.size(); ++i) {
+            if (pieces.at(i).size() < 2)
+                continue;
+            if (i % 2 == 0)
+                PaintUtils::drawSolidLine(painter, pieces.at(i), color, 1.5f);
+            else
+                PaintUtils::drawDashLine(painter, pieces.at(i), color, 1.5f, 2.0f, 2.0f);
+        }
+    }
+}
+
+// ---- grids and warnings ---------------------------------------------------------------------
+
+void FacePBaseRender::drawRealGrid(QPainter *painter, const QRect &rect)
+{
+    if (!painter)
+        return;
+    const ValueToY toY = getDirect2Y(rect);
+    for (int step = 0; step <= 5; ++step)
+        drawGridLine(painter, rect, toY(float(step) * 0.2f), QString::number(step * 2));
+}
+
+void FacePBaseRender::drawEnvelopeGrid(QPainter *painter, const QRect &rect, FaceP::Category category)
+{
+    const ValueToY toY = getEnvelop2Y(category, rect);
+    if (!painter || !toY)
+        return;
+    const auto [lo, hi] = FaceP::envelopeRange(category);
+    for (float value : {lo, FaceP::defaultEnvelope(category), hi}) {
+        if (std::isnan(value))
+            continue;
+        drawGridLine(painter, rect, toY(value),
+            QString::number(value, 'g', 6) + QChar(0x00D7));
+    }
+}
+
+void FacePBaseRender::drawGridLine(QPainter *painter, const QRect &rect, float y, const QString &text)
+{
+    if (!painter || std::isnan(y))
+        return;
+    QFont font;
+    font.setPixelSize(9);
+    painter->setFont(font);
+    painter->setPen(m_gridTextColor);
+    const int top = int(y - 5);
+    painter->drawText(QRect(QPoint(rect.left() + 4, top), QPoint(rect.left() + 23, top + 9)),
+        Qt::AlignLeft | Qt::AlignVCenter, text);
+    PaintUtils::drawSolidLine(
+        painter, QPointF(rect.left(), y), QPointF(rect.right(), y), m_gridLineColor, 1.0f);
+}
+
+void FacePBaseRender::drawWarning(QPainter *painter, const QRect &rect, FaceP::Category category)
+{
+    if (!painter)
+        return;
+    const ValueToY toY = getDirect2Y(rect);
+    const auto [low, high] = FaceP::warningRange(category);
+    for (float bound : {low, high}) {
+        if (!std::isnan(bound))
+            drawWarningLine(painter, rect, toY(bound));
+    }
+}
+
+void FacePBaseRender::drawWarningLine(QPainter *painter, const QRect &rect, float y)
+{
+    if (!painter || std::isnan(y))
+        return;
+    PaintUtils::drawDashLine(
+        painter, QPointF(rect.left(), y), QPointF(rect.right(), y), m_warningColor, 1.0f, 2.0f, 2.0f);
+}
+
+// ---- rasterising -----------------------------------------------------------------------------
+
+QList<unsigned int> FacePBaseRender::generateGradient(int count, QColor from, QColor to)
+{
+    QList<unsigned int> gradient;
+    if (count <= 0)
+        return gradient;
+    gradient.reserve(count);
+    for (int i = 0; i < count; ++i)
+        gradient.append(MathUtils::LineLerp(from, to, float(i) / float(count)).rgba());
+    return gradient;
+}
+
+void FacePBaseRender::fillBelowCurve(unsigned int *pixels, int width, int height, int firstColumn,
+    int bottomRow, const QList<float> &ys, const std::function<unsigned int(int)> &colorOfRow)
+{
+    if (!pixels || width <= 0 || height <= 0 || !colorOfRow)
+        return;
+    const qsizetype n = std::min<qsizetype>(qsizetype(width) - firstColumn, ys.size());
+    if (n < 2)
+        return;
+    const int limit = std::min(bottomRow, height);
+    const float limitF = float(limit);
+    const auto set = [pixels, width](int column, int row, unsigned int argb) {
+        pixels[qsizetype(row) * width + column] = argb;
+    };
+
+    for (qsizetype k = 0; k + 1 < n; ++k) {
+        const int c = firstColumn + int(k);
+        if (c < 0)
+            continue;
+        float a = ys.at(k);
+        float b = ys.at(k + 1);
+        // No value on the left: nothing to fill. No value on the right: hold the left height.
+        if (std::isnan(a)) {
+            for (int row = 0; row < limit; ++row)
+                set(c, row, MathUtils::Alpha(colorOfRow(row), 0.0f));
+            continue;
+        }
+        if (std::isnan(b))
+            b = a;
+        const float top = std::min(a, b);
+        const float bottom = std::max(a, b);
+        const float span = bottom - top;
+        if (top >= limitF)
+            continue;
+
+        int row = 0;
+        // Truncation toward zero; anything at or above -1 row starts at the top edge.
+        const int t = top > -1.0f ? int(top) : -1;
+        if (t >= 0) {
+            if (bottom < float(t + 1)) {
+                const float coverage = 1.0f - ((top - t) + (bottom - t)) * 0.5f;
+                set(c, t, MathUtils::Alpha(colorOfRow(t), coverage));
+            } else {
+                const float coverage = (t + 1 - top) * (t + 1 - top) * 0.5f / span;
+                set(c, t, MathUtils::Alpha(colorOfRow(t), coverage));
+            }
+            row = t + 1;
+        }
+        const float slopedEnd = std::min(bottom - 1.0f, limitF);
+        for (; float(row) < slopedEnd; ++row)
+            set(c, row, MathUtils::Alpha(colorOfRow(row), (row + 0.5f - top) / span));
+        const float partialEnd = std::min(bottom, limitF);
+        for (; float(row) < partialEnd; ++row) {
+            const float rest = bottom - row;
+            set(c, row, MathUtils::Alpha(colorOfRow(row), 1.0f - rest * rest * 0.5f / span));
+        }
+        for (; row < limit; ++row)
+            set(c, row, colorOfRow(row));
+    }
+}
+
+QList<QList<QPointF>> FacePBaseRender::splitPointRuns(
+    const QList<QPointF> &points, const std::function<bool(int)> &predicate)
+{
+    QList<QList<QPointF>> runs;
+    if (points.isEmpty() || !predicate)
+        return runs;
+    runs.emplaceBack();
+    bool holds = true;
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        const bool now = predicate(int(i));
+        if (now != holds) {
+            runs.emplaceBack();
+            holds = now;
+        }
+        runs.last().append(points.at(i));
+    }
+    return runs;
 }

@@ -3,7 +3,11 @@
 #include <QList>
 #include <QPointF>
 
+#include <memory>
+
 #include "Feature/Create/Assemble/PatternEdit/Sing/FaceP/Render/FacePBaseRender.h"
+
+class SingNote;
 
 // The breath marks before the notes: painted slots and breaths, selection, click-to-add,
 // dragging a breath's start, deleting the selected ones; one undo step per change.
@@ -30,10 +34,25 @@ public:
     int hoverIndex() const { return m_hoverIndex; }
 
 private:
+    // Global seconds of a pattern tick.
+    double tickTime(int patternTick) const;
+    // Where the breath of note i may begin at the earliest: the previous note's end, or the
+    // pattern's start for the first note, so breaths stay inside the pattern.
+    double prevEndTime(int noteIndex) const;
+    // The note of index i when it still names one of the current pattern's notes.
+    std::shared_ptr<SingNote> noteAt(int noteIndex) const;
+    void setBreathSelection(bool selected, const std::shared_ptr<SingNote> &only = {});
+    // A drag whose note or pattern is gone: the live length goes back, nothing is pushed.
+    bool dragIsStale() const;
+    void updateCursor();
+
     QList<QPointF> m_brRanges;
     QList<int> m_brNoteIndexes;
     bool m_dragging = false;
     int m_dragIndex = 0;
     int m_hoverIndex = -1;
     int m_dragStartBrLen = 0;
+    // What the drag began on, to tell a stale index from a live one.
+    std::weak_ptr<SingNote> m_dragNote;
+    std::weak_ptr<SingPattern> m_dragPattern;
 };

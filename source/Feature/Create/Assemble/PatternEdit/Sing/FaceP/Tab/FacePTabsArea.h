@@ -9,6 +9,7 @@
 
 class FacePTabControl;
 class FacePTabFoldControl;
+class QHBoxLayout;
 class SingPatternEditState;
 class WidgetDprChangeDetector;
 
@@ -26,8 +27,10 @@ public:
     FaceP::Category currParameter() const;
     FaceP::Category watchingParameter() const;
     bool isParameterChanged(FaceP::Category param) const;
+    // Follows the current pattern's synthesis group; nothing without a pattern or group.
     void updateDirtyParam();
     const QList<FacePTabControl *> &tabs() const { return m_tabs; }
+    // The first tab showing the category's name; null for a category without a tab.
     FacePTabControl *tabOf(FaceP::Category param) const;
     FacePTabFoldControl *foldControl() const { return m_foldControl; }
 
@@ -53,6 +56,9 @@ private slots:
     void updateDirty(SVSDirtyType param);
 
 private:
+    FacePTabControl *addTab(FaceP::Category param, QHBoxLayout *layout);
+    void onWatchingStateToggled(FacePTabControl *tab, bool shouldWatch);
+
     QPointer<SingPatternEditState> m_state;
     QList<FacePTabControl *> m_tabs;
     FacePTabFoldControl *m_foldControl = nullptr;

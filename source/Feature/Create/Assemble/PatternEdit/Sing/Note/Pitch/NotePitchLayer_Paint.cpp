@@ -9,6 +9,7 @@
 #include "Base/Utils/Paint/PaintUtils.h"
 #include "Component/Project/Pattern/SingPattern.h"
 #include "Feature/Create/Assemble/Common/ScaleCalculator/RIRPianoScaleYAxisCalculator.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/FaceP/Render/FacePBaseRender.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/SingPatternEditState/SingPatternEditState.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/View/SingPatternEditView.h"
 #include "Test/Unit/TestConfigs.h"
@@ -202,23 +203,18 @@ void NotePitchLayer::drawPitch(QPainter *painter, QColor colour, const ValuesFun
 
             // Alternating pieces, voiced first (possibly empty); each but the last takes the
             // next piece's first point so they meet.
-            bool pieceVoiced = true;
-            int from = 0;
-            while (from < m) {
-                int to = from;
-                while (to < m && flags.at(o + to) == pieceVoiced)
-                    ++to;
-                QList<QPointF> piece = points.mid(from, to - from);
-                if (to < m)
-                    piece.append(points.at(to));
+            const QList<QList<QPointF>> pieces = FacePBaseRender::splitPointRuns(
+                points, [&flags, o](int i) { return flags.at(o + i); });
+            for (qsizetype i = 0; i < pieces.size(); ++i) {
+                QList<QPointF> piece = pieces.at(i);
+                if (i + 1 < pieces.size())
+                    piece.append(pieces.at(i + 1).first());
                 // A dash pattern runs along the length, which simplifying keeps.
                 piece = simplified(piece, kSimplifyTolerancePx);
-                if (pieceVoiced)
+                if (i % 2 == 0)
                     PaintUtils::drawSolidLine(painter, piece, colour, 1.5f);
                 else
                     PaintUtils::drawDashLine(painter, piece, colour, 1.5f, 2.0f, 2.0f);
-                from = to;
-                pieceVoiced = !pieceVoiced;
             }
         }
         o = end;

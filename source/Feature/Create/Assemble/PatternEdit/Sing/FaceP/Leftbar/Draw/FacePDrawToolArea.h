@@ -37,5 +37,13 @@ signals:
     void editToolChanged(FaceP::FacePEditMode mode, FaceP::FacePEditTool tool);
 
 private:
+    struct Form;
+
+    void buildForm();
+    void onModeButtonClicked(QAbstractButton *button);
+    void onToolButtonToggled(bool checked);
+    static void clickToolIn(QButtonGroup *group, FaceP::FacePEditTool tool);
+
+    Form *m_form = nullptr;
     FaceP::FacePEditModes m_supportedModes {FaceP::PM_Envelop | FaceP::PM_Direct};
 };
