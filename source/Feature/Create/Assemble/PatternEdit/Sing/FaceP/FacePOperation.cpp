@@ -31,14 +31,15 @@ enum StrokeKind {
     SK_DirectLine = 7,
 };
 
-// A segment cut to the ticks the curve stores. The pattern's readers pad a range past the
-// curve's end, and writing such a segment back would lengthen every curve of the pattern,
-// which no undo takes back.
+// A segment cut to the ticks the curve stores. The pattern's readers pad a range before the
+// pattern's start and past the curve's end; writing the end back would lengthen every curve
+// of the pattern, which no undo takes back, and the ticks before the start would make steps
+// of strokes that changed nothing.
 MetaParamInfo cut(const MetaParamInfo &segment, int length)
 {
     const int from = std::max(segment.start(), 0);
     const int to = std::min(segment.end(), length);
-    if (from >= segment.start() && to >= segment.end())
+    if (from == segment.start() && to >= segment.end())
         return segment;
     const QList<float> values
         = to > from ? segment.data().mid(from - segment.start(), to - from) : QList<float>();
@@ -49,7 +50,7 @@ MetaRealParamInfo cut(const MetaRealParamInfo &segment, int length)
 {
     const int from = std::max(segment.start(), 0);
     const int to = std::min(segment.end(), length);
-    if (from >= segment.start() && to >= segment.end())
+    if (from == segment.start() && to >= segment.end())
         return segment;
     const bool any = to > from;
     const QList<float> values = any ? segment.data().mid(from - segment.start(), to - from)
@@ -358,6 +359,7 @@ void FacePOperation::onMouseUp(QMouseEvent *)
     default:
         break;
     }
+    m_strokeCategory = FaceP::PA_None;
 }
 
 template<class T>
@@ -378,7 +380,7 @@ SingPatternEditState *FacePOperation::state() const
 
 int FacePOperation::dirtyType() const
 {
-    // The category the stroke was pressed on, should the front change during the drag.
+    // During a stroke, the category it was pressed on, should the front change meanwhile.
     FaceP::Category c = m_strokeCategory;
     if (c == FaceP::PA_None && m_state)
         c = m_state->paramsFront();

@@ -76,7 +76,7 @@ private:
     SingPatternEditState *m_state;
     std::function<void()> m_update;
     int m_strokeKind = 0;
-    // The front category at the last accepted press.
+    // The front category at the press of the stroke in progress; PA_None when idle.
     FaceP::Category m_strokeCategory = FaceP::PA_None;
     FacePDrawXY<MetaParamInfo> m_envelopeXY {this};
     FacePDrawXY<MetaRealParamInfo> m_directXY {this};

@@ -220,6 +220,10 @@ void FacePBreathRender::onMouseDown(QMouseEvent *event)
         QOV_LOG_WARN << "err: nullptr. Failed to get SINGPATTERNPTR.";
         return;
     }
+    // A second button during a drag would restart it from the live length, and the step
+    // pushed at the release could no longer undo the whole drag.
+    if (m_dragging)
+        return;
     const float x = float(event->position().x());
 
     if (m_hoverIndex != -1) {
@@ -369,12 +373,10 @@ void FacePBreathRender::deleteSelectedBr()
         return;
     }
     QList<FacePBreathCommand::BrChangeInfo> changes;
-    bool deselected = false;
     for (const auto &note : pattern->notes()) {
         if (!note->breathSelected())
             continue;
         note->setBreathSelected(false);
-        deselected = true;
         if (note->brLen() == 0)
             continue;
         changes.append(FacePBreathCommand::BrChangeInfo(note, note->brLen(), 0));
@@ -384,8 +386,7 @@ void FacePBreathRender::deleteSelectedBr()
     // An empty step would only clutter the history.
     if (!changes.isEmpty())
         state()->undoStack()->push(new FacePBreathCommand(state(), changes));
-    if (deselected)
-        emit state()->breathSelectionChanged();
+    emit state()->breathSelectionChanged();
 }
 
 void FacePBreathRender::selectAllBr()

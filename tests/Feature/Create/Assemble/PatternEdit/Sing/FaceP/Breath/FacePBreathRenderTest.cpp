@@ -354,6 +354,26 @@ TEST_F(FacePBreathTest, DragReleasedAtItsStartLengthPushesNothing)
     EXPECT_EQ(undo()->count(), 0);
 }
 
+// A second button during a drag must not restart it from the live length: the one step
+// still undoes the whole drag.
+TEST_F(FacePBreathTest, SecondButtonDuringDragKeepsItsStartLength)
+{
+    note(3)->setBrLen(288);
+    paintBreaths();
+    const FacePSnapshot start = snapshot();
+    const QPoint edge(breathEdgeX(3), midY());
+    moveTo(edge);
+    press(edge);
+    const QPoint moved(xAt(3000), midY());
+    moveTo(moved);
+    ASSERT_NE(note(3)->brLen(), 288);
+    press(moved, Qt::RightButton);
+    release(moved, Qt::RightButton);
+    release(moved);
+    EXPECT_FALSE(render()->isDragging());
+    expectOneStep(start, 0);
+}
+
 TEST_F(FacePBreathTest, EdgeGripIsFourPixelsEachSide)
 {
     note(3)->setBrLen(480);
@@ -468,9 +488,11 @@ TEST_F(FacePBreathTest, DeleteWithoutSelectionPushesNothing)
 {
     note(3)->setBrLen(240);
     const FacePSnapshot start = snapshot();
+    QSignalSpy selection(m_state.get(), &SingPatternEditState::breathSelectionChanged);
     render()->deleteSelectedBr();
     EXPECT_EQ(undo()->count(), 0);
     EXPECT_EQ(snapshot(), start);
+    EXPECT_EQ(selection.count(), 1);
 }
 
 TEST_F(FacePBreathTest, SelectAllAndClearLeaveNotesWithoutBreathAlone)

@@ -227,6 +227,35 @@ TEST_F(FacePPanelTest, MiddleDragPansTheRollAndSwallowsTheWheel)
     EXPECT_TRUE(undo()->count() == 0) << "panning pushes nothing";
 }
 
+// High-resolution pointers give fractional positions: the pan takes the nearest pixel, halves
+// going right, so the anchor does not creep left by one pixel per drag.
+TEST_F(FacePPanelTest, MiddleDragRoundsFractionalPositions)
+{
+    use(FaceP::PA_Air);
+    const auto send = [this](QEvent::Type type, QPointF pos, Qt::MouseButton button,
+                          Qt::MouseButtons buttons) {
+        QMouseEvent event(
+            type, pos, panel()->mapToGlobal(pos), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(panel(), &event);
+    };
+    QSignalSpy align(m_state.get(), &SingPatternEditState::parameterViewAlignTickToXAsked);
+    const struct
+    {
+        double x;
+        int rounded;
+    } rows[] = {{700.5, 701}, {700.49, 700}, {400.5, 401}, {400.7, 401}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.x);
+        send(QEvent::MouseButtonPress, {row.x, 60}, Qt::MiddleButton, Qt::MiddleButton);
+        EXPECT_EQ(panel()->dragAnchorTick(), int(m_view->getTickForPaintX(row.rounded)));
+        align.clear();
+        send(QEvent::MouseMove, {row.x, 60}, Qt::NoButton, Qt::MiddleButton);
+        ASSERT_EQ(align.count(), 1);
+        EXPECT_EQ(align.at(0).at(1).toDouble(), row.rounded);
+        send(QEvent::MouseButtonRelease, {row.x, 60}, Qt::MiddleButton, Qt::NoButton);
+    }
+}
+
 TEST_F(FacePPanelTest, PinchZoomsTheRoll)
 {
     const double before = m_view->getPaintXForTick(kPatternPos + 960);

@@ -2,6 +2,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 
 #include <cmath>
@@ -396,6 +397,183 @@ TEST_P(FacePRenderPaintTest, NoteAndDirectLinesFadeWithTheViewsOpacity)
     const QImage hidden
         = paintPanel(FaceP::PA_Air, FaceP::PA_None, FaceP::PM_Direct, dpr, FaceP::PT_Pen, 0);
     EXPECT_EQ(alphaAt(hidden, xAt(1470), 38.7), 0);
+}
+
+TEST_P(FacePRenderPaintTest, NoteLinesFollowTheBreathAndConsonantRules)
+{
+    const double dpr = GetParam();
+    const auto first = pattern()->getNoteAt(0);  // breath longer than its consonant: all three
+    const auto second = pattern()->getNoteAt(1); // breath shorter than its consonant
+    const auto third = pattern()->getNoteAt(2);  // breath only
+    first->setBrLen(120);
+    first->setHeadConsonants({60});
+    second->setBrLen(30);
+    second->setHeadConsonants({60});
+    third->setBrLen(120);
+    third->setHeadConsonants({});
+    const QImage image = paintPanel(FaceP::PA_Air, FaceP::PA_None, FaceP::PM_Envelop, dpr);
+    const int trackAlpha = track()->getColor().alpha();
+    const int onset = int(trackAlpha * 0.5f);
+    const int noteStart = int(trackAlpha * 0.1f);
+    const auto lineAlpha = [&](int tick) {
+        const float x = m_state->computeRawX(
+            float(Project::instance()->pos2Time(double(pattern()->pos()) + tick)));
+        int best = 0;
+        for (int dx = -1; dx <= 1; ++dx)
+            best = std::max(best, alphaAt(image, std::floor(x) + dx, 15));
+        return best;
+    };
+    const struct
+    {
+        int tick;
+        int alpha;
+    } cases[] = {
+        {first->brPos(), onset},
+        {first->cPos(), onset},
+        {first->pos(), noteStart},
+        {second->pos() - 30, 0}, // no breath line
+        {second->cPos(), onset},
+        {second->pos(), noteStart},
+        {third->brPos(), onset},
+        {third->pos(), onset}, // the consonant line; no note-start line without consonants
+    };
+    for (const auto &c : cases)
+        EXPECT_NEAR(lineAlpha(c.tick), c.alpha, 1) << c.tick;
+}
+
+TEST_P(FacePRenderPaintTest, HeldButtonShowsAWhiteLabelAlsoOutsideThePanel)
+{
+    const double dpr = GetParam();
+    FacePBaseRender *r = render(FaceP::PA_Air);
+    const int x = xAt(700);
+    // A press without a mode starts no stroke, so only the held state changes.
+    use(FaceP::PA_Air, FaceP::PM_None, FaceP::PT_Pen);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(x, 62), QPointF(panel()->mapToGlobal(QPoint(x, 62))),
+        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    r->mousePressEvent(&press);
+    ASSERT_TRUE(r->isPressed());
+
+    const struct
+    {
+        int mouseY;
+        int boxTop;
+        QString text;
+    } cases[] = {{62, 27, QStringLiteral("5.00")}, {kViewHeight + 10, kViewHeight + 10 - 35, {}}};
+    for (const auto &c : cases) {
+        cursorAt(QPoint(x, c.mouseY));
+        const QString text = c.text.isEmpty()
+            ? QString::number(r->currentValue(QPoint(x, c.mouseY), true), 'f', 2)
+            : c.text;
+        const QImage plain
+            = paintPanel(FaceP::PA_Air, FaceP::PA_None, FaceP::PM_Direct, dpr, FaceP::PT_Eraser);
+        const QImage labelled
+            = paintPanel(FaceP::PA_Air, FaceP::PA_None, FaceP::PM_Direct, dpr, FaceP::PT_Pen);
+        const QRect box(x, c.boxTop, 26, 13);
+        const auto withText = [&](const QColor &pen) {
+            QImage expected = plain.copy();
+            QPainter painter(&expected);
+            QFont font;
+            font.setPixelSize(11);
+            painter.setFont(font);
+            painter.setPen(pen);
+            painter.drawText(box, Qt::AlignCenter, text);
+            painter.end();
+            return expected.copy(QRect(box.topLeft() * dpr, box.size() * dpr));
+        };
+        const QImage shown = labelled.copy(QRect(box.topLeft() * dpr, box.size() * dpr));
+        EXPECT_EQ(shown, withText(Qt::white)) << c.mouseY << " " << text.toStdString();
+        EXPECT_NE(shown, withText(Qt::gray)) << c.mouseY;
+    }
+
+    use(FaceP::PA_Air, FaceP::PM_None, FaceP::PT_Pen);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(x, 62),
+        QPointF(panel()->mapToGlobal(QPoint(x, 62))), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    r->mouseReleaseEvent(&release);
+    EXPECT_FALSE(r->isPressed());
+    EXPECT_EQ(undo()->count(), 0);
+}
+
+TEST_P(FacePRenderPaintTest, BrushLabelNearTheTopGoesBelowTheCurvePoint)
+{
+    const double dpr = GetParam();
+    setDirectAir(600, 800, 0.95f); // y 10.7: not below the 19 px gap
+    const int x = xAt(700);
+    cursorAt(QPoint(x, 60));
+    const QImage plain
+        = paintPanel(FaceP::PA_Air, FaceP::PA_None, FaceP::PM_Direct, dpr, FaceP::PT_Eraser);
+    const QImage brush
+        = paintPanel(FaceP::PA_Air, FaceP::PA_None, FaceP::PM_Direct, dpr, FaceP::PT_Carbon);
+    const QRect box(x, 10 + 6, 26, 13);
+    QImage expected = plain.copy();
+    {
+        QPainter painter(&expected);
+        QFont font;
+        font.setPixelSize(11);
+        painter.setFont(font);
+        painter.setPen(Qt::gray);
+        painter.drawText(box, Qt::AlignCenter, QStringLiteral("9.50"));
+    }
+    const QRect device(box.topLeft() * dpr, box.size() * dpr);
+    EXPECT_EQ(brush.copy(device), expected.copy(device));
+    EXPECT_EQ(pixelAt(brush, x, 10), QColor(Qt::white));
+}
+
+// Painting the grids equals painting their lines one by one with the expected labels.
+TEST_P(FacePRenderPaintTest, GridLabels)
+{
+    const double dpr = GetParam();
+    FacePBaseRender *r = render(FaceP::PA_Air);
+    ASSERT_TRUE(pattern());
+    r->correctColor();
+    const QRect rect = panel()->rect();
+    const auto blank = [&] {
+        QImage image(QSize(kViewWidth, kViewHeight) * dpr, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(dpr);
+        image.fill(Qt::transparent);
+        return image;
+    };
+    const QString x = QString(QChar(0x00D7));
+    const struct
+    {
+        FaceP::Category category;
+        QList<float> values;
+        QStringList labels;
+    } cases[] = {
+        {FaceP::PA_Air, {0.2f, 1, 2.5f}, {"0.2" + x, "1" + x, "2.5" + x}},
+        {FaceP::PA_Falsetto, {0.3f, 1, 3}, {"0.3" + x, "1" + x, "3" + x}},
+        {FaceP::PA_Tension, {0.3f, 1, 2.5f}, {"0.3" + x, "1" + x, "2.5" + x}},
+        {FaceP::PA_Energy, {0, 1, 2}, {"0" + x, "1" + x, "2" + x}},
+        {FaceP::PA_Formant, {-1, 0, 1}, {"-1" + x, "0" + x, "1" + x}},
+    };
+    for (const auto &c : cases) {
+        QImage grid = blank();
+        QImage expected = blank();
+        {
+            QPainter painter(&grid);
+            r->drawEnvelopeGrid(&painter, rect, c.category);
+        }
+        {
+            QPainter painter(&expected);
+            const auto toY = r->getEnvelop2Y(c.category, rect);
+            for (int i = 0; i < 3; ++i)
+                r->drawGridLine(&painter, rect, toY(c.values.at(i)), c.labels.at(i));
+        }
+        EXPECT_EQ(grid, expected) << c.category;
+    }
+
+    QImage real = blank();
+    QImage expected = blank();
+    {
+        QPainter painter(&real);
+        r->drawRealGrid(&painter, rect);
+    }
+    {
+        QPainter painter(&expected);
+        const auto toY = r->getDirect2Y(rect);
+        for (int i = 0; i <= 5; ++i)
+            r->drawGridLine(&painter, rect, toY(0.2f * i), QString::number(2 * i));
+    }
+    EXPECT_EQ(real, expected);
 }
 
 TEST_F(FacePRenderTest, WithoutAPatternNothingIsPainted)

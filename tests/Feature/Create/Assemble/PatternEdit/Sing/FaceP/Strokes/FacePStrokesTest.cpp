@@ -364,6 +364,41 @@ TEST_F(FacePStrokes, StrokePastTheCurvesEndKeepsTheirLength)
     }
 }
 
+// Before the pattern there is no curve: a stroke there leaves no step, one reaching into
+// the pattern records only the pattern's own ticks.
+TEST_F(FacePStrokes, StrokeBeforeThePatternStart)
+{
+    // The drag runs on left of the panel, where the times lie before the pattern.
+    ASSERT_LT(xAt(-30), 0);
+    const struct
+    {
+        Category category;
+        FacePEditMode mode;
+        FacePEditTool tool;
+    } cases[] = {{PA_Air, PM_Envelop, PT_Pen}, {PA_Energy, PM_Direct, PT_Line},
+        {PA_Formant, PM_Envelop, PT_Eraser}, {PA_Air, PM_Direct, PT_Carbon}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.tool));
+        use(c.category, c.mode, c.tool);
+        const FacePSnapshot start = snapshot();
+        stroke({at(-180, 0.2), at(-30, 0.8)});
+        EXPECT_EQ(undo()->count(), 0);
+        EXPECT_EQ(snapshot(), start);
+    }
+
+    SVSGroup *group = cleanSynthesisGroup(pattern());
+    use(PA_Air, PM_Envelop, PT_Pen);
+    stroke({at(-150, 0.2), at(600, 0.8)});
+    ASSERT_EQ(undo()->count(), 1);
+    const auto *step = dynamic_cast<const FacePDrawCommand<MetaParamInfo> *>(undo()->command(0));
+    ASSERT_TRUE(step);
+    ASSERT_FALSE(step->after().isEmpty());
+    EXPECT_EQ(step->before().first().start(), 0);
+    EXPECT_EQ(step->after().first().start(), 0);
+    const double to = secondsOf(ticksIn(0, pointOf(at(600, 0.8), PA_Air, PM_Envelop).x()).second + 1);
+    expectMarkedAt(group, secondsOf(0), to, 5);
+}
+
 TEST_F(FacePStrokes, NoMotionPushesNothing)
 {
     const FacePEditTool tools[] = {PT_Pen, PT_Line, PT_Eraser, PT_Carbon};
@@ -468,6 +503,23 @@ TEST_F(FacePStrokes, HeightMapAndLineValues)
     op.onMouseUp(&up);
     EXPECT_EQ(undo()->count(), 1);
     EXPECT_TRUE(std::isnan(op.getTempValue({ta}).first()));
+}
+
+// A stroke keeps the level of the curve it was pressed on; idle, the level is the front's.
+TEST_F(FacePStrokes, LevelOfTheStrokeInProgress)
+{
+    FacePOperation op(m_state.get(), {});
+    use(PA_Air, PM_Envelop, PT_Pen);
+    const QPoint a = at(600, 0.5);
+    QMouseEvent down(QEvent::MouseButtonPress, QPointF(a), QPointF(a), Qt::LeftButton,
+        Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent up(QEvent::MouseButtonRelease, QPointF(a), QPointF(a), Qt::LeftButton,
+        Qt::NoButton, Qt::NoModifier);
+    op.onMouseDown(&down);
+    m_state->setParamsFront(PA_Formant);
+    EXPECT_EQ(op.dirtyType(), 5);
+    op.onMouseUp(&up);
+    EXPECT_EQ(op.dirtyType(), 1);
 }
 
 TEST_F(FacePStrokes, LevelsOfEachCategory)

@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <QButtonGroup>
 #include <QCoreApplication>
 #include <QFrame>
+#include <QImage>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
 
 #include "Feature/Create/Assemble/PatternEdit/Sing/FaceP/Leftbar/Draw/FacePDrawToolArea.h"
+#include "support/ColourProbe.h"
 #include "support/LogCapture.h"
 #include "support/TempHome.h"
 
@@ -85,6 +89,37 @@ TEST_F(FacePDrawToolAreaTest, BuildsTheNamedFormInEnvelopeModeWithBothPens)
     EXPECT_EQ(m_area.supportedEditModes(), PM_Envelop | PM_Direct);
     EXPECT_TRUE(modeFrame()->isVisible());
     EXPECT_EQ(m_area.findChild<QStackedWidget *>(QStringLiteral("toolStackedWidget"))->currentIndex(), 0);
+}
+
+// The style sheet draws each tool from its resource image: the checked one in the accent,
+// the others grey; the checked mode button is filled with the accent.
+TEST_F(FacePDrawToolAreaTest, ToolImagesFollowTheCheckedTool)
+{
+    const QColor accent(0x90, 0x87, 0xF6);
+    const QColor idle(0x80, 0x80, 0x80);
+    const auto shows = [](QWidget *widget, const QColor &colour) {
+        const QImage image = widget->grab().toImage();
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (qovtest::channelDistance(image.pixelColor(x, y), colour) <= 8)
+                    return true;
+            }
+        }
+        return false;
+    };
+    clickOn("directModeButton");
+    EXPECT_TRUE(shows(button("directModeButton"), accent));
+    EXPECT_FALSE(shows(button("envelopModeButton"), accent));
+    for (const char *tool : {"Pen", "Line", "Eraser", "Carbon"}) {
+        SCOPED_TRACE(tool);
+        clickOn((std::string("direct") + tool + "Button").c_str());
+        for (const char *other : {"Pen", "Line", "Eraser", "Carbon"}) {
+            QPushButton *b = button((std::string("direct") + other + "Button").c_str());
+            const bool checked = std::string(tool) == other;
+            EXPECT_EQ(shows(b, accent), checked) << other;
+            EXPECT_EQ(shows(b, idle), !checked) << other;
+        }
+    }
 }
 
 struct ModeSwitchCase
