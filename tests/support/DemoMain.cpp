@@ -14,10 +14,10 @@
 namespace qovtest {
 
 int runDemoMain(int argc, char *argv[], const char *program,
-    const std::function<int(const QString &output, bool keepOpen)> &run)
+    const std::function<int(const QString &output, bool keepOpen)> &run, const char *outputName)
 {
-    const auto usage = [program] {
-        std::fprintf(stderr, "usage: %s <output.png> [--keep-open]\n", program);
+    const auto usage = [program, outputName] {
+        std::fprintf(stderr, "usage: %s %s [--keep-open]\n", program, outputName);
     };
     QString output;
     bool keepOpen = false;

@@ -11,11 +11,13 @@ class QWidget;
 
 namespace qovtest {
 
-// The frame of a demo program, "<program> <output.png> [--keep-open]": reads the arguments,
+// The frame of a demo program, "<program> <output> [--keep-open]": reads the arguments,
 // moves the home folder to a temporary one, makes the application and calls run with the
 // absolute output path and whether the window should stay open. Returns the exit code.
+// outputName: how the usage line names the output.
 int runDemoMain(int argc, char *argv[], const char *program,
-    const std::function<int(const QString &output, bool keepOpen)> &run);
+    const std::function<int(const QString &output, bool keepOpen)> &run,
+    const char *outputName = "<output.png>");
 
 // Grabs the window to a PNG at path, creating its folder; prints the size and returns false
 // with a message on stderr when it cannot be written.

@@ -2,11 +2,10 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QVBoxLayout>
 
-#include "Base/Core/QPainterPath/QPainterPathHelper.h"
 #include "Base/UIKit/Splitter/CommonSplitter.h"
+#include "Base/UIKit/WidgetDprChangeDetector/PanelBackground.h"
 #include "Base/UIKit/WidgetDprChangeDetector/WidgetDprChangeDetector.h"
 #include "Component/Service/Synthesis/SingingVoiceSynthesis/SVSManager.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/FaceP/FacePContainer.h"
@@ -151,15 +150,5 @@ void SingPatternEditArea::resizeEvent(QResizeEvent *event)
 
 void SingPatternEditArea::paintEvent(QPaintEvent *)
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(kBackground);
-    if (m_windowWatcher && m_windowWatcher->isWindowConsideredMaximized()) {
-        painter.drawRect(rect());
-        return;
-    }
-    // The translucent background lets what lies behind show through the rounded corner.
-    painter.drawPath(QPainterPathHelper::painterPathOfRoundedRect(
-        QRectF(0, 0, width(), height()), 0, 0, kCornerRadius, 0));
+    paintPanelBackground(this, m_windowWatcher, kBackground, kCornerRadius);
 }

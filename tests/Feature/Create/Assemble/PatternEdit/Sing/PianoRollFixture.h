@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QMouseEvent>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QWidget>
@@ -11,13 +13,18 @@
 #include <QList>
 #include <QSize>
 
+#include <cmath>
 #include <memory>
 
 #include "Base/Core/Animation/AnimationManager.h"
+#include "Component/Project/MetaRealParamInfo.h"
 #include "Component/Project/Pattern/SingPattern.h"
 #include "Component/Project/Project.h"
 #include "Component/Project/SingNote.h"
 #include "Component/Project/Track/SingTrack.h"
+#include "Component/Service/Synthesis/SingingVoiceSynthesis/SVSGroup.h"
+#include "Component/Service/Synthesis/SingingVoiceSynthesis/SVSManager.h"
+#include "Component/Service/Synthesis/SingingVoiceSynthesis/SVSPiece.h"
 #include "Component/Service/Synthesis/SingingVoiceSynthesis/SVSTestSupport.h"
 #include "Feature/Create/Assemble/Common/Timeline/TimelineGlobalState.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/Note/SingNoteGraphicsObject.h"
@@ -96,6 +103,8 @@ protected:
         // Commands hold the state; they go first.
         RIRUndoStack::instance()->clear();
         releaseBeforeEditor();
+        for (const auto &p : std::as_const(m_groupPatterns))
+            SVSManager::instance()->removeGroup(p);
         m_view.reset();
         m_state.reset();
         m_trackState.reset();
@@ -166,6 +175,86 @@ protected:
         return pianoScene()->getNoteItemFor(pattern()->getNoteAt(index));
     }
 
+    // Where the hand-built pointer events go: the roll's viewport unless a fixture says else.
+    virtual QWidget *mouseTarget() { return m_view->viewport(); }
+    // Hand-built pointer events carry the modifiers and the held buttons of every move
+    // (QTest's mouseMove has neither).
+    void sendMouse(QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons,
+        Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget *target = mouseTarget();
+        QMouseEvent event(
+            type, QPointF(pos), QPointF(target->mapToGlobal(pos)), button, buttons, modifiers);
+        QApplication::sendEvent(target, &event);
+    }
+    void press(QPoint pos, Qt::MouseButton button = Qt::LeftButton,
+        Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        m_held |= button;
+        sendMouse(QEvent::MouseButtonPress, pos, button, m_held, modifiers);
+    }
+    void moveTo(QPoint pos, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        sendMouse(QEvent::MouseMove, pos, Qt::NoButton, m_held, modifiers);
+    }
+    void release(QPoint pos, Qt::MouseButton button = Qt::LeftButton,
+        Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        m_held &= ~Qt::MouseButtons(button);
+        sendMouse(QEvent::MouseButtonRelease, pos, button, m_held, modifiers);
+    }
+    void doubleClick(QPoint pos, Qt::MouseButton button = Qt::LeftButton,
+        Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        press(pos, button, modifiers);
+        release(pos, button, modifiers);
+        m_held |= button;
+        sendMouse(QEvent::MouseButtonDblClick, pos, button, m_held, modifiers);
+        release(pos, button, modifiers);
+    }
+    // Press, moves through the points, release at the last one.
+    void stroke(const QList<QPoint> &points, Qt::MouseButton button = Qt::LeftButton,
+        Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        press(points.first(), button, modifiers);
+        for (qsizetype i = 1; i < points.size(); ++i)
+            moveTo(points.at(i), modifiers);
+        release(points.last(), button, modifiers);
+    }
+
+    static QString number(double value)
+    {
+        return std::isnan(value) ? QStringLiteral("nan") : QString::number(value, 'g', 9);
+    }
+    static QString describe(const MetaRealParamInfo &record)
+    {
+        QStringList values;
+        for (qsizetype i = 0; i < record.data().size(); ++i)
+            values << (record.mask().value(i) ? number(record.data().at(i)) : QStringLiteral("-"));
+        return values.join(QLatin1Char(' '));
+    }
+    // A synthesis group of the pattern with every piece clean, answered by the fake backend.
+    SVSGroup *cleanSynthesisGroup(const std::shared_ptr<SingPattern> &p)
+    {
+        if (!m_backend)
+            m_backend = std::make_unique<SVSTestSupport::FakeSingSegmentBackend>();
+        SVSGroup *group = SVSManager::instance()->addGroup(track(), p);
+        m_groupPatterns.append(p);
+        group->resetNotes();
+        for (SVSPiece *piece : group->pieces())
+            SVSTestSupport::handOverAudio(piece);
+        return group;
+    }
+    // The pieces overlapping [t0, t1] seconds are dirty at the level, the others clean.
+    static void expectMarkedAt(const SVSGroup *group, double t0, double t1, int level)
+    {
+        for (const SVSPiece *piece : group->pieces()) {
+            const bool overlaps = piece->endTime() >= t0 && piece->startTime() <= t1;
+            EXPECT_EQ(piece->dirtyType(), overlaps ? level : SVSDirty::Clean)
+                << piece->startTime() << ".." << piece->endTime();
+        }
+    }
+
     void advance(double seconds)
     {
         m_now += seconds;
@@ -182,4 +271,8 @@ protected:
     std::unique_ptr<TrackViewState> m_trackState;
     std::unique_ptr<SingPatternEditState> m_state;
     std::unique_ptr<SingPatternEditView> m_view;
+    Qt::MouseButtons m_held;
+    // Made with the first group; outlives the groups, which go before the editor.
+    std::unique_ptr<SVSTestSupport::FakeSingSegmentBackend> m_backend;
+    QList<std::shared_ptr<SingPattern>> m_groupPatterns;
 };

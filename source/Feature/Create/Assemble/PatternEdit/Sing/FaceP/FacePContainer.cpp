@@ -1,11 +1,10 @@
 #include "Feature/Create/Assemble/PatternEdit/Sing/FaceP/FacePContainer.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include "Base/Core/QPainterPath/QPainterPathHelper.h"
+#include "Base/UIKit/WidgetDprChangeDetector/PanelBackground.h"
 #include "Base/UIKit/WidgetDprChangeDetector/WidgetDprChangeDetector.h"
 #include "Component/Service/Synthesis/SingingVoiceSynthesis/SVSGroup.h"
 #include "Component/Service/Synthesis/SingingVoiceSynthesis/SVSManager.h"
@@ -133,15 +132,11 @@ void FacePContainer::updateDirtyParamsIfNeeded()
 
 void FacePContainer::paintEvent(QPaintEvent *)
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(kBackground);
-    if (m_windowWatcher && m_windowWatcher->isWindowConsideredMaximized()) {
-        painter.drawRect(rect());
-        return;
-    }
-    // The translucent background lets what lies behind show through the rounded corner.
-    painter.drawPath(QPainterPathHelper::painterPathOfRoundedRect(
-        QRectF(0, 0, width(), height()), 0, 0, kCornerRadius, 0));
+    paintPanelBackground(this, m_windowWatcher, kBackground, kCornerRadius);
+}
+
+// Out of line: the guarded pointer needs the state's full type, which the header only declares.
+SingPatternEditState *FacePContainer::state() const
+{
+    return m_state;
 }

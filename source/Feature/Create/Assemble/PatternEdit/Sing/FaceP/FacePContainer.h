@@ -22,7 +22,7 @@ class FacePContainer : public QWidget
 public:
     explicit FacePContainer(SingPatternEditState *state, QWidget *parent = nullptr);
 
-    SingPatternEditState *state() const { return m_state; }
+    SingPatternEditState *state() const;
     FacePView *view() const { return m_view; }
     FacePTabsArea *tabsArea() const { return m_tabsArea; }
     QStackedWidget *toolStack() const { return m_toolStack; }

@@ -271,3 +271,9 @@ void FacePView::paintEvent(QPaintEvent *)
     if (FacePBaseRender *render = renderOf(front))
         render->paint(&painter, rect(), m_state->paramsBack(), m_state->paramsEditMode());
 }
+
+// Out of line: the guarded pointer needs the state's full type, which the header only declares.
+SingPatternEditState *FacePView::state() const
+{
+    return m_state;
+}

@@ -27,7 +27,7 @@ public:
     explicit FacePView(QWidget *parent = nullptr, SingPatternEditState *state = nullptr);
     ~FacePView() override;
 
-    SingPatternEditState *state() const { return m_state; }
+    SingPatternEditState *state() const;
     // How far note lines, envelopes and drawn values show at the current zoom (0..1).
     double opacity() const { return m_opacity; }
     void setOpacity(double opacity) { m_opacity = opacity; }

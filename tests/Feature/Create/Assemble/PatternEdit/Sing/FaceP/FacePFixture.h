@@ -102,12 +102,11 @@ protected:
     {
         ActionFocus::instance()->grabFocus(ActionFocus::None);
         m_container.reset();
-        for (const auto &p : std::as_const(m_groupPatterns))
-            SVSManager::instance()->removeGroup(p);
     }
 
     RIRUndoStack *undo() { return RIRUndoStack::instance(); }
     FacePView *panel() { return m_panel; }
+    QWidget *mouseTarget() override { return m_panel; }
 
     // Seconds on the global timeline of a pattern tick.
     static float timeOf(double patternTick) { return float((kPatternPos + patternTick) / 960.0); }
@@ -132,44 +131,7 @@ protected:
     }
     QPoint at(double tick, double r) { return QPoint(xAt(tick), yAt(r)); }
 
-    // Hand-built pointer events carry the modifiers and the held buttons of every move.
-    void sendMouse(QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons,
-        Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QMouseEvent event(type, QPointF(pos), QPointF(m_panel->mapToGlobal(pos)), button, buttons,
-            modifiers);
-        QApplication::sendEvent(m_panel, &event);
-    }
-    void press(QPoint pos, Qt::MouseButton button = Qt::LeftButton,
-        Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        m_held |= button;
-        sendMouse(QEvent::MouseButtonPress, pos, button, m_held, modifiers);
-    }
-    void moveTo(QPoint pos, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        sendMouse(QEvent::MouseMove, pos, Qt::NoButton, m_held, modifiers);
-    }
-    void release(QPoint pos, Qt::MouseButton button = Qt::LeftButton,
-        Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        m_held &= ~Qt::MouseButtons(button);
-        sendMouse(QEvent::MouseButtonRelease, pos, button, m_held, modifiers);
-    }
-    // Press, moves through the points, release at the last one.
-    void stroke(const QList<QPoint> &points, Qt::MouseButton button = Qt::LeftButton,
-        Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        press(points.first(), button, modifiers);
-        for (qsizetype i = 1; i < points.size(); ++i)
-            moveTo(points.at(i), modifiers);
-        release(points.last(), button, modifiers);
-    }
-
-    static QString number(double value)
-    {
-        return std::isnan(value) ? QStringLiteral("nan") : QString::number(value, 'g', 9);
-    }
+    using PianoRollTestFixture::describe;
     static QString describe(const MetaParamInfo &record)
     {
         QStringList values;
@@ -177,14 +139,6 @@ protected:
             values << number(v);
         return values.join(QLatin1Char(' '));
     }
-    static QString describe(const MetaRealParamInfo &record)
-    {
-        QStringList values;
-        for (qsizetype i = 0; i < record.data().size(); ++i)
-            values << (record.mask().value(i) ? number(record.data().at(i)) : QStringLiteral("-"));
-        return values.join(QLatin1Char(' '));
-    }
-
     FacePSnapshot snapshot()
     {
         const auto p = pattern();
@@ -221,32 +175,6 @@ protected:
         EXPECT_EQ(snapshot(), atRelease);
     }
 
-    // A synthesis group of the pattern with every piece clean, answered by the fake backend.
-    SVSGroup *cleanSynthesisGroup(const std::shared_ptr<SingPattern> &p)
-    {
-        if (!m_backend)
-            m_backend = std::make_unique<SVSTestSupport::FakeSingSegmentBackend>();
-        SVSGroup *group = SVSManager::instance()->addGroup(track(), p);
-        m_groupPatterns.append(p);
-        group->resetNotes();
-        for (SVSPiece *piece : group->pieces())
-            SVSTestSupport::handOverAudio(piece);
-        return group;
-    }
-    // The pieces overlapping [t0, t1] seconds are dirty at the level, the others clean.
-    static void expectMarkedAt(const SVSGroup *group, double t0, double t1, int level)
-    {
-        for (const SVSPiece *piece : group->pieces()) {
-            const bool overlaps = piece->endTime() >= t0 && piece->startTime() <= t1;
-            EXPECT_EQ(piece->dirtyType(), overlaps ? level : SVSDirty::Clean)
-                << piece->startTime() << ".." << piece->endTime();
-        }
-    }
-
     std::unique_ptr<FacePContainer> m_container;
     FacePView *m_panel = nullptr;
-    Qt::MouseButtons m_held;
-    // Made with the first group; outlives the groups, which go before the editor.
-    std::unique_ptr<SVSTestSupport::FakeSingSegmentBackend> m_backend;
-    QList<std::shared_ptr<SingPattern>> m_groupPatterns;
 };

@@ -1,10 +1,9 @@
 #include "Feature/Create/Assemble/PatternEdit/Sing/FaceP/Tab/FacePTabsArea.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
 
 #include "Base/Core/Log/QOVLog.h"
-#include "Base/Core/QPainterPath/QPainterPathHelper.h"
+#include "Base/UIKit/WidgetDprChangeDetector/PanelBackground.h"
 #include "Base/UIKit/WidgetDprChangeDetector/WidgetDprChangeDetector.h"
 #include "Component/Service/Synthesis/SingingVoiceSynthesis/SVSGroup.h"
 #include "Component/Service/Synthesis/SingingVoiceSynthesis/SVSManager.h"
@@ -172,14 +171,7 @@ void FacePTabsArea::setParameterChanged(FaceP::Category param, bool value)
 
 void FacePTabsArea::paintEvent(QPaintEvent *)
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0x1A, 0x1B, 0x1F));
-    if (m_windowWatcher && m_windowWatcher->isWindowConsideredMaximized())
-        painter.drawRect(rect());
-    else
-        painter.drawPath(QPainterPathHelper::painterPathOfRoundedRect(rect(), 0, 0, 8, 0));
+    paintPanelBackground(this, m_windowWatcher, QColor(0x1A, 0x1B, 0x1F));
 }
 
 void FacePTabsArea::makeCheckExclusive(bool checked)
@@ -246,4 +238,10 @@ void FacePTabsArea::updateDirty(SVSDirtyType param)
         setDot(level, false);
     for (SVSDirtyType level = lowestHidden - 1; level >= kBottomDotLevel; --level)
         setDot(level, true);
+}
+
+// Out of line: the guarded pointer needs the state's full type, which the header only declares.
+SingPatternEditState *FacePTabsArea::state() const
+{
+    return m_state;
 }

@@ -23,7 +23,7 @@ public:
     explicit FacePTabsArea(SingPatternEditState *state, QWidget *parent = nullptr);
     ~FacePTabsArea() override;
 
-    SingPatternEditState *state() const { return m_state; }
+    SingPatternEditState *state() const;
     FaceP::Category currParameter() const;
     FaceP::Category watchingParameter() const;
     bool isParameterChanged(FaceP::Category param) const;

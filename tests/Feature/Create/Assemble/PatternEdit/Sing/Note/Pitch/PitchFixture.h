@@ -101,8 +101,6 @@ protected:
     void releaseBeforeEditor() override
     {
         ActionFocus::instance()->grabFocus(ActionFocus::None);
-        for (const auto &p : std::as_const(m_groupPatterns))
-            SVSManager::instance()->removeGroup(p);
     }
 
     QWidget *viewport() { return m_view->viewport(); }
@@ -123,60 +121,6 @@ protected:
         return m_view->mapFromScene(scenePointAt(tick, semitone));
     }
 
-    // Hand-built pointer events carry the modifiers and the held buttons of every move.
-    void sendMouse(QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons,
-        Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QMouseEvent event(type, QPointF(pos), QPointF(viewport()->mapToGlobal(pos)), button,
-            buttons, modifiers);
-        QApplication::sendEvent(viewport(), &event);
-    }
-    void press(QPoint pos, Qt::MouseButton button = Qt::LeftButton,
-        Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        m_held |= button;
-        sendMouse(QEvent::MouseButtonPress, pos, button, m_held, modifiers);
-    }
-    void moveTo(QPoint pos, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        sendMouse(QEvent::MouseMove, pos, Qt::NoButton, m_held, modifiers);
-    }
-    void release(QPoint pos, Qt::MouseButton button = Qt::LeftButton,
-        Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        m_held &= ~Qt::MouseButtons(button);
-        sendMouse(QEvent::MouseButtonRelease, pos, button, m_held, modifiers);
-    }
-    void doubleClick(QPoint pos, Qt::MouseButton button = Qt::LeftButton,
-        Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        press(pos, button, modifiers);
-        release(pos, button, modifiers);
-        m_held |= button;
-        sendMouse(QEvent::MouseButtonDblClick, pos, button, m_held, modifiers);
-        release(pos, button, modifiers);
-    }
-    // Press, moves through the points, release at the last one.
-    void stroke(const QList<QPoint> &points, Qt::MouseButton button = Qt::LeftButton,
-        Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        press(points.first(), button, modifiers);
-        for (qsizetype i = 1; i < points.size(); ++i)
-            moveTo(points.at(i), modifiers);
-        release(points.last(), button, modifiers);
-    }
-
-    static QString number(double value)
-    {
-        return std::isnan(value) ? QStringLiteral("nan") : QString::number(value, 'g', 9);
-    }
-    static QString describe(const MetaRealParamInfo &record)
-    {
-        QStringList values;
-        for (qsizetype i = 0; i < record.data().size(); ++i)
-            values << (record.mask().value(i) ? number(record.data().at(i)) : QStringLiteral("-"));
-        return values.join(QLatin1Char(' '));
-    }
     PitchSnapshot snapshot()
     {
         const auto p = pattern();
@@ -219,31 +163,11 @@ protected:
         EXPECT_EQ(snapshot(), atRelease);
     }
 
-    // A synthesis group of the pattern with every piece clean, answered by the fake backend.
-    SVSGroup *cleanSynthesisGroup(const std::shared_ptr<SingPattern> &p)
-    {
-        if (!m_backend)
-            m_backend = std::make_unique<SVSTestSupport::FakeSingSegmentBackend>();
-        SVSGroup *group = SVSManager::instance()->addGroup(track(), p);
-        m_groupPatterns.append(p);
-        group->resetNotes();
-        for (SVSPiece *piece : group->pieces())
-            SVSTestSupport::handOverAudio(piece);
-        return group;
-    }
     // The pieces overlapping [t0, t1] seconds are dirty at level 6, the others clean.
     static void expectMarkedAtLevel6(const SVSGroup *group, double t0, double t1)
     {
-        for (const SVSPiece *piece : group->pieces()) {
-            const bool overlaps = piece->endTime() >= t0 && piece->startTime() <= t1;
-            EXPECT_EQ(piece->dirtyType(), overlaps ? SVSDirty::Breathiness : SVSDirty::Clean)
-                << piece->startTime() << ".." << piece->endTime();
-        }
+        expectMarkedAt(group, t0, t1, SVSDirty::Breathiness);
     }
 
     SingPatternEditGraphicsScene *m_scene = nullptr;
-    Qt::MouseButtons m_held;
-    // Made with the first group; outlives the groups, which go before the editor.
-    std::unique_ptr<SVSTestSupport::FakeSingSegmentBackend> m_backend;
-    QList<std::shared_ptr<SingPattern>> m_groupPatterns;
 };
