@@ -9,6 +9,11 @@
 
 #include <cstdio>
 
+#include "Component/Project/Project.h"
+#include "Component/Project/SingTrackInfo.h"
+#include "Component/Project/Singer/EmptySinger.h"
+#include "Component/Project/TempoInfo.h"
+#include "Component/Project/Track/SingTrack.h"
 #include "support/TempHome.h"
 
 namespace qovtest {
@@ -50,6 +55,21 @@ int runDemoMain(int argc, char *argv[], const char *program,
     }
     QApplication app(argc, argv);
     return run(output, keepOpen);
+}
+
+std::shared_ptr<SingTrack> makeDemoSingProject(int durationTicks, const QString &trackColour)
+{
+    ProjectInfo info = Project::instance()->getProjectInfo();
+    info.tracks.clear();
+    info.tempos = {std::make_shared<TempoInfo>(0, 120.0, false)};
+    Project::changeProject(info);
+    Project *project = Project::instance();
+    project->setBeatsPerBar(4);
+    project->setDuration(durationTicks);
+    auto track = std::make_shared<SingTrack>(std::make_shared<SingTrackInfo>(
+        trackColour, EmptySinger::defaultInfo(), LanguageNS::Language::ENG));
+    project->addTrack(track);
+    return track;
 }
 
 bool saveWindowGrab(QWidget *window, const QString &path)

@@ -8,6 +8,7 @@
 #include <memory>
 
 class QWidget;
+class SingTrack;
 
 namespace qovtest {
 
@@ -22,6 +23,11 @@ int runDemoMain(int argc, char *argv[], const char *program,
 // Grabs the window to a PNG at path, creating its folder; prints the size and returns false
 // with a message on stderr when it cannot be written.
 bool saveWindowGrab(QWidget *window, const QString &path);
+
+// Replaces the live project by an empty one at 120 bpm in 4/4 lasting durationTicks, with
+// one English sing track of the colour (no singer), and returns that track. The caller keeps
+// the previous project's info to put it back.
+std::shared_ptr<SingTrack> makeDemoSingProject(int durationTicks, const QString &trackColour);
 
 // A fixed-size top-level window filled with colour, to hold a demo's editor.
 std::unique_ptr<QWidget> makeDemoWindow(const QString &title, QSize size, const QColor &colour);

@@ -18,9 +18,6 @@
 #include "Component/Project/SingNote.h"
 #include "Component/Project/SingNoteInfo.h"
 #include "Component/Project/SingPatternInfo.h"
-#include "Component/Project/SingTrackInfo.h"
-#include "Component/Project/Singer/EmptySinger.h"
-#include "Component/Project/TempoInfo.h"
 #include "Component/Project/Track/SingTrack.h"
 #include "Feature/Create/Assemble/Common/Timeline/TimelineGlobalState.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/FaceP/FacePContainer.h"
@@ -117,17 +114,7 @@ FacePDemo::FacePDemo()
     ThemeHelper::overrideSystemThemeToDark();
 
     m_savedProject = Project::instance()->getProjectInfo();
-    ProjectInfo info = m_savedProject;
-    info.tracks.clear();
-    info.tempos = {std::make_shared<TempoInfo>(0, 120.0, false)};
-    Project::changeProject(info);
-    Project *project = Project::instance();
-    project->setBeatsPerBar(4);
-    project->setDuration(kPatternPos + kPatternDur + 4 * 1920);
-
-    m_track = std::make_shared<SingTrack>(std::make_shared<SingTrackInfo>(
-        kTrackColour, EmptySinger::defaultInfo(), LanguageNS::Language::ENG));
-    project->addTrack(m_track);
+    m_track = qovtest::makeDemoSingProject(kPatternPos + kPatternDur + 4 * 1920, kTrackColour);
     m_pattern = std::make_shared<SingPattern>(std::make_shared<SingPatternInfo>(
         QStringLiteral("demo"), kPatternPos, kPatternDur, 0, kPatternDur, true,
         QList<std::shared_ptr<SingNoteInfo>> {}, ParametersInfo()));

@@ -17,7 +17,6 @@
 #include "Component/Project/SingPatternInfo.h"
 #include "Component/Project/SingTrackInfo.h"
 #include "Component/Project/Singer/EmptySinger.h"
-#include "Component/Project/TempoInfo.h"
 #include "Component/Project/Track/SingTrack.h"
 #include "Feature/Create/Assemble/Common/ScaleCalculator/RIRPianoScaleYAxisCalculator.h"
 #include "Feature/Create/Assemble/Common/ScaleCalculator/RIRTimelineScaleXAxisCalculator.h"
@@ -90,17 +89,7 @@ PianoRollDemo::PianoRollDemo()
     announceStudioWindow();
 
     m_savedProject = Project::instance()->getProjectInfo();
-    ProjectInfo info = m_savedProject;
-    info.tracks.clear();
-    info.tempos = {std::make_shared<TempoInfo>(0, 120.0, false)};
-    Project::changeProject(info);
-    Project *project = Project::instance();
-    project->setBeatsPerBar(4);
-    project->setDuration(kPatternPos + kPatternDur + 4 * 1920);
-
-    m_track = std::make_shared<SingTrack>(std::make_shared<SingTrackInfo>(
-        kTrackColour, EmptySinger::defaultInfo(), LanguageNS::Language::ENG));
-    project->addTrack(m_track);
+    m_track = qovtest::makeDemoSingProject(kPatternPos + kPatternDur + 4 * 1920, kTrackColour);
     m_pattern = makePattern(kPatternPos, kPatternDur, kClipPos, kClipDur);
     m_track->appendPattern(m_pattern);
     const NoteSpec notes[] = {{"la", 480, 480, 60, {}}, {"-", 960, 480, 60, {}},
@@ -111,7 +100,7 @@ PianoRollDemo::PianoRollDemo()
     // Another track's pattern in the same time: faint bars on rows 67 and 70.
     m_otherTrack = std::make_shared<SingTrack>(std::make_shared<SingTrackInfo>(
         kOtherTrackColour, EmptySinger::defaultInfo(), LanguageNS::Language::ENG));
-    project->addTrack(m_otherTrack);
+    Project::instance()->addTrack(m_otherTrack);
     auto other = makePattern(kPatternPos, kPatternDur, 0, kPatternDur);
     m_otherTrack->appendPattern(other);
     other->addNote(makeNote({"a", 600, 720, 67, {}}));
