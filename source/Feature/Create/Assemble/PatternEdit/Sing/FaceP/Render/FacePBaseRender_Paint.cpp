@@ -138,6 +138,71 @@ void drawDefinedRuns(QPainter *painter, const QList<QPointF> &points, const QCol
         PaintUtils::drawSolidLine(painter, run, color, 1.5f);
 }
 
+// The device pixels [first, end) an aliased fill of [from, to) covers: those whose centre
+// lies in (from, to].
+std::pair<int, int> aliasedSpan(double from, double to)
+{
+    return {int(std::floor(from - 0.5)) + 1, int(std::floor(to - 0.5)) + 1};
+}
+
+// Vertical lines of a one-pixel square-capped pen, without antialiasing, at xs from top to
+// bottom, as the device columns they cover: known exactly, and merged where lines overlap so
+// that they blend once, as a single stroke of all of them does.
+void fillVerticalLines(
+    QPainter *painter, const QList<double> &xs, double top, double bottom, const QColor &line)
+{
+    if (xs.isEmpty())
+        return;
+    PaintUtils::setPenForDrawLine(painter, line, Qt::transparent, 1.0);
+    const QTransform toDevice = painter->deviceTransform();
+    if (toDevice.type() > QTransform::TxScale) {
+        QList<QLineF> lines;
+        for (double x : xs)
+            lines.append(QLineF(x, top, x, bottom));
+        painter->drawLines(lines);
+        return;
+    }
+    const QPen pen = painter->pen();
+    painter->setPen(Qt::NoPen);
+    const double half = pen.widthF() * 0.5;
+    const auto [row0, row1] = aliasedSpan(
+        toDevice.map(QPointF(0, top - half)).y(), toDevice.map(QPointF(0, bottom + half)).y());
+    if (row1 <= row0)
+        return;
+    QList<std::pair<int, int>> columns;
+    columns.reserve(xs.size());
+    for (double x : xs) {
+        const auto span = aliasedSpan(
+            toDevice.map(QPointF(x - half, 0)).x(), toDevice.map(QPointF(x + half, 0)).x());
+        if (span.second > span.first)
+            columns.append(span);
+    }
+    std::sort(columns.begin(), columns.end());
+    const QBrush brush = pen.brush();
+    const QTransform toUser = toDevice.inverted();
+    // The raster engine hands a blend of about a hundred rows or more to its thread pool and
+    // waits for it, which costs more than blending a thin column: fill in shorter bands.
+    constexpr int kBandRows = 64;
+    const auto fill = [&](int c0, int c1) {
+        for (int r = row0; r < row1; r += kBandRows) {
+            const int rows = std::min(kBandRows, row1 - r);
+            painter->fillRect(toUser.mapRect(QRectF(c0, r, c1 - c0, rows)), brush);
+        }
+    };
+    int c0 = columns.isEmpty() ? 0 : columns.first().first;
+    int c1 = c0;
+    for (const auto &[from, to] : std::as_const(columns)) {
+        if (from > c1) {
+            if (c1 > c0)
+                fill(c0, c1);
+            c0 = from;
+        }
+        c1 = std::max(c1, to);
+    }
+    if (c1 > c0)
+        fill(c0, c1);
+}
+
 } // namespace
 
 // ---- colours -------------------------------------------------------------------------------
@@ -345,13 +410,12 @@ void FacePBaseRender::drawNoteLine(
     const double tEnd = s->computeTimeX(float(rect.right()));
     const double origin = double(pattern->pos());
     const double lineBottom = rect.bottom() - rect.top() + 1;
-    const auto lineAt = [s, project, origin, lineBottom](int tick) {
-        const float x = s->computeRawX(float(project->pos2Time(origin + tick)));
-        return QLineF(x, 0, x, lineBottom);
+    const auto lineAt = [s, project, origin](int tick) {
+        return double(s->computeRawX(float(project->pos2Time(origin + tick))));
     };
 
-    QList<QLineF> onsetLines;
-    QList<QLineF> noteStartLines;
+    QList<double> onsetLines;
+    QList<double> noteStartLines;
     for (const std::shared_ptr<SingNote> &note : pattern->notes()) {
         if (!note)
             continue;
@@ -365,10 +429,8 @@ void FacePBaseRender::drawNoteLine(
             noteStartLines.append(lineAt(note->pos()));
         onsetLines.append(lineAt(note->cPos()));
     }
-    PaintUtils::setPenForDrawLine(painter, m_onsetLineColor, Qt::transparent, 1.0);
-    painter->drawLines(onsetLines);
-    PaintUtils::setPenForDrawLine(painter, m_noteStartLineColor, Qt::transparent, 1.0);
-    painter->drawLines(noteStartLines);
+    fillVerticalLines(painter, onsetLines, 0, lineBottom, m_onsetLineColor);
+    fillVerticalLines(painter, noteStartLines, 0, lineBottom, m_noteStartLineColor);
 }
 
 void FacePBaseRender::drawUser(QPainter *painter, const QRect &rect, CurveSource direct, ValueToY toY)
