@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <vector>
 
 #include "Base/Utils/Math/MathUtils.h"
 #include "Base/Utils/Paint/PaintUtils.h"
@@ -84,6 +86,9 @@ struct AreaBuffer
     int bandBottom = 0;
 };
 
+// Logical rows per band when an area image is drawn.
+constexpr int kAreaBandLogicalRows = 32;
+
 AreaBuffer areaBufferFor(const QRect &rect, double dpr)
 {
     AreaBuffer buffer;
@@ -101,9 +106,20 @@ void drawAreaBuffer(QPainter *painter, const QRect &rect, AreaBuffer &buffer)
     if (buffer.width <= 0 || buffer.height <= 0)
         return;
     const PixelsImage image(std::move(buffer.pixels));
-    painter->drawImage(QRect(rect.left(), rect.top(), rect.right() - rect.left() + 1,
-                           rect.bottom() - rect.top() + 1),
-        image.image());
+    const QRect target(
+        rect.left(), rect.top(), rect.right() - rect.left() + 1, rect.bottom() - rect.top() + 1);
+    // As with the note lines, a blend of a hundred rows or more waits for the raster
+    // engine's thread pool: draw in bands, of whole logical rows so the scale stays exact.
+    const int scale = target.height() > 0 ? buffer.height / target.height() : 0;
+    if (scale <= 0 || scale * target.height() != buffer.height) {
+        painter->drawImage(target, image.image());
+        return;
+    }
+    for (int y = 0; y < target.height(); y += kAreaBandLogicalRows) {
+        const int rows = std::min(kAreaBandLogicalRows, target.height() - y);
+        painter->drawImage(QRect(target.left(), target.top() + y, target.width(), rows),
+            image.image(), QRect(0, y * scale, buffer.width, rows * scale));
+    }
 }
 
 QList<float> deviceRows(const QList<float> &values, const FacePBaseRender::ValueToY &toY, double dpr)
@@ -559,21 +575,32 @@ void FacePBaseRender::fillBelowCurve(unsigned int *pixels, int width, int height
     if (n < 2)
         return;
     const int limit = std::min(bottomRow, height);
+    if (limit <= 0)
+        return;
     const float limitF = float(limit);
-    const auto set = [pixels, width](int column, int row, unsigned int argb) {
-        pixels[qsizetype(row) * width + column] = argb;
+    // The colour depends on the row alone: ask once per row, not once per pixel.
+    std::vector<unsigned int> colours(static_cast<size_t>(limit));
+    for (int row = 0; row < limit; ++row)
+        colours[size_t(row)] = colorOfRow(row);
+    const auto set = [pixels, width, &colours](int column, int row, float coverage) {
+        pixels[qsizetype(row) * width + column] = MathUtils::Alpha(colours[size_t(row)], coverage);
     };
 
-    for (qsizetype k = 0; k + 1 < n; ++k) {
-        const int c = firstColumn + int(k);
-        if (c < 0)
-            continue;
+    // The edge rows column by column; the solid rows below them afterwards, row by row, so
+    // the bulk of the writes runs along the buffer. kNoFill: the column is left alone.
+    constexpr int kNoFill = std::numeric_limits<int>::max();
+    const int first = std::max(firstColumn, 0);
+    const int last = firstColumn + int(n) - 1; // exclusive
+    std::vector<int> solidFrom(size_t(std::max(0, last - first)), kNoFill);
+    std::vector<char> transparent(solidFrom.size(), 0);
+    for (int c = first; c < last; ++c) {
+        const qsizetype k = c - firstColumn;
         float a = ys.at(k);
         float b = ys.at(k + 1);
         // No value on the left: nothing to fill. No value on the right: hold the left height.
         if (std::isnan(a)) {
-            for (int row = 0; row < limit; ++row)
-                set(c, row, MathUtils::Alpha(colorOfRow(row), 0.0f));
+            solidFrom[size_t(c - first)] = 0;
+            transparent[size_t(c - first)] = 1;
             continue;
         }
         if (std::isnan(b))
@@ -588,25 +615,30 @@ void FacePBaseRender::fillBelowCurve(unsigned int *pixels, int width, int height
         // Truncation toward zero; anything at or above -1 row starts at the top edge.
         const int t = top > -1.0f ? int(top) : -1;
         if (t >= 0) {
-            if (bottom < float(t + 1)) {
-                const float coverage = 1.0f - ((top - t) + (bottom - t)) * 0.5f;
-                set(c, t, MathUtils::Alpha(colorOfRow(t), coverage));
-            } else {
-                const float coverage = (t + 1 - top) * (t + 1 - top) * 0.5f / span;
-                set(c, t, MathUtils::Alpha(colorOfRow(t), coverage));
-            }
+            if (bottom < float(t + 1))
+                set(c, t, 1.0f - ((top - t) + (bottom - t)) * 0.5f);
+            else
+                set(c, t, (t + 1 - top) * (t + 1 - top) * 0.5f / span);
             row = t + 1;
         }
         const float slopedEnd = std::min(bottom - 1.0f, limitF);
         for (; float(row) < slopedEnd; ++row)
-            set(c, row, MathUtils::Alpha(colorOfRow(row), (row + 0.5f - top) / span));
+            set(c, row, (row + 0.5f - top) / span);
         const float partialEnd = std::min(bottom, limitF);
         for (; float(row) < partialEnd; ++row) {
             const float rest = bottom - row;
-            set(c, row, MathUtils::Alpha(colorOfRow(row), 1.0f - rest * rest * 0.5f / span));
+            set(c, row, 1.0f - rest * rest * 0.5f / span);
         }
-        for (; row < limit; ++row)
-            set(c, row, colorOfRow(row));
+        solidFrom[size_t(c - first)] = row;
+    }
+    for (int row = 0; row < limit; ++row) {
+        unsigned int *line = pixels + qsizetype(row) * width;
+        const unsigned int solid = colours[size_t(row)];
+        const unsigned int clear = MathUtils::Alpha(solid, 0.0f);
+        for (int c = first; c < last; ++c) {
+            if (row >= solidFrom[size_t(c - first)])
+                line[c] = transparent[size_t(c - first)] ? clear : solid;
+        }
     }
 }
 
