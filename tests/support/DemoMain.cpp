@@ -14,6 +14,8 @@
 #include "Component/Project/Singer/EmptySinger.h"
 #include "Component/Project/TempoInfo.h"
 #include "Component/Project/Track/SingTrack.h"
+#include "Feature/Create/Assemble/Common/Timeline/TimelineGlobalState.h"
+#include "Feature/Create/CreateManager.h"
 #include "support/TempHome.h"
 
 namespace qovtest {
@@ -70,6 +72,17 @@ std::shared_ptr<SingTrack> makeDemoSingProject(int durationTicks, const QString 
         trackColour, EmptySinger::defaultInfo(), LanguageNS::Language::ENG));
     project->addTrack(track);
     return track;
+}
+
+void announceStudioWindow()
+{
+    static bool announced = false;
+    if (announced)
+        return;
+    announced = true;
+    TimelineGlobalState::instance();
+    Q_EMIT CreateManager::instance()->mainStudioWidgetConstructed();
+    QCoreApplication::processEvents();
 }
 
 bool saveWindowGrab(QWidget *window, const QString &path)

@@ -20,6 +20,10 @@ int runDemoMain(int argc, char *argv[], const char *program,
     const std::function<int(const QString &output, bool keepOpen)> &run,
     const char *outputName = "<output.png>");
 
+// The engine front's reports reach the global state once the studio window exists; a demo
+// stands in for it, once per process.
+void announceStudioWindow();
+
 // Grabs the window to a PNG at path, creating its folder; prints the size and returns false
 // with a message on stderr when it cannot be written.
 bool saveWindowGrab(QWidget *window, const QString &path);

@@ -28,7 +28,6 @@
 #include "Feature/Create/Assemble/PatternEdit/Sing/SingPatternEditState/SingPatternEditState.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/View/SingPatternEditView.h"
 #include "Feature/Create/Assemble/Track/TrackViewState.h"
-#include "Feature/Create/CreateManager.h"
 #include "support/DemoMain.h"
 
 namespace {
@@ -49,19 +48,6 @@ struct NoteSpec
 const NoteSpec kNotes[] = {{"la", 480, 480, 60, {}},
     {"a", 1440, 720, 62, {FacePDemo::kHeadConsonantTicks}}, {"li", 2400, 960, 64, {}},
     {"lo", 3840, 960, 62, {}}};
-
-// The engine front's reports reach the global state once the studio window exists; the
-// demo stands in for it, once per process.
-void announceStudioWindow()
-{
-    static bool announced = false;
-    if (announced)
-        return;
-    announced = true;
-    TimelineGlobalState::instance();
-    Q_EMIT CreateManager::instance()->mainStudioWidgetConstructed();
-    QCoreApplication::processEvents();
-}
 
 double timeOf(double patternTick)
 {
@@ -110,7 +96,7 @@ void fillPattern(SingPattern &p)
 
 FacePDemo::FacePDemo()
 {
-    announceStudioWindow();
+    qovtest::announceStudioWindow();
     ThemeHelper::overrideSystemThemeToDark();
 
     m_savedProject = Project::instance()->getProjectInfo();

@@ -27,7 +27,6 @@
 #include "Feature/Create/Assemble/PatternEdit/Sing/SingPatternEditUtils/SingPatternEditUtils.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/View/SingPatternEditView.h"
 #include "Feature/Create/Assemble/Track/TrackViewState.h"
-#include "Feature/Create/CreateManager.h"
 #include "support/DemoMain.h"
 
 namespace {
@@ -44,19 +43,6 @@ struct NoteSpec
     int pitch;
     QList<int> head;
 };
-
-// The engine front's reports reach the global state once the studio window exists; the
-// demo stands in for it, once per process.
-void announceStudioWindow()
-{
-    static bool announced = false;
-    if (announced)
-        return;
-    announced = true;
-    TimelineGlobalState::instance();
-    Q_EMIT CreateManager::instance()->mainStudioWidgetConstructed();
-    QCoreApplication::processEvents();
-}
 
 std::shared_ptr<SingNote> makeNote(const NoteSpec &spec)
 {
@@ -86,7 +72,7 @@ QJsonArray rectJson(const QRectF &r)
 
 PianoRollDemo::PianoRollDemo()
 {
-    announceStudioWindow();
+    qovtest::announceStudioWindow();
 
     m_savedProject = Project::instance()->getProjectInfo();
     m_track = qovtest::makeDemoSingProject(kPatternPos + kPatternDur + 4 * 1920, kTrackColour);

@@ -14,7 +14,6 @@
 #include "Feature/Create/Assemble/Common/Timeline/Ruler/TimelineRulerTempoWidget.h"
 #include "Feature/Create/Assemble/Common/Timeline/Ruler/TimelineRulerWidget.h"
 #include "Feature/Create/Assemble/Common/Timeline/TimelineGlobalState.h"
-#include "Feature/Create/CreateManager.h"
 #include "support/DemoMain.h"
 #include "support/TimelineLeastEditor.h"
 
@@ -32,19 +31,6 @@ struct MarkerSpec
 };
 constexpr MarkerSpec kMarkers[] = {{0, 120, true}, {3840, 100, false}, {7680, 90, false}};
 
-// The engine front's reports reach the global state once the studio window exists; the
-// demo stands in for it, once per process.
-void announceStudioWindow()
-{
-    static bool announced = false;
-    if (announced)
-        return;
-    announced = true;
-    TimelineGlobalState::instance();
-    Q_EMIT CreateManager::instance()->mainStudioWidgetConstructed();
-    QCoreApplication::processEvents();
-}
-
 QRectF windowRect(const QWidget *widget, const QWidget *window)
 {
     return QRectF(QRect(widget->mapTo(window, QPoint(0, 0)), widget->size()));
@@ -54,7 +40,7 @@ QRectF windowRect(const QWidget *widget, const QWidget *window)
 
 TimelineDemo::TimelineDemo()
 {
-    announceStudioWindow();
+    qovtest::announceStudioWindow();
 
     Project *project = Project::instance();
     QList<std::shared_ptr<TempoInfo>> tempos;
