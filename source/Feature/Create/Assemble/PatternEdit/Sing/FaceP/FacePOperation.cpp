@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 #include "Component/Project/DataParamInfo.h"
 #include "Component/Project/Pattern/SingPattern.h"
@@ -35,29 +36,20 @@ enum StrokeKind {
 // pattern's start and past the curve's end; writing the end back would lengthen every curve
 // of the pattern, which no undo takes back, and the ticks before the start would make steps
 // of strokes that changed nothing.
-MetaParamInfo cut(const MetaParamInfo &segment, int length)
+template<class T>
+T cut(const T &segment, int length)
 {
     const int from = std::max(segment.start(), 0);
     const int to = std::min(segment.end(), length);
     if (from == segment.start() && to >= segment.end())
         return segment;
-    const QList<float> values
-        = to > from ? segment.data().mid(from - segment.start(), to - from) : QList<float>();
-    return MetaParamInfo(DataParamInfo(from, values));
-}
-
-MetaRealParamInfo cut(const MetaRealParamInfo &segment, int length)
-{
-    const int from = std::max(segment.start(), 0);
-    const int to = std::min(segment.end(), length);
-    if (from == segment.start() && to >= segment.end())
-        return segment;
-    const bool any = to > from;
-    const QList<float> values = any ? segment.data().mid(from - segment.start(), to - from)
-                                    : QList<float>();
-    const QList<bool> mask = any ? segment.mask().mid(from - segment.start(), to - from)
-                                 : QList<bool>();
-    return MetaRealParamInfo(DataParamInfo(from, values), mask);
+    const qsizetype at = from - segment.start();
+    const qsizetype count = std::max(0, to - from);
+    const DataParamInfo values(from, segment.data().mid(at, count));
+    if constexpr (std::is_same_v<T, MetaRealParamInfo>)
+        return MetaRealParamInfo(values, segment.mask().mid(at, count));
+    else
+        return MetaParamInfo(values);
 }
 
 template<class T>
