@@ -22,6 +22,15 @@ protected:
     // The handles exist only on the selected vibrato.
     void selectVibratoNote() { vibratoNote()->setVibratoSelected(true); }
 
+    // Each table row starts from the default vibrato, selected, on an empty stack.
+    PitchSnapshot resetSelectedVibrato()
+    {
+        vibratoNote()->setVibrato(VibratoInfo::DefaultVibrato());
+        selectVibratoNote();
+        undo()->clear();
+        return snapshot();
+    }
+
     // The band's top edge y of the vibrato of note 3 (band from key - A/2 to key + A/2).
     double bandTopY()
     {
@@ -132,10 +141,7 @@ TEST_F(VibratoOperationsTest, FrequencyChangesOnePer30PixelsWithinThreeToTen)
     const Row rows[] = {{-120, 3.0f}, {150, 10.0f}, {30, 7.0f}, {-30, 5.0f}, {60, 8.0f}, {45, 7.5f}};
     for (const Row &row : rows) {
         SCOPED_TRACE(row.dx);
-        vibratoNote()->setVibrato(VibratoInfo::DefaultVibrato());
-        selectVibratoNote();
-        undo()->clear();
-        const PitchSnapshot start = snapshot();
+        const PitchSnapshot start = resetSelectedVibrato();
         NotePitchVibratoFrequencyOperation op(state());
         const double pressX = scenePointAt(1900, 64).x();
 
@@ -159,10 +165,7 @@ TEST_F(VibratoOperationsTest, PhaseChangesOnePer60PixelsWithinMinusOneToOne)
     const Row rows[] = {{60, 1.0f}, {-60, -1.0f}, {30, 0.5f}, {90, 1.0f}, {-200, -1.0f}};
     for (const Row &row : rows) {
         SCOPED_TRACE(row.dx);
-        vibratoNote()->setVibrato(VibratoInfo::DefaultVibrato());
-        selectVibratoNote();
-        undo()->clear();
-        const PitchSnapshot start = snapshot();
+        const PitchSnapshot start = resetSelectedVibrato();
         NotePitchVibratoPhaseOperation op(state());
         const double pressX = scenePointAt(1500, 64).x();
 
@@ -186,10 +189,7 @@ TEST_F(VibratoOperationsTest, AmplitudeKeepsTheBandTopUnderTheMouse)
     const Row rows[] = {{64.5, 1.0f}, {64, 0.0f}, {63, 0.0f}, {65, 2.0f}, {66, 4.0f}, {70, 4.0f}};
     for (const Row &row : rows) {
         SCOPED_TRACE(row.topSemitone);
-        vibratoNote()->setVibrato(VibratoInfo::DefaultVibrato());
-        selectVibratoNote();
-        undo()->clear();
-        const PitchSnapshot start = snapshot();
+        const PitchSnapshot start = resetSelectedVibrato();
         NotePitchVibratoAmplitudeOperation op(state());
         const double pressY = bandTopY() + 4.0;
 
