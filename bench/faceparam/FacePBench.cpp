@@ -231,9 +231,7 @@ void fillPattern(SingPattern &pattern)
     Project *project = Project::instance();
     const auto timeOf = [&](int tick) { return project->pos2Time(kPatternPos + tick); };
     for (int i = 0; i < kNoteCount; ++i) {
-        auto note = std::make_shared<SingNote>(std::make_shared<SingNoteInfo>(i * kNoteStep,
-            kNoteTicks, 60 + (i * 5) % 12, QStringLiteral("la"), Syllable(),
-            LanguageNS::Language::CHN, QList<int>(), QList<int>(), nullptr, 0));
+        auto note = BenchSingProject::makeNote(i * kNoteStep, kNoteTicks, 60 + (i * 5) % 12);
         if (i % 4 == 1)
             note->setBrLen(40);
         pattern.addNote(note);

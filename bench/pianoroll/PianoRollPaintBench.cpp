@@ -18,6 +18,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "../support/BenchApplication.h"
+#include "../support/BenchSingProject.h"
 #include "Base/Core/ActionFocus/ActionFocus.h"
 #include "Component/AudioModel/RIRAudioEngine.h"
 #include "Component/Project/Pattern/SingPattern.h"
@@ -37,8 +39,6 @@
 #include "Feature/Create/Assemble/PatternEdit/Sing/View/SingPatternEditView.h"
 #include "Feature/Create/Assemble/Track/TrackViewState.h"
 #include "Feature/Create/CreateManager.h"
-#include "../support/BenchSingProject.h"
-#include "../support/BenchApplication.h"
 
 namespace {
 
@@ -82,12 +82,6 @@ Q_NEVER_INLINE double measureNotes(SingPatternEditView &view, QImage &image)
     return measure(view, image);
 }
 
-std::shared_ptr<SingNote> makeNote(int pos, int dur, int pitch, const QString &lyric)
-{
-    return std::make_shared<SingNote>(std::make_shared<SingNoteInfo>(pos, dur, pitch, lyric,
-        Syllable(), LanguageNS::Language::CHN, QList<int>(), QList<int>(), nullptr, 0));
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -99,7 +93,8 @@ int main(int argc, char *argv[])
     g_rounds = BenchSingProject::positiveEnv("QOV_BENCH_ROUNDS", kRounds);
     g_framesPerRound = BenchSingProject::positiveEnv("QOV_BENCH_FRAMES", kFramesPerRound);
 
-    const BenchSingProject::Sing sing = BenchSingProject::makePattern(app, kPatternPos, kPatternDur);
+    const BenchSingProject::Sing sing
+        = BenchSingProject::makePattern(app, kPatternPos, kPatternDur);
     const std::shared_ptr<SingTrack> track = sing.track;
     const std::shared_ptr<SingPattern> pattern = sing.pattern;
     Project *project = Project::instance();
@@ -156,8 +151,8 @@ int main(int argc, char *argv[])
     for (int i = 0; i < kNoteCount; ++i) {
         const int column = i / rows;
         const int row = bottomRow + i % rows;
-        pattern->addNote(makeNote(int(begin) + 1 + column * columnTicks, noteTicks, row,
-            lyrics[i % 3]));
+        pattern->addNote(BenchSingProject::makeNote(
+            int(begin) + 1 + column * columnTicks, noteTicks, row, lyrics[i % 3]));
     }
     scene->rebuild();
     app.processEvents();

@@ -70,13 +70,6 @@ struct StrokeTimes
     double paintMs = 0;
 };
 
-std::shared_ptr<SingNote> makeNote(int pos, int dur, int pitch)
-{
-    return std::make_shared<SingNote>(std::make_shared<SingNoteInfo>(pos, dur, pitch,
-        QStringLiteral("la"), Syllable(), LanguageNS::Language::CHN, QList<int>(), QList<int>(),
-        nullptr, 0));
-}
-
 void sendMouse(QGraphicsScene *scene, QEvent::Type type, const QPointF &scenePos,
     Qt::MouseButton button, Qt::MouseButtons buttons)
 {
@@ -228,7 +221,7 @@ int main(int argc, char *argv[])
     for (int i = 0; i < kNoteCount; ++i) {
         const int pos = i * kNoteTicks;
         const int pitch = 60 + (i * 5) % 12;
-        pattern->addNote(makeNote(pos, kNoteTicks, pitch));
+        pattern->addNote(BenchSingProject::makeNote(pos, kNoteTicks, pitch));
     }
     // The AI pitch on every tick; the default voicing follows it.
     for (int i = 0; i < kNoteCount; ++i) {

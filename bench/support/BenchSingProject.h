@@ -7,6 +7,8 @@
 
 #include "Component/Project/Pattern/SingPattern.h"
 #include "Component/Project/Project.h"
+#include "Component/Project/SingNote.h"
+#include "Component/Project/SingNoteInfo.h"
 #include "Component/Project/SingPatternInfo.h"
 #include "Component/Project/SingTrackInfo.h"
 #include "Component/Project/Singer/EmptySinger.h"
@@ -58,6 +60,14 @@ inline Sing makePattern(QApplication &app, int pos, int dur)
         QList<std::shared_ptr<SingNoteInfo>> {}, ParametersInfo()));
     track->appendPattern(pattern);
     return {track, pattern};
+}
+
+// A Chinese note (no phonemes or consonants) of the pattern, at pos for dur ticks.
+inline std::shared_ptr<SingNote> makeNote(
+    int pos, int dur, int pitch, const QString &lyric = QStringLiteral("la"))
+{
+    return std::make_shared<SingNote>(std::make_shared<SingNoteInfo>(pos, dur, pitch, lyric,
+        Syllable(), LanguageNS::Language::CHN, QList<int>(), QList<int>(), nullptr, 0));
 }
 
 } // namespace BenchSingProject
