@@ -5,10 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <type_traits>
 
-#include "Component/Project/DataParamInfo.h"
-#include "Component/Project/Pattern/SingPattern.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/FaceP/FaceP.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/FaceP/FacePView.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/SingPatternEditState/SingPatternEditState.h"
@@ -31,37 +28,6 @@ enum StrokeKind {
     SK_EnvelopeLine = 6,
     SK_DirectLine = 7,
 };
-
-// A segment cut to the ticks the curve stores. The pattern's readers pad a range before the
-// pattern's start and past the curve's end; writing the end back would lengthen every curve
-// of the pattern, which no undo takes back, and the ticks before the start would make steps
-// of strokes that changed nothing.
-template<class T>
-T cut(const T &segment, int length)
-{
-    const int from = std::max(segment.start(), 0);
-    const int to = std::min(segment.end(), length);
-    if (from == segment.start() && to >= segment.end())
-        return segment;
-    const qsizetype at = from - segment.start();
-    const qsizetype count = std::max(0, to - from);
-    const DataParamInfo values(from, segment.data().mid(at, count));
-    if constexpr (std::is_same_v<T, MetaRealParamInfo>)
-        return MetaRealParamInfo(values, segment.mask().mid(at, count));
-    else
-        return MetaParamInfo(values);
-}
-
-template<class T>
-std::function<T(float, float)> cutToCurve(
-    std::function<T(float, float)> get, const std::shared_ptr<SingPattern> &pattern)
-{
-    if (!get || !pattern)
-        return {};
-    return [get = std::move(get), pattern](float from, float to) {
-        return cut(get(from, to), pattern->paramLength());
-    };
-}
 
 float identity(float r)
 {
@@ -136,7 +102,7 @@ void FacePOperation::handleEnvelopPenMouseDownEvent(QMouseEvent *event)
     const FaceP::Category c = m_state->paramsFront();
     if (event->button() == Qt::LeftButton) {
         enterDrawEnvelope(event->position(), m_state->setParamsFuncFactory(c),
-            cutToCurve(m_state->getMetaInfoFuncFactory(c), m_state->currPattern()),
+            m_state->getMetaInfoFuncFactory(c),
             m_state->setMetaInfoFuncFactory(c), FaceP::paramR2envelopeFuncFactory(c));
     } else if (event->button() == Qt::RightButton) {
         eraseEnvelope(event);
@@ -148,7 +114,7 @@ void FacePOperation::handleEnvelopLineMouseDownEvent(QMouseEvent *event)
     const FaceP::Category c = m_state->paramsFront();
     if (event->button() == Qt::LeftButton) {
         enterEvolopeLine(event->position(), m_state->setParamsFuncFactory(c),
-            cutToCurve(m_state->getMetaInfoFuncFactory(c), m_state->currPattern()),
+            m_state->getMetaInfoFuncFactory(c),
             m_state->setMetaInfoFuncFactory(c), FaceP::paramR2envelopeFuncFactory(c));
     } else if (event->button() == Qt::RightButton) {
         eraseEnvelope(event);
@@ -166,7 +132,7 @@ void FacePOperation::handleDirectPenMouseDownEvent(QMouseEvent *event)
     const FaceP::Category c = m_state->paramsFront();
     if (event->button() == Qt::LeftButton) {
         enterDrawUser(event->position(), m_state->setRealParamsFuncFactory(c),
-            cutToCurve(m_state->getMetaRealInfoFuncFactory(c), m_state->currPattern()),
+            m_state->getMetaRealInfoFuncFactory(c),
             m_state->setMetaRealInfoFuncFactory(c), identity);
     } else if (event->button() == Qt::RightButton) {
         eraseDirect(event);
@@ -178,7 +144,7 @@ void FacePOperation::handleDirectLineMouseDownEvent(QMouseEvent *event)
     const FaceP::Category c = m_state->paramsFront();
     if (event->button() == Qt::LeftButton) {
         enterUserLine(event->position(), m_state->setRealParamsFuncFactory(c),
-            cutToCurve(m_state->getMetaRealInfoFuncFactory(c), m_state->currPattern()),
+            m_state->getMetaRealInfoFuncFactory(c),
             m_state->setMetaRealInfoFuncFactory(c), identity);
     } else if (event->button() == Qt::RightButton) {
         eraseDirect(event);
@@ -196,7 +162,7 @@ void FacePOperation::handleDirectFixedMouseDownEvent(QMouseEvent *event)
     const FaceP::Category c = m_state->paramsFront();
     if (event->button() == Qt::LeftButton) {
         enterBrush(float(event->position().x()), m_state->setDefault2UserFuncFactory(c),
-            cutToCurve(m_state->getMetaRealInfoFuncFactory(c), m_state->currPattern()),
+            m_state->getMetaRealInfoFuncFactory(c),
             m_state->setMetaRealInfoFuncFactory(c));
     } else if (event->button() == Qt::RightButton) {
         eraseDirect(event);
@@ -207,7 +173,7 @@ void FacePOperation::eraseEnvelope(QMouseEvent *event)
 {
     const FaceP::Category c = m_state->paramsFront();
     enterDeleteEnvelope(float(event->position().x()), m_state->clearParamFuncFactory(c),
-        cutToCurve(m_state->getMetaInfoFuncFactory(c), m_state->currPattern()),
+        m_state->getMetaInfoFuncFactory(c),
         m_state->setMetaInfoFuncFactory(c));
 }
 
@@ -215,7 +181,7 @@ void FacePOperation::eraseDirect(QMouseEvent *event)
 {
     const FaceP::Category c = m_state->paramsFront();
     enterDeleteUser(float(event->position().x()), m_state->clearRealParamFuncFactory(c),
-        cutToCurve(m_state->getMetaRealInfoFuncFactory(c), m_state->currPattern()),
+        m_state->getMetaRealInfoFuncFactory(c),
         m_state->setMetaRealInfoFuncFactory(c));
 }
 

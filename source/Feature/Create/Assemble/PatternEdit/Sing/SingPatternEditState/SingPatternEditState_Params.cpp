@@ -1,5 +1,9 @@
 #include "Feature/Create/Assemble/PatternEdit/Sing/SingPatternEditState/SingPatternEditState.h"
 
+#include <algorithm>
+#include <type_traits>
+
+#include "Component/Project/DataParamInfo.h"
 #include "Component/Project/Pattern/SingPattern.h"
 
 namespace {
@@ -81,6 +85,37 @@ std::function<Result(Args...)> bindTo(const std::shared_ptr<SingPattern> &patter
     return [pattern, op](Args... args) -> Result { return (pattern.get()->*op)(args...); };
 }
 
+// A range read limited to the ticks the curve stores. The pattern's readers pad a range
+// before its start and past the curve's end; a segment written back from such a read would
+// lengthen every curve of the pattern, which no undo takes back, and a stroke outside the
+// pattern would leave a step that changed nothing.
+template <typename T>
+T limitedToCurve(const T &segment, int length)
+{
+    const int from = std::max(segment.start(), 0);
+    const int to = std::min(segment.end(), length);
+    if (from == segment.start() && to >= segment.end())
+        return segment;
+    const qsizetype at = from - segment.start();
+    const qsizetype count = std::max(0, to - from);
+    const DataParamInfo values(from, segment.data().mid(at, count));
+    if constexpr (std::is_same_v<T, MetaRealParamInfo>)
+        return MetaRealParamInfo(values, segment.mask().mid(at, count));
+    else
+        return MetaParamInfo(values);
+}
+
+template <typename T>
+std::function<T(float, float)> rangeReaderOf(
+    const std::shared_ptr<SingPattern> &pattern, T (SingPattern::*op)(float, float) const)
+{
+    if (!pattern || !op)
+        return {};
+    return [pattern, op](float from, float to) {
+        return limitedToCurve((pattern.get()->*op)(from, to), pattern->paramLength());
+    };
+}
+
 } // namespace
 
 std::function<void(QList<QPointF>)> SingPatternEditState::setParamsFuncFactory(
@@ -93,8 +128,7 @@ std::function<void(QList<QPointF>)> SingPatternEditState::setParamsFuncFactory(
 std::function<MetaParamInfo(float, float)> SingPatternEditState::getMetaInfoFuncFactory(
     FaceP::Category category) const
 {
-    return bindTo<MetaParamInfo, float, float>(
-        m_currPattern, opOf(category, &CurveOps::getEnvelope));
+    return rangeReaderOf(m_currPattern, opOf(category, &CurveOps::getEnvelope));
 }
 
 std::function<void(MetaParamInfo)> SingPatternEditState::setMetaInfoFuncFactory(
@@ -118,8 +152,7 @@ std::function<void(QList<QPointF>)> SingPatternEditState::setRealParamsFuncFacto
 std::function<MetaRealParamInfo(float, float)> SingPatternEditState::getMetaRealInfoFuncFactory(
     FaceP::Category category) const
 {
-    return bindTo<MetaRealParamInfo, float, float>(
-        m_currPattern, opOf(category, &CurveOps::getDirect));
+    return rangeReaderOf(m_currPattern, opOf(category, &CurveOps::getDirect));
 }
 
 std::function<void(MetaRealParamInfo)> SingPatternEditState::setMetaRealInfoFuncFactory(
