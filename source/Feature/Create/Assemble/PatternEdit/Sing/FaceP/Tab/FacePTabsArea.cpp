@@ -188,10 +188,14 @@ void FacePTabsArea::makeCheckExclusive(bool checked)
 void FacePTabsArea::makeWatchingExclusive(bool checked)
 {
     auto *sendingTab = qobject_cast<FacePTabControl *>(sender());
-    if (!checked || !sendingTab)
-        return;
+    if (checked && sendingTab)
+        unwatchAllBut(sendingTab);
+}
+
+void FacePTabsArea::unwatchAllBut(FacePTabControl *kept)
+{
     for (FacePTabControl *tab : std::as_const(m_tabs)) {
-        if (tab != sendingTab)
+        if (tab != kept)
             tab->setWatching(false);
     }
 }
@@ -211,13 +215,9 @@ void FacePTabsArea::noticeCurrWatchingParameterChange()
 
 void FacePTabsArea::onWatchingStateToggled(FacePTabControl *sendingTab, bool shouldWatch)
 {
-    if (shouldWatch) {
-        for (FacePTabControl *tab : std::as_const(m_tabs)) {
-            if (tab != sendingTab)
-                tab->setWatching(false);
-        }
-    }
-    emit watchingParameterChanged(watchingParameter());
+    if (shouldWatch)
+        unwatchAllBut(sendingTab);
+    noticeCurrWatchingParameterChange();
 }
 
 void FacePTabsArea::updateDirty(SVSDirtyType param)

@@ -58,6 +58,7 @@ private slots:
 private:
     FacePTabControl *addTab(FaceP::Category param, QHBoxLayout *layout);
     void onWatchingStateToggled(FacePTabControl *tab, bool shouldWatch);
+    void unwatchAllBut(FacePTabControl *kept);
 
     QPointer<SingPatternEditState> m_state;
     QList<FacePTabControl *> m_tabs;
