@@ -12,6 +12,7 @@
 #include "Feature/Create/Assemble/PatternEdit/Sing/FaceP/FacePOperation.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/FaceP/Render/FacePAbstractRender.h"
 
+class FacePCurveCanvas;
 class FacePView;
 class QMouseEvent;
 class QPainter;
@@ -89,6 +90,19 @@ public:
     bool isPressed() const { return m_pressed; }
 
 protected:
+    // The layers with the canvas a paint composes them on; null: straight onto the painter
+    // (each area, or antialiased line, through a canvas of its own).
+    void drawEnvelope(QPainter *painter, const QRect &rect, CurveSource source, ValueToY toY,
+        QColor color, FacePCurveCanvas *shared);
+    void drawArea(QPainter *painter, const QRect &rect, CurveSource source, ValueToY toY,
+        QColor color, FacePCurveCanvas *shared);
+    void drawReal(QPainter *painter, const QRect &rect, CurveSource final, CurveSource direct,
+        ValueToY toY, FacePCurveCanvas *shared);
+    void drawNoteLine(QPainter *painter, const QRect &rect,
+        const std::shared_ptr<SingPattern> &pattern, FacePCurveCanvas *shared);
+    void drawUser(QPainter *painter, const QRect &rect, CurveSource direct, ValueToY toY,
+        FacePCurveCanvas *shared);
+
     FacePView *m_view;
     QColor m_envelopeDimColor;
     QColor m_userColor;
@@ -107,4 +121,9 @@ protected:
     QColor m_gridLineColor;
     FacePOperation m_op;
     bool m_pressed = false;
+
+private:
+    // Within drawParam: the times of the rectangle's pixels, from m_pixelTimesLeft on.
+    const QList<float> *m_pixelTimes = nullptr;
+    int m_pixelTimesLeft = 0;
 };

@@ -7,18 +7,18 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "Base/Utils/Math/MathUtils.h"
 #include "Base/Utils/Paint/PaintUtils.h"
-#include "Base/Utils/Rasterizer/Pixels.h"
-#include "Base/Utils/Rasterizer/PixelsImage.h"
 #include "Component/Project/Pattern/SingPattern.h"
 #include "Component/Project/Project.h"
 #include "Component/Project/SingNote.h"
 #include "Component/Project/Track/SingTrack.h"
 #include "Component/Service/Synthesis/SingingVoiceSynthesis/QOVSequenceFile.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/FaceP/FacePView.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/FaceP/Render/FacePCurveCanvas.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/SingPatternEditState/SingPatternEditState.h"
 #include "Test/Unit/TestConfigs.h"
 #include "Test/Unit/TestManager.h"
@@ -27,14 +27,14 @@ namespace {
 
 double deviceRatioOf(const QPainter *painter)
 {
-    const QPaintDevice *device = painter ? painter->device() : nullptr;
-    const double dpr = device ? device->devicePixelRatioF() : 1.0;
-    return dpr > 0 ? dpr : 1.0;
+    return FacePCurveCanvas::ratioOf(painter);
 }
 
 // Global seconds of the sample positions. computeTimeX works on whole pixels, so the device
-// columns of one logical pixel share one lookup.
-QList<float> timesAt(SingPatternEditState *state, const QList<double> &xs)
+// columns of one logical pixel share one lookup; pixelTimes, when given, holds the times of
+// the pixels from left on.
+QList<float> timesAt(SingPatternEditState *state, const QList<double> &xs,
+    const QList<float> *pixelTimes = nullptr, int left = 0)
 {
     QList<float> times;
     times.reserve(xs.size());
@@ -43,6 +43,11 @@ QList<float> timesAt(SingPatternEditState *state, const QList<double> &xs)
     bool have = false;
     for (double x : xs) {
         const int pixel = int(x);
+        const qsizetype known = pixelTimes ? qsizetype(pixel) - left : -1;
+        if (known >= 0 && known < pixelTimes->size()) {
+            times.append(pixelTimes->at(known));
+            continue;
+        }
         if (!have || pixel != lastPixel) {
             lastPixel = pixel;
             lastTime = state->computeTimeX(float(x));
@@ -74,54 +79,6 @@ QList<double> deviceSamples(const QRect &rect, double dpr)
     return xs;
 }
 
-// The transparent buffer the areas are rasterised into, one pixel per device pixel of rect,
-// with the curve band's device rows.
-struct AreaBuffer
-{
-    Pixels pixels;
-    int width = 0;
-    int height = 0;
-    int bandTop = 0;
-    int bandHeight = 0;
-    int bandBottom = 0;
-};
-
-// Logical rows per band when an area image is drawn.
-constexpr int kAreaBandLogicalRows = 32;
-
-AreaBuffer areaBufferFor(const QRect &rect, double dpr)
-{
-    AreaBuffer buffer;
-    buffer.width = std::max(0, int((rect.right() - rect.left() + 1) * dpr));
-    buffer.height = std::max(0, int((rect.bottom() - rect.top() + 1) * dpr));
-    buffer.pixels = PaintUtils::generatePixels(buffer.width, buffer.height, 0u);
-    buffer.bandTop = int((rect.top() + 5) * dpr);
-    buffer.bandHeight = int((rect.bottom() - rect.top() - 9) * dpr);
-    buffer.bandBottom = buffer.bandTop + buffer.bandHeight;
-    return buffer;
-}
-
-void drawAreaBuffer(QPainter *painter, const QRect &rect, AreaBuffer &buffer)
-{
-    if (buffer.width <= 0 || buffer.height <= 0)
-        return;
-    const PixelsImage image(std::move(buffer.pixels));
-    const QRect target(
-        rect.left(), rect.top(), rect.right() - rect.left() + 1, rect.bottom() - rect.top() + 1);
-    // As with the note lines, a blend of a hundred rows or more waits for the raster
-    // engine's thread pool: draw in bands, of whole logical rows so the scale stays exact.
-    const int scale = target.height() > 0 ? buffer.height / target.height() : 0;
-    if (scale <= 0 || scale * target.height() != buffer.height) {
-        painter->drawImage(target, image.image());
-        return;
-    }
-    for (int y = 0; y < target.height(); y += kAreaBandLogicalRows) {
-        const int rows = std::min(kAreaBandLogicalRows, target.height() - y);
-        painter->drawImage(QRect(target.left(), target.top() + y, target.width(), rows),
-            image.image(), QRect(0, y * scale, buffer.width, rows * scale));
-    }
-}
-
 QList<float> deviceRows(const QList<float> &values, const FacePBaseRender::ValueToY &toY, double dpr)
 {
     QList<float> rows;
@@ -137,21 +94,73 @@ bool antiAliasingAllowed()
     return !configs || configs->antiAliasing();
 }
 
-// A polyline through the points, broken where a point has no value.
-void drawDefinedRuns(QPainter *painter, const QList<QPointF> &points, const QColor &color)
+// Width of the curve lines, logical pixels; dashes and gaps in widths.
+constexpr float kCurveLineWidth = 1.5f;
+constexpr float kDash = 2.0f;
+constexpr float kGap = 2.0f;
+
+// Where a layer's lines go: the shared canvas; else, antialiased where the painter suits a
+// canvas, one of the layer's own, drawn when the layer is done; else Qt's stroker.
+class CurveLines
 {
+public:
+    CurveLines(QPainter *painter, const QRect &rect, FacePCurveCanvas *shared)
+        : m_painter(painter)
+        , m_canvas(shared)
+    {
+        if (!shared && painter->testRenderHint(QPainter::Antialiasing)
+            && FacePCurveCanvas::suits(painter))
+            m_canvas = &m_own.emplace(painter, rect);
+    }
+    ~CurveLines()
+    {
+        if (m_own)
+            m_own->draw(m_painter);
+    }
+    CurveLines(const CurveLines &) = delete;
+    CurveLines &operator=(const CurveLines &) = delete;
+
+    void stroke(const QList<QPointF> &points, const QColor &color, bool dashed);
+
+private:
+    QPainter *m_painter;
+    FacePCurveCanvas *m_canvas;
+    std::optional<FacePCurveCanvas> m_own;
+};
+
+void CurveLines::stroke(const QList<QPointF> &points, const QColor &color, bool dashed)
+{
+    if (points.size() < 2)
+        return;
+    QPainter *painter = m_painter;
+    if (m_canvas) {
+        m_canvas->strokeGraph(points, color, kCurveLineWidth, dashed ? kDash : 0.0f,
+            dashed ? kGap : 0.0f);
+        return;
+    }
+    if (dashed)
+        PaintUtils::drawDashLine(painter, points, color, kCurveLineWidth, kDash, kGap);
+    else
+        PaintUtils::drawSolidLine(painter, points, color, kCurveLineWidth);
+}
+
+// The points as polylines, broken where a point has no value.
+QList<QList<QPointF>> definedRuns(const QList<QPointF> &points)
+{
+    QList<QList<QPointF>> runs;
     QList<QPointF> run;
     for (const QPointF &p : points) {
         if (std::isnan(p.y())) {
             if (run.size() > 1)
-                PaintUtils::drawSolidLine(painter, run, color, 1.5f);
+                runs.append(run);
             run.clear();
             continue;
         }
         run.append(p);
     }
     if (run.size() > 1)
-        PaintUtils::drawSolidLine(painter, run, color, 1.5f);
+        runs.append(run);
+    return runs;
 }
 
 // The device pixels [first, end) an aliased fill of [from, to) covers: those whose centre
@@ -163,9 +172,10 @@ std::pair<int, int> aliasedSpan(double from, double to)
 
 // Vertical lines of a one-pixel square-capped pen, without antialiasing, at xs from top to
 // bottom, as the device columns they cover: known exactly, and merged where lines overlap so
-// that they blend once, as a single stroke of all of them does.
-void fillVerticalLines(
-    QPainter *painter, const QList<double> &xs, double top, double bottom, const QColor &line)
+// that they blend once, as a single stroke of all of them does. With a shared canvas the
+// columns are blended into it.
+void fillVerticalLines(QPainter *painter, const QList<double> &xs, double top, double bottom,
+    const QColor &line, FacePCurveCanvas *shared)
 {
     if (xs.isEmpty())
         return;
@@ -200,6 +210,11 @@ void fillVerticalLines(
     // waits for it, which costs more than blending a thin column: fill in shorter bands.
     constexpr int kBandRows = 64;
     const auto fill = [&](int c0, int c1) {
+        if (shared) {
+            const QPoint o = shared->deviceOrigin();
+            shared->fillRect(c0 - o.x(), row0 - o.y(), c1 - o.x(), row1 - o.y(), brush.color());
+            return;
+        }
         for (int r = row0; r < row1; r += kBandRows) {
             const int rows = std::min(kBandRows, row1 - r);
             painter->fillRect(toUser.mapRect(QRectF(c0, r, c1 - c0, rows)), brush);
@@ -217,6 +232,119 @@ void fillVerticalLines(
     }
     if (c1 > c0)
         fill(c0, c1);
+}
+
+// The coverage below a curve, as fillBelowCurve documents; Blend: premultiplied source-over
+// onto what the pixels hold, else the pixels are set (non-premultiplied).
+template <bool Blend>
+void fillBelow(unsigned int *pixels, int width, int height, int firstColumn, int bottomRow,
+    const QList<float> &ys, const std::function<unsigned int(int)> &colorOfRow)
+{
+    if (!pixels || width <= 0 || height <= 0 || !colorOfRow)
+        return;
+    const qsizetype n = std::min<qsizetype>(qsizetype(width) - firstColumn, ys.size());
+    if (n < 2)
+        return;
+    const int limit = std::min(bottomRow, height);
+    if (limit <= 0)
+        return;
+    const float limitF = float(limit);
+    // The colour depends on the row alone: ask once per row, not once per pixel.
+    std::vector<unsigned int> colours(static_cast<size_t>(limit));
+    for (int row = 0; row < limit; ++row)
+        colours[size_t(row)] = colorOfRow(row);
+    const auto set = [pixels, width, &colours](int column, int row, float coverage) {
+        unsigned int &pixel = pixels[qsizetype(row) * width + column];
+        const unsigned int argb = MathUtils::Alpha(colours[size_t(row)], coverage);
+        if constexpr (Blend)
+            pixel = FacePCurveCanvas::over(qPremultiply(argb), pixel);
+        else
+            pixel = argb;
+    };
+
+    // The edge rows column by column; the solid rows below them afterwards, row by row, so
+    // the bulk of the writes runs along the buffer. kNoFill: the column is left alone.
+    constexpr int kNoFill = std::numeric_limits<int>::max();
+    const int first = std::max(firstColumn, 0);
+    const int last = firstColumn + int(n) - 1; // exclusive
+    std::vector<int> solidFrom(size_t(std::max(0, last - first)), kNoFill);
+    std::vector<char> transparent(solidFrom.size(), 0);
+    for (int c = first; c < last; ++c) {
+        const qsizetype k = c - firstColumn;
+        float a = ys.at(k);
+        float b = ys.at(k + 1);
+        // No value on the left: nothing to fill. No value on the right: hold the left height.
+        if (std::isnan(a)) {
+            solidFrom[size_t(c - first)] = 0;
+            transparent[size_t(c - first)] = 1;
+            continue;
+        }
+        if (std::isnan(b))
+            b = a;
+        const float top = std::min(a, b);
+        const float bottom = std::max(a, b);
+        const float span = bottom - top;
+        if (top >= limitF)
+            continue;
+
+        int row = 0;
+        // Truncation toward zero; anything at or above -1 row starts at the top edge.
+        const int t = top > -1.0f ? int(top) : -1;
+        if (t >= 0) {
+            if (bottom < float(t + 1))
+                set(c, t, 1.0f - ((top - t) + (bottom - t)) * 0.5f);
+            else
+                set(c, t, (t + 1 - top) * (t + 1 - top) * 0.5f / span);
+            row = t + 1;
+        }
+        const float slopedEnd = std::min(bottom - 1.0f, limitF);
+        for (; float(row) < slopedEnd; ++row)
+            set(c, row, (row + 0.5f - top) / span);
+        const float partialEnd = std::min(bottom, limitF);
+        for (; float(row) < partialEnd; ++row) {
+            const float rest = bottom - row;
+            set(c, row, 1.0f - rest * rest * 0.5f / span);
+        }
+        solidFrom[size_t(c - first)] = row;
+    }
+    for (int row = 0; row < limit; ++row) {
+        unsigned int *line = pixels + qsizetype(row) * width;
+        const unsigned int solid = colours[size_t(row)];
+        if constexpr (Blend) {
+            // Over a transparent column nothing is blended.
+            // Runs of one colour below blend to one colour: blend once per run.
+            const unsigned int source = qPremultiply(solid);
+            unsigned int below = 0;
+            unsigned int blended = source;
+            for (int c = first; c < last; ++c) {
+                if (row < solidFrom[size_t(c - first)] || transparent[size_t(c - first)])
+                    continue;
+                const unsigned int pixel = line[c];
+                if (pixel != below) {
+                    below = pixel;
+                    blended = FacePCurveCanvas::over(source, pixel);
+                }
+                line[c] = blended;
+            }
+        } else {
+            const unsigned int clear = MathUtils::Alpha(solid, 0.0f);
+            for (int c = first; c < last; ++c) {
+                if (row >= solidFrom[size_t(c - first)])
+                    line[c] = transparent[size_t(c - first)] ? clear : solid;
+            }
+        }
+    }
+}
+
+// Blends the area below the device rows of ys into the canvas, from its column firstColumn.
+void fillBelowOnto(FacePCurveCanvas &canvas, int firstColumn, const QList<float> &ys,
+    const std::function<unsigned int(int)> &colorOfRow)
+{
+    if (canvas.isNull())
+        return;
+    fillBelow<true>(canvas.pixels(), canvas.width(), canvas.height(), firstColumn,
+        canvas.bandBottom(), ys, colorOfRow);
+    canvas.touchRows(0, canvas.bandBottom());
 }
 
 } // namespace
@@ -257,16 +385,40 @@ void FacePBaseRender::drawParam(QPainter *painter, const QRect &rect, FaceP::Cat
     const CurveSource watchedFinal = watched == front ? CurveSource() : getFinalParam(watched);
     ValueToY labelMap;
 
+    // The curve layers blend into one canvas that the painter draws once. Faded or aliased
+    // lines, or a painter the canvas does not suit, take the layers one by one.
+    const double opacity = m_view ? m_view->opacity() : 1.0;
+    std::optional<FacePCurveCanvas> canvas;
+    if (opacity == 1.0 && antiAliasingAllowed() && painter->opacity() == 1.0
+        && FacePCurveCanvas::suits(painter))
+        canvas.emplace(painter, rect);
+    FacePCurveCanvas *shared = canvas ? &*canvas : nullptr;
+
+    // Every layer samples the same pixels: look their times up once per paint.
+    QList<float> pixelTimes;
+    pixelTimes.reserve(std::max(0, rect.right() - rect.left()));
+    for (int x = rect.left(); x < rect.right(); ++x)
+        pixelTimes.append(s->computeTimeX(float(x)));
+    struct PixelTimesScope
+    {
+        FacePBaseRender *render;
+        ~PixelTimesScope() { render->m_pixelTimes = nullptr; }
+    } pixelTimesScope{this};
+    m_pixelTimes = &pixelTimes;
+    m_pixelTimesLeft = rect.left();
+
     if (mode == FaceP::PM_Envelop) {
         const CurveSource envelope = getEnvelope(front);
         const CurveSource final = getFinalParam(front);
         if (watchedFinal)
-            drawArea(painter, rect, watchedFinal, direct2Y, m_watchedEnvelopeColor);
+            drawArea(painter, rect, watchedFinal, direct2Y, m_watchedEnvelopeColor, shared);
         if (final)
-            drawArea(painter, rect, final, direct2Y, m_finalAreaColor);
-        drawNoteLine(painter, rect, pattern);
+            drawArea(painter, rect, final, direct2Y, m_finalAreaColor, shared);
+        drawNoteLine(painter, rect, pattern, shared);
         if (envelope && envelope2Y)
-            drawEnvelope(painter, rect, envelope, envelope2Y, m_envelopeColor);
+            drawEnvelope(painter, rect, envelope, envelope2Y, m_envelopeColor, shared);
+        if (canvas)
+            canvas->draw(painter);
         drawEnvelopeGrid(painter, rect, front);
         labelMap = envelope2Y;
     } else if (mode == FaceP::PM_Direct) {
@@ -274,14 +426,16 @@ void FacePBaseRender::drawParam(QPainter *painter, const QRect &rect, FaceP::Cat
         const CurveSource final = getFinalParam(front);
         const CurveSource direct = getUserParam(front);
         if (envelope && envelope2Y)
-            drawEnvelope(painter, rect, envelope, envelope2Y, m_envelopeDimColor);
+            drawEnvelope(painter, rect, envelope, envelope2Y, m_envelopeDimColor, shared);
         if (watchedFinal)
-            drawArea(painter, rect, watchedFinal, direct2Y, m_watchedDirectColor);
+            drawArea(painter, rect, watchedFinal, direct2Y, m_watchedDirectColor, shared);
         if (final)
-            drawReal(painter, rect, final, direct, direct2Y);
-        drawNoteLine(painter, rect, pattern);
+            drawReal(painter, rect, final, direct, direct2Y, shared);
+        drawNoteLine(painter, rect, pattern, shared);
         if (direct)
-            drawUser(painter, rect, direct, direct2Y);
+            drawUser(painter, rect, direct, direct2Y, shared);
+        if (canvas)
+            canvas->draw(painter);
         drawRealGrid(painter, rect);
         labelMap = direct2Y;
     }
@@ -328,45 +482,64 @@ void FacePBaseRender::drawParam(QPainter *painter, const QRect &rect, FaceP::Cat
 void FacePBaseRender::drawEnvelope(
     QPainter *painter, const QRect &rect, CurveSource source, ValueToY toY, QColor color)
 {
+    drawEnvelope(painter, rect, std::move(source), std::move(toY), color, nullptr);
+}
+
+void FacePBaseRender::drawEnvelope(QPainter *painter, const QRect &rect, CurveSource source,
+    ValueToY toY, QColor color, FacePCurveCanvas *shared)
+{
     if (!painter || !source || !toY || !state())
         return;
     painter->setRenderHint(
         QPainter::Antialiasing, m_view && m_view->opacity() == 1.0 && antiAliasingAllowed());
     const QList<double> xs = logicalSamples(rect);
-    const QList<float> values = source(timesAt(state(), xs));
+    const QList<float> values = source(timesAt(state(), xs, m_pixelTimes, m_pixelTimesLeft));
     QList<QPointF> points;
     points.reserve(xs.size());
     for (qsizetype i = 0; i < xs.size() && i < values.size(); ++i)
         points.append(QPointF(xs.at(i), toY(values.at(i))));
-    drawDefinedRuns(painter, points, color);
+    CurveLines lines(painter, rect, shared);
+    for (const QList<QPointF> &run : definedRuns(points))
+        lines.stroke(run, color, false);
 }
 
 void FacePBaseRender::drawArea(
     QPainter *painter, const QRect &rect, CurveSource source, ValueToY toY, QColor color)
 {
+    drawArea(painter, rect, std::move(source), std::move(toY), color, nullptr);
+}
+
+void FacePBaseRender::drawArea(QPainter *painter, const QRect &rect, CurveSource source,
+    ValueToY toY, QColor color, FacePCurveCanvas *shared)
+{
     if (!painter || !source || !toY || !state())
         return;
     const double dpr = deviceRatioOf(painter);
-    const QList<float> values = source(timesAt(state(), deviceSamples(rect, dpr)));
+    const QList<float> values = source(timesAt(state(), deviceSamples(rect, dpr), m_pixelTimes, m_pixelTimesLeft));
     const QList<float> rows = deviceRows(values, toY, dpr);
-    AreaBuffer buffer = areaBufferFor(rect, dpr);
-    if (buffer.width <= 0 || buffer.height <= 0)
-        return;
+    std::optional<FacePCurveCanvas> own;
+    FacePCurveCanvas &canvas = shared ? *shared : own.emplace(painter, rect);
     const unsigned int argb = color.rgba();
-    fillBelowCurve(buffer.pixels.qRgb(), buffer.width, buffer.height, 0, buffer.bandBottom, rows,
-        [argb](int) { return argb; });
-    drawAreaBuffer(painter, rect, buffer);
+    fillBelowOnto(canvas, 0, rows, [argb](int) { return argb; });
+    if (own)
+        own->draw(painter);
 }
 
 void FacePBaseRender::drawReal(
     QPainter *painter, const QRect &rect, CurveSource final, CurveSource direct, ValueToY toY)
+{
+    drawReal(painter, rect, std::move(final), std::move(direct), std::move(toY), nullptr);
+}
+
+void FacePBaseRender::drawReal(QPainter *painter, const QRect &rect, CurveSource final,
+    CurveSource direct, ValueToY toY, FacePCurveCanvas *shared)
 {
     SingPatternEditState *s = state();
     const std::shared_ptr<SingPattern> pattern = s ? s->currPattern() : nullptr;
     if (!painter || !final || !toY || !pattern)
         return;
     const double dpr = deviceRatioOf(painter);
-    const QList<float> times = timesAt(s, deviceSamples(rect, dpr));
+    const QList<float> times = timesAt(s, deviceSamples(rect, dpr), m_pixelTimes, m_pixelTimesLeft);
     QList<float> values = final(times);
     if (direct)
         applyUser(values, direct(times));
@@ -386,29 +559,36 @@ void FacePBaseRender::drawReal(
             runs[i].append(runs.at(i + 1).first());
     }
 
-    AreaBuffer buffer = areaBufferFor(rect, dpr);
-    if (buffer.width <= 0 || buffer.height <= 0)
+    std::optional<FacePCurveCanvas> own;
+    FacePCurveCanvas &canvas = shared ? *shared : own.emplace(painter, rect);
+    if (canvas.isNull())
         return;
-    const int h = buffer.bandHeight;
-    const int t0 = buffer.bandTop;
+    const int h = canvas.bandHeight();
+    const int t0 = canvas.bandTop();
+    if (h <= 0)
+        return;
     const QList<unsigned int> voicedGradient
         = generateGradient(h, m_voicedTopColor, m_voicedBottomColor);
     const QList<unsigned int> unvoicedGradient
         = generateGradient(h, m_unvoicedTopColor, m_unvoicedBottomColor);
-    if (h <= 0)
-        return;
     for (qsizetype i = 0; i < runs.size(); ++i) {
         const QList<unsigned int> &gradient = i % 2 == 0 ? voicedGradient : unvoicedGradient;
-        fillBelowCurve(buffer.pixels.qRgb(), buffer.width, buffer.height, firstColumns.at(i),
-            buffer.bandBottom, runs.at(i), [&gradient, t0, h](int row) {
-                return gradient.at(std::min(std::max(row - t0, 0), h - 1));
-            });
+        fillBelowOnto(canvas, firstColumns.at(i), runs.at(i), [&gradient, t0, h](int row) {
+            return gradient.at(std::min(std::max(row - t0, 0), h - 1));
+        });
     }
-    drawAreaBuffer(painter, rect, buffer);
+    if (own)
+        own->draw(painter);
 }
 
 void FacePBaseRender::drawNoteLine(
     QPainter *painter, const QRect &rect, const std::shared_ptr<SingPattern> &pattern)
+{
+    drawNoteLine(painter, rect, pattern, nullptr);
+}
+
+void FacePBaseRender::drawNoteLine(QPainter *painter, const QRect &rect,
+    const std::shared_ptr<SingPattern> &pattern, FacePCurveCanvas *shared)
 {
     SingPatternEditState *s = state();
     const double opacity = m_view ? m_view->opacity() : 1.0;
@@ -445,11 +625,17 @@ void FacePBaseRender::drawNoteLine(
             noteStartLines.append(lineAt(note->pos()));
         onsetLines.append(lineAt(note->cPos()));
     }
-    fillVerticalLines(painter, onsetLines, 0, lineBottom, m_onsetLineColor);
-    fillVerticalLines(painter, noteStartLines, 0, lineBottom, m_noteStartLineColor);
+    fillVerticalLines(painter, onsetLines, 0, lineBottom, m_onsetLineColor, shared);
+    fillVerticalLines(painter, noteStartLines, 0, lineBottom, m_noteStartLineColor, shared);
 }
 
 void FacePBaseRender::drawUser(QPainter *painter, const QRect &rect, CurveSource direct, ValueToY toY)
+{
+    drawUser(painter, rect, std::move(direct), std::move(toY), nullptr);
+}
+
+void FacePBaseRender::drawUser(QPainter *painter, const QRect &rect, CurveSource direct,
+    ValueToY toY, FacePCurveCanvas *shared)
 {
     SingPatternEditState *s = state();
     const std::shared_ptr<SingPattern> pattern = s ? s->currPattern() : nullptr;
@@ -461,12 +647,13 @@ void FacePBaseRender::drawUser(QPainter *painter, const QRect &rect, CurveSource
     color.setAlphaF(float(color.alphaF() * opacity));
 
     const QList<double> xs = logicalSamples(rect);
-    const QList<float> times = timesAt(s, xs);
+    const QList<float> times = timesAt(s, xs, m_pixelTimes, m_pixelTimesLeft);
     const QList<float> u = direct(times);
     const QList<bool> voiced = pattern->getVUV(times, pattern->pitchDeltaAnchors());
     const QList<QList<float>> runs
         = splitIntoRuns(u, [&u](int i) { return !std::isnan(u.at(i)); });
 
+    CurveLines lines(painter, rect, shared);
     qsizetype o = 0;
     for (qsizetype r = 0; r < runs.size(); o += runs.at(r).size(), ++r) {
         if (r % 2 != 0)
@@ -485,10 +672,7 @@ void FacePBaseRender::drawUser(QPainter *painter, const QRect &rect, CurveSource
         for (qsizetype i = 0; i < pieces.size(); ++i) {
             if (pieces.at(i).size() < 2)
                 continue;
-            if (i % 2 == 0)
-                PaintUtils::drawSolidLine(painter, pieces.at(i), color, 1.5f);
-            else
-                PaintUtils::drawDashLine(painter, pieces.at(i), color, 1.5f, 2.0f, 2.0f);
+            lines.stroke(pieces.at(i), color, i % 2 != 0);
         }
     }
 }
@@ -569,77 +753,7 @@ QList<unsigned int> FacePBaseRender::generateGradient(int count, QColor from, QC
 void FacePBaseRender::fillBelowCurve(unsigned int *pixels, int width, int height, int firstColumn,
     int bottomRow, const QList<float> &ys, const std::function<unsigned int(int)> &colorOfRow)
 {
-    if (!pixels || width <= 0 || height <= 0 || !colorOfRow)
-        return;
-    const qsizetype n = std::min<qsizetype>(qsizetype(width) - firstColumn, ys.size());
-    if (n < 2)
-        return;
-    const int limit = std::min(bottomRow, height);
-    if (limit <= 0)
-        return;
-    const float limitF = float(limit);
-    // The colour depends on the row alone: ask once per row, not once per pixel.
-    std::vector<unsigned int> colours(static_cast<size_t>(limit));
-    for (int row = 0; row < limit; ++row)
-        colours[size_t(row)] = colorOfRow(row);
-    const auto set = [pixels, width, &colours](int column, int row, float coverage) {
-        pixels[qsizetype(row) * width + column] = MathUtils::Alpha(colours[size_t(row)], coverage);
-    };
-
-    // The edge rows column by column; the solid rows below them afterwards, row by row, so
-    // the bulk of the writes runs along the buffer. kNoFill: the column is left alone.
-    constexpr int kNoFill = std::numeric_limits<int>::max();
-    const int first = std::max(firstColumn, 0);
-    const int last = firstColumn + int(n) - 1; // exclusive
-    std::vector<int> solidFrom(size_t(std::max(0, last - first)), kNoFill);
-    std::vector<char> transparent(solidFrom.size(), 0);
-    for (int c = first; c < last; ++c) {
-        const qsizetype k = c - firstColumn;
-        float a = ys.at(k);
-        float b = ys.at(k + 1);
-        // No value on the left: nothing to fill. No value on the right: hold the left height.
-        if (std::isnan(a)) {
-            solidFrom[size_t(c - first)] = 0;
-            transparent[size_t(c - first)] = 1;
-            continue;
-        }
-        if (std::isnan(b))
-            b = a;
-        const float top = std::min(a, b);
-        const float bottom = std::max(a, b);
-        const float span = bottom - top;
-        if (top >= limitF)
-            continue;
-
-        int row = 0;
-        // Truncation toward zero; anything at or above -1 row starts at the top edge.
-        const int t = top > -1.0f ? int(top) : -1;
-        if (t >= 0) {
-            if (bottom < float(t + 1))
-                set(c, t, 1.0f - ((top - t) + (bottom - t)) * 0.5f);
-            else
-                set(c, t, (t + 1 - top) * (t + 1 - top) * 0.5f / span);
-            row = t + 1;
-        }
-        const float slopedEnd = std::min(bottom - 1.0f, limitF);
-        for (; float(row) < slopedEnd; ++row)
-            set(c, row, (row + 0.5f - top) / span);
-        const float partialEnd = std::min(bottom, limitF);
-        for (; float(row) < partialEnd; ++row) {
-            const float rest = bottom - row;
-            set(c, row, 1.0f - rest * rest * 0.5f / span);
-        }
-        solidFrom[size_t(c - first)] = row;
-    }
-    for (int row = 0; row < limit; ++row) {
-        unsigned int *line = pixels + qsizetype(row) * width;
-        const unsigned int solid = colours[size_t(row)];
-        const unsigned int clear = MathUtils::Alpha(solid, 0.0f);
-        for (int c = first; c < last; ++c) {
-            if (row >= solidFrom[size_t(c - first)])
-                line[c] = transparent[size_t(c - first)] ? clear : solid;
-        }
-    }
+    fillBelow<false>(pixels, width, height, firstColumn, bottomRow, ys, colorOfRow);
 }
 
 QList<QList<QPointF>> FacePBaseRender::splitPointRuns(

@@ -1,0 +1,396 @@
+#include "Feature/Create/Assemble/PatternEdit/Sing/FaceP/Render/FacePCurveCanvas.h"
+
+#include <QPaintDevice>
+#include <QPainter>
+#include <QTransform>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// Logical rows per band when the canvas is drawn: a blend of about a hundred rows or more
+// waits for the raster engine's thread pool.
+constexpr int kBandLogicalRows = 32;
+// Horizontal samples per device column of a line; the vertical extent of each is exact. A
+// column of a nearly flat stretch, away from the line's ends and dashes, needs fewer.
+constexpr int kLineSamples = 4;
+constexpr int kEdgeSamples = 8;
+constexpr double kFlatSlope = 0.25;
+constexpr double kGentleSlope = 1.0;
+
+bool whole(double v)
+{
+    return std::abs(v - std::round(v)) < 1e-6;
+}
+
+struct Interval
+{
+    double from;
+    double to;
+};
+
+} // namespace
+
+FacePCurveCanvas::FacePCurveCanvas(const QPainter *painter, const QRect &rect)
+    : m_rect(rect)
+    , m_dpr(ratioOf(painter))
+{
+    m_width = std::max(0, int((rect.right() - rect.left() + 1) * m_dpr));
+    m_height = std::max(0, int((rect.bottom() - rect.top() + 1) * m_dpr));
+    m_bandTop = int((rect.top() + 5) * m_dpr);
+    m_bandHeight = int((rect.bottom() - rect.top() - 9) * m_dpr);
+    if (painter) {
+        const QPointF origin = painter->deviceTransform().map(QPointF(rect.topLeft()));
+        m_origin = QPoint(int(std::lround(origin.x())), int(std::lround(origin.y())));
+    }
+    if (isNull())
+        return;
+    m_image = QImage(m_width, m_height, QImage::Format_ARGB32_Premultiplied);
+    if (m_image.isNull()) {
+        m_width = m_height = 0;
+        return;
+    }
+    m_image.fill(0u);
+}
+
+bool FacePCurveCanvas::suits(const QPainter *painter)
+{
+    if (!painter || !painter->device()
+        || painter->compositionMode() != QPainter::CompositionMode_SourceOver)
+        return false;
+    const QTransform t = painter->deviceTransform();
+    return t.type() <= QTransform::TxScale && t.m11() > 0 && std::abs(t.m11() - t.m22()) < 1e-9
+        && whole(t.dx()) && whole(t.dy());
+}
+
+double FacePCurveCanvas::ratioOf(const QPainter *painter)
+{
+    // A widget rendered into an image at another ratio scales its painter instead of
+    // reporting the image's ratio.
+    if (suits(painter))
+        return painter->deviceTransform().m11();
+    const QPaintDevice *device = painter ? painter->device() : nullptr;
+    const double dpr = device ? device->devicePixelRatioF() : 1.0;
+    return dpr > 0 ? dpr : 1.0;
+}
+
+void FacePCurveCanvas::touchRows(int from, int to)
+{
+    from = std::max(from, 0);
+    to = std::min(to, m_height);
+    if (to <= from)
+        return;
+    if (m_rowTo <= m_rowFrom) {
+        m_rowFrom = from;
+        m_rowTo = to;
+        return;
+    }
+    m_rowFrom = std::min(m_rowFrom, from);
+    m_rowTo = std::max(m_rowTo, to);
+}
+
+void FacePCurveCanvas::fillRect(int c0, int r0, int c1, int r1, const QColor &colour)
+{
+    c0 = std::max(c0, 0);
+    r0 = std::max(r0, 0);
+    c1 = std::min(c1, m_width);
+    r1 = std::min(r1, m_height);
+    const quint32 source = qPremultiply(colour.rgba());
+    if (isNull() || c1 <= c0 || r1 <= r0 || source >> 24 == 0u)
+        return;
+    touchRows(r0, r1);
+    quint32 *base = pixels();
+    for (int r = r0; r < r1; ++r) {
+        quint32 *line = base + qsizetype(r) * m_width;
+        for (int c = c0; c < c1; ++c)
+            line[c] = over(source, line[c]);
+    }
+}
+
+void FacePCurveCanvas::strokeGraph(
+    const QList<QPointF> &points, const QColor &colour, double width, double dash, double gap)
+{
+    const quint32 source = qPremultiply(colour.rgba());
+    if (isNull() || points.size() < 2 || !(width > 0) || source >> 24 == 0u)
+        return;
+    if (!(dash > 0 && gap > 0))
+        dash = gap = 0;
+    // Device coordinates; a point without a value, or one that does not move right, ends a run.
+    std::vector<QPointF> run;
+    run.reserve(size_t(points.size()));
+    const auto flush = [&] {
+        if (run.size() > 1)
+            strokeRun(run.data(), qsizetype(run.size()), source, width, dash, gap);
+        run.clear();
+    };
+    for (const QPointF &p : points) {
+        const QPointF d((p.x() - m_rect.left()) * m_dpr, (p.y() - m_rect.top()) * m_dpr);
+        if (!std::isfinite(d.x()) || !std::isfinite(d.y())) {
+            flush();
+            continue;
+        }
+        if (!run.empty() && d.x() <= run.back().x()) {
+            flush();
+        }
+        run.push_back(d);
+    }
+    flush();
+}
+
+void FacePCurveCanvas::strokeRun(const QPointF *points, qsizetype count, quint32 colour,
+    double width, double dash, double gap)
+{
+    // Each segment is a rectangle along it, half the width to either side; the caps lengthen
+    // the first and the last. Within a device column each horizontal sample cuts the
+    // segments that reach it in vertical intervals, whose union covers the rows exactly;
+    // the samples average into the column's coverage.
+    struct Segment
+    {
+        double x0, y0, x1;
+        double slope; // dy / dx
+        double half; // vertical half-thickness
+        double sine; // of the segment's direction, y down
+        double secant; // along-length per unit of x
+        double along0; // along the line at x0
+        double alongFrom, alongTo; // the stretch the segment paints
+        double reachFrom, reachTo; // its columns
+        // The bevel at x0 where the previous segment meets this one: the triangles between
+        // the vertex and the two segments' corners on either side.
+        bool joined;
+        double normalX0, normalY0, normalX1, normalY1; // unit normals times the half width
+        double joinFrom, joinTo;
+    };
+    const double half = width * m_dpr * 0.5;
+    const bool dashed = dash > 0;
+    const double cap = dashed ? 0.0 : half;
+    const double on = dash * width * m_dpr;
+    const double period = (dash + gap) * width * m_dpr;
+
+    std::vector<Segment> segments;
+    segments.reserve(size_t(count - 1));
+    double along = 0;
+    for (qsizetype i = 0; i + 1 < count; ++i) {
+        const QPointF a = points[i];
+        const QPointF b = points[i + 1];
+        const double dx = b.x() - a.x();
+        const double dy = b.y() - a.y();
+        const double length = std::hypot(dx, dy);
+        Segment s;
+        s.x0 = a.x();
+        s.y0 = a.y();
+        s.x1 = b.x();
+        s.slope = dy / dx;
+        s.half = half * length / dx;
+        s.sine = dy / length;
+        s.secant = length / dx;
+        s.along0 = along;
+        s.alongFrom = i == 0 ? along - cap : along;
+        along += length;
+        s.alongTo = i + 2 == count ? along + cap : along;
+        const double spread = half * std::abs(s.sine);
+        const double cosine = dx / length;
+        s.reachFrom = a.x() - spread - (i == 0 ? cap * cosine : 0.0);
+        s.reachTo = b.x() + spread + (i + 2 == count ? cap * cosine : 0.0);
+        s.joined = i > 0;
+        s.normalX1 = -dy / length * half;
+        s.normalY1 = dx / length * half;
+        s.normalX0 = i > 0 ? segments.back().normalX1 : s.normalX1;
+        s.normalY0 = i > 0 ? segments.back().normalY1 : s.normalY1;
+        const double joinSpread = std::max(std::abs(s.normalX0), std::abs(s.normalX1));
+        s.joinFrom = a.x() - joinSpread;
+        s.joinTo = a.x() + joinSpread;
+        segments.push_back(s);
+    }
+    const double maxReach = half + cap;
+    const int firstColumn = std::max(0, int(std::floor(segments.front().reachFrom)));
+    const int lastColumn = std::min(m_width, int(std::ceil(segments.back().reachTo)));
+    if (lastColumn <= firstColumn)
+        return;
+    if (int(m_coverage.size()) < m_height + 1)
+        m_coverage.assign(size_t(m_height + 1), 0.0f);
+
+    const double top = 0;
+    const double bottom = m_height;
+    // The cuts of one sample; a steep dashed segment may give many.
+    std::vector<Interval> cutStore(16);
+    size_t cutCount = 0;
+    const auto push = [&](double from, double to) {
+        if (cutCount == cutStore.size())
+            cutStore.resize(cutStore.size() * 2);
+        cutStore[cutCount++] = {from, to};
+    };
+    const auto cutJoin = [&](const Segment &s, double x) {
+        if (!s.joined || x < s.joinFrom || x > s.joinTo)
+            return;
+        if (dashed && std::fmod(s.along0, period) >= on)
+            return;
+        for (double side : {1.0, -1.0}) {
+            const QPointF corners[3] = {QPointF(s.x0, s.y0),
+                QPointF(s.x0 + side * s.normalX0, s.y0 + side * s.normalY0),
+                QPointF(s.x0 + side * s.normalX1, s.y0 + side * s.normalY1)};
+            double lo = std::numeric_limits<double>::infinity();
+            double hi = -lo;
+            for (int e = 0; e < 3; ++e) {
+                const QPointF u = corners[e];
+                const QPointF v = corners[(e + 1) % 3];
+                if (u.x() == v.x() || x < std::min(u.x(), v.x()) || x > std::max(u.x(), v.x()))
+                    continue;
+                const double y = u.y() + (x - u.x()) / (v.x() - u.x()) * (v.y() - u.y());
+                lo = std::min(lo, y);
+                hi = std::max(hi, y);
+            }
+            lo = std::max(lo, top);
+            hi = std::min(hi, bottom);
+            if (lo < hi)
+                push(lo, hi);
+        }
+    };
+    const auto cutSegment = [&](const Segment &s, double x) {
+        cutJoin(s, x);
+        if (x < s.reachFrom || x > s.reachTo)
+            return;
+        const double t = x - s.x0;
+        const double yc = s.y0 + s.slope * t;
+        const double ya = std::max(yc - s.half, top);
+        const double yb = std::min(yc + s.half, bottom);
+        if (!(ya < yb))
+            return;
+        const double sc = s.along0 + t * s.secant;
+        // Along the line, the points of the cut lie at sc + (y - yc) * sine.
+        if (std::abs(s.sine) < 1e-9) {
+            if (sc < s.alongFrom || sc > s.alongTo)
+                return;
+            if (dashed && std::fmod(sc, period) >= on)
+                return;
+            push(ya, yb);
+            return;
+        }
+        const double sa = sc + (ya - yc) * s.sine;
+        const double sb = sc + (yb - yc) * s.sine;
+        const double lo = std::max(std::min(sa, sb), s.alongFrom);
+        const double hi = std::min(std::max(sa, sb), s.alongTo);
+        if (!(lo < hi))
+            return;
+        const auto keep = [&](double from, double to) {
+            double y0 = yc + (from - sc) / s.sine;
+            double y1 = yc + (to - sc) / s.sine;
+            if (y1 < y0)
+                std::swap(y0, y1);
+            y0 = std::max(y0, ya);
+            y1 = std::min(y1, yb);
+            if (y0 < y1)
+                push(y0, y1);
+        };
+        if (!dashed) {
+            keep(lo, hi);
+            return;
+        }
+        for (double k = std::floor(lo / period); k * period < hi; k += 1) {
+            const double from = std::max(lo, k * period);
+            const double to = std::min(hi, k * period + on);
+            if (from < to)
+                keep(from, to);
+        }
+    };
+
+    quint32 *base = pixels();
+    const double runFrom = segments.front().x0;
+    const double runTo = segments.back().x1;
+    size_t k = 0;
+    int touchedFrom = m_height;
+    int touchedTo = 0;
+    for (int column = firstColumn; column < lastColumn; ++column) {
+        int rowFrom = m_height;
+        int rowTo = 0;
+        int samples = kEdgeSamples;
+        if (!dashed && column - maxReach > runFrom && column + 1 + maxReach < runTo) {
+            while (k + 1 < segments.size() && segments[k].x1 <= column)
+                ++k;
+            double steepest = 0;
+            for (size_t m = k > 0 ? k - 1 : 0;
+                 m < segments.size() && segments[m].x0 < column + 1 + maxReach; ++m)
+                steepest = std::max(steepest, std::abs(segments[m].slope));
+            samples = steepest <= kFlatSlope ? 1 : steepest <= kGentleSlope ? 2 : kLineSamples;
+        }
+        const float weight = 1.0f / float(samples);
+        for (int j = 0; j < samples; ++j) {
+            const double x = column + (j + 0.5) / samples;
+            while (k + 1 < segments.size() && segments[k].x1 <= x)
+                ++k;
+            cutCount = 0;
+            cutSegment(segments[k], x);
+            for (size_t m = k; m-- > 0 && segments[m].x1 + maxReach >= x;)
+                cutSegment(segments[m], x);
+            for (size_t m = k + 1; m < segments.size() && segments[m].x0 - maxReach <= x; ++m)
+                cutSegment(segments[m], x);
+            if (cutCount == 0)
+                continue;
+            Interval *cuts = cutStore.data();
+            // Few cuts, mostly in order: insertion sort.
+            for (size_t i = 1; i < cutCount; ++i) {
+                const Interval v = cuts[i];
+                size_t j = i;
+                for (; j > 0 && cuts[j - 1].from > v.from; --j)
+                    cuts[j] = cuts[j - 1];
+                cuts[j] = v;
+            }
+            // The union: where segments overlap the line is painted once.
+            Interval merged = cuts[0];
+            const auto add = [&](const Interval &v) {
+                const int r0 = int(std::floor(v.from));
+                const int r1 = std::min(m_height, int(std::ceil(v.to)));
+                for (int r = r0; r < r1; ++r) {
+                    const double covered = std::min(v.to, double(r + 1)) - std::max(v.from, double(r));
+                    m_coverage[size_t(r)] += float(covered) * weight;
+                }
+                rowFrom = std::min(rowFrom, r0);
+                rowTo = std::max(rowTo, r1);
+            };
+            for (size_t i = 1; i < cutCount; ++i) {
+                if (cuts[i].from <= merged.to) {
+                    merged.to = std::max(merged.to, cuts[i].to);
+                } else {
+                    add(merged);
+                    merged = cuts[i];
+                }
+            }
+            add(merged);
+        }
+        for (int r = rowFrom; r < rowTo; ++r) {
+            const float coverage = std::min(m_coverage[size_t(r)], 1.0f);
+            m_coverage[size_t(r)] = 0.0f;
+            const quint32 alpha = quint32(coverage * 255.0f + 0.5f);
+            if (alpha == 0u)
+                continue;
+            quint32 &pixel = base[qsizetype(r) * m_width + column];
+            pixel = over(alpha >= 255u ? colour : scaled(colour, alpha), pixel);
+        }
+        touchedFrom = std::min(touchedFrom, rowFrom);
+        touchedTo = std::max(touchedTo, rowTo);
+    }
+    touchRows(touchedFrom, touchedTo);
+}
+
+void FacePCurveCanvas::draw(QPainter *painter) const
+{
+    if (!painter || isNull() || m_rowTo <= m_rowFrom)
+        return;
+    const QRect target(m_rect.left(), m_rect.top(), m_rect.right() - m_rect.left() + 1,
+        m_rect.bottom() - m_rect.top() + 1);
+    // Bands of whole logical rows keep the scale exact; a ratio that is no whole number
+    // draws the canvas at once.
+    const int scale = target.height() > 0 ? m_height / target.height() : 0;
+    if (scale <= 0 || scale * target.height() != m_height) {
+        painter->drawImage(target, m_image);
+        return;
+    }
+    const int first = m_rowFrom / scale;
+    const int end = (m_rowTo + scale - 1) / scale;
+    for (int y = first; y < end; y += kBandLogicalRows) {
+        const int rows = std::min(kBandLogicalRows, end - y);
+        painter->drawImage(QRect(target.left(), target.top() + y, target.width(), rows), m_image,
+            QRect(0, y * scale, m_width, rows * scale));
+    }
+}
