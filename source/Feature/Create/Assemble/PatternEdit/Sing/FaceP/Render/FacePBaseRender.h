@@ -123,7 +123,12 @@ protected:
     bool m_pressed = false;
 
 private:
-    // Within drawParam: the times of the rectangle's pixels, from m_pixelTimesLeft on.
+    // The pattern's voicing at times; within drawParam asked once at the pixels' times.
+    QList<bool> voicingAt(const SingPattern &pattern, const QList<float> &times) const;
+
+    // Within drawParam: the times of the rectangle's pixels, from m_pixelTimesLeft on, and
+    // the voicing there, from memory after the first layer has asked for it.
     const QList<float> *m_pixelTimes = nullptr;
     int m_pixelTimesLeft = 0;
+    std::function<QList<bool>(const QList<float> &)> m_pixelVoicing;
 };

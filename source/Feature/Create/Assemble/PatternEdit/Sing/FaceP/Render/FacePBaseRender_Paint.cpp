@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -56,6 +57,49 @@ QList<float> timesAt(SingPatternEditState *state, const QList<double> &xs,
         times.append(lastTime);
     }
     return times;
+}
+
+// source(times), asked once per run of equal times: the device samples of one logical
+// pixel share its time, and a lookup costs more than repeating its answer.
+template <typename Source>
+auto sampledOnce(const Source &source, const QList<float> &times) -> decltype(source(times))
+{
+    QList<float> distinct;
+    distinct.reserve(times.size());
+    for (qsizetype i = 0; i < times.size(); ++i) {
+        if (i == 0 || !(times.at(i) == times.at(i - 1)))
+            distinct.append(times.at(i));
+    }
+    if (distinct.size() == times.size())
+        return source(times);
+    const auto answers = source(distinct);
+    decltype(source(times)) values;
+    values.reserve(times.size());
+    qsizetype j = -1;
+    for (qsizetype i = 0; i < times.size(); ++i) {
+        if (i == 0 || !(times.at(i) == times.at(i - 1)))
+            ++j;
+        if (j >= answers.size())
+            break;
+        values.append(answers.at(j));
+    }
+    return values;
+}
+
+// source, answering from memory when asked again at the paint's pixel times: the final
+// area and the direct line read the same direct values and voicing there.
+template <typename Value>
+std::function<QList<Value>(const QList<float> &)> rememberedAt(
+    const QList<float> &pixelTimes, std::function<QList<Value>(const QList<float> &)> source)
+{
+    auto memory = std::make_shared<std::optional<QList<Value>>>();
+    return [&pixelTimes, source = std::move(source), memory](const QList<float> &times) {
+        if (times != pixelTimes)
+            return source(times);
+        if (!*memory)
+            *memory = source(times);
+        return **memory;
+    };
 }
 
 // One sample per logical pixel: left .. right - 1.
@@ -234,25 +278,32 @@ void fillVerticalLines(QPainter *painter, const QList<double> &xs, double top, d
         fill(c0, c1);
 }
 
-// The coverage below a curve, as fillBelowCurve documents; Blend: premultiplied source-over
-// onto what the pixels hold, else the pixels are set (non-premultiplied).
+// The colour of each row an area fills from the top (ARGB): the colour depends on the row
+// alone, so it is asked once per row, and once for all the runs of a layer.
+std::vector<unsigned int> rowColours(int rows, const std::function<unsigned int(int)> &colorOfRow)
+{
+    std::vector<unsigned int> colours(size_t(std::max(rows, 0)));
+    for (int row = 0; row < rows; ++row)
+        colours[size_t(row)] = colorOfRow(row);
+    return colours;
+}
+
+// The coverage below a curve, as fillBelowCurve documents, in the colours of rowColours down
+// to the bottom row; Blend: premultiplied source-over onto what the pixels hold, else the
+// pixels are set (non-premultiplied).
 template <bool Blend>
 void fillBelow(unsigned int *pixels, int width, int height, int firstColumn, int bottomRow,
-    const QList<float> &ys, const std::function<unsigned int(int)> &colorOfRow)
+    const QList<float> &ys, const std::vector<unsigned int> &colours)
 {
-    if (!pixels || width <= 0 || height <= 0 || !colorOfRow)
+    if (!pixels || width <= 0 || height <= 0)
         return;
     const qsizetype n = std::min<qsizetype>(qsizetype(width) - firstColumn, ys.size());
     if (n < 2)
         return;
-    const int limit = std::min(bottomRow, height);
+    const int limit = std::min({bottomRow, height, int(colours.size())});
     if (limit <= 0)
         return;
     const float limitF = float(limit);
-    // The colour depends on the row alone: ask once per row, not once per pixel.
-    std::vector<unsigned int> colours(static_cast<size_t>(limit));
-    for (int row = 0; row < limit; ++row)
-        colours[size_t(row)] = colorOfRow(row);
     const auto set = [pixels, width, &colours](int column, int row, float coverage) {
         unsigned int &pixel = pixels[qsizetype(row) * width + column];
         const unsigned int argb = MathUtils::Alpha(colours[size_t(row)], coverage);
@@ -307,26 +358,59 @@ void fillBelow(unsigned int *pixels, int width, int height, int firstColumn, int
         }
         solidFrom[size_t(c - first)] = row;
     }
-    for (int row = 0; row < limit; ++row) {
-        unsigned int *line = pixels + qsizetype(row) * width;
-        const unsigned int solid = colours[size_t(row)];
-        if constexpr (Blend) {
-            // Over a transparent column nothing is blended.
+    if constexpr (Blend) {
+        // Over a column without a value nothing is blended.
+        for (size_t i = 0; i < solidFrom.size(); ++i) {
+            if (transparent[i])
+                solidFrom[i] = kNoFill;
+        }
+        // Most blocks of columns lie wholly below or wholly above the curve at a row: those
+        // skip the test per column.
+        constexpr size_t kBlock = 32;
+        const size_t blocks = (solidFrom.size() + kBlock - 1) / kBlock;
+        std::vector<int> blockFrom(blocks, kNoFill); // the block's first solid row
+        std::vector<int> blockSolid(blocks, 0); // the row from which all of it is solid
+        for (size_t i = 0; i < solidFrom.size(); ++i) {
+            blockFrom[i / kBlock] = std::min(blockFrom[i / kBlock], solidFrom[i]);
+            blockSolid[i / kBlock] = std::max(blockSolid[i / kBlock], solidFrom[i]);
+        }
+        for (int row = 0; row < limit; ++row) {
+            unsigned int *line = pixels + qsizetype(row) * width + first;
             // Runs of one colour below blend to one colour: blend once per run.
-            const unsigned int source = qPremultiply(solid);
+            const unsigned int source = qPremultiply(colours[size_t(row)]);
             unsigned int below = 0;
             unsigned int blended = source;
-            for (int c = first; c < last; ++c) {
-                if (row < solidFrom[size_t(c - first)] || transparent[size_t(c - first)])
+            for (size_t b = 0; b < blocks; ++b) {
+                if (row < blockFrom[b])
                     continue;
-                const unsigned int pixel = line[c];
-                if (pixel != below) {
-                    below = pixel;
-                    blended = FacePCurveCanvas::over(source, pixel);
+                const size_t end = std::min(b * kBlock + kBlock, solidFrom.size());
+                if (row >= blockSolid[b]) {
+                    for (size_t c = b * kBlock; c < end; ++c) {
+                        const unsigned int pixel = line[c];
+                        if (pixel != below) {
+                            below = pixel;
+                            blended = FacePCurveCanvas::over(source, pixel);
+                        }
+                        line[c] = blended;
+                    }
+                    continue;
                 }
-                line[c] = blended;
+                for (size_t c = b * kBlock; c < end; ++c) {
+                    if (row < solidFrom[c])
+                        continue;
+                    const unsigned int pixel = line[c];
+                    if (pixel != below) {
+                        below = pixel;
+                        blended = FacePCurveCanvas::over(source, pixel);
+                    }
+                    line[c] = blended;
+                }
             }
-        } else {
+        }
+    } else {
+        for (int row = 0; row < limit; ++row) {
+            unsigned int *line = pixels + qsizetype(row) * width;
+            const unsigned int solid = colours[size_t(row)];
             const unsigned int clear = MathUtils::Alpha(solid, 0.0f);
             for (int c = first; c < last; ++c) {
                 if (row >= solidFrom[size_t(c - first)])
@@ -336,14 +420,21 @@ void fillBelow(unsigned int *pixels, int width, int height, int firstColumn, int
     }
 }
 
-// Blends the area below the device rows of ys into the canvas, from its column firstColumn.
+// The rows an area on the canvas fills.
+int fillRows(const FacePCurveCanvas &canvas)
+{
+    return std::min(canvas.bandBottom(), canvas.height());
+}
+
+// Blends the area below the device rows of ys into the canvas, from its column firstColumn,
+// in the colours of rowColours(fillRows(canvas), ...).
 void fillBelowOnto(FacePCurveCanvas &canvas, int firstColumn, const QList<float> &ys,
-    const std::function<unsigned int(int)> &colorOfRow)
+    const std::vector<unsigned int> &colours)
 {
     if (canvas.isNull())
         return;
     fillBelow<true>(canvas.pixels(), canvas.width(), canvas.height(), firstColumn,
-        canvas.bandBottom(), ys, colorOfRow);
+        canvas.bandBottom(), ys, colours);
     canvas.touchRows(0, canvas.bandBottom());
 }
 
@@ -402,10 +493,17 @@ void FacePBaseRender::drawParam(QPainter *painter, const QRect &rect, FaceP::Cat
     struct PixelTimesScope
     {
         FacePBaseRender *render;
-        ~PixelTimesScope() { render->m_pixelTimes = nullptr; }
+        ~PixelTimesScope()
+        {
+            render->m_pixelTimes = nullptr;
+            render->m_pixelVoicing = nullptr;
+        }
     } pixelTimesScope{this};
     m_pixelTimes = &pixelTimes;
     m_pixelTimesLeft = rect.left();
+    m_pixelVoicing = rememberedAt<bool>(pixelTimes, [pattern](const QList<float> &times) {
+        return pattern->getVUV(times, pattern->pitchDeltaAnchors());
+    });
 
     if (mode == FaceP::PM_Envelop) {
         const CurveSource envelope = getEnvelope(front);
@@ -423,8 +521,10 @@ void FacePBaseRender::drawParam(QPainter *painter, const QRect &rect, FaceP::Cat
         labelMap = envelope2Y;
     } else if (mode == FaceP::PM_Direct) {
         const CurveSource envelope = getEnvelope(front);
-        const CurveSource final = getFinalParam(front);
-        const CurveSource direct = getUserParam(front);
+        const CurveSource userParam = getUserParam(front);
+        const CurveSource direct
+            = userParam ? rememberedAt<float>(pixelTimes, userParam) : CurveSource();
+        const CurveSource final = getFinalParam(getDefaultParam(front), direct);
         if (envelope && envelope2Y)
             drawEnvelope(painter, rect, envelope, envelope2Y, m_envelopeDimColor, shared);
         if (watchedFinal)
@@ -515,12 +615,13 @@ void FacePBaseRender::drawArea(QPainter *painter, const QRect &rect, CurveSource
     if (!painter || !source || !toY || !state())
         return;
     const double dpr = deviceRatioOf(painter);
-    const QList<float> values = source(timesAt(state(), deviceSamples(rect, dpr), m_pixelTimes, m_pixelTimesLeft));
+    const QList<float> values = sampledOnce(
+        source, timesAt(state(), deviceSamples(rect, dpr), m_pixelTimes, m_pixelTimesLeft));
     const QList<float> rows = deviceRows(values, toY, dpr);
     std::optional<FacePCurveCanvas> own;
     FacePCurveCanvas &canvas = shared ? *shared : own.emplace(painter, rect);
     const unsigned int argb = color.rgba();
-    fillBelowOnto(canvas, 0, rows, [argb](int) { return argb; });
+    fillBelowOnto(canvas, 0, rows, rowColours(fillRows(canvas), [argb](int) { return argb; }));
     if (own)
         own->draw(painter);
 }
@@ -540,11 +641,12 @@ void FacePBaseRender::drawReal(QPainter *painter, const QRect &rect, CurveSource
         return;
     const double dpr = deviceRatioOf(painter);
     const QList<float> times = timesAt(s, deviceSamples(rect, dpr), m_pixelTimes, m_pixelTimesLeft);
-    QList<float> values = final(times);
+    QList<float> values = sampledOnce(final, times);
     if (direct)
-        applyUser(values, direct(times));
+        applyUser(values, sampledOnce(direct, times));
     const QList<float> rows = deviceRows(values, toY, dpr);
-    const QList<bool> voiced = pattern->getVUV(times, pattern->pitchDeltaAnchors());
+    const QList<bool> voiced
+        = sampledOnce([&](const QList<float> &at) { return voicingAt(*pattern, at); }, times);
 
     QList<QList<float>> runs
         = splitIntoRuns(rows, [&voiced](int i) { return voiced.value(i, true); });
@@ -571,11 +673,16 @@ void FacePBaseRender::drawReal(QPainter *painter, const QRect &rect, CurveSource
         = generateGradient(h, m_voicedTopColor, m_voicedBottomColor);
     const QList<unsigned int> unvoicedGradient
         = generateGradient(h, m_unvoicedTopColor, m_unvoicedBottomColor);
-    for (qsizetype i = 0; i < runs.size(); ++i) {
-        const QList<unsigned int> &gradient = i % 2 == 0 ? voicedGradient : unvoicedGradient;
-        fillBelowOnto(canvas, firstColumns.at(i), runs.at(i), [&gradient, t0, h](int row) {
+    const auto coloursOf = [&](const QList<unsigned int> &gradient) {
+        return rowColours(fillRows(canvas), [&gradient, t0, h](int row) {
             return gradient.at(std::min(std::max(row - t0, 0), h - 1));
         });
+    };
+    const std::vector<unsigned int> voicedColours = coloursOf(voicedGradient);
+    const std::vector<unsigned int> unvoicedColours = coloursOf(unvoicedGradient);
+    for (qsizetype i = 0; i < runs.size(); ++i) {
+        fillBelowOnto(canvas, firstColumns.at(i), runs.at(i),
+            i % 2 == 0 ? voicedColours : unvoicedColours);
     }
     if (own)
         own->draw(painter);
@@ -649,7 +756,7 @@ void FacePBaseRender::drawUser(QPainter *painter, const QRect &rect, CurveSource
     const QList<double> xs = logicalSamples(rect);
     const QList<float> times = timesAt(s, xs, m_pixelTimes, m_pixelTimesLeft);
     const QList<float> u = direct(times);
-    const QList<bool> voiced = pattern->getVUV(times, pattern->pitchDeltaAnchors());
+    const QList<bool> voiced = voicingAt(*pattern, times);
     const QList<QList<float>> runs
         = splitIntoRuns(u, [&u](int i) { return !std::isnan(u.at(i)); });
 
@@ -675,6 +782,13 @@ void FacePBaseRender::drawUser(QPainter *painter, const QRect &rect, CurveSource
             lines.stroke(pieces.at(i), color, i % 2 != 0);
         }
     }
+}
+
+QList<bool> FacePBaseRender::voicingAt(const SingPattern &pattern, const QList<float> &times) const
+{
+    if (m_pixelVoicing)
+        return m_pixelVoicing(times);
+    return pattern.getVUV(times, pattern.pitchDeltaAnchors());
 }
 
 // ---- grids and warnings ---------------------------------------------------------------------
@@ -753,7 +867,10 @@ QList<unsigned int> FacePBaseRender::generateGradient(int count, QColor from, QC
 void FacePBaseRender::fillBelowCurve(unsigned int *pixels, int width, int height, int firstColumn,
     int bottomRow, const QList<float> &ys, const std::function<unsigned int(int)> &colorOfRow)
 {
-    fillBelow<false>(pixels, width, height, firstColumn, bottomRow, ys, colorOfRow);
+    if (!pixels || width <= 0 || height <= 0 || !colorOfRow)
+        return;
+    fillBelow<false>(pixels, width, height, firstColumn, bottomRow, ys,
+        rowColours(std::min(bottomRow, height), colorOfRow));
 }
 
 QList<QList<QPointF>> FacePBaseRender::splitPointRuns(

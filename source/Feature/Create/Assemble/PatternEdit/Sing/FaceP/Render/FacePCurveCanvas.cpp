@@ -6,19 +6,24 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <utility>
 
 namespace {
 
 // Logical rows per band when the canvas is drawn: a blend of about a hundred rows or more
 // waits for the raster engine's thread pool.
 constexpr int kBandLogicalRows = 32;
-// Horizontal samples per device column of a line; the vertical extent of each is exact. A
-// column of a nearly flat stretch, away from the line's ends and dashes, needs fewer.
+// Horizontal samples per device column of a line, powers of two; the vertical extent of
+// each is exact. A column of a nearly flat stretch, away from the line's ends and dashes,
+// needs fewer.
 constexpr int kLineSamples = 4;
 constexpr int kEdgeSamples = 8;
 constexpr double kFlatSlope = 0.25;
 constexpr double kGentleSlope = 1.0;
+// The two sides of a line's centre, as the bevel joins are cut.
+constexpr double kSides[2] = {1.0, -1.0};
 
 bool whole(double v)
 {
@@ -30,6 +35,23 @@ struct Interval
     double from;
     double to;
 };
+
+// The last canvas's buffer, kept for the next: allocating and clearing a whole panel's
+// buffer on every paint costs more than clearing the rows written. Paints run one after
+// another on the GUI thread; a canvas made while the buffer is lent out takes its own.
+struct KeptBuffer
+{
+    QImage image;
+    int rowFrom = 0; // the rows written and not yet cleared
+    int rowTo = 0;
+    bool lent = false;
+};
+
+KeptBuffer &keptBuffer()
+{
+    static KeptBuffer kept;
+    return kept;
+}
 
 } // namespace
 
@@ -47,12 +69,37 @@ FacePCurveCanvas::FacePCurveCanvas(const QPainter *painter, const QRect &rect)
     }
     if (isNull())
         return;
+    KeptBuffer &kept = keptBuffer();
+    if (!kept.lent) {
+        kept.lent = true;
+        m_kept = true;
+        m_image = std::move(kept.image);
+        if (m_image.width() == m_width && m_image.height() == m_height) {
+            const int from = std::min(kept.rowFrom, m_height);
+            if (kept.rowTo > from)
+                std::memset(pixels() + qsizetype(from) * m_width, 0,
+                    size_t(std::min(kept.rowTo, m_height) - from) * size_t(m_width)
+                        * sizeof(quint32));
+            return;
+        }
+    }
     m_image = QImage(m_width, m_height, QImage::Format_ARGB32_Premultiplied);
     if (m_image.isNull()) {
         m_width = m_height = 0;
         return;
     }
     m_image.fill(0u);
+}
+
+FacePCurveCanvas::~FacePCurveCanvas()
+{
+    if (!m_kept)
+        return;
+    KeptBuffer &kept = keptBuffer();
+    kept.image = std::move(m_image);
+    kept.rowFrom = m_rowFrom;
+    kept.rowTo = m_rowTo;
+    kept.lent = false;
 }
 
 bool FacePCurveCanvas::suits(const QPainter *painter)
@@ -161,6 +208,7 @@ void FacePCurveCanvas::strokeRun(const QPointF *points, qsizetype count, quint32
         bool joined;
         double normalX0, normalY0, normalX1, normalY1; // unit normals times the half width
         double joinFrom, joinTo;
+        double sideFrom[2], sideTo[2]; // the columns of each triangle, sides +1 and -1
     };
     const double half = width * m_dpr * 0.5;
     const bool dashed = dash > 0;
@@ -201,6 +249,13 @@ void FacePCurveCanvas::strokeRun(const QPointF *points, qsizetype count, quint32
         const double joinSpread = std::max(std::abs(s.normalX0), std::abs(s.normalX1));
         s.joinFrom = a.x() - joinSpread;
         s.joinTo = a.x() + joinSpread;
+        for (int i = 0; i < 2; ++i) {
+            const double side = kSides[i];
+            const double c0 = s.x0 + side * s.normalX0;
+            const double c1 = s.x0 + side * s.normalX1;
+            s.sideFrom[i] = std::min({s.x0, c0, c1});
+            s.sideTo[i] = std::max({s.x0, c0, c1});
+        }
         segments.push_back(s);
     }
     const double maxReach = half + cap;
@@ -226,7 +281,11 @@ void FacePCurveCanvas::strokeRun(const QPointF *points, qsizetype count, quint32
             return;
         if (dashed && std::fmod(s.along0, period) >= on)
             return;
-        for (double side : {1.0, -1.0}) {
+        for (int i = 0; i < 2; ++i) {
+            // Along a gentle curve each triangle lies on one side of the vertex only.
+            if (x < s.sideFrom[i] || x > s.sideTo[i])
+                continue;
+            const double side = kSides[i];
             const QPointF corners[3] = {QPointF(s.x0, s.y0),
                 QPointF(s.x0 + side * s.normalX0, s.y0 + side * s.normalY0),
                 QPointF(s.x0 + side * s.normalX1, s.y0 + side * s.normalY1)};
@@ -296,6 +355,7 @@ void FacePCurveCanvas::strokeRun(const QPointF *points, qsizetype count, quint32
     };
 
     quint32 *base = pixels();
+    float *coverage = m_coverage.data();
     const double runFrom = segments.front().x0;
     const double runTo = segments.back().x1;
     size_t k = 0;
@@ -315,15 +375,19 @@ void FacePCurveCanvas::strokeRun(const QPointF *points, qsizetype count, quint32
             samples = steepest <= kFlatSlope ? 1 : steepest <= kGentleSlope ? 2 : kLineSamples;
         }
         const float weight = 1.0f / float(samples);
+        // samples is a power of two: the product is the quotient exactly.
+        const double spacing = 1.0 / samples;
         for (int j = 0; j < samples; ++j) {
-            const double x = column + (j + 0.5) / samples;
+            const double x = column + (j + 0.5) * spacing;
             while (k + 1 < segments.size() && segments[k].x1 <= x)
                 ++k;
             cutCount = 0;
             cutSegment(segments[k], x);
-            for (size_t m = k; m-- > 0 && segments[m].x1 + maxReach >= x;)
+            // Segments and joins reach past their ends by half the width at most; the caps
+            // reach further only to the left of the first and to the right of the last.
+            for (size_t m = k; m-- > 0 && segments[m].x1 + half >= x;)
                 cutSegment(segments[m], x);
-            for (size_t m = k + 1; m < segments.size() && segments[m].x0 - maxReach <= x; ++m)
+            for (size_t m = k + 1; m < segments.size() && segments[m].x0 - half <= x; ++m)
                 cutSegment(segments[m], x);
             if (cutCount == 0)
                 continue;
@@ -339,12 +403,22 @@ void FacePCurveCanvas::strokeRun(const QPointF *points, qsizetype count, quint32
             // The union: where segments overlap the line is painted once.
             Interval merged = cuts[0];
             const auto add = [&](const Interval &v) {
-                const int r0 = int(std::floor(v.from));
-                const int r1 = std::min(m_height, int(std::ceil(v.to)));
-                for (int r = r0; r < r1; ++r) {
-                    const double covered = std::min(v.to, double(r + 1)) - std::max(v.from, double(r));
-                    m_coverage[size_t(r)] += float(covered) * weight;
-                }
+                // Cuts lie within the rows, so truncation rounds down.
+                const int r0 = int(v.from);
+                const int r1 = std::min(m_height, int(v.to) + (v.to > int(v.to) ? 1 : 0));
+                if (r1 <= r0)
+                    return;
+                const auto partly = [&](int r) {
+                    const double covered
+                        = std::min(v.to, double(r + 1)) - std::max(v.from, double(r));
+                    coverage[r] += float(covered) * weight;
+                };
+                // Rows between the first and the last are covered whole.
+                partly(r0);
+                for (int r = r0 + 1; r < r1 - 1; ++r)
+                    coverage[r] += weight;
+                if (r1 - 1 > r0)
+                    partly(r1 - 1);
                 rowFrom = std::min(rowFrom, r0);
                 rowTo = std::max(rowTo, r1);
             };
@@ -359,9 +433,9 @@ void FacePCurveCanvas::strokeRun(const QPointF *points, qsizetype count, quint32
             add(merged);
         }
         for (int r = rowFrom; r < rowTo; ++r) {
-            const float coverage = std::min(m_coverage[size_t(r)], 1.0f);
-            m_coverage[size_t(r)] = 0.0f;
-            const quint32 alpha = quint32(coverage * 255.0f + 0.5f);
+            const float covered = std::min(coverage[r], 1.0f);
+            coverage[r] = 0.0f;
+            const quint32 alpha = quint32(covered * 255.0f + 0.5f);
             if (alpha == 0u)
                 continue;
             quint32 &pixel = base[qsizetype(r) * m_width + column];
@@ -373,24 +447,35 @@ void FacePCurveCanvas::strokeRun(const QPointF *points, qsizetype count, quint32
     touchRows(touchedFrom, touchedTo);
 }
 
-void FacePCurveCanvas::draw(QPainter *painter) const
+void FacePCurveCanvas::draw(QPainter *painter)
 {
     if (!painter || isNull() || m_rowTo <= m_rowFrom)
         return;
     const QRect target(m_rect.left(), m_rect.top(), m_rect.right() - m_rect.left() + 1,
         m_rect.bottom() - m_rect.top() + 1);
+    // Rows drawn are cleared for the next paint while the cache still holds them.
+    const auto clear = [this](int from, int to) {
+        from = std::max(from, m_rowFrom);
+        to = std::min(to, m_rowTo);
+        if (to > from)
+            std::memset(pixels() + qsizetype(from) * m_width, 0,
+                size_t(to - from) * size_t(m_width) * sizeof(quint32));
+    };
     // Bands of whole logical rows keep the scale exact; a ratio that is no whole number
     // draws the canvas at once.
     const int scale = target.height() > 0 ? m_height / target.height() : 0;
     if (scale <= 0 || scale * target.height() != m_height) {
         painter->drawImage(target, m_image);
-        return;
+        clear(m_rowFrom, m_rowTo);
+    } else {
+        const int first = m_rowFrom / scale;
+        const int end = (m_rowTo + scale - 1) / scale;
+        for (int y = first; y < end; y += kBandLogicalRows) {
+            const int rows = std::min(kBandLogicalRows, end - y);
+            painter->drawImage(QRect(target.left(), target.top() + y, target.width(), rows),
+                m_image, QRect(0, y * scale, m_width, rows * scale));
+            clear(y * scale, (y + rows) * scale);
+        }
     }
-    const int first = m_rowFrom / scale;
-    const int end = (m_rowTo + scale - 1) / scale;
-    for (int y = first; y < end; y += kBandLogicalRows) {
-        const int rows = std::min(kBandLogicalRows, end - y);
-        painter->drawImage(QRect(target.left(), target.top() + y, target.width(), rows), m_image,
-            QRect(0, y * scale, m_width, rows * scale));
-    }
+    m_rowFrom = m_rowTo = 0;
 }

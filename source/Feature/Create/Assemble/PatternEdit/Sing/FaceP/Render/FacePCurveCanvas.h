@@ -21,6 +21,9 @@ class FacePCurveCanvas
 public:
     // rect: logical, on the painter; the canvas has ratioOf(painter).
     FacePCurveCanvas(const QPainter *painter, const QRect &rect);
+    ~FacePCurveCanvas();
+    FacePCurveCanvas(const FacePCurveCanvas &) = delete;
+    FacePCurveCanvas &operator=(const FacePCurveCanvas &) = delete;
 
     // Whether the canvas's pixels fall on the painter's device pixels: an axis-aligned,
     // even scale with a whole-pixel offset, blending source-over.
@@ -51,8 +54,8 @@ public:
     // Overlaps within one line blend once; a point without a finite value breaks the line.
     void strokeGraph(const QList<QPointF> &points, const QColor &colour, double width,
         double dash = 0, double gap = 0);
-    // Blends the written rows over rect on the painter.
-    void draw(QPainter *painter) const;
+    // Blends the written rows over rect on the painter; they are cleared then.
+    void draw(QPainter *painter);
 
     // Every channel times coverage / 255, rounded as the raster engine rounds.
     static Q_ALWAYS_INLINE quint32 scaled(quint32 premultiplied, quint32 coverage)
@@ -88,6 +91,7 @@ private:
     int m_bandTop = 0;
     int m_bandHeight = 0;
     QImage m_image;
+    bool m_kept = false; // m_image is the buffer kept between paints
     int m_rowFrom = 0;
     int m_rowTo = 0; // exclusive; empty while m_rowTo <= m_rowFrom
     std::vector<float> m_coverage; // one column's rows while a line is stroked

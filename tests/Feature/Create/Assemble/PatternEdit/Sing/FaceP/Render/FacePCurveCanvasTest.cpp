@@ -273,3 +273,50 @@ TEST(FacePCurveCanvas, SuitsOnlyAnEvenAxisAlignedScale)
     painter.setCompositionMode(QPainter::CompositionMode_Plus);
     EXPECT_FALSE(FacePCurveCanvas::suits(&painter));
 }
+
+// Canvases hand their buffer on: each must start transparent, whatever the last one left in
+// it and whether or not it was drawn, and two alive at once must not share pixels.
+TEST(FacePCurveCanvas, EveryCanvasStartsTransparent)
+{
+    const auto transparent = [](FacePCurveCanvas &canvas) {
+        const quint32 *pixels = canvas.pixels();
+        return std::all_of(pixels, pixels + qsizetype(canvas.width()) * canvas.height(),
+            [](quint32 pixel) { return pixel == 0u; });
+    };
+    const QColor colour(250, 30, 60, 200);
+    const auto paintOver = [&](FacePCurveCanvas &canvas) {
+        canvas.fillRect(0, 0, canvas.width(), canvas.height(), colour);
+        canvas.strokeGraph({QPointF(0, 5), QPointF(kWidth, 30)}, Qt::white, 1.5);
+    };
+    QImage image = blankImage(2);
+    QPainter painter(&image);
+    const QRect rect(0, 0, kWidth, kHeight);
+    for (const bool drawn : {false, true}) {
+        {
+            FacePCurveCanvas canvas(&painter, rect);
+            paintOver(canvas);
+            if (drawn)
+                canvas.draw(&painter);
+        }
+        FacePCurveCanvas next(&painter, rect);
+        EXPECT_TRUE(transparent(next)) << "after a canvas drawn: " << drawn;
+    }
+
+    {
+        FacePCurveCanvas first(&painter, rect);
+        paintOver(first);
+        {
+            FacePCurveCanvas second(&painter, rect);
+            EXPECT_TRUE(transparent(second));
+            second.fillRect(0, 0, second.width(), second.height(), Qt::white);
+        }
+        EXPECT_EQ(first.pixels()[qsizetype(first.width()) * first.height() - 1],
+            qPremultiply(colour.rgba()));
+    }
+
+    QImage other = blankImage(1);
+    QPainter otherPainter(&other);
+    FacePCurveCanvas resized(&otherPainter, QRect(0, 0, kWidth, kHeight / 2));
+    EXPECT_EQ(resized.height(), kHeight / 2);
+    EXPECT_TRUE(transparent(resized));
+}
