@@ -10,7 +10,7 @@
 #include <QTest>
 
 #include "Component/DataManagement/FileManager.h"
-#include "Feature/Create/Assemble/PatternEdit/Toolbar/PianoRollWidget.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/Piano/PianoRollWidget.h"
 
 #include "RoutingFixture.h"
 

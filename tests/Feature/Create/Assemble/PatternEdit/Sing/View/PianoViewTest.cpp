@@ -14,9 +14,9 @@
 #include "Feature/Create/Assemble/Common/Timeline/Ruler/TimelineRulerWidget.h"
 #include "Feature/Create/Assemble/Common/Timeline/TimelineGlobalState.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/Note/SingNoteGraphicsObject.h"
-#include "Feature/Create/Assemble/PatternEdit/Toolbar/PianoRollWidget.h"
-#include "Feature/Create/Assemble/PatternEdit/Toolbar/PianoToolFoldControl.h"
-#include "Feature/Create/Assemble/PatternEdit/Toolbar/PianoToolMoreMenu.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/Piano/PianoRollWidget.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/Piano/Toolbar/PianoToolFoldControl.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/Piano/Toolbar/PianoToolMoreMenu.h"
 #include "Feature/Create/CreateManager.h"
 #include "PianoViewFixture.h"
 

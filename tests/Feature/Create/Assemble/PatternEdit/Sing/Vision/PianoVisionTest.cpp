@@ -13,8 +13,8 @@
 #include "Feature/Create/Assemble/PatternEdit/Audio/AudioPatternEditState.h"
 #include "Feature/Create/Assemble/PatternEdit/Audio/AudioPatternEditView.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/View/SingPatternEditVision.h"
-#include "Feature/Create/Assemble/PatternEdit/Toolbar/PianoToolFoldControl.h"
-#include "Feature/Create/Assemble/PatternEdit/Toolbar/PianoToolMoreMenu.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/Piano/Toolbar/PianoToolFoldControl.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/Piano/Toolbar/PianoToolMoreMenu.h"
 
 #include <QPushButton>
 

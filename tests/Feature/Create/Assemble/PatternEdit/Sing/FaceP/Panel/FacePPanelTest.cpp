@@ -13,7 +13,7 @@
 #include "Feature/Create/Assemble/PatternEdit/Sing/FaceP/Render/FacePBreathRender.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/FaceP/Tab/FacePTabsArea.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/SingPatternEditArea.h"
-#include "Feature/Create/Assemble/PatternEdit/Toolbar/PianoRollWidget.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/Piano/PianoRollWidget.h"
 #include "Component/Project/Singer/SingerSeed.h"
 #include "Component/Service/Synthesis/SingingVoiceSynthesis/AIPermission.h"
 #include "support/ScopedEnv.h"

@@ -1,4 +1,4 @@
-#include "Feature/Create/Assemble/PatternEdit/Toolbar/PianoToolMuteControl.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/Piano/Toolbar/Controls/Mute/PianoToolMuteControl.h"
 
 #include <QFontMetrics>
 #include <QSignalBlocker>

@@ -1,4 +1,4 @@
-#include "Feature/Create/Assemble/PatternEdit/Toolbar/PianoToolFoldControl.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/Piano/Toolbar/PianoToolFoldControl.h"
 
 #include <QFontMetrics>
 

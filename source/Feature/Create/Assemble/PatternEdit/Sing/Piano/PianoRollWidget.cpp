@@ -1,4 +1,4 @@
-#include "Feature/Create/Assemble/PatternEdit/Toolbar/PianoRollWidget.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/Piano/PianoRollWidget.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>

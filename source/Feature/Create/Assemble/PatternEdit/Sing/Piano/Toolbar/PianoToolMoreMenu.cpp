@@ -1,4 +1,4 @@
-#include "Feature/Create/Assemble/PatternEdit/Toolbar/PianoToolMoreMenu.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/Piano/Toolbar/PianoToolMoreMenu.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "Feature/Create/Assemble/PatternEdit/Toolbar/SingPatternEditTimelineRulerWidget.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/Ruler/SingPatternEditTimelineRulerWidget.h"
 
 #include "Feature/Create/Assemble/PatternEdit/Sing/SingPatternEditState/SingPatternEditState.h"
 
