@@ -19,6 +19,20 @@ void CreateConfig::removeQuickOpenLinkToUserDefaults()
     UserDefaults::remove(settingsFilePath(), kProjectGroup, kQuickOpenLinkKey);
 }
 
+QString CreateConfig::defaultPitchTool()
+{
+    const QString tool =
+        UserDefaults::getString(settingsFilePath(), kPianoToolGroup, kDefaultPitchToolKey);
+    return tool.isEmpty() ? kPitchToolPen : tool;
+}
+
+void CreateConfig::setDefaultPitchTool(const QString &tool)
+{
+    if (tool.isEmpty())
+        return;
+    UserDefaults::setString(settingsFilePath(), kPianoToolGroup, kDefaultPitchToolKey, tool);
+}
+
 QString CreateConfig::settingsFilePath()
 {
     return PathHelper::appendComponent(FileManager::getUserDefaultsFolderPath(), kSettingsFile);

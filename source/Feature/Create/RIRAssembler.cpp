@@ -4,15 +4,17 @@
 #include "Feature/Create/Assemble/PatternEdit/Toolbar/RIRPatternToolbarModel.h"
 #include "Feature/Create/Assemble/Topbar/RIRTopbarModel.h"
 
-RIRAssembler::RIRAssembler(QObject *parent)
+RIRAssembler::RIRAssembler(QObject *parent, QWidget *patternToolbarContainer)
     : QObject(parent)
-    , m_topbarModel(new RIRTopbarModel(this))
-    , m_patternToolbarModel(new RIRPatternToolbarModel(this))
-{ }
+{
+    // First of the modules: the others may switch tools through it as they are built.
+    m_patternToolbarModel = new RIRPatternToolbarModel(patternToolbarContainer, this);
+    m_topbarModel = new RIRTopbarModel(this);
+}
 
 void RIRAssembler::reloadModules()
 {
-    // The module models reload before this, once there are any.
+    m_patternToolbarModel->reloadModule();
     if (TimelineGlobalState *global = TimelineGlobalState::instance())
         global->reset();
 }

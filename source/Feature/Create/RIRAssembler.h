@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+class QWidget;
 class RIRPatternToolbarModel;
 class RIRTopbarModel;
 
@@ -12,7 +13,9 @@ class RIRAssembler : public QObject
     Q_OBJECT
 
 public:
-    explicit RIRAssembler(QObject *parent = nullptr);
+    // The pattern-toolbar model builds its toolbar in patternToolbarContainer (none: the
+    // model stays inert).
+    explicit RIRAssembler(QObject *parent = nullptr, QWidget *patternToolbarContainer = nullptr);
 
     // Never null.
     RIRTopbarModel *topbarModel() const { return m_topbarModel; }

@@ -9,6 +9,7 @@
 #include "Feature/Clipboard/QOVClipboard.h"
 #include "Feature/Create/Assemble/Common/Timeline/TimelineGlobalState.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/SingPatternEditState/SingPatternEditState.h"
+#include "Feature/Create/Assemble/PatternEdit/Toolbar/PatternEditToolbar.h"
 #include "Feature/Create/Assemble/Track/TrackViewState.h"
 #include "Feature/Create/UndoStack/RIRUndoStack.h"
 
@@ -307,4 +308,14 @@ void SystemMenuCenter::trigger(SystemMenuAction::ActionType type)
     default:
         break;
     }
+}
+
+void SystemMenuCenter::registerPatternEditToolbar(PatternEditToolbar *toolbar)
+{
+    m_patternEditToolbar = toolbar;
+}
+
+PatternEditToolbar *SystemMenuCenter::patternEditToolbar() const
+{
+    return m_patternEditToolbar.data();
 }

@@ -2,9 +2,11 @@
 
 #include <QKeySequence>
 #include <QObject>
+#include <QPointer>
 
 #include "Feature/SystemMenu/SystemMenuAction.h"
 
+class PatternEditToolbar;
 class QAction;
 
 // The application menu service: hands out actions with the application-wide caption,
@@ -32,4 +34,12 @@ public:
     static bool isEnabled(SystemMenuAction::ActionType type);
     // Raises the focused editor's request for the type; nothing where the type means nothing.
     static void trigger(SystemMenuAction::ActionType type);
+
+    // The toolbar through which the menu folds, unfolds and asks about the pattern editor;
+    // kept guarded, so a deleted toolbar reads as none.
+    void registerPatternEditToolbar(PatternEditToolbar *toolbar);
+    PatternEditToolbar *patternEditToolbar() const;
+
+private:
+    QPointer<PatternEditToolbar> m_patternEditToolbar;
 };

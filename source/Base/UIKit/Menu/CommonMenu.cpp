@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QStyle>
 
 #include "Base/Core/Assert/QOVAssert.h"
@@ -71,6 +72,32 @@ void CommonMenu::initStyleOnMenu(QMenu *menu)
     menu->setAttribute(Qt::WA_TranslucentBackground);
     menu->setStyleSheet(generateStyleSheet());
     menu->setCursor(CursorFactory::cursorFactory(CursorFactory::QovCustomCursors::Normal, menu));
+}
+
+QPoint CommonMenu::popupPosBelowOrAbove(const QRect &anchorGlobalRect, const QSize &menuSize,
+                                        const QRect &available, int gapBelow, int gapAbove)
+{
+    const int belowY = anchorGlobalRect.bottom() + gapBelow;
+    const int roomBelow = available.bottom() + 1 - belowY;
+    if (menuSize.height() <= roomBelow)
+        return {anchorGlobalRect.left(), belowY};
+    return {anchorGlobalRect.left(), anchorGlobalRect.top() - menuSize.height() - gapAbove};
+}
+
+QPoint CommonMenu::popupPosBelowOrAbove(const QWidget *anchor, const QSize &menuSize,
+                                        int gapBelow, int gapAbove)
+{
+    A_ASSERT(anchor);
+    if (!anchor)
+        return {};
+    const QRect global(anchor->mapToGlobal(QPoint(0, 0)), anchor->size());
+    const QScreen *screen = anchor->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    // Without any screen there is no bottom to run into.
+    const QRect available = screen ? screen->availableGeometry()
+                                   : QRect(global.left(), global.top(), 1, 1 << 24);
+    return popupPosBelowOrAbove(global, menuSize, available, gapBelow, gapAbove);
 }
 
 void CommonMenu::setNoReplayForWidget(QWidget *widget)

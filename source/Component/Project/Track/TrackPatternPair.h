@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHashFunctions>
+
 #include <memory>
 #include <utility>
 
@@ -19,4 +21,18 @@ struct TrackPatternPair
 
     std::shared_ptr<PatternTrack> track;
     std::shared_ptr<BasePattern> pattern;
+
+    // Equal when both point at the same objects.
+    friend bool operator==(const TrackPatternPair &a, const TrackPatternPair &b)
+    {
+        return a.track == b.track && a.pattern == b.pattern;
+    }
+    friend bool operator!=(const TrackPatternPair &a, const TrackPatternPair &b)
+    {
+        return !(a == b);
+    }
+    friend size_t qHash(const TrackPatternPair &pair, size_t seed = 0)
+    {
+        return qHashMulti(seed, pair.track.get(), pair.pattern.get());
+    }
 };

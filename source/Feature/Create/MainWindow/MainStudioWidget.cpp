@@ -1,6 +1,7 @@
 #include "Feature/Create/MainWindow/MainStudioWidget.h"
 
 #include <QCloseEvent>
+#include <QVBoxLayout>
 
 #include "Component/AppInfo/AppInfo.h"
 #include "Component/Router/QOVRouter.h"
@@ -16,7 +17,26 @@ MainStudioWidget::MainStudioWidget(QWidget *parent)
     // a new studio always starts from the default switches.
     if (TestManager *testManager = TestManager::instance())
         testManager->resetConfigs();
-    m_assembler = new RIRAssembler(this);
+    m_patternToolbarContainer = new QWidget(this);
+    m_patternToolbarContainer->setObjectName(QStringLiteral("patternToolbarContainer"));
+    auto *toolbarLayout = new QVBoxLayout(m_patternToolbarContainer);
+    toolbarLayout->setContentsMargins(0, 0, 0, 0);
+    toolbarLayout->setSpacing(0);
+    m_assembler = new RIRAssembler(this, m_patternToolbarContainer);
+}
+
+void MainStudioWidget::setPianoVisible(bool visible, bool recompute)
+{
+    m_pianoVisible = visible;
+    m_pianoSplitRecomputed = visible && recompute;
+    if (!visible)
+        m_bottomLayout = false;
+}
+
+void MainStudioWidget::setBottomLayout()
+{
+    m_pianoVisible = true;
+    m_bottomLayout = true;
 }
 
 MainStudioWidget::~MainStudioWidget()

@@ -3,6 +3,7 @@
 #include "Base/UIKit/Navigator/Widget/NavigatorWidget.h"
 
 class RIRAssembler;
+class QWidget;
 
 // The studio's one top-level window. So far a plain frame around the assembler; closing it
 // asks the router to end the program. GUI thread only.
@@ -16,10 +17,27 @@ public:
 
     // Never null once constructed.
     RIRAssembler *assembler() const { return m_assembler; }
+    // The place the studio's edit form reserves for the pattern-edit toolbar (a box layout
+    // without margins); never null once constructed.
+    QWidget *patternToolbarContainer() const { return m_patternToolbarContainer; }
+
+    // Shows or hides the pattern editor in the edit splitter; recompute sizes the split from
+    // the stored editor height rather than reusing the last split. Until the splitter is
+    // built only the request is kept.
+    void setPianoVisible(bool visible, bool recompute);
+    bool pianoVisible() const { return m_pianoVisible; }
+    bool pianoSplitRecomputed() const { return m_pianoSplitRecomputed; }
+    // Gives the pattern editor the whole edit splitter, keeping the split to return to.
+    void setBottomLayout();
+    bool isBottomLayout() const { return m_bottomLayout; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
     RIRAssembler *m_assembler = nullptr;
+    QWidget *m_patternToolbarContainer = nullptr;
+    bool m_pianoVisible = true;
+    bool m_pianoSplitRecomputed = false;
+    bool m_bottomLayout = false;
 };

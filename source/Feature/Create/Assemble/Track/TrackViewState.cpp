@@ -118,6 +118,16 @@ bool TrackViewState::isPatternPartiallySelected(
     return item && s->partiallySelectedPatternItems(allowLine).contains(item);
 }
 
+QSet<TrackPatternPair> TrackViewState::partiallySelectedPatterns(bool allowLine) const
+{
+    QSet<TrackPatternPair> pairs;
+    if (const TrackGraphicsScene *s = scene()) {
+        for (const PatternBaseGraphicsObject *item : s->partiallySelectedPatternItems(allowLine))
+            pairs.insert(TrackPatternPair(item->track(), item->pattern()));
+    }
+    return pairs;
+}
+
 bool TrackViewState::havePatternSelection() const
 {
     return havePartiallyPatternSelection(false);
@@ -214,6 +224,11 @@ void TrackViewState::updateTrackMaxMinPitchCache(const std::shared_ptr<SingTrack
 TrackViewState *TrackViewState::aliveObject()
 {
     A_ASSERT(s_aliveTrackState);
+    return s_aliveTrackState;
+}
+
+TrackViewState *TrackViewState::aliveObjectIfAny()
+{
     return s_aliveTrackState;
 }
 

@@ -8,6 +8,7 @@
 #include <optional>
 #include <utility>
 
+#include "Component/Project/Track/TrackPatternPair.h"
 #include "Feature/Create/Assemble/Common/Timeline/TimelineState.h"
 
 class AudioPattern;
@@ -33,6 +34,8 @@ public:
 
     // The one alive state; null (after the assertion "s_aliveTrackState") when none is.
     static TrackViewState *aliveObject();
+    // The same without the assertion, for callers that also run while none is alive.
+    static TrackViewState *aliveObjectIfAny();
 
     // The first audio track of the live project that is armed for recording; null when none.
     std::shared_ptr<AudioTrack> recordTargetTrack() const;
@@ -69,6 +72,9 @@ public:
     bool isPatternPartiallySelected(std::shared_ptr<BasePattern> pattern, bool allowLine) const;
     // Whether any pattern item overlaps the selection, a line selection not counted.
     bool havePatternSelection() const;
+    // The (track, pattern) pairs whose items overlap the selection; allowLine counts a caret
+    // line selection too. Empty without a scene.
+    QSet<TrackPatternPair> partiallySelectedPatterns(bool allowLine) const;
     // The horizontal selection clipped to the pattern, in ticks from the pattern's start.
     std::pair<double, double> getHorSelectionRangeForPattern(
         std::shared_ptr<BasePattern> pattern) const;
@@ -141,6 +147,8 @@ signals:
     void patternEditSceneRebuildAsked(
         std::shared_ptr<PatternTrack> track, std::shared_ptr<BasePattern> pattern);
     void patternSelectionChanged();
+    // A double click on a pattern item's body: the pattern editor should open.
+    void patternEditExpandAsked();
     void selectedTracksChanged();
     void verticalSelectionChanged();
     // The notes of the pattern changed in the piano roll; the arrangement redraws it.

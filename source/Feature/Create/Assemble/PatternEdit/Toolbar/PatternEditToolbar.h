@@ -6,6 +6,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
+
 #include "Component/Project/Language.h"
 #include "Component/Project/Track/TrackType.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/PianoTools.h"
@@ -23,6 +25,7 @@ class PatternToolSpbControl;
 class PatternToolMaxControl;
 class PatternToolFoldControl;
 class ToolBarNoteLangWidget;
+class BasePattern;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -78,6 +81,9 @@ public:
     void setPatternTitle(const QString &title);
     void setPatternTitleCanEdit(bool canEdit);
     bool patternTitleCanEdit() const { return m_canEditTitle; }
+    // The title label's text: the title elided to the label's width.
+    QString shownTitle() const;
+    bool isEditingTitle() const { return m_editingTitle; }
     void setLangBtn(const QList<LanguageNS::Language> &langs);
     void setDefaultNoteLanguage(LanguageNS::Language lang);
     LanguageNS::Language defaultNoteLanguage() const { return m_defaultLanguage; }
@@ -135,6 +141,9 @@ protected:
 
 private:
     void makeElidedTitle(const QString &title);
+    void beginTitleEdit();
+    // Back to the label; commit stores the typed text, else the text shown before returns.
+    void finishTitleEdit(bool commit);
     // Commits the line edit's text as the pattern's name.
     void setPatternTitle();
 
@@ -154,4 +163,9 @@ private:
     LanguageNS::Language m_defaultLanguage = LanguageNS::Language::CHN;
     bool m_canEditTitle = true;
     QSize m_minSize = QSize(-1, -1);
+
+    bool m_editingTitle = false;
+    QString m_titleAtEditStart;
+    // The pattern the edit began on: the shown one may change before the commit.
+    std::weak_ptr<BasePattern> m_editPattern;
 };

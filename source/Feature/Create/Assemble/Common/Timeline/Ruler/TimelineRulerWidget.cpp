@@ -176,13 +176,18 @@ bool TimelineRulerWidget::shouldDrawBeatLabel() const
 void TimelineRulerWidget::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
+    paintRuler(painter, event->rect());
+}
+
+void TimelineRulerWidget::paintRuler(QPainter &painter, const QRect &dirty)
+{
     const int h = height();
     const int bottom = h - 1;
     double x0 = 0;
     double x1 = width();
-    if (event->rect().width() < width()) {
-        x0 = event->rect().left() - 1;
-        x1 = event->rect().right() + 1;
+    if (dirty.width() < width()) {
+        x0 = dirty.left() - 1;
+        x1 = dirty.right() + 1;
     }
     painter.fillRect(
         QRectF(x0, kLoopLaneHeight, x1 - x0 + 1, h - kLoopLaneHeight), QColor(0x1A, 0x1B, 0x1F));

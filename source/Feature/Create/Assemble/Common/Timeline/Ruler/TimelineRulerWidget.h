@@ -7,6 +7,7 @@
 #include "Feature/Create/Assemble/Common/Timeline/Ruler/TimelineRulerGlobalState.h"
 
 class QMouseEvent;
+class QPainter;
 class QWheelEvent;
 class RIRTimelineScaleXAxisCalculator;
 class TimelineRulerLoopRangeWidget;
@@ -63,6 +64,9 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    // What paintEvent draws, on the caller's painter: rulers that draw over it share one
+    // painter per frame instead of opening a second one on the widget.
+    void paintRuler(QPainter &painter, const QRect &dirty);
 
 private:
     void hoverUpdate(const QPointF &pos);

@@ -58,15 +58,9 @@ namespace {
 constexpr double kMaxScaleFactorX = 240.0;
 constexpr double kWheelZoomBase = 1.4;
 constexpr double kScaleBarZoomSeconds = 0.1;
-constexpr int kBacktabLockMs = 300;
 // A band shorter than this many ticks snaps to nothing or to its least width.
 constexpr int kBandLeastTicks = 15;
 constexpr int kBandSnapHalf = 7;
-
-// One Shift+Tab per lock period, however many views there are.
-bool s_backtabLocked = false;
-// The view whose timer will lift the lock: its timer dies with it.
-const QObject *s_backtabLockOwner = nullptr;
 
 double animationTime(double seconds)
 {
@@ -383,11 +377,6 @@ SingPatternEditView::~SingPatternEditView()
     m_scaleBarAnimationY = nullptr;
     delete m_yScaler;
     m_yScaler = nullptr;
-    // The lock's timer goes with this view; a lock left behind would never lift.
-    if (s_backtabLockOwner == this) {
-        s_backtabLocked = false;
-        s_backtabLockOwner = nullptr;
-    }
 }
 
 SingPatternEditState *SingPatternEditView::state() const
@@ -672,16 +661,9 @@ bool SingPatternEditView::event(QEvent *e)
     if (e->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(e);
         if (key->key() == Qt::Key_Backtab) {
-            if (!s_backtabLocked) {
-                s_backtabLocked = true;
-                s_backtabLockOwner = this;
-                if (RIRPatternToolbarModel *model = patternToolbarModel())
-                    model->handleTabKey();
-                QTimer::singleShot(kBacktabLockMs, this, []() {
-                    s_backtabLocked = false;
-                    s_backtabLockOwner = nullptr;
-                });
-            }
+            // The model lets one Shift+Tab through per 300 ms, however many views see it.
+            if (RIRPatternToolbarModel *model = patternToolbarModel())
+                model->handleTabKey();
             e->setAccepted(false);
             return true;
         }

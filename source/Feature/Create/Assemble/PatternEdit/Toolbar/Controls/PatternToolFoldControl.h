@@ -21,9 +21,11 @@ public:
     void makeToolTip();
     void setNormalColor(const QString &colour);
     void setHoverColor(const QString &colour);
+    CommonToolTipper *toolTipper() const { return m_toolTipper; }
 
 signals:
-    // After the control has flipped its own fold flag.
+    // A left click (press and release inside), after the control has flipped its own fold
+    // flag.
     void foldWidClicked();
 
 protected:
@@ -33,6 +35,11 @@ protected:
     void leaveEvent(QEvent *event) override;
 
 private:
+    struct Ui;
+
+    void applyCellColour(const QString &colour);
+
+    Ui *ui = nullptr;
     CommonToolTipper *m_toolTipper = nullptr;
     bool m_fold = true;
     QString m_normalColor = QStringLiteral("rgba(41, 44, 50, 1)");

@@ -16,7 +16,7 @@ public:
     bool isMaxWidChecked() const { return m_max; }
 
 signals:
-    // The new state.
+    // A left click (released inside); carries the new state.
     void maxWidClicked(bool currentChecked);
 
 protected:
@@ -25,5 +25,8 @@ protected:
     void leaveEvent(QEvent *event) override;
 
 private:
+    struct Ui;
+
+    Ui *ui = nullptr;
     bool m_max = false;
 };

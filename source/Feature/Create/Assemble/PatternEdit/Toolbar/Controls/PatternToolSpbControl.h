@@ -3,6 +3,8 @@
 #include <QString>
 #include <QWidget>
 
+class CommonToolTipper;
+
 // The toolbar's grid button: shows the piano roll's cells per beat and asks for the grid
 // menu. GUI thread only.
 class PatternToolSpbControl : public QWidget
@@ -19,6 +21,7 @@ public:
     void setSegmentPerBeatChecked(bool open);
     bool isSegmentPerBeatChecked() const { return m_open; }
     void makeToolTip();
+    CommonToolTipper *toolTipper() const { return m_toolTipper; }
 
 signals:
     void spbWidgetClicked();
@@ -29,5 +32,11 @@ protected:
     void leaveEvent(QEvent *event) override;
 
 private:
+    struct Ui;
+
+    void applyCellStyle(const QString &style);
+
+    Ui *ui = nullptr;
+    CommonToolTipper *m_toolTipper = nullptr;
     bool m_open = false;
 };

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
+
 #include "Component/Project/Language.h"
 
 // One row of the note-language menu. GUI thread only.
@@ -32,6 +34,8 @@ protected:
     void leaveEvent(QEvent *event) override;
 
 private:
+    struct Ui;
+    std::unique_ptr<Ui> ui;
     bool m_disabled = false;
     LanguageNS::Language m_lang = LanguageNS::Language::INVALID;
 };

@@ -3,6 +3,10 @@
 #include <QList>
 #include <QWidget>
 
+#include <memory>
+
+class ToolBarNoteLangMenuItemWidget;
+
 #include "Component/Project/Language.h"
 
 // The content of the note-language menu: a title and one row per lyric language.
@@ -23,6 +27,13 @@ public:
 
     QSize sizeHint() const override;
 
+    // The rows, top to bottom.
+    QList<ToolBarNoteLangMenuItemWidget *> items() const;
+
 signals:
     void langSelected(LanguageNS::Language lang);
+
+private:
+    struct Ui;
+    std::unique_ptr<Ui> ui;
 };

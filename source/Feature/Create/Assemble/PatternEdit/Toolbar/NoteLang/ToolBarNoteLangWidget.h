@@ -1,8 +1,14 @@
 #pragma once
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
+
+#include <memory>
+
+class QMenu;
+class ToolBarNoteLangMenuWidget;
 
 #include "Component/Project/Language.h"
 
@@ -26,6 +32,9 @@ public:
     bool isNoteLang() const { return m_isNoteLang; }
     bool isMenuOpen() const { return m_menuOpen; }
     void showLangMenu();
+    // The open menu and its content; null while the menu is closed.
+    QMenu *langMenu() const;
+    ToolBarNoteLangMenuWidget *langMenuContent() const;
 
 signals:
     void langChanged(LanguageNS::Language lang, bool isNoteLang);
@@ -36,8 +45,14 @@ protected:
     void leaveEvent(QEvent *event) override;
 
 private:
+    void setOpenLook(bool open);
+
+    struct Ui;
+    std::unique_ptr<Ui> ui;
     bool m_isNoteLang = false;
     bool m_menuOpen = false;
     QList<LanguageNS::Language> m_currLangs;
     QList<LanguageNS::Language> m_disabledLangs;
+    QPointer<QMenu> m_menu;
+    QPointer<ToolBarNoteLangMenuWidget> m_menuContent;
 };

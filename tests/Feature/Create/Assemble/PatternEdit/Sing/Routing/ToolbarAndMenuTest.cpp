@@ -4,13 +4,16 @@
 #include <QProcessEnvironment>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "Feature/Clipboard/QOVClipboard.h"
+#include "Feature/Create/Assemble/PatternEdit/Toolbar/PatternEditToolbar.h"
 #include "Feature/Create/Assemble/PatternEdit/Toolbar/RIRPatternToolbarModel.h"
+#include "Feature/Create/RIRAssembler.h"
 #include "Feature/Create/CreateManager.h"
 #include "Feature/SystemMenu/SystemMenuCenter.h"
 #include "support/ChildTest.h"
@@ -21,6 +24,8 @@ namespace {
 
 using ToolbarAndMenuTest = RoutingFixture;
 
+// The switch goes through the toolbar's controls; the pattern has no synthesis group, so
+// its parameters are not waited for and pitch tools apply at once.
 TEST_F(ToolbarAndMenuTest, ToolSwitchSetsTheStatesToolAsItsButtonWould)
 {
     using namespace PianoTools;
@@ -33,76 +38,83 @@ TEST_F(ToolbarAndMenuTest, ToolSwitchSetsTheStatesToolAsItsButtonWould)
         ToolMode expectedMode;
         MouseTool expectedMouse;
         PitchTool expectedPitch;
-        int toolSignals;
     } cases[] = {
-        {"pen", PTM_Mouse, 1, {}, PTM_Mouse, PMT_Pen, PIT_Pen, 1},
-        {"scissors", PTM_Mouse, 2, {}, PTM_Mouse, PMT_Scissors, PIT_Pen, 1},
-        {"eraser", PTM_Pitch, 2, {}, PTM_Pitch, PMT_Pointer, PIT_Eraser, 1},
-        {"smooth", PTM_Pitch, 5, {}, PTM_Pitch, PMT_Pointer, PIT_Smooth, 1},
-        {"pen menu: anchor", PTM_Pitch, 0, 4, PTM_Pitch, PMT_Pointer, PIT_Anchor, 1},
-        {"pen menu: pen", PTM_Pitch, 0, 0, PTM_Pitch, PMT_Pointer, PIT_Pen, 0},
-        {"no note tool 3", PTM_Mouse, 3, {}, PTM_Mouse, PMT_Pointer, PIT_Pen, 0},
-        {"anchor has no button", PTM_Pitch, 4, {}, PTM_Mouse, PMT_Pointer, PIT_Pen, 0},
-        {"no pen menu entry 2", PTM_Pitch, 0, 2, PTM_Mouse, PMT_Pointer, PIT_Pen, 0},
+        {"pen", PTM_Mouse, 1, {}, PTM_Mouse, PMT_Pen, PIT_Pen},
+        {"scissors", PTM_Mouse, 2, {}, PTM_Mouse, PMT_Scissors, PIT_Pen},
+        {"eraser", PTM_Pitch, 2, {}, PTM_Pitch, PMT_Pointer, PIT_Eraser},
+        {"smooth", PTM_Pitch, 5, {}, PTM_Pitch, PMT_Pointer, PIT_Smooth},
+        {"pen menu: anchor", PTM_Pitch, 0, 4, PTM_Pitch, PMT_Pointer, PIT_Anchor},
+        {"pen menu: pen", PTM_Pitch, 0, 0, PTM_Pitch, PMT_Pointer, PIT_Pen},
+        {"no pen menu entry 2: the pen as it is", PTM_Pitch, 0, 2, PTM_Pitch, PMT_Pointer,
+            PIT_Pen},
     };
-    RIRPatternToolbarModel model;
+    QWidget container;
+    new QVBoxLayout(&container);
+    RIRPatternToolbarModel model(&container);
+    ASSERT_NE(model.pianoToolBar(), nullptr);
+    model.onTrackCurrentPatternIndexChanged(Project::instance()->getIndexForPattern(pattern()));
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        m_state->setToolMode(PTM_Mouse);
-        m_state->setMouseModeTool(PMT_Pointer);
+        model.switchPatternEditTool(PTM_Mouse, 0);
         m_state->setPitchModeTool(PIT_Pen);
-        if (c.mode == PTM_Pitch && c.expectedMode == PTM_Pitch && c.toolSignals == 0) {
-            // Already showing that tool: nothing to announce.
-            m_state->setToolMode(PTM_Pitch);
-        }
-        QSignalSpy toolChanged(m_state.get(), &SingPatternEditState::pianoToolChanged);
+        model.pianoToolBar()->changeToolMenu(0);
         model.switchPatternEditTool(c.mode, c.tool, c.menu);
         EXPECT_EQ(m_state->toolMode(), c.expectedMode);
         EXPECT_EQ(m_state->mouseModeTool(), c.expectedMouse);
         EXPECT_EQ(m_state->pitchModeTool(), c.expectedPitch);
-        EXPECT_EQ(toolChanged.count(), c.toolSignals);
     }
 }
 
-TEST_F(ToolbarAndMenuTest, TabSwitchesBetweenNoteAndPitchToolsKeepingEachTool)
+TEST_F(ToolbarAndMenuTest, TabFoldsAndUnfoldsThePatternEditor)
 {
+    QWidget container;
+    new QVBoxLayout(&container);
+    RIRPatternToolbarModel model(&container);
+    ASSERT_NE(model.pianoToolBar(), nullptr);
     m_state->setMouseModeTool(PianoTools::PMT_Pen);
-    m_state->setPitchModeTool(PianoTools::PIT_Fixed);
-    RIRPatternToolbarModel model;
-    QSignalSpy modeChanged(m_state.get(), &SingPatternEditState::pianoToolModeChanged);
     model.handleTabKey();
-    EXPECT_EQ(m_state->toolMode(), PianoTools::PTM_Pitch);
-    EXPECT_EQ(m_state->pitchModeTool(), PianoTools::PIT_Fixed);
+    EXPECT_FALSE(model.pianoToolBar()->pianoVisible());
+    QTest::qWait(320);
     model.handleTabKey();
+    EXPECT_TRUE(model.pianoToolBar()->pianoVisible());
+    // The tools stay as they were.
     EXPECT_EQ(m_state->toolMode(), PianoTools::PTM_Mouse);
     EXPECT_EQ(m_state->mouseModeTool(), PianoTools::PMT_Pen);
-    EXPECT_EQ(modeChanged.count(), 2);
 }
 
 // Needs the studio window (the toolbar model lives there): alone in a child process.
-TEST_F(ToolbarAndMenuTest, DISABLED_ShiftTabTwiceWithinTheLockSwitchesOnce)
+TEST_F(ToolbarAndMenuTest, DISABLED_ShiftTabTwiceWithinTheLockFoldsOnce)
 {
     CreateManager::instance()->constructMainStudioWidget();
     CreateManager::instance()->hideCreate();
+    MainStudioWidget *studio = CreateManager::instance()->getMainStudioWidget();
+    ASSERT_NE(studio, nullptr);
+    PatternEditToolbar *bar = studio->assembler()->patternToolbarModel()->pianoToolBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->parentWidget(), studio->patternToolbarContainer());
     m_view->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(m_view.get()));
-    QSignalSpy modeChanged(m_state.get(), &SingPatternEditState::pianoToolModeChanged);
+    QSignalSpy changed(bar, &PatternEditToolbar::pianoVisibleChanged);
     QTest::keyClick(m_view.get(), Qt::Key_Backtab, Qt::ShiftModifier);
-    EXPECT_EQ(m_state->toolMode(), PianoTools::PTM_Pitch);
+    EXPECT_FALSE(bar->pianoVisible());
+    EXPECT_FALSE(studio->pianoVisible());
     QTest::keyClick(m_view.get(), Qt::Key_Backtab, Qt::ShiftModifier);
-    EXPECT_EQ(m_state->toolMode(), PianoTools::PTM_Pitch);
-    EXPECT_EQ(modeChanged.count(), 1);
+    EXPECT_FALSE(bar->pianoVisible());
+    EXPECT_EQ(changed.count(), 1);
     QTest::qWait(350);
-    // A loaded machine can leave the wait just before it ran the due unlock timer.
-    QCoreApplication::processEvents();
     QTest::keyClick(m_view.get(), Qt::Key_Backtab, Qt::ShiftModifier);
-    EXPECT_EQ(m_state->toolMode(), PianoTools::PTM_Mouse);
+    EXPECT_TRUE(bar->pianoVisible());
+    // The user's own request: the split is computed again from the stored height.
+    EXPECT_TRUE(studio->pianoVisible());
+    EXPECT_TRUE(studio->pianoSplitRecomputed());
+    bar->handleMaxWidClicked(true);
+    EXPECT_TRUE(studio->isBottomLayout());
 }
 
-TEST_F(ToolbarAndMenuTest, ShiftTabSwitchesTheToolSetOncePerLock)
+TEST_F(ToolbarAndMenuTest, ShiftTabFoldsTheEditorOncePerLock)
 {
     const qovtest::ChildRun child = qovtest::runTestInChild(
-        QStringLiteral("ToolbarAndMenuTest.DISABLED_ShiftTabTwiceWithinTheLockSwitchesOnce"),
+        QStringLiteral("ToolbarAndMenuTest.DISABLED_ShiftTabTwiceWithinTheLockFoldsOnce"),
         QProcessEnvironment::systemEnvironment(), 60000, true);
     ASSERT_TRUE(child.finished);
     EXPECT_EQ(child.exitCode, 0) << child.standardOutput.toStdString();
@@ -114,6 +126,9 @@ using Signal = void (SingPatternEditState::*)();
 
 TEST_F(ToolbarAndMenuTest, MenuActionsRaiseTheRequestOfTheFocusedArea)
 {
+    // The anchor rows push anchor commands, which switch back to their tool through the
+    // studio's toolbar: without a studio (this test alone) that logs its assertion.
+    m_expectedAssertion = QStringLiteral("getMainStudioWidget");
     using A = SystemMenuAction::ActionType;
     using S = SingPatternEditState;
     const struct

@@ -17,7 +17,11 @@
 #include "Feature/Create/Assemble/PatternEdit/Sing/Piano/PianoRollWidget.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/Piano/Toolbar/PianoToolFoldControl.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/Piano/Toolbar/PianoToolMoreMenu.h"
+#include "Feature/Create/Assemble/PatternEdit/Toolbar/PatternEditToolbar.h"
+#include "Feature/Create/Assemble/PatternEdit/Toolbar/RIRPatternToolbarModel.h"
 #include "Feature/Create/CreateManager.h"
+#include "Feature/Create/MainWindow/MainStudioWidget.h"
+#include "Feature/Create/RIRAssembler.h"
 #include "PianoViewFixture.h"
 
 namespace {
@@ -76,7 +80,8 @@ TEST_F(PianoViewTest, KeyColumnSitsLeftOfViewportAndScrollsWithRows)
     // A key's row in the column lines up with the same row in the viewport.
     const QPoint inViewport = pointFor(0, 65.5);
     const QPoint inView = viewport()->mapTo(m_view.get(), inViewport);
-    EXPECT_EQ(keys->rowAt(keys->mapFrom(m_view.get(), inView).y()), 65);
+    const double keyY = keys->mapFrom(m_view.get(), inView).y();
+    EXPECT_EQ(static_cast<int>(keys->scaleCalc()->getSemitoneForPaintY(keyY)), 65);
 }
 
 TEST_F(PianoViewTest, CursorFollowsTool)
@@ -174,11 +179,24 @@ TEST_F(PianoViewTest, ShortcutWithoutStudioIsDroppedWithAssertion)
     EXPECT_FALSE(m_log.contains(QStringLiteral("getMainStudioWidget")));
 }
 
-// The keys reach the tools through the studio's toolbar model, which sets the state's tool.
-TEST_F(PianoViewTest, ShortcutKeysSwitchToolAndCursor)
+// The studio's toolbar model, built with the studio when no earlier test built it.
+RIRPatternToolbarModel *studioToolbarModel()
 {
     if (!CreateManager::instance()->getMainStudioWidget())
         CreateManager::instance()->constructMainStudioWidget();
+    return CreateManager::instance()->getMainStudioWidget()->assembler()->patternToolbarModel();
+}
+
+// The keys reach the tools through the studio's toolbar model, which clicks the toolbar's
+// control as the user would and so sets the state's tool.
+TEST_F(PianoViewTest, ShortcutKeysSwitchToolAndCursor)
+{
+    RIRPatternToolbarModel *model = studioToolbarModel();
+    ASSERT_NE(model->pianoToolBar(), nullptr);
+    // The studio outlives the tests: back to the note pointer, on this test's pattern (which
+    // has no synthesis group, so pitch tools need no parameters).
+    model->reloadModule();
+    model->onTrackCurrentPatternIndexChanged(Project::instance()->getIndexForPattern(m_pattern));
     m_view->activateWindow();
     // Window shortcuts need an active window; an X server without a window manager may
     // never activate one.
@@ -214,27 +232,40 @@ TEST_F(PianoViewTest, ShortcutKeysSwitchToolAndCursor)
     // Keypad digits are taken and do nothing.
     QTest::keyClick(m_view.get(), Qt::Key_1, Qt::KeypadModifier);
     EXPECT_EQ(m_state->pitchModeTool(), PianoTools::PIT_Smooth);
+    // The studio's toolbar leaves pitch mode for the tests after this one.
+    model->reloadModule();
 }
 
-// The lock's timer belongs to the view that set it: a lock must not outlive that view.
-TEST_F(PianoViewTest, ShiftTabLockEndsWithItsView)
+// Shift+Tab folds and unfolds the editor through the studio's toolbar, once per 300 ms
+// however many views see it; the limit dies with no view and never sticks.
+TEST_F(PianoViewTest, ShiftTabFoldsThroughTheToolbarOncePer300Ms)
 {
-    if (!CreateManager::instance()->getMainStudioWidget())
-        CreateManager::instance()->constructMainStudioWidget();
+    PatternEditToolbar *bar = studioToolbarModel()->pianoToolBar();
+    ASSERT_NE(bar, nullptr);
+    bar->expandPiano();
+    // A Shift+Tab of an earlier test may still hold the period.
+    QTest::qWait(320);
     auto backtab = [this]() {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Backtab, Qt::ShiftModifier);
         EXPECT_TRUE(QCoreApplication::sendEvent(m_view.get(), &press));
+        // Left to the parents, which may take it too.
         EXPECT_FALSE(press.isAccepted());
     };
-    m_state->setToolMode(PTM_Mouse);
+    QSignalSpy changed(bar, &PatternEditToolbar::pianoVisibleChanged);
     backtab();
-    EXPECT_EQ(m_state->toolMode(), PTM_Pitch);
-    backtab(); // within the lock
-    EXPECT_EQ(m_state->toolMode(), PTM_Pitch);
-
+    EXPECT_FALSE(bar->pianoVisible());
+    backtab(); // within the period
     m_view.reset();
     m_view = std::make_unique<SingPatternEditView>(m_state.get());
+    backtab(); // another view, still within it
+    EXPECT_FALSE(bar->pianoVisible());
+    EXPECT_EQ(changed.count(), 1);
+
+    QTest::qWait(320);
     backtab();
+    EXPECT_TRUE(bar->pianoVisible());
+    EXPECT_EQ(changed.count(), 2);
+    // Folding is the toolbar's: the tools stay.
     EXPECT_EQ(m_state->toolMode(), PTM_Mouse);
 }
 
@@ -393,7 +424,7 @@ protected:
 
     void foldOn()
     {
-        m_view->foldControl()->click();
+        m_view->foldControl()->ui().scaleSwitchBtn->click();
         m_view->moreMenu()->foldButton()->click();
     }
 };
@@ -427,7 +458,7 @@ TEST_F(FoldedPianoViewTest, PitchToolsUnfoldAndNoteToolsRefold)
 
 TEST_F(FoldedPianoViewTest, UnchosenFoldStaysOffAfterPitchTools)
 {
-    m_view->foldControl()->click(); // scale on, not folded
+    m_view->foldControl()->ui().scaleSwitchBtn->click(); // scale on, not folded
     setTool(PTM_Pitch, PianoTools::PIT_Pen);
     EXPECT_FALSE(m_view->moreMenu()->isFoldBtnEnabled());
     setTool(PTM_Mouse, PianoTools::PMT_Pointer);
@@ -438,7 +469,7 @@ TEST_F(FoldedPianoViewTest, UnchosenFoldStaysOffAfterPitchTools)
 TEST_F(FoldedPianoViewTest, ScaleOffWhileFoldedUnfolds)
 {
     foldOn();
-    m_view->foldControl()->click(); // scale off
+    m_view->foldControl()->ui().scaleSwitchBtn->click(); // scale off
     EXPECT_FALSE(calcY()->isMusicalScaleOn());
     EXPECT_FALSE(calcY()->isMusicalScaleFoldOn());
     EXPECT_TRUE(m_view->moreMenu()->isFoldBtnEnabled());
@@ -522,26 +553,33 @@ TEST_F(PianoViewTest, KeyColumnMiddleDragScrollsRows)
         keys, Qt::MiddleButton, Qt::NoModifier, keys->mapFromGlobal(globalTo).toPoint());
 }
 
-TEST_F(PianoViewTest, KeyColumnOptionDragZoomsAroundPressedPitch)
+// A horizontal drag in the key column's label strip zooms the rows; the row grabbed stays
+// under the pointer's screen height although the column itself moves with the rows.
+TEST_F(PianoViewTest, KeyColumnStripDragZoomsAroundGrabbedRow)
 {
     PianoRollWidget *keys = m_view->pianoRollWidget();
-    const QPoint from(40, 300);
-    const QPoint inView = keys->mapToParent(from);
-    const QPointF inViewport = viewport()->mapFrom(m_view.get(), inView);
-    const double pitch = m_view->getSemitoneForViewPoint(inViewport);
+    const QPoint from(10, 300);
+    const QPointF globalFrom = keys->mapToGlobal(QPointF(from));
     const double start = factorY();
-    const QPointF globalTo = keys->mapToGlobal(QPointF(from - QPoint(0, 60)));
-    QTest::mousePress(keys, Qt::LeftButton, Qt::AltModifier, from);
-    for (int i = 0; i < 2; ++i) {
-        QMouseEvent move(QEvent::MouseMove, keys->mapFromGlobal(globalTo), globalTo, Qt::NoButton,
-            Qt::LeftButton, Qt::AltModifier);
+    const auto rowAtGlobal = [keys](QPointF global) {
+        return keys->scaleCalc()->getSemitoneForPaintY(keys->mapFromGlobal(global).y());
+    };
+    QTest::mousePress(keys, Qt::LeftButton, Qt::NoModifier, from);
+    // Past the drag distance, one step that decides for zooming, then 60 px from there.
+    const int dragDistance = QApplication::startDragDistance();
+    double grabbed = 0;
+    for (int dx : {dragDistance, dragDistance + 2, dragDistance + 62}) {
+        const QPointF global = globalFrom + QPointF(dx, 0);
+        if (dx == dragDistance + 2)
+            grabbed = rowAtGlobal(global);
+        QMouseEvent move(QEvent::MouseMove, keys->mapFromGlobal(global), global, Qt::NoButton,
+            Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(keys, &move);
-        EXPECT_GT(factorY(), start * 1.05) << i;
-        EXPECT_NEAR(m_view->getSemitoneForViewPoint(inViewport), pitch, rowTolerance()) << i;
     }
+    EXPECT_NEAR(factorY(), start * std::exp(1.0), 1e-9);
+    EXPECT_NEAR(rowAtGlobal(globalFrom), grabbed, rowTolerance());
     const double zoomed = factorY();
-    QTest::mouseRelease(
-        keys, Qt::LeftButton, Qt::AltModifier, keys->mapFromGlobal(globalTo).toPoint());
+    QTest::mouseRelease(keys, Qt::LeftButton, Qt::NoModifier, from);
     EXPECT_DOUBLE_EQ(factorY(), zoomed);
 }
 

@@ -52,7 +52,7 @@ protected:
     // The musical scale on (C major) and folded, as the controls do it.
     void foldToCMajor()
     {
-        m_view->foldControl()->click();
+        m_view->foldControl()->ui().scaleSwitchBtn->click();
         ASSERT_TRUE(calcY()->isMusicalScaleOn());
         m_view->moreMenu()->foldButton()->click();
         ASSERT_TRUE(calcY()->isMusicalScaleFoldOn());

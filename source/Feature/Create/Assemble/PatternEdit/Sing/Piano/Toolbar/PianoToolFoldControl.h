@@ -1,36 +1,67 @@
 #pragma once
 
-#include <QPushButton>
 #include <QString>
+#include <QWidget>
 
-// The musical-scale switch of the piano roll. Turning it on highlights the chosen key and
-// scale and shows the scale options; the options report back through handleConfChanged.
-// GUI thread only.
-class PianoToolFoldControl : public QPushButton
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+
+// The musical-scale control above the key column: shows the key and the scale; hovered, it
+// turns into the scale's on/off switch and the button that shows the scale settings bar. It
+// only reports choices; the view applies them to the rows. GUI thread only.
+class PianoToolFoldControl : public QWidget
 {
     Q_OBJECT
 
 public:
+    struct Ui
+    {
+        QStackedWidget *stackedWidget = nullptr;
+        QWidget *scaleLabelPage = nullptr;
+        QWidget *labelPanel = nullptr;
+        QLabel *toneLabel = nullptr;
+        QLabel *scaleLabel = nullptr;
+        QWidget *scaleSwitchPage = nullptr;
+        QWidget *switchPanel = nullptr;
+        QPushButton *scaleSwitchBtn = nullptr;
+        QPushButton *scaleTriBtn = nullptr;
+    };
+
     explicit PianoToolFoldControl(QWidget *parent = nullptr);
+    ~PianoToolFoldControl() override;
 
     QSize sizeHint() const override;
 
-    bool isMusicalScaleOn() const { return isChecked(); }
-    // The tonic's pitch class and the scale's name.
-    int primaryTone() const { return m_primaryTone; }
-    QString scaleConf() const { return m_scale; }
+    // The scale name elided to the label's 50 px.
+    QString getElidedTextForScaleLabel() const;
+
+    const Ui &ui() const { return *m_ui; }
+    bool isMusicalScaleOn() const;
+    QString tone() const { return m_tone; }
+    QString scale() const { return m_scale; }
 
 public slots:
-    // key: a pitch-class name ("C", "C#" ...); an unknown key or scale keeps the old one.
-    void handleConfChanged(const QString &key, const QString &scale);
+    // From the settings bar: a pick always means the scale is on.
+    void handleConfChanged(const QString &tone, const QString &scale);
 
 signals:
-    void musicalScaleChanged(bool on, int primaryTone, QString scale);
-    void musicalScaleConfWidVisible(bool visible, QString key, QString scale);
+    void musicalScaleChanged(bool checked, int toneIndex, QString scale);
+    void musicalScaleConfWidVisible(bool isVisible, QString tone, QString scale);
+
+protected:
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+
+private slots:
+    void switchScale(bool checked);
+    void toggleScaleConfVisible(bool checked);
 
 private:
-    void onToggled(bool on);
+    void setUpForm();
+    void updateTriIcon();
 
-    int m_primaryTone = 0;
+    Ui *m_ui = nullptr;
+    QString m_tone = QStringLiteral("C");
     QString m_scale = QStringLiteral("Major");
 };

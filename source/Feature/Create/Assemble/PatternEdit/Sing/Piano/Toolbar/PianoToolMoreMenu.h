@@ -3,24 +3,34 @@
 #include <QString>
 #include <QWidget>
 
-class QComboBox;
+class PianoToolMoreKeyMenuItem;
+class PianoToolMoreScaleMenuItem;
+class QFrame;
 class QPushButton;
 
-// The options of the musical scale: key, scale and whether the rows fold to it. Shown while
-// the scale is on. Set programmatically, nothing is signalled; only the user's choices are.
-// GUI thread only.
+// The scale settings bar: the key and scale choosers and the fold button. Shown while the
+// scale is on and the user opened it. Set programmatically, nothing is signalled; only the
+// user's picks are. GUI thread only.
 class PianoToolMoreMenu : public QWidget
 {
     Q_OBJECT
 
 public:
+    struct Ui
+    {
+        QWidget *mainWidget = nullptr;
+        QWidget *mainWidget2 = nullptr;
+        PianoToolMoreKeyMenuItem *keyMenuItem = nullptr;
+        QFrame *line2 = nullptr;
+        PianoToolMoreScaleMenuItem *scaleMenuItem = nullptr;
+        QFrame *line1 = nullptr;
+        QPushButton *foldBtn = nullptr;
+    };
+
     explicit PianoToolMoreMenu(QWidget *parent = nullptr);
+    ~PianoToolMoreMenu() override;
 
-    QSize sizeHint() const override;
-
-    void setConf(const QString &key, const QString &scale);
-    QString key() const;
-    QString scale() const;
+    void setConf(const QString &tone, const QString &scale);
 
     bool isFoldBtnChecked() const;
     void setFoldBtnChecked(bool checked);
@@ -30,17 +40,22 @@ public:
     bool isDisabledFromNoteMode() const { return m_disabledFromNoteMode; }
     void setDisabledFromNoteMode(bool disabled) { m_disabledFromNoteMode = disabled; }
 
-    QComboBox *keyBox() const { return m_keyBox; }
-    QComboBox *scaleBox() const { return m_scaleBox; }
-    QPushButton *foldButton() const { return m_foldButton; }
+    const Ui &ui() const { return *m_ui; }
+    PianoToolMoreKeyMenuItem *keyMenuItem() const { return m_ui->keyMenuItem; }
+    PianoToolMoreScaleMenuItem *scaleMenuItem() const { return m_ui->scaleMenuItem; }
+    QPushButton *foldButton() const { return m_ui->foldBtn; }
 
 signals:
-    void confChanged(QString key, QString scale);
-    void musicalScaleFoldChanged(bool fold);
+    void confChanged(QString tone, QString scale);
+    void musicalScaleFoldChanged(bool isFold);
+
+private slots:
+    void toggleScaleFold(bool checked);
 
 private:
-    QComboBox *m_keyBox;
-    QComboBox *m_scaleBox;
-    QPushButton *m_foldButton;
+    void setUpForm();
+    void onChooserChanged(QWidget *chooser);
+
+    Ui *m_ui = nullptr;
     bool m_disabledFromNoteMode = false;
 };

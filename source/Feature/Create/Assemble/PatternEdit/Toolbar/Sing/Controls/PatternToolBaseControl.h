@@ -5,6 +5,7 @@
 
 #include "Feature/Create/Assemble/PatternEdit/Sing/PianoTools.h"
 
+class QPointF;
 class QTimer;
 
 // One tool button of the pattern-edit toolbar (32 x 44): an image cell whose look comes from
@@ -31,6 +32,8 @@ public:
 
     void setPianoTools(PianoTools::PitchTool tool) { m_pitchTool = tool; }
     PianoTools::PitchTool pianoTools() const { return m_pitchTool; }
+    // The image value of a toolbar icon stem in its gray (idle) or white form.
+    static QString toolbarImage(const char *stem, bool white = false);
     void setPianoMouseTool(PianoTools::MouseTool tool) { m_mouseTool = tool; }
     PianoTools::MouseTool pianoMouseTool() const { return m_mouseTool; }
 
@@ -46,6 +49,14 @@ protected:
     void leaveEvent(QEvent *event) override;
 
 private:
+    struct Ui;
+
+    // The cell's look for a pointer over it (true) or away from it.
+    void applyHoverLook(bool hover);
+    // Inside the rectangle (0, 0, width, height), its far edges included.
+    bool containsPoint(const QPointF &pos) const;
+
+    Ui *ui = nullptr;
     bool m_checked = false;
     bool m_hasMenu = false;
     QString m_img;

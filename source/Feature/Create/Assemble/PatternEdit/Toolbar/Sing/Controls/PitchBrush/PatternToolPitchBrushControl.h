@@ -22,6 +22,7 @@ public:
     QString getToolTipText() const;
     void refreshModeStyle();
     void makeToolTip();
+    CommonToolTipper *toolTipper() const { return m_toolTipper; }
 
 signals:
     void modeChanged();

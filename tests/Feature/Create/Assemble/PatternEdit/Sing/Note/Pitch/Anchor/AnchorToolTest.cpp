@@ -2,6 +2,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QSignalSpy>
+#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -9,6 +10,7 @@
 #include "Base/Core/ActionFocus/ActionFocus.h"
 #include "Component/Project/Pattern/AnchorGroups.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/Note/Pitch/NotePitchAnchorTool.h"
+#include "Feature/Create/Assemble/PatternEdit/Toolbar/PatternEditToolbar.h"
 #include "Feature/Create/Assemble/PatternEdit/Toolbar/RIRPatternToolbarModel.h"
 #include "Feature/Create/UndoStack/NotePitchCommands.h"
 #include "Feature/SystemMenu/SystemMenuAction.h"
@@ -491,9 +493,13 @@ TEST_F(AnchorToolTest, ToolSwitchDuringADragEndsItAsOneStep)
     press(at(1620, 65));
     moveTo(at(1660, 65));
     ASSERT_EQ(tool()->opState(), 2);
-    // What the "1" shortcut asks of the toolbar.
-    RIRPatternToolbarModel toolbar;
-    toolbar.switchPatternEditTool(PianoTools::PTM_Pitch, PianoTools::PIT_Pen);
+    // What the "1" shortcut asks of the toolbar, which shows pitch mode as the editor does.
+    QWidget container;
+    new QVBoxLayout(&container);
+    RIRPatternToolbarModel toolbar(&container);
+    ASSERT_NE(toolbar.pianoToolBar(), nullptr);
+    toolbar.pianoToolBar()->setPitchMode(true);
+    toolbar.switchPatternEditTool(PianoTools::PTM_Pitch, PianoTools::PIT_Pen, PianoTools::PIT_Pen);
     ASSERT_EQ(m_state->pitchModeTool(), PianoTools::PIT_Pen);
     EXPECT_EQ(tool()->opState(), 0);
     // Leaving the tool deselects without a step of its own.

@@ -35,6 +35,9 @@ protected:
     void leaveEvent(QEvent *event) override;
 
 private:
+    struct Ui;
+
+    Ui *ui = nullptr;
     QString m_img;
     PianoTools::PitchTool m_pitchTool = PianoTools::PIT_Pen;
 };
