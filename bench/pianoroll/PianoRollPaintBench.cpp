@@ -103,14 +103,8 @@ int main(int argc, char *argv[])
     TrackViewState trackState;
     SingPatternEditState state;
     SingPatternEditView view(&state);
-    auto *scene = qobject_cast<SingPatternEditGraphicsScene *>(view.QGraphicsView::scene());
     std::unique_ptr<SingPatternEditGraphicsScene> ownScene;
-    if (!scene) {
-        ownScene = std::make_unique<SingPatternEditGraphicsScene>(
-            view.scaleCalcX(), state.scaleCalcY(), &state);
-        scene = ownScene.get();
-        view.setScene(scene);
-    }
+    SingPatternEditGraphicsScene *scene = BenchSingProject::sceneOf(view, state, ownScene);
     view.resize(kViewWidth, kViewHeight);
     view.show();
     state.setCurrPattern(track, pattern);

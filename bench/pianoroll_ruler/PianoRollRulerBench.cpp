@@ -86,13 +86,8 @@ Result run(QApplication &app, int noteCount, int rounds, int frames)
     {
         SingPatternEditState state;
         SingPatternEditView view(&state);
-        auto *scene = qobject_cast<SingPatternEditGraphicsScene *>(view.QGraphicsView::scene());
         std::unique_ptr<SingPatternEditGraphicsScene> ownScene;
-        if (!scene) {
-            ownScene = std::make_unique<SingPatternEditGraphicsScene>(
-                view.scaleCalcX(), state.scaleCalcY(), &state);
-            view.setScene(ownScene.get());
-        }
+        SingPatternEditGraphicsScene *scene = BenchSingProject::sceneOf(view, state, ownScene);
         view.resize(kViewWidth, kViewHeight);
         view.show();
         app.processEvents();
@@ -109,8 +104,7 @@ Result run(QApplication &app, int noteCount, int rounds, int frames)
 
         // About kPiecesInSight pieces across the ruler, the first one at its left edge.
         const double sightTicks = double(kPiecesInSight) * kNoteStride;
-        const double pixelsPerTick = (scene ? scene : ownScene.get())->getPaintXForTick(1)
-            - (scene ? scene : ownScene.get())->getPaintXForTick(0);
+        const double pixelsPerTick = scene->getPaintXForTick(1) - scene->getPaintXForTick(0);
         const double ruleWidth = view.tlWidget()->width();
         if (pixelsPerTick > 0)
             view.setScaleX(view.scaleCalcX()->scaleFactor() * ruleWidth / (sightTicks * pixelsPerTick));

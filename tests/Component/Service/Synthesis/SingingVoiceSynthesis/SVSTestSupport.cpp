@@ -64,6 +64,14 @@ std::shared_ptr<SingPattern> makePattern(int posTick, int durTick)
 
 } // namespace
 
+void routeRouterTo(qint64 routerId, const QString &url)
+{
+    Router router = SingerSeed::routers.value(routerId);
+    router.route = url;
+    SingerSeed::routers.remove(routerId);
+    SingerSeed::routers.insert(routerId, router);
+}
+
 SVSScene::SVSScene(const SceneOptions &options)
     : m_savedProject(Project::instance()->getProjectInfo())
     , m_savedSeeds(SingerSeed::singerSeeds)

@@ -47,6 +47,10 @@ NoteSpec span(int posTick, int durTick);
 // An AI curve object flat at value over [fromSec, toSec], one value per 10 ms.
 QJsonObject flatCurve(double fromSec, double toSec, double value);
 
+// Points a registered router's synthesis route at url; a live SVSScene puts the routers back
+// when it goes.
+void routeRouterTo(qint64 routerId, const QString &url);
+
 // Hands audio over to the piece as a finished synthesis would; the fake audio model takes it,
 // leaving the piece clean. Fails the test when it does not.
 void handOverAudio(SVSPiece *piece);

@@ -347,11 +347,8 @@ protected:
         m_serverUrl = std::make_unique<ScopedEnv>("QOV_SERVER_URL",
             QStringLiteral("http://127.0.0.1:%1").arg(m_server.httpPort()).toUtf8());
         SingRulerTest::SetUp();
-        const qint64 routerId = SVSTestSupport::SceneOptions().routerId;
-        Router router = SingerSeed::routers.value(routerId);
-        router.route = m_server.httpUrl(QStringLiteral("/ai/svs/synthesize")).toString();
-        SingerSeed::routers.remove(routerId);
-        SingerSeed::routers.insert(routerId, router);
+        SVSTestSupport::routeRouterTo(SVSTestSupport::SceneOptions().routerId,
+            m_server.httpUrl(QStringLiteral("/ai/svs/synthesize")).toString());
     }
 
     void TearDown() override

@@ -46,10 +46,8 @@ public:
             QStringLiteral("http://127.0.0.1:%1").arg(m_server.httpPort()).toUtf8());
         SVSRetry::setDelayScaleForTests(0.01);
         ToolbarModelFixture::SetUp();
-        Router router = SingerSeed::getRouter(77);
-        router.route = m_server.httpUrl(kSynthesizePath).toString();
-        SingerSeed::routers.remove(router.id);
-        SingerSeed::routers.insert(router.id, router);
+        SVSTestSupport::routeRouterTo(
+            SVSTestSupport::SceneOptions().routerId, m_server.httpUrl(kSynthesizePath).toString());
         m_savedPermission = SVSManager::instance()->aiPermission();
         AIPermission permission;
         permission.token = QStringLiteral("ai-token");

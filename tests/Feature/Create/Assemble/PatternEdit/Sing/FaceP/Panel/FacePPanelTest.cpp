@@ -417,12 +417,9 @@ protected:
         m_serverUrl = std::make_unique<ScopedEnv>("QOV_SERVER_URL",
             QStringLiteral("http://127.0.0.1:%1").arg(m_server.httpPort()).toUtf8());
         FacePPanelTest::SetUp();
-        // The singer's synthesis route: the scene put back the routers when it goes.
-        const qint64 routerId = SVSTestSupport::SceneOptions().routerId;
-        Router router = SingerSeed::routers.value(routerId);
-        router.route = m_server.httpUrl(QStringLiteral("/ai/svs/synthesize")).toString();
-        SingerSeed::routers.remove(routerId);
-        SingerSeed::routers.insert(routerId, router);
+        // The singer's synthesis route goes to the stand-in.
+        SVSTestSupport::routeRouterTo(SVSTestSupport::SceneOptions().routerId,
+            m_server.httpUrl(QStringLiteral("/ai/svs/synthesize")).toString());
     }
 
     void TearDown() override
