@@ -103,8 +103,7 @@ int main(int argc, char *argv[])
     TrackViewState trackState;
     SingPatternEditState state;
     SingPatternEditView view(&state);
-    std::unique_ptr<SingPatternEditGraphicsScene> ownScene;
-    SingPatternEditGraphicsScene *scene = BenchSingProject::sceneOf(view, state, ownScene);
+    SingPatternEditGraphicsScene *scene = view.scene();
     view.resize(kViewWidth, kViewHeight);
     view.show();
     state.setCurrPattern(track, pattern);
@@ -183,6 +182,5 @@ int main(int argc, char *argv[])
     std::printf("5,000 notes             %.3f ms/frame   (target < 8 ms: %s)\n", notesMs,
         notesMs < 8.0 ? "met" : "MISSED");
     std::printf("notes / empty           %.2f\n", emptyMs > 0 ? notesMs / emptyMs : 0.0);
-    view.setScene(nullptr);
     return 0;
 }

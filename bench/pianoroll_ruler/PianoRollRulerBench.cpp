@@ -86,8 +86,7 @@ Result run(QApplication &app, int noteCount, int rounds, int frames)
     {
         SingPatternEditState state;
         SingPatternEditView view(&state);
-        std::unique_ptr<SingPatternEditGraphicsScene> ownScene;
-        SingPatternEditGraphicsScene *scene = BenchSingProject::sceneOf(view, state, ownScene);
+        SingPatternEditGraphicsScene *scene = view.scene();
         view.resize(kViewWidth, kViewHeight);
         view.show();
         app.processEvents();
@@ -138,7 +137,6 @@ Result run(QApplication &app, int noteCount, int rounds, int frames)
             static_cast<size_t>(ruler->errorPieceViewInfos().size()));
 
         SVSManager::instance()->removeGroup(sing.pattern);
-        view.setScene(nullptr);
     }
     return result;
 }

@@ -15,9 +15,6 @@
 #include "Component/Project/TempoInfo.h"
 #include "Component/Project/Track/SingTrack.h"
 #include "Feature/Create/Assemble/Common/Timeline/TimelineGlobalState.h"
-#include "Feature/Create/Assemble/PatternEdit/Sing/Scene/SingPatternEditGraphicsScene.h"
-#include "Feature/Create/Assemble/PatternEdit/Sing/SingPatternEditState/SingPatternEditState.h"
-#include "Feature/Create/Assemble/PatternEdit/Sing/View/SingPatternEditView.h"
 #include "Feature/Create/CreateManager.h"
 
 // What the piano-roll benchmarks share. GUI thread only.
@@ -71,18 +68,6 @@ inline std::shared_ptr<SingNote> makeNote(
 {
     return std::make_shared<SingNote>(std::make_shared<SingNoteInfo>(pos, dur, pitch, lyric,
         Syllable(), LanguageNS::Language::CHN, QList<int>(), QList<int>(), nullptr, 0));
-}
-
-// The view's scene; a view that has none is given owned, which the caller keeps.
-inline SingPatternEditGraphicsScene *sceneOf(SingPatternEditView &view,
-    SingPatternEditState &state, std::unique_ptr<SingPatternEditGraphicsScene> &owned)
-{
-    if (auto *scene = qobject_cast<SingPatternEditGraphicsScene *>(view.QGraphicsView::scene()))
-        return scene;
-    owned = std::make_unique<SingPatternEditGraphicsScene>(
-        view.scaleCalcX(), state.scaleCalcY(), &state);
-    view.setScene(owned.get());
-    return owned.get();
 }
 
 } // namespace BenchSingProject

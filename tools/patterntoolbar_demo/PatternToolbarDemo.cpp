@@ -92,12 +92,6 @@ PatternToolbarDemo::PatternToolbarDemo()
 
     m_toolbar = new PatternEditToolbar(m_window.get());
     m_view = new SingPatternEditView(m_state.get());
-    if (!qobject_cast<SingPatternEditGraphicsScene *>(m_view->QGraphicsView::scene())) {
-        // A view that does not make its scene yet gets one here.
-        m_view->setScene(new SingPatternEditGraphicsScene(
-            m_view->scaleCalcX(), m_state->scaleCalcY(), m_state.get()));
-        m_ownsScene = true;
-    }
     auto *layout = new QVBoxLayout(m_window.get());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -120,11 +114,7 @@ PatternToolbarDemo::~PatternToolbarDemo()
 {
     if (ActionFocus *focus = ActionFocus::instance())
         focus->grabFocus(ActionFocus::None);
-    QGraphicsScene *ownedScene = m_ownsScene ? m_view->QGraphicsView::scene() : nullptr;
-    if (ownedScene)
-        m_view->setScene(nullptr);
     m_window.reset(); // toolbar and view go with it, before their state
-    delete ownedScene;
     m_state.reset();
     m_trackState.reset();
     m_track.reset();

@@ -92,7 +92,6 @@ private:
     std::unique_ptr<QWidget> m_window;
     PatternEditToolbar *m_toolbar = nullptr; // owned by the window
     SingPatternEditView *m_view = nullptr; // owned by the window
-    bool m_ownsScene = false;
     std::shared_ptr<SingTrack> m_track;
     std::shared_ptr<SingPattern> m_pattern;
 };

@@ -101,14 +101,7 @@ PianoRollDemo::PianoRollDemo()
     m_trackState = std::make_unique<TrackViewState>();
     m_state = std::make_unique<SingPatternEditState>();
     m_view = new SingPatternEditView(m_state.get());
-    m_scene = qobject_cast<SingPatternEditGraphicsScene *>(m_view->QGraphicsView::scene());
-    if (!m_scene) {
-        // A view that does not make its scene yet gets one here.
-        m_scene = new SingPatternEditGraphicsScene(
-            m_view->scaleCalcX(), m_state->scaleCalcY(), m_state.get());
-        m_ownsScene = true;
-        m_view->setScene(m_scene);
-    }
+    m_scene = m_view->scene();
     auto *layout = new QVBoxLayout(m_window.get());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -121,11 +114,7 @@ PianoRollDemo::PianoRollDemo()
 
 PianoRollDemo::~PianoRollDemo()
 {
-    if (m_view && m_ownsScene)
-        m_view->setScene(nullptr);
-    m_window.reset(); // the view goes with it, before its state and scene
-    if (m_ownsScene)
-        delete m_scene;
+    m_window.reset(); // the view and its scene go with it, before their state
     m_state.reset();
     m_trackState.reset();
     m_track.reset();

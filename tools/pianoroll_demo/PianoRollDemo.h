@@ -93,7 +93,6 @@ private:
     std::unique_ptr<QWidget> m_window;
     SingPatternEditView *m_view = nullptr; // owned by the window
     SingPatternEditGraphicsScene *m_scene = nullptr;
-    bool m_ownsScene = false;
     std::shared_ptr<SingTrack> m_track;
     std::shared_ptr<SingPattern> m_pattern;
     std::shared_ptr<SingTrack> m_otherTrack;

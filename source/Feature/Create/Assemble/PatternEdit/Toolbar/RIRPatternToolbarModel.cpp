@@ -52,7 +52,6 @@ RIRPatternToolbarModel::RIRPatternToolbarModel(QWidget *container, QObject *pare
         return;
 
     m_pianoToolBar = new PatternEditToolbar(container);
-    connect(m_pianoToolBar.data(), &QObject::destroyed, this, [this] { m_pianoToolBar = nullptr; });
     container->layout()->addWidget(m_pianoToolBar.data());
     updatePatternInfo(m_trackIndex, m_patternIndex);
 

@@ -15,7 +15,6 @@
 
 class BasePattern;
 class BaseTrack;
-class PatternEditToolbar;
 class PatternTrack;
 class SingPattern;
 class SingTrack;
