@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "Base/UIKit/Image/IImage.h"
+#include "support/PointerEvents.h"
 
 // Helpers shared by the tests of the painted colour button and toggle. GUI thread only.
 namespace colorface {
@@ -55,14 +56,12 @@ inline double easeOut(double p)
 
 inline void enter(QWidget *widget)
 {
-    QEnterEvent event(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
-    QApplication::sendEvent(widget, &event);
+    qovtest::sendEnter(widget, QPointF(5, 5));
 }
 
 inline void leave(QWidget *widget)
 {
-    QEvent event(QEvent::Leave);
-    QApplication::sendEvent(widget, &event);
+    qovtest::sendLeave(widget);
 }
 
 inline void press(QWidget *widget)

@@ -34,6 +34,7 @@
 #include "Feature/Create/Assemble/Track/TrackViewState.h"
 #include "Feature/Create/UndoStack/RIRUndoStack.h"
 #include "support/LogCapture.h"
+#include "support/PointerEvents.h"
 
 // A piano roll over a live project: one sing track whose pattern holds the notes notes()
 // gives, shown by the editor's own view and scene, with an alive arrangement state for the
@@ -182,10 +183,7 @@ protected:
     void sendMouse(QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons,
         Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        QWidget *target = mouseTarget();
-        QMouseEvent event(
-            type, QPointF(pos), QPointF(target->mapToGlobal(pos)), button, buttons, modifiers);
-        QApplication::sendEvent(target, &event);
+        qovtest::sendMouse(mouseTarget(), type, QPointF(pos), button, buttons, modifiers);
     }
     void press(QPoint pos, Qt::MouseButton button = Qt::LeftButton,
         Qt::KeyboardModifiers modifiers = Qt::NoModifier)

@@ -21,6 +21,7 @@
 #include "support/QtWaiters.h"
 #include "support/ScopedEnv.h"
 #include "support/StandinServer.h"
+#include "support/PointerEvents.h"
 
 namespace {
 
@@ -103,9 +104,7 @@ protected:
 
     void hover(QPointF pos)
     {
-        QMouseEvent event(QEvent::MouseMove, pos, ruler()->mapToGlobal(pos), Qt::NoButton,
-            Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(ruler(), &event);
+        qovtest::sendMouse(ruler(), QEvent::MouseMove, pos, Qt::NoButton, Qt::NoButton);
     }
 
     // The ruler's band matches the base ruler with every piece's bar drawn as its plain

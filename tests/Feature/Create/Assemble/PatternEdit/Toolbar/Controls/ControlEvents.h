@@ -1,37 +1,26 @@
 #pragma once
 
-#include <QApplication>
-#include <QEnterEvent>
-#include <QEvent>
-#include <QMouseEvent>
-#include <QPointingDevice>
 #include <QWidget>
+
+#include "support/PointerEvents.h"
 
 // Hand-built pointer events for the toolbar controls: sent straight to the control, so the
 // button state of a drag and the exact release point are what the test says.
 namespace controltest {
 
-inline void sendMouse(QWidget *w, QEvent::Type type, Qt::MouseButton button,
-    Qt::MouseButtons buttons, const QPointF &pos)
-{
-    QMouseEvent event(type, pos, w->mapToGlobal(pos), button, buttons, Qt::NoModifier,
-        QPointingDevice::primaryPointingDevice());
-    QApplication::sendEvent(w, &event);
-}
-
 inline void press(QWidget *w, const QPointF &pos, Qt::MouseButton button = Qt::LeftButton)
 {
-    sendMouse(w, QEvent::MouseButtonPress, button, button, pos);
+    qovtest::sendMouse(w, QEvent::MouseButtonPress, pos, button, button);
 }
 
 inline void release(QWidget *w, const QPointF &pos, Qt::MouseButton button = Qt::LeftButton)
 {
-    sendMouse(w, QEvent::MouseButtonRelease, button, Qt::NoButton, pos);
+    qovtest::sendMouse(w, QEvent::MouseButtonRelease, pos, button, Qt::NoButton);
 }
 
 inline void drag(QWidget *w, const QPointF &pos, Qt::MouseButtons held = Qt::LeftButton)
 {
-    sendMouse(w, QEvent::MouseMove, Qt::NoButton, held, pos);
+    qovtest::sendMouse(w, QEvent::MouseMove, pos, Qt::NoButton, held);
 }
 
 inline void click(QWidget *w, const QPointF &pos, Qt::MouseButton button = Qt::LeftButton)
@@ -47,15 +36,12 @@ inline QPointF centre(const QWidget *w)
 
 inline void enter(QWidget *w)
 {
-    const QPointF pos = centre(w);
-    QEnterEvent event(pos, pos, w->mapToGlobal(pos));
-    QApplication::sendEvent(w, &event);
+    qovtest::sendEnter(w, centre(w));
 }
 
 inline void leave(QWidget *w)
 {
-    QEvent event(QEvent::Leave);
-    QApplication::sendEvent(w, &event);
+    qovtest::sendLeave(w);
 }
 
 // The own style sheet of the control's child with that object name; empty when none.

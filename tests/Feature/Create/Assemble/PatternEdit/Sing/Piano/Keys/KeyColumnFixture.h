@@ -11,6 +11,7 @@
 #include "Feature/Create/Assemble/Common/ScaleCalculator/RIRPianoScaleYAxisCalculator.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/Piano/PianoRollWidget.h"
 #include "support/FakeEngine.h"
+#include "support/PointerEvents.h"
 
 // The live roll's key column plus a stand-alone column over its own y axis (factor 1, rows of
 // 19 px) and the live editor state, so that its signals can be read without the view acting
@@ -62,8 +63,7 @@ protected:
     static void mouse(QWidget *target, QEvent::Type type, QPointF pos, Qt::MouseButton button,
         Qt::MouseButtons buttons)
     {
-        QMouseEvent event(type, pos, target->mapToGlobal(pos), button, buttons, Qt::NoModifier);
-        QCoreApplication::sendEvent(target, &event);
+        qovtest::sendMouse(target, type, pos, button, buttons);
     }
     // Positions given as the distance from a global origin, as a drag on the screen goes.
     static void moveGlobal(QWidget *target, QPointF global, Qt::MouseButtons buttons)
