@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Base/SingletonDefine/SingletonHelper.h"
 #include "support/TempHome.h"
 
 int main(int argc, char *argv[])
@@ -19,5 +20,10 @@ int main(int argc, char *argv[])
     }
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // As the program does: singletons go before the application object, so none of them
+    // (a running animation, say) outlives the event machinery it uses.
+    if (SingletonHelper *helper = singletonHelper())
+        helper->destroyAll();
+    return result;
 }

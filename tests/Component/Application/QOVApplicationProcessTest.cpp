@@ -66,10 +66,11 @@ TEST_F(QOVApplicationProcessTest, FreshStartLaysOutTheDataFolderLogsAndHoldsTheL
 
     const QList<QByteArray> records = studio.records();
     ASSERT_FALSE(records.isEmpty());
+    // A lambda's records name their function "operator()".
     const QRegularExpression line(
         QStringLiteral("^\\[(DEBUG|INFO |WARN |ERROR|FATAL)\\]\\[\\d{4}-\\d\\d-\\d\\d "
                        "\\d\\d:\\d\\d:\\d\\d:\\d{3}\\]"
-                       "\\[(\\d+)\\]\\[\\w+:\\w+:\\d+\\](?: .*)?\\n$"),
+                       "\\[(\\d+)\\]\\[\\w+:(?:\\w+|operator\\(\\)):\\d+\\](?: .*)?\\n$"),
         QRegularExpression::DotMatchesEverythingOption);
     for (int i = 0; i < records.size(); ++i) {
         const QRegularExpressionMatch match = line.match(QString::fromUtf8(records.at(i)));
