@@ -40,6 +40,7 @@
 #include "support/EngineRender.h"
 #include "support/TempHome.h"
 #include "support/WavWriter.h"
+#include "../support/BenchStats.h"
 
 namespace {
 
@@ -54,13 +55,7 @@ std::vector<double> g_pauseMs;
 std::vector<double> g_announceMs; // the projectLoaded handlers alone
 std::atomic<bool> g_failed {false}; // set by the direct threads too
 
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0.0;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
+using BenchStats::median;
 
 struct ProjectContent
 {

@@ -21,6 +21,7 @@
 #include "QOVAudioSDK/AudioTool.h"
 #include "support/TempHome.h"
 #include "support/WavWriter.h"
+#include "../support/BenchStats.h"
 
 namespace {
 
@@ -35,13 +36,7 @@ std::vector<double> g_getPeakUs;
 std::vector<double> g_scanUs;
 bool g_failed = false;
 
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0.0;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
+using BenchStats::median;
 
 // Bytes in use on the heap, large blocks (mmapped) included.
 double heapInUse()

@@ -40,6 +40,7 @@
 #include "Feature/Create/UndoStack/RIRUndoStack.h"
 #include "../support/BenchApplication.h"
 #include "../support/BenchSingProject.h"
+#include "../support/BenchStats.h"
 
 namespace {
 
@@ -70,11 +71,7 @@ struct Round
     double baselineMs = 0;
 };
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
+using BenchStats::median;
 
 QImage panelImage()
 {

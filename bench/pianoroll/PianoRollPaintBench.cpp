@@ -39,6 +39,7 @@
 #include "Feature/Create/Assemble/PatternEdit/Sing/View/SingPatternEditView.h"
 #include "Feature/Create/Assemble/Track/TrackViewState.h"
 #include "Feature/Create/CreateManager.h"
+#include "../support/BenchStats.h"
 
 namespace {
 
@@ -55,11 +56,7 @@ int g_framesPerRound = kFramesPerRound;
 int g_rounds = kRounds;
 constexpr double kScaleX = 0.85;
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
+using BenchStats::median;
 
 double measure(SingPatternEditView &view, QImage &image)
 {

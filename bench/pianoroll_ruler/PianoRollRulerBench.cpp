@@ -28,6 +28,7 @@
 #include "Feature/Create/Assemble/PatternEdit/Sing/SingPatternEditState/SingPatternEditState.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/View/SingPatternEditView.h"
 #include "Feature/Create/Assemble/Track/TrackViewState.h"
+#include "../support/BenchStats.h"
 
 namespace {
 
@@ -43,11 +44,7 @@ constexpr int kFramesPerRound = 60;
 constexpr int kRounds = 7;
 constexpr double kHintSteps = 30;
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
+using BenchStats::median;
 
 struct Result
 {

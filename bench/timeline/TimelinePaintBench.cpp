@@ -28,6 +28,7 @@
 #include "Feature/Create/CreateManager.h"
 #include "../support/BenchApplication.h"
 #include "support/TimelineLeastEditor.h"
+#include "../support/BenchStats.h"
 
 namespace {
 
@@ -83,11 +84,7 @@ private:
     double m_width = 0.0;
 };
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
+using BenchStats::median;
 
 // Median over rounds of the mean ms per frame; `beforeFrame` runs inside the timing.
 double measure(QWidget *viewport, QImage &image, const std::function<void(int)> &beforeFrame)
