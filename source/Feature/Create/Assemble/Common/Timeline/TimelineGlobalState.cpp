@@ -604,9 +604,12 @@ std::pair<QMenu *, QActionGroup *> TimelineGlobalState::createCellControlMenuImp
                 setCell(value);
         });
     };
-    addFixed(QCoreApplication::translate("TimelineGlobalState", "Auto - 紧密"), 0);
-    addFixed(QCoreApplication::translate("TimelineGlobalState", "Auto - 标准"), 2147483646);
-    addFixed(QCoreApplication::translate("TimelineGlobalState", "Auto - 疏松"), 2147483645);
+    addFixed(QCoreApplication::translate("TimelineGlobalState", "Auto - 紧密"),
+        RIRTimelineScaleXAxisCalculator::kAutoTightCells);
+    addFixed(QCoreApplication::translate("TimelineGlobalState", "Auto - 标准"),
+        RIRTimelineScaleXAxisCalculator::kAutoStandardCells);
+    addFixed(QCoreApplication::translate("TimelineGlobalState", "Auto - 疏松"),
+        RIRTimelineScaleXAxisCalculator::kAutoLooseCells);
     menu->addSeparator();
     for (int cells : supportedUserCells(false)) {
         QAction *action = menu->addAction(
@@ -620,7 +623,8 @@ std::pair<QMenu *, QActionGroup *> TimelineGlobalState::createCellControlMenuImp
         });
     }
     menu->addSeparator();
-    addFixed(QCoreApplication::translate("TimelineGlobalState", "无量化"), 2147483647);
+    addFixed(QCoreApplication::translate("TimelineGlobalState", "无量化"),
+        RIRTimelineScaleXAxisCalculator::kNoQuantizeCells);
     return {menu, group};
 }
 

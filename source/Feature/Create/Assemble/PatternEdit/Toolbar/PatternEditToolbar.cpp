@@ -22,6 +22,7 @@
 #include "Component/Project/Project.h"
 #include "Component/Project/Track/PatternTrack.h"
 #include "Component/Project/Track/SingTrack.h"
+#include "Feature/Create/Assemble/Common/ScaleCalculator/RIRTimelineScaleXAxisCalculator.h"
 #include "Feature/Create/Assemble/Common/Timeline/TimelineGlobalState.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/SingPatternEditState/SingPatternEditState.h"
 #include "Feature/Create/Assemble/PatternEdit/Toolbar/Controls/PatternToolFoldControl.h"
@@ -527,17 +528,18 @@ void PatternEditToolbar::handleLangBtnsClicked(LanguageNS::Language lang, bool i
 void PatternEditToolbar::setSegmentPerBeatValueLabel(int value)
 {
     QString text;
+    using Grid = RIRTimelineScaleXAxisCalculator;
     switch (value) {
-    case 0:
+    case Grid::kAutoTightCells:
         text = tr("紧密");
         break;
-    case 2147483645:
+    case Grid::kAutoLooseCells:
         text = tr("疏松");
         break;
-    case 2147483646:
+    case Grid::kAutoStandardCells:
         text = tr("标准");
         break;
-    case 2147483647:
+    case Grid::kNoQuantizeCells:
         text = tr("Off");
         break;
     default:
