@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcessEnvironment>
 
 #include "Base/Utils/Crypto/SegmentCrypto.h"
@@ -98,7 +99,12 @@ qint64 Studio::pid() const
 
 bool Studio::waitUntilReady(int timeoutMs)
 {
-    return waitForLog("initNewProject", timeoutMs);
+    // The record is written as the new project begins; its temporary folder is the last
+    // thing made before the project counts as loaded.
+    return waitForLog("initNewProject", timeoutMs)
+        && qovtest::waitUntil(
+            [] { return QFileInfo(dataFolder() + QStringLiteral("/project")).isDir(); },
+            timeoutMs);
 }
 
 QString Studio::logFile() const
