@@ -90,6 +90,7 @@ void DownloadTask::handleImpl()
     request.setTransferTimeout(m_transferTimeoutMs);
     NetworkPolicy::restrictRedirects(request);
     NetworkTask::applyHeadersOnRequest(request, m_rawHeaders);
+    NetworkPolicy::applyTransportRules(request);
     QNetworkReply *reply = m_manager.get(request);
     m_reply = reply;
     connect(reply, &QNetworkReply::downloadProgress, this,

@@ -37,3 +37,8 @@ void NetworkPolicy::restrictRedirects(QNetworkRequest &request)
     request.setAttribute(
         QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
 }
+
+void NetworkPolicy::applyTransportRules(QNetworkRequest &request)
+{
+    Q_UNUSED(request);
+}

@@ -18,4 +18,7 @@ public:
     // Lets request follow redirects only to its own scheme, host and port: another host would
     // get the request's headers and a re-sent body.
     static void restrictRedirects(QNetworkRequest &request);
+    // The transport rules that depend on where request goes; call it once its url and
+    // headers are set.
+    static void applyTransportRules(QNetworkRequest &request);
 };

@@ -68,6 +68,7 @@ void NetworkTask::handleImpl()
     request.setTransferTimeout(m_transferTimeoutMs);
     NetworkPolicy::restrictRedirects(request);
     applyHeadersOnRequest(request, m_rawHeaders);
+    NetworkPolicy::applyTransportRules(request);
 
     m_clock.start();
     QNetworkReply *reply = excute(request, m_manager);
