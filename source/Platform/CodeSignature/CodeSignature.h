@@ -5,7 +5,8 @@
 
 // Stands in for the platform's code-signing check of the updater: an updater counts only
 // with a detached Ed25519 signature of its executable beside it, "<name>.sig" (64 raw
-// bytes), made with the publisher's key. GUI thread only (the key setting is not locked).
+// bytes), made with the publisher's key. The same key signs update packages as a whole
+// (PackageManifest.h). GUI thread only (the key setting is not locked).
 class CodeSignature
 {
 public:
