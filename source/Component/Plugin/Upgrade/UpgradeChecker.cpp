@@ -1,11 +1,14 @@
 #include "Component/Plugin/Upgrade/UpgradeChecker.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QFutureWatcher>
 #include <QProcess>
 #include <QUrl>
+#include <QtConcurrent/QtConcurrentRun>
 
+#include "Base/Core/File/PrivateFolder.h"
 #include "Base/Core/Log/QOVLog.h"
 #include "Base/Core/Path/PathHelper.h"
 #include "Base/UIKit/Dialog/CommonAlertAction.h"
@@ -28,8 +31,6 @@
 namespace {
 
 const QString kUnzipProgram = QStringLiteral("/usr/bin/unzip");
-// An update package larger than this is not one of ours.
-constexpr qint64 kMaxPackageBytes = 4LL * 1024 * 1024 * 1024;
 
 UpgradeTipDataModel *currentTip()
 {
@@ -38,16 +39,9 @@ UpgradeTipDataModel *currentTip()
     return model ? model->tip() : nullptr;
 }
 
-// Empty when the file cannot be read whole.
-QByteArray fileSha256Hex(const QString &path)
+QString runningVersion()
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxPackageBytes)
-        return {};
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&file))
-        return {};
-    return hash.result().toHex();
+    return AppInfo::instance() ? AppInfo::instance()->version() : QString();
 }
 
 } // namespace
@@ -179,7 +173,7 @@ void UpgradeChecker::onRequestDidFinish(
         Q_EMIT noNewVersion();
         return;
     }
-    const QString current = AppInfo::instance() ? AppInfo::instance()->version() : QString();
+    const QString current = runningVersion();
     if (compareVersion(current, tip->versionName()) && (m_upgradeType != Launch || tip->isHint()))
         showUpdateAlertDialog();
     else
@@ -194,7 +188,7 @@ void UpgradeChecker::showUpdateAlertDialog()
     if (!tip)
         return;
     const bool forced = tip->forceUpdate();
-    const QString current = AppInfo::instance() ? AppInfo::instance()->version() : QString();
+    const QString current = runningVersion();
 
     m_alertDialog = new UpgradeAlertDialog;
     m_alertDialog->setTitle(tip->title());
@@ -233,6 +227,23 @@ void UpgradeChecker::onUpdateRightNow()
 {
     AnalyticsPlugin::event(QStringLiteral("UpdateDialogClose"),
         {{QStringLiteral("close_reason"), QStringLiteral("update")}});
+    const UpgradeTipDataModel *offered = currentTip();
+    if (!offered)
+        return;
+    // Before the project is closed or a byte is fetched: whoever answered the version
+    // request chose the URL, only the publisher's signature says what may be installed.
+    UpgradePackageVerifier::Refusal refusal = UpgradePackageVerifier::Refusal::None;
+    std::optional<UpgradePackageVerifier::SignedPackage> verified
+        = UpgradePackageVerifier::checkOffer(offered->packageManifest(),
+            offered->packageSignature(), offered->versionName(), runningVersion(), &refusal);
+    if (!verified) {
+        Q_EMIT fileDownloadError(
+            offered->forceUpdate(), UpgradePackageVerifier::messageFor(refusal));
+        return;
+    }
+    const SignedPackage package
+        = std::make_shared<const UpgradePackageVerifier::SignedPackage>(std::move(*verified));
+
     if (m_upgradeType == Manual) {
         RIRProjectIO *projectIO = RIRProjectIO::instance();
         bool saveFailed = false;
@@ -258,7 +269,6 @@ void UpgradeChecker::onUpdateRightNow()
         return;
     const bool forced = tip->forceUpdate();
     const QString resourceUrl = tip->resourceUrl();
-    const QString sha256 = tip->sha256();
     const QString folder = UpgradePlugin::upgradeFolderPath();
     FileManager::makeSureFolderExists(folder);
     const QString packagePath = PathHelper::appendExtension(
@@ -286,8 +296,8 @@ void UpgradeChecker::onUpdateRightNow()
             m_progressDialog->setProgress(progress);
     });
     connect(client, &QOVNetworkClient::downloadDidFinish, this,
-        [this, packagePath, unpackFolder, forced, sha256](const QOVNetworkReply &reply) {
-            onDownloadEnd(reply, packagePath, unpackFolder, forced, sha256);
+        [this, packagePath, unpackFolder, forced, package](const QOVNetworkReply &reply) {
+            onDownloadEnd(reply, packagePath, unpackFolder, forced, package);
         });
     m_downloadCancelled = false;
     client->Download(resourceUrl, packagePath);
@@ -297,20 +307,21 @@ void UpgradeChecker::onUpdateRightNow()
 }
 
 void UpgradeChecker::onDownloadEnd(const QOVNetworkReply &reply, const QString &packagePath,
-    const QString &unpackFolder, bool forced, const QString &sha256)
+    const QString &unpackFolder, bool forced, const SignedPackage &package)
 {
     if (m_downloadCancelled)
         return;
     if (reply.code == QOVNetworkReply::Success) {
-        // Only a package the server vouched for may be unpacked and handed to an updater.
-        const QByteArray actual = fileSha256Hex(packagePath);
-        if (sha256.isEmpty() || actual.isEmpty()
-            || sha256.compare(QString::fromLatin1(actual), Qt::CaseInsensitive) != 0) {
-            QOV_LOG_WARN << "update package digest missing or wrong; package removed";
+        // Only the bytes the publisher signed may reach unzip.
+        QString why;
+        if (!package->manifest.matchesPackage(packagePath, &why)) {
+            QOV_LOG_WARN << "update package refused:" << why << "; package removed";
             QFile::remove(packagePath);
             if (m_progressDialog)
                 m_progressDialog->accept();
-            Q_EMIT fileDownloadError(forced, tr("资源下载失败"));
+            Q_EMIT fileDownloadError(forced,
+                UpgradePackageVerifier::messageFor(
+                    UpgradePackageVerifier::Refusal::PackageMismatch));
             return;
         }
         m_downloadProgress = 1.0f;
@@ -318,6 +329,7 @@ void UpgradeChecker::onDownloadEnd(const QOVNetworkReply &reply, const QString &
             m_progressDialog->setProgress(1.0);
             m_progressDialog->setTitle(tr("下载完成"));
         }
+        m_package = package;
         onPackageDownloadFinish(packagePath, unpackFolder);
         return;
     }
@@ -340,6 +352,8 @@ void UpgradeChecker::onPackageDownloadCancel()
 
 void UpgradeChecker::failUnzip()
 {
+    if (!m_unpackFolder.isEmpty())
+        QDir(stagingFolder()).removeRecursively();
     if (m_progressDialog) {
         m_progressDialog->setTitle(tr("解压失败"));
         m_progressDialog->accept();
@@ -347,10 +361,20 @@ void UpgradeChecker::failUnzip()
     Q_EMIT fileUnzipError(currentForced(), tr("解压失败"));
 }
 
+QString UpgradeChecker::stagingFolder() const
+{
+    return QDir::cleanPath(m_unpackFolder) + QStringLiteral(".unpacking");
+}
+
 void UpgradeChecker::onPackageDownloadFinish(const QString &zip, const QString &path)
 {
     m_packagePath = zip;
     m_unpackFolder = path;
+    if (!m_package) {
+        QOV_LOG_WARN << "no signed manifest for the update package:" << zip;
+        failUnzip();
+        return;
+    }
     // A package that cannot be unpacked would leave the dialog waiting for ever.
     if (!zip.endsWith(QLatin1String("zip"))) {
         QOV_LOG_WARN << "update package is no zip:" << zip;
@@ -359,14 +383,17 @@ void UpgradeChecker::onPackageDownloadFinish(const QString &zip, const QString &
     }
     if (m_progressDialog)
         m_progressDialog->setTitle(tr("解压中"));
-    // A fresh folder: unzip would stop to ask about files left by an earlier package.
-    QDir(path).removeRecursively();
-    FileManager::makeSureFolderExists(path);
+    // Nothing of an earlier package, unpacked or half unpacked, may pass for this one; a
+    // fresh folder also keeps unzip from stopping to ask about old files.
+    UpgradePackageVerifier::discard(path);
+    const QString staging = stagingFolder();
+    QDir(staging).removeRecursively();
+    FileManager::makeSureFolderExists(staging);
 
     delete m_unzipProcess;
     m_unzipProcess = new QProcess(this);
     const QStringList arguments {QStringLiteral("-q"), zip, QStringLiteral("-x"),
-        QStringLiteral("__MACOSX/*"), QStringLiteral("-d"), path};
+        QStringLiteral("__MACOSX/*"), QStringLiteral("-d"), staging};
     QOV_LOG_INFO << "unzip args" << arguments;
     connect(m_unzipProcess, &QProcess::finished, this,
         [this](int exitCode, QProcess::ExitStatus status) {
@@ -384,10 +411,50 @@ void UpgradeChecker::onPackageDownloadFinish(const QString &zip, const QString &
 
 void UpgradeChecker::onMacUnzipfinished(int ret)
 {
-    if (ret != 0) {
+    if (ret != 0 || !m_package) {
         failUnzip();
         return;
     }
+    if (m_progressDialog)
+        m_progressDialog->setTitle(tr("校验中"));
+    // Reading every unpacked file takes a while; the dialog stays responsive meanwhile.
+    delete m_unpackCheck;
+    m_unpackCheck = new QFutureWatcher<QString>(this);
+    connect(m_unpackCheck, &QFutureWatcher<QString>::finished, this,
+        [this]() { onUnpackChecked(m_unpackCheck->result()); });
+    m_unpackCheck->setFuture(
+        QtConcurrent::run([package = m_package, staging = stagingFolder()]() -> QString {
+            QString why;
+            if (package->manifest.matchesTree(staging, &why))
+                return {};
+            return why.isEmpty() ? QStringLiteral("differs from the manifest") : why;
+        }));
+}
+
+void UpgradeChecker::onUnpackChecked(const QString &mismatch)
+{
+    const QString staging = stagingFolder();
+    if (!mismatch.isEmpty()) {
+        QOV_LOG_WARN << "unpacked update refused:" << mismatch;
+        QDir(staging).removeRecursively();
+        QFile::remove(m_packagePath);
+        if (m_progressDialog) {
+            m_progressDialog->setTitle(tr("解压失败"));
+            m_progressDialog->accept();
+        }
+        Q_EMIT fileUnzipError(currentForced(),
+            UpgradePackageVerifier::messageFor(UpgradePackageVerifier::Refusal::ContentMismatch));
+        return;
+    }
+    // The manifest goes beside the folder first: a folder without it never counts.
+    if (!UpgradePackageVerifier::keep(m_unpackFolder, *m_package)
+        || !QDir().rename(staging, m_unpackFolder)) {
+        QOV_LOG_WARN << "unpacked update could not be put in place:" << m_unpackFolder;
+        UpgradePackageVerifier::discard(m_unpackFolder);
+        failUnzip();
+        return;
+    }
+    PrivateFolder::syncFolder(QFileInfo(m_unpackFolder).absolutePath());
     if (m_progressDialog)
         m_progressDialog->setTitle(tr("解压成功"));
     showRestartDialog();

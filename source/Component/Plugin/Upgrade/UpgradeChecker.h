@@ -4,15 +4,29 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
+
+#include "Component/Plugin/Upgrade/UpgradePackageVerifier.h"
+
 class CommonLoadingDialog;
 class CommonProgressDialog;
 class QOVNetworkReply;
 class QProcess;
 class UpgradeAlertDialog;
+template <typename T>
+class QFutureWatcher;
 
 // One version check: asks the server, offers a newer version, downloads and verifies the
 // package, unpacks it and offers the restart that hands over to the updater. Created
 // without a parent by its caller, who connects to the signals before startCheck.
+//
+// Trust comes from the publisher's signed manifest in the version reply's tip
+// ("package_manifest", "package_signature"; UpgradePackageVerifier.h), never from the
+// reply alone: before the project is closed or anything is downloaded, the manifest must
+// verify with the publisher's key and name the offered version, newer than the running
+// one; the downloaded zip must be the signed one before unzip runs; the unpacked files
+// must be exactly the signed list before the restart is offered. A refusal ends in
+// fileDownloadError or fileUnzipError with the reason and leaves nothing unpacked.
 // GUI thread only.
 class UpgradeChecker : public QObject
 {
@@ -70,9 +84,14 @@ Q_SIGNALS:
 
 private:
     bool currentForced() const;
+    using SignedPackage = std::shared_ptr<const UpgradePackageVerifier::SignedPackage>;
+
     void onDownloadEnd(const QOVNetworkReply &reply, const QString &packagePath,
-        const QString &unpackFolder, bool forced, const QString &sha256);
+        const QString &unpackFolder, bool forced, const SignedPackage &package);
     void failUnzip();
+    // Unzip writes here; the folder takes the name of the unpack folder only once it matched.
+    QString stagingFolder() const;
+    void onUnpackChecked(const QString &mismatch);
 
     CommonLoadingDialog *m_requestDialog = nullptr;
     UpgradeAlertDialog *m_alertDialog = nullptr;
@@ -81,6 +100,9 @@ private:
     QString m_packagePath;
     QString m_unpackFolder;
     QProcess *m_unzipProcess = nullptr;
+    // The package being downloaded or unpacked, as the publisher signed it.
+    SignedPackage m_package;
+    QFutureWatcher<QString> *m_unpackCheck = nullptr;
     bool m_downloadCancelled = false;
     bool m_requestCancelled = false;
     bool m_shouldShowReqeustDialog = false;

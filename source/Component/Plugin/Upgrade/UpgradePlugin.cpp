@@ -6,9 +6,11 @@
 #include "Base/Core/Log/QOVLog.h"
 #include "Base/Core/Path/PathHelper.h"
 #include "Base/SingletonDefine/SingletonHelper.h"
+#include "Component/AppInfo/AppInfo.h"
 #include "Component/DataManagement/FileManager.h"
 #include "Component/Plugin/Upgrade/UpgradeAgency.h"
 #include "Component/Plugin/Upgrade/UpgradeDataModel.h"
+#include "Component/Plugin/Upgrade/UpgradePackageVerifier.h"
 #include "Platform/CodeSignature/CodeSignature.h"
 
 UpgradePlugin *UpgradePlugin::instance()
@@ -64,6 +66,17 @@ void UpgradePlugin::showMissingUpdater(const QString &text)
 void UpgradePlugin::macUpdate()
 {
     const QString folder = unpackFolderPath();
+    // The folder sat in the data folder since it was unpacked: whatever was planted or
+    // changed there since, and an older version left behind, must not run.
+    const QString running = AppInfo::instance() ? AppInfo::instance()->version() : QString();
+    const UpgradePackageVerifier::Refusal refusal
+        = UpgradePackageVerifier::checkUnpacked(folder, running);
+    if (refusal != UpgradePackageVerifier::Refusal::None) {
+        QOV_LOG_WARN << "unpacked update refused, removed:" << folder;
+        UpgradePackageVerifier::discard(folder);
+        showMissingUpdater(UpgradePackageVerifier::messageFor(refusal));
+        return;
+    }
     const QString script = PathHelper::appendComponent(folder, QStringLiteral("updater.sh"));
     const QString app = PathHelper::appendComponent(folder, QStringLiteral("QOV Studio.app"));
     const QString bundle

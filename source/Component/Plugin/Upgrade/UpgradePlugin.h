@@ -28,8 +28,10 @@ public:
     // Takes ownership; deletes the model it replaces.
     void setDataModel(UpgradeDataModel *dataModel);
 
-    // Checks the unpacked package and starts its updater; a missing or unsigned updater
-    // only shows a message.
+    // Checks the unpacked folder against the publisher's signed manifest kept beside it
+    // (UpgradePackageVerifier::checkUnpacked) and the updater's own signature, then starts
+    // the updater. A folder that fails is removed and the reason shown; a missing or
+    // unsigned updater only shows a message. Reads every unpacked file first.
     void macUpdate();
     void startCheckWinUpdate(const QString &a, const QString &b);
     void winUpdateExe(const QString &path);

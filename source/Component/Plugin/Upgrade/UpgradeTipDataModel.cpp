@@ -22,6 +22,8 @@ QHash<QString, QString> UpgradeTipDataModel::metaPropertyAliasRegistry() const
         {QStringLiteral("versionCode"), QStringLiteral("version_code")},
         {QStringLiteral("isHint"), QStringLiteral("is_hint")},
         {QStringLiteral("forceUpdate"), QStringLiteral("force_update")},
+        {QStringLiteral("packageManifest"), QStringLiteral("package_manifest")},
+        {QStringLiteral("packageSignature"), QStringLiteral("package_signature")},
     };
 }
 
@@ -87,4 +89,20 @@ void UpgradeTipDataModel::setSha256(const QString &sha256)
         return;
     m_sha256 = sha256;
     Q_EMIT sha256Changed();
+}
+
+void UpgradeTipDataModel::setPackageManifest(const QString &packageManifest)
+{
+    if (m_packageManifest == packageManifest)
+        return;
+    m_packageManifest = packageManifest;
+    Q_EMIT packageManifestChanged();
+}
+
+void UpgradeTipDataModel::setPackageSignature(const QString &packageSignature)
+{
+    if (m_packageSignature == packageSignature)
+        return;
+    m_packageSignature = packageSignature;
+    Q_EMIT packageSignatureChanged();
 }

@@ -17,8 +17,15 @@ class UpgradeTipDataModel : public BaseJsonPresenter
     Q_PROPERTY(int versionCode READ versionCode WRITE setVersionCode NOTIFY versionCodeChanged)
     Q_PROPERTY(bool isHint READ isHint WRITE setIsHint NOTIFY isHintChanged)
     Q_PROPERTY(bool forceUpdate READ forceUpdate WRITE setForceUpdate NOTIFY forceUpdateChanged)
-    // Hex SHA-256 of the package; a package that does not match is never unpacked.
+    // Hex SHA-256 of the package as the reply states it; it vouches for nothing, the signed
+    // manifest does.
     Q_PROPERTY(QString sha256 READ sha256 WRITE setSha256 NOTIFY sha256Changed)
+    // The publisher's manifest of the package and its signature, base64
+    // (UpgradePackageVerifier.h says what they hold).
+    Q_PROPERTY(QString packageManifest READ packageManifest WRITE setPackageManifest NOTIFY
+            packageManifestChanged)
+    Q_PROPERTY(QString packageSignature READ packageSignature WRITE setPackageSignature NOTIFY
+            packageSignatureChanged)
 
 public:
     Q_INVOKABLE explicit UpgradeTipDataModel(QObject *parent = nullptr);
@@ -44,6 +51,10 @@ public:
     void setForceUpdate(bool forceUpdate);
     QString sha256() const { return m_sha256; }
     void setSha256(const QString &sha256);
+    QString packageManifest() const { return m_packageManifest; }
+    void setPackageManifest(const QString &packageManifest);
+    QString packageSignature() const { return m_packageSignature; }
+    void setPackageSignature(const QString &packageSignature);
 
 Q_SIGNALS:
     void titleChanged();
@@ -54,6 +65,8 @@ Q_SIGNALS:
     void isHintChanged();
     void forceUpdateChanged();
     void sha256Changed();
+    void packageManifestChanged();
+    void packageSignatureChanged();
 
 private:
     QString m_title;
@@ -64,4 +77,6 @@ private:
     bool m_isHint = false;
     bool m_forceUpdate = false;
     QString m_sha256;
+    QString m_packageManifest;
+    QString m_packageSignature;
 };

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMessageBox>
@@ -20,6 +21,7 @@
 
 #include <sodium.h>
 
+#include <functional>
 #include <memory>
 
 #include "Base/Core/MetaRegistry/MetaRegistry.h"
@@ -31,6 +33,7 @@
 #include "Component/Plugin/Upgrade/UpgradeAgency.h"
 #include "Component/Plugin/Upgrade/UpgradeAlertDialog.h"
 #include "Component/Plugin/Upgrade/UpgradeDataModel.h"
+#include "Component/Plugin/Upgrade/UpgradePackageVerifier.h"
 #include "Component/Plugin/Upgrade/UpgradePlugin.h"
 #include "Component/QOVNetworkEngine/QOVNetworkEngine.h"
 #include "Feature/Create/ProjectIO/RIRProjectIO.h"
@@ -93,7 +96,6 @@ TEST(UpgradeCheckerVersion, PackageSuffixComesFromThePathNeverTheQuery)
 
 namespace {
 
-using qovtest::KeyPair;
 using qovtest::makeKeyPair;
 
 template <typename T>
@@ -111,8 +113,8 @@ T *visibleTopLevel(const QString &objectName = {})
 
 enum class Signer { Publisher, None, Stranger };
 
-// A stand-in offering 1.9.0 to a running 1.8.6, a temporary home, a test publisher key and
-// an exit request that only counts.
+// A stand-in offering 1.9.0 to a running 1.8.6 and playing the publisher, whose test key
+// the program trusts; a temporary home and an exit request that only counts.
 class UpgradeCheckerFlow : public TempHomeTest
 {
 protected:
@@ -128,8 +130,10 @@ protected:
         QOVNetworkEngine::instance()->setServerType(QOVNetworkEngine::Online);
         m_savedVersion = AppInfo::instance()->version();
         AppInfo::instance()->setVersion(QStringLiteral("1.8.6"));
-        m_publisher = makeKeyPair();
-        ASSERT_TRUE(CodeSignature::setPublisherPublicKey(m_publisher.publicKey));
+        const QByteArray key = QByteArray::fromHex(
+            control("GET", "/__standin/version/key").value("publicKey").toString().toLatin1());
+        ASSERT_TRUE(CodeSignature::setPublisherPublicKey(key));
+        ASSERT_FALSE(key.isEmpty());
         UpgradeAgency::setExitRequester([this] { ++m_exitRequests; });
         UpgradePlugin::instance()->setDataModel(nullptr);
         m_argvFile = QDir(m_work.path()).filePath(QStringLiteral("argv.txt"));
@@ -153,8 +157,27 @@ protected:
             qunsetenv("QOV_SERVER_URL");
     }
 
-    // The package as the publisher builds it, zipped by /usr/bin/zip.
-    QByteArray makePackage(Signer signer, bool withUpdater = true)
+    // One call of the stand-in's control API; the reply's JSON object.
+    QJsonObject control(const QByteArray &verb, const QString &path, const QJsonObject &body = {})
+    {
+        QNetworkAccessManager network;
+        QNetworkRequest request(m_server.httpUrl(path));
+        request.setRawHeader(StandinServer::controlTokenHeader(), m_server.controlToken());
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+        QNetworkReply *reply = network.sendCustomRequest(
+            request, verb, verb == "GET" ? QByteArray() : QJsonDocument(body).toJson());
+        const bool finished = qovtest::waitUntil([reply] { return reply->isFinished(); });
+        EXPECT_TRUE(finished) << path.toStdString();
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const QByteArray bytes = reply->readAll();
+        EXPECT_EQ(status, 200) << path.toStdString() << ": " << bytes.toStdString();
+        reply->deleteLater();
+        return QJsonDocument::fromJson(bytes).object();
+    }
+
+    // The package as the publisher builds it, zipped by /usr/bin/zip (links kept as links);
+    // the updater's own signature made by the stand-in, or by a stranger.
+    QByteArray makePackage(Signer signer, bool withUpdater = true, bool withLink = false)
     {
         const QDir root(m_work.path());
         root.mkpath(QStringLiteral("pkg/QOV Studio.app"));
@@ -163,6 +186,10 @@ protected:
         writeFile(
             root.filePath(QStringLiteral("pkg/__MACOSX/._updater.sh")), "resource fork", false);
         writeFile(root.filePath(QStringLiteral("pkg/QOV Studio.app/QOV Studio")), "new\n", true);
+        if (withLink) {
+            EXPECT_TRUE(QFile::link(QStringLiteral("updater.sh"),
+                root.filePath(QStringLiteral("pkg/QOV Studio.app/helper"))));
+        }
         if (withUpdater) {
             root.mkpath(QStringLiteral("pkg/QovStudioUpdate.app"));
             const QByteArray updater = QStringLiteral(
@@ -174,16 +201,21 @@ protected:
                 = root.filePath(QStringLiteral("pkg/QovStudioUpdate.app/QovStudioUpdate"));
             writeFile(program, updater, true);
             if (signer != Signer::None) {
-                const KeyPair key = signer == Signer::Publisher ? m_publisher : makeKeyPair();
-                writeFile(
-                    program + QStringLiteral(".sig"), qovtest::sign(updater, key.secretKey), false);
+                const QByteArray signature = signer == Signer::Publisher
+                    ? QByteArray::fromBase64(control("POST", "/__standin/version/sign",
+                        {{"base64", QString::fromLatin1(updater.toBase64())}})
+                                                 .value("signature")
+                                                 .toString()
+                                                 .toLatin1())
+                    : qovtest::sign(updater, makeKeyPair().secretKey);
+                writeFile(program + QStringLiteral(".sig"), signature, false);
             }
         }
         QProcess zip;
         zip.setWorkingDirectory(root.filePath(QStringLiteral("pkg")));
         zip.start(QStringLiteral("/usr/bin/zip"),
-            {QStringLiteral("-q"), QStringLiteral("-r"), root.filePath(QStringLiteral("p.zip")),
-                QStringLiteral(".")});
+            {QStringLiteral("-q"), QStringLiteral("-r"), QStringLiteral("-y"),
+                root.filePath(QStringLiteral("p.zip")), QStringLiteral(".")});
         EXPECT_TRUE(zip.waitForFinished(30000));
         EXPECT_EQ(zip.exitCode(), 0);
         QFile file(root.filePath(QStringLiteral("p.zip")));
@@ -201,24 +233,20 @@ protected:
             file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
     }
 
-    void offer(QJsonObject tip, const QString &packageName, const QByteArray &package)
+    // The stand-in signs the package unless signing says otherwise (its options: the
+    // stand-in's VersionModule).
+    void offer(QJsonObject tip, const QString &packageName, const QByteArray &package,
+        const QJsonObject &signing = {})
     {
         tip.insert("title", "QOV Studio 1.9.0");
         tip.insert("content", "<p>notes</p>");
         if (!tip.contains("version_name"))
             tip.insert("version_name", "1.9.0");
-        QNetworkAccessManager network;
-        QNetworkRequest request(m_server.httpUrl(QStringLiteral("/__standin/version")));
-        request.setRawHeader(StandinServer::controlTokenHeader(), m_server.controlToken());
-        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
-        QNetworkReply *reply = network.post(request,
-            QJsonDocument(QJsonObject {{"tip", tip}, {"packageName", packageName},
-                              {"packageBase64", QString::fromLatin1(package.toBase64())}})
-                .toJson());
-        ASSERT_TRUE(qovtest::waitUntil([reply] { return reply->isFinished(); }));
-        ASSERT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200)
-            << reply->readAll().toStdString();
-        reply->deleteLater();
+        QJsonObject body {{"tip", tip}, {"packageName", packageName},
+            {"packageBase64", QString::fromLatin1(package.toBase64())}};
+        if (!signing.isEmpty())
+            body.insert("signing", signing);
+        EXPECT_TRUE(control("POST", "/__standin/version", body).value("configured").toBool());
     }
 
     void start(UpgradeChecker::UpgradeType type)
@@ -239,13 +267,16 @@ protected:
         QTest::mouseClick(button, Qt::LeftButton);
     }
 
+    static bool restartOffered()
+    {
+        return visibleTopLevel<CommonAlertDialog>(QStringLiteral("upgradeRestartDialog"));
+    }
+
+    void waitForRestartOffer() { ASSERT_TRUE(qovtest::waitUntil(restartOffered, 15000)); }
+
     void clickRestart()
     {
-        ASSERT_TRUE(qovtest::waitUntil(
-            [] {
-                return visibleTopLevel<CommonAlertDialog>(QStringLiteral("upgradeRestartDialog"));
-            },
-            15000));
+        waitForRestartOffer();
         auto *dialog = visibleTopLevel<CommonAlertDialog>(QStringLiteral("upgradeRestartDialog"));
         EXPECT_EQ(dialog->message(), QStringLiteral("更新完成！请重启软件"));
         EXPECT_TRUE(QFile::exists(dialog->icon())) << "the icon is compiled in";
@@ -277,6 +308,24 @@ protected:
             .filePath(QStringLiteral("tempUpdate.") + suffix);
     }
 
+    // Nothing unpacked, half unpacked or vouched for is left.
+    static void expectNothingUnpacked()
+    {
+        const QString unpacked = UpgradePlugin::unpackFolderPath();
+        EXPECT_FALSE(QFileInfo::exists(unpacked));
+        EXPECT_FALSE(QFileInfo::exists(unpacked + QStringLiteral(".unpacking")));
+        EXPECT_FALSE(QFileInfo::exists(UpgradePackageVerifier::keptManifestPath(unpacked)));
+        EXPECT_FALSE(QFileInfo::exists(UpgradePackageVerifier::keptSignaturePath(unpacked)));
+    }
+
+    int packageDownloads()
+    {
+        int downloads = 0;
+        for (const StandinRequest &request : m_server.requests())
+            downloads += request.path.startsWith(QLatin1String("/files/upgrade/")) ? 1 : 0;
+        return downloads;
+    }
+
     struct Spies
     {
         explicit Spies(UpgradeChecker *c)
@@ -296,7 +345,6 @@ protected:
 
     StandinServer m_server;
     QTemporaryDir m_work;
-    KeyPair m_publisher;
     QString m_argvFile;
     int m_exitRequests = 0;
     std::unique_ptr<UpgradeChecker> m_checker;
@@ -323,13 +371,17 @@ TEST_F(UpgradeCheckerFlow, ManualCheckDownloadsVerifiesUnpacksAndHandsOverToTheU
         QStringLiteral("下次再说"));
     clickAlert("actionButton1");
     EXPECT_FALSE(RIRProjectIO::instance()->isProjectLoaded());
+    waitForRestartOffer();
+    const QString unpacked = UpgradePlugin::unpackFolderPath();
+    EXPECT_TRUE(QFileInfo::exists(UpgradePackageVerifier::keptManifestPath(unpacked)));
+    EXPECT_TRUE(QFileInfo::exists(UpgradePackageVerifier::keptSignaturePath(unpacked)));
+    EXPECT_FALSE(QFileInfo::exists(unpacked + QStringLiteral(".unpacking")));
     clickRestart();
 
     ASSERT_TRUE(qovtest::waitUntil([this] { return QFile::exists(m_argvFile); }, 15000));
     QFile argv(m_argvFile);
     ASSERT_TRUE(argv.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromUtf8(argv.readAll()).split('\n', Qt::SkipEmptyParts);
-    const QString unpacked = UpgradePlugin::unpackFolderPath();
     EXPECT_EQ(lines,
         QStringList({"5", "[]", "[]", "[mac]", "[" + FileManager::getAppBundleFolderPath() + "]",
             "[" + QDir(unpacked).filePath("updater.sh") + "]"}));
@@ -368,18 +420,155 @@ TEST_F(UpgradeCheckerFlow, APackageWithoutTheUpdaterShowsTheMessage)
     EXPECT_EQ(m_exitRequests, 0);
 }
 
-TEST_F(UpgradeCheckerFlow, AWrongDigestDeletesThePackageBeforeUnpacking)
+TEST_F(UpgradeCheckerFlow, AnOfferWithoutThePublishersSignatureForANewerVersionIsNeverFetched)
 {
-    offer(QJsonObject {{"sha256", QString(64, QLatin1Char('0'))}}, QStringLiteral("QOV-1.9.0.zip"),
-        makePackage(Signer::Publisher));
-    start(UpgradeChecker::Manual);
+    const QString badSignature = QStringLiteral("更新包没有发布者的有效签名，已停止更新");
+    const QString badVersion = QStringLiteral("更新包的版本不是所提示的新版本，已停止更新");
+    struct Case
+    {
+        const char *name;
+        QJsonObject signing;
+        QString message;
+    };
+    const Case cases[] = {
+        {"no manifest", {{"mode", "none"}}, badSignature},
+        {"manifest without signature", {{"mode", "unsigned"}}, badSignature},
+        {"signature with a bit flipped", {{"mode", "corrupt"}}, badSignature},
+        {"signed with another key", {{"mode", "foreignKey"}}, badSignature},
+        {"older version signed, offered as new", {{"version", "1.8.0"}}, badVersion},
+        {"running version signed", {{"version", "1.8.6"}}, badVersion},
+        {"other version signed than offered", {{"version", "1.9.1"}}, badVersion},
+    };
+    const QByteArray package = makePackage(Signer::Publisher);
+    for (const Case &c : cases) {
+        RIRProjectIO::instance()->initNewProject();
+        offer({}, QStringLiteral("QOV-1.9.0.zip"), package, c.signing);
+        start(UpgradeChecker::Manual);
+        clickAlert("actionButton1");
+        ASSERT_TRUE(qovtest::waitForSignals(m_signals->downloadError, 1, 15000)) << c.name;
+        EXPECT_FALSE(m_signals->downloadError.first().at(0).toBool()) << c.name;
+        EXPECT_EQ(m_signals->downloadError.first().at(1).toString(), c.message) << c.name;
+        EXPECT_EQ(m_signals->outcomes(), 1) << c.name;
+        // Refused before the project was closed or the download began.
+        EXPECT_TRUE(RIRProjectIO::instance()->isProjectLoaded()) << c.name;
+        EXPECT_EQ(packageDownloads(), 0) << c.name;
+        EXPECT_EQ(visibleTopLevel<CommonProgressDialog>(), nullptr) << c.name;
+    }
+    EXPECT_FALSE(QFileInfo::exists(UpgradePlugin::upgradeFolderPath()));
+    EXPECT_EQ(m_exitRequests, 0);
+}
+
+TEST_F(UpgradeCheckerFlow, ADownloadThatIsNotTheSignedPackageIsDeletedBeforeUnpacking)
+{
+    offer(QJsonObject {{"force_update", true}, {"is_hint", true}}, QStringLiteral("QOV-1.9.0.zip"),
+        makePackage(Signer::Publisher), {{"wrongPackageDigest", true}});
+    start(UpgradeChecker::Launch);
     clickAlert("actionButton1");
     ASSERT_TRUE(qovtest::waitForSignals(m_signals->downloadError, 1, 15000));
-    EXPECT_EQ(m_signals->downloadError.first().at(0).toBool(), false);
-    EXPECT_EQ(m_signals->downloadError.first().at(1).toString(), QStringLiteral("资源下载失败"));
+    EXPECT_TRUE(m_signals->downloadError.first().at(0).toBool());
+    EXPECT_EQ(m_signals->downloadError.first().at(1).toString(),
+        QStringLiteral("更新包与签名不符，已停止更新"));
+    EXPECT_EQ(packageDownloads(), 1);
     EXPECT_FALSE(QFile::exists(packagePath(QStringLiteral("zip"))));
-    EXPECT_FALSE(QFileInfo::exists(UpgradePlugin::unpackFolderPath()));
+    expectNothingUnpacked();
     EXPECT_EQ(m_signals->outcomes(), 1);
+}
+
+TEST_F(UpgradeCheckerFlow, UnpackedFilesOtherThanTheSignedOnesAreRemovedUnrun)
+{
+    struct Case
+    {
+        const char *name;
+        QJsonObject signing;
+        bool withLink;
+    };
+    const Case cases[] = {
+        {"one extra file", {{"omitFiles", QJsonArray {"updater.sh"}}}, false},
+        {"one changed file", {{"alterFiles", QJsonArray {"QovStudioUpdate.app/QovStudioUpdate"}}},
+            false},
+        {"a link", {}, true},
+    };
+    for (const Case &c : cases) {
+        QDir(m_work.path()).removeRecursively();
+        QDir().mkpath(m_work.path());
+        offer(QJsonObject {{"force_update", true}, {"is_hint", true}},
+            QStringLiteral("QOV-1.9.0.zip"), makePackage(Signer::Publisher, true, c.withLink),
+            c.signing);
+        start(UpgradeChecker::Launch);
+        clickAlert("actionButton1");
+        ASSERT_TRUE(qovtest::waitForSignals(m_signals->unzipError, 1, 15000)) << c.name;
+        EXPECT_TRUE(m_signals->unzipError.first().at(0).toBool()) << c.name;
+        EXPECT_EQ(m_signals->unzipError.first().at(1).toString(),
+            QStringLiteral("更新包的内容与签名不符，已停止更新"))
+            << c.name;
+        EXPECT_EQ(m_signals->outcomes(), 1) << c.name;
+        expectNothingUnpacked();
+        EXPECT_FALSE(QFile::exists(packagePath(QStringLiteral("zip")))) << c.name;
+        EXPECT_TRUE(qovtest::waitUntil([] { return !visibleTopLevel<CommonProgressDialog>(); }));
+        EXPECT_FALSE(restartOffered()) << c.name;
+    }
+    EXPECT_FALSE(QFile::exists(m_argvFile));
+    EXPECT_EQ(m_exitRequests, 0);
+}
+
+TEST_F(UpgradeCheckerFlow, AnUnpackedFolderChangedBeforeTheRestartIsRemovedUnrun)
+{
+    const QString unpacked = UpgradePlugin::unpackFolderPath();
+    const QString changed = QStringLiteral("更新包的内容与签名不符，已停止更新");
+    struct Case
+    {
+        const char *name;
+        std::function<void()> change;
+        QString message;
+    };
+    const Case cases[] = {
+        {"a planted file",
+            [&] { writeFile(QDir(unpacked).filePath("planted.sh"), "#!/bin/sh\n", true); },
+            changed},
+        {"a planted folder", [&] { QDir(unpacked).mkpath("QOV Studio.app/PlugIns"); }, changed},
+        {"a changed script",
+            [&] {
+                writeFile(QDir(unpacked).filePath("updater.sh"), "#!/bin/sh\nrm -rf ~\n", false);
+            },
+            changed},
+        {"the updater replaced by a link",
+            [&] {
+                const QString program = QDir(unpacked).filePath(
+                    QStringLiteral("QovStudioUpdate.app/QovStudioUpdate"));
+                QFile::rename(program, QDir(unpacked).filePath("elsewhere"));
+                QFile::link(QDir(unpacked).filePath("elsewhere"), program);
+            },
+            changed},
+        {"the kept signature replaced",
+            [&] {
+                writeFile(UpgradePackageVerifier::keptSignaturePath(unpacked), QByteArray(64, 's'),
+                    false);
+            },
+            QStringLiteral("更新包没有发布者的有效签名，已停止更新")},
+        {"the kept manifest removed",
+            [&] { QFile::remove(UpgradePackageVerifier::keptManifestPath(unpacked)); },
+            QStringLiteral("更新包没有发布者的有效签名，已停止更新")},
+        {"the running version is no longer older",
+            [] { AppInfo::instance()->setVersion(QStringLiteral("1.9.0")); },
+            QStringLiteral("更新包的版本不是所提示的新版本，已停止更新")},
+    };
+    const QByteArray package = makePackage(Signer::Publisher);
+    for (const Case &c : cases) {
+        AppInfo::instance()->setVersion(QStringLiteral("1.8.6"));
+        offer({}, QStringLiteral("QOV-1.9.0.zip"), package);
+        start(UpgradeChecker::Manual);
+        clickAlert("actionButton1");
+        waitForRestartOffer();
+        c.change();
+        const auto text = answerMessageBox();
+        clickRestart();
+        EXPECT_EQ(*text, c.message) << c.name;
+        EXPECT_EQ(m_exitRequests, 0) << c.name;
+        EXPECT_FALSE(QFile::exists(m_argvFile)) << c.name;
+        expectNothingUnpacked();
+        EXPECT_EQ(m_signals->outcomes(), 0) << c.name;
+    }
+    RIRProjectIO::instance()->initNewProject();
 }
 
 TEST_F(UpgradeCheckerFlow, PackagesThatDoNotUnpackEndInAnUnzipError)
@@ -422,7 +611,7 @@ TEST_F(UpgradeCheckerFlow, CancellingTheDownloadEndsInOneUpdateCancel)
     ASSERT_TRUE(m_server.addRoute(slow));
     offer(QJsonObject {{"resource_url",
               QStringLiteral("http://127.0.0.1:%1/files/slow.zip").arg(m_server.httpPort())}},
-        {}, {});
+        QStringLiteral("slow.zip"), slow.body);
     start(UpgradeChecker::Manual);
     clickAlert("actionButton1");
     ASSERT_TRUE(qovtest::waitUntil([] { return visibleTopLevel<CommonProgressDialog>(); }));

@@ -26,7 +26,8 @@ TEST(UpgradeDataModel, ReadsTheServerKeysOfTipAndNotice)
 {
     const auto model = read(R"({"tip": {"title": "New", "content": "<b>notes</b>",
         "resource_url": "https://127.0.0.1/p.zip", "version_name": "1.9.0", "version_code": 190,
-        "is_hint": true, "force_update": true, "sha256": "ab"},
+        "is_hint": true, "force_update": true, "sha256": "ab",
+        "package_manifest": "bWFu", "package_signature": "c2ln"},
         "notice": {"id": 7, "title": "Hello", "content": "text", "create_time": "2026-01-02"}})");
     ASSERT_TRUE(model);
     const UpgradeTipDataModel *tip = model->tip();
@@ -39,6 +40,8 @@ TEST(UpgradeDataModel, ReadsTheServerKeysOfTipAndNotice)
     EXPECT_TRUE(tip->isHint());
     EXPECT_TRUE(tip->forceUpdate());
     EXPECT_EQ(tip->sha256(), "ab");
+    EXPECT_EQ(tip->packageManifest(), "bWFu");
+    EXPECT_EQ(tip->packageSignature(), "c2ln");
     const UpgradeNoticeDataModel *notice = model->notice();
     ASSERT_NE(notice, nullptr);
     EXPECT_EQ(notice->id(), 7);
