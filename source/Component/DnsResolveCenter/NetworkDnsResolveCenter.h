@@ -168,10 +168,10 @@ public:
     void test(const QString &name, QObject *context, TestCallback callback);
     // ok false: the URL and headers unchanged.
     void polish(const QUrl &url, const Headers &headers, QObject *context, PolishCallback callback);
-    // polish, then client->Download; an unresolved host with the bypass forbidden ends in
-    // downloadDidFinish("Host not found"). GUI thread only.
-    void polishedDownload(
-        NetworkClient *client, const QUrl &url, const QString &savePath, const Headers &headers);
+    // polish, then client->Download with the cap maxBytes; an unresolved host with the
+    // bypass forbidden ends in downloadDidFinish("Host not found"). GUI thread only.
+    void polishedDownload(NetworkClient *client, const QUrl &url, const QString &savePath,
+        const Headers &headers, qint64 maxBytes = DownloadTask::kDefaultMaxBytes);
 
     // polish, then (client->*operation)(url, headers, args...) with the polished pair, unless
     // the host was not resolved and the bypass is forbidden: then client answers "Host not

@@ -347,12 +347,12 @@ void NetworkDnsResolveCenter::polish(
         }));
 }
 
-void NetworkDnsResolveCenter::polishedDownload(
-    NetworkClient *client, const QUrl &url, const QString &savePath, const Headers &headers)
+void NetworkDnsResolveCenter::polishedDownload(NetworkClient *client, const QUrl &url,
+    const QString &savePath, const Headers &headers, qint64 maxBytes)
 {
     QPointer<NetworkDnsResolveCenter> center(this);
     polish(url, headers, client,
-        [center, client, savePath](
+        [center, client, savePath, maxBytes](
             bool ok, const QUrl &polishedUrl, const Headers &polishedHeaders) {
             if (NetworkDnsResolveCenterImpl::shouldEmitHostNotFoundErrorOnClient(
                     ok, center.data())) {
@@ -361,6 +361,6 @@ void NetworkDnsResolveCenter::polishedDownload(
                 return;
             }
             QOV_LOG_DEBUG << "headers" << polishedHeaders.keys();
-            client->Download(polishedUrl, savePath, polishedHeaders);
+            client->Download(polishedUrl, savePath, polishedHeaders, maxBytes);
         });
 }

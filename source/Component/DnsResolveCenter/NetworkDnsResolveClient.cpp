@@ -25,6 +25,11 @@ NetworkDnsResolveClient::~NetworkDnsResolveClient()
     m_client = nullptr;
 }
 
+void NetworkDnsResolveClient::setMaxReplyBytes(qint64 maxBytes)
+{
+    m_client->setMaxReplyBytes(maxBytes);
+}
+
 namespace {
 
 // The center to polish through, or null when requests go as given: custom resolving off, or
@@ -83,13 +88,14 @@ void NetworkDnsResolveClient::Delete(
         m_client->Delete(url, headers, timeout);
 }
 
-void NetworkDnsResolveClient::Download(const QString &url, const QString &localFilePath)
+void NetworkDnsResolveClient::Download(
+    const QString &url, const QString &localFilePath, qint64 maxBytes)
 {
     const QUrl parsed(url, QUrl::TolerantMode);
     if (NetworkDnsResolveCenter *center = polishingCenter())
-        center->polishedDownload(m_client, parsed, localFilePath, {});
+        center->polishedDownload(m_client, parsed, localFilePath, {}, maxBytes);
     else
-        m_client->Download(parsed, localFilePath, {});
+        m_client->Download(parsed, localFilePath, {}, maxBytes);
 }
 
 void NetworkDnsResolveClient::abortDownloads()

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QUrl>
 
+#include "Base/Core/Network/DownloadTask.h"
 #include "Base/Core/Network/QOVNetworkResult.h"
 
 class NetworkClient;
@@ -26,6 +27,9 @@ public:
     explicit NetworkDnsResolveClient(QObject *parent = nullptr);
     ~NetworkDnsResolveClient() override;
 
+    // NetworkClient::setMaxReplyBytes: the cap on the body of each later request's reply.
+    void setMaxReplyBytes(qint64 maxBytes);
+
     void Get(const QUrl &url, const QHash<QByteArray, QByteArray> &headers, int timeout);
     void Post(const QUrl &url, const QHash<QByteArray, QByteArray> &headers, const QByteArray &body,
         int timeout);
@@ -36,8 +40,10 @@ public:
     void Put(const QUrl &url, const QHash<QByteArray, QByteArray> &headers, const QByteArray &body,
         int timeout);
     void Delete(const QUrl &url, const QHash<QByteArray, QByteArray> &headers, int timeout);
-    // Downloads carry no caller headers on either route.
-    void Download(const QString &url, const QString &localFilePath);
+    // Downloads carry no caller headers on either route. A body over maxBytes fails the
+    // download (networkError NetworkTask::kTooLargeError).
+    void Download(const QString &url, const QString &localFilePath,
+        qint64 maxBytes = DownloadTask::kDefaultMaxBytes);
     // NetworkClient::abortDownloads: also a download still waiting for its route.
     void abortDownloads();
 

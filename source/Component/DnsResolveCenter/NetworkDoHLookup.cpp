@@ -10,6 +10,7 @@
 
 #include "Base/Core/Log/QOVLog.h"
 #include "Base/Core/Network/NetworkClient.h"
+#include "Base/Core/Network/NetworkTask.h"
 #include "Base/Core/Network/internal/NetworkErrorText.h"
 #include "Base/Core/QDateTime/UtcClock.h"
 
@@ -92,6 +93,8 @@ void NetworkDoHLookup::lookup()
     QOV_LOG_DEBUG << "header" << headers.keys();
 
     m_client = new NetworkClient(nullptr);
+    // A longer answer is cut off as it arrives instead of being held whole.
+    m_client->setMaxReplyBytes(kMaxReplyBytes);
     connect(m_client, &NetworkClient::requestDidFinish, this, &NetworkDoHLookup::onReplied);
     m_requesting.store(true);
     m_client->Get(url, headers, kRequestTimeoutMs);
@@ -146,7 +149,11 @@ void NetworkDoHLookup::onReplied(
 {
     Error error = NoError;
     QList<NetworkDoHAnswerRecord> records;
-    if (result.error != QNetworkReply::NoError) {
+    if (result.error == NetworkTask::kTooLargeError) {
+        // Cut off at kMaxReplyBytes: too large to be an answer, as readAnswer would say.
+        QOV_LOG_DEBUG << "doh request answering more than" << kMaxReplyBytes << "bytes";
+        error = InvalidReplyError;
+    } else if (result.error != QNetworkReply::NoError) {
         QOV_LOG_DEBUG << "doh network request failed!" << NetworkErrorText::errorName(result.error);
         error = NetworkRequestError;
     } else {

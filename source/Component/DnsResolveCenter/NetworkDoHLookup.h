@@ -28,13 +28,14 @@ public:
         NoError = 0, // at least one answer record was kept
         InvalidRequestError = 1, // endpoint or name empty; nothing was sent
         NetworkRequestError = 2, // the transfer failed
-        InvalidReplyError = 3, // the body is no valid JSON (or too large to be an answer)
+        InvalidReplyError = 3, // the body is no valid JSON, or longer than kMaxReplyBytes
         NoAnswerError = 4, // no answer, or none usable
     };
     Q_ENUM(Error)
 
     static constexpr int kRequestTimeoutMs = 10000;
-    // Far above any real answer (a DNS message is at most 64 KiB); more is refused unread.
+    // Far above any real answer (a DNS message is at most 64 KiB); the transfer stops at
+    // this cap, and readAnswer refuses a longer body unread.
     static constexpr qsizetype kMaxReplyBytes = 256 * 1024;
 
     explicit NetworkDoHLookup(QObject *parent = nullptr);

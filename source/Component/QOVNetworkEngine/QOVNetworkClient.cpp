@@ -31,6 +31,8 @@ QOVNetworkClient::QOVNetworkClient(QObject *parent)
     , m_defaultErrorMessage(QCoreApplication::translate("QOVNetworkClient", "网络请求失败，请重试"))
     , m_resolveClient(new NetworkDnsResolveClient)
 {
+    // No envelope is read beyond this size, so no reply is taken beyond it either.
+    m_resolveClient->setMaxReplyBytes(ReplyEnvelope::kMaxBodyBytes);
     connect(m_resolveClient, &NetworkDnsResolveClient::requestDidFinish, this,
         &QOVNetworkClient::onRequestDidFinish);
     connect(m_resolveClient, &NetworkDnsResolveClient::downloadPorgessDidChange, this,
@@ -75,10 +77,11 @@ void QOVNetworkClient::Delete(const QString &path, const QJsonObject &params, in
         gate(Method::Delete, path, params, timeoutMs);
 }
 
-void QOVNetworkClient::Download(const QString &remoteFileURL, const QString &destinationFilePath)
+void QOVNetworkClient::Download(
+    const QString &remoteFileURL, const QString &destinationFilePath, qint64 maxBytes)
 {
     if (claim("Download"))
-        requestDownload(remoteFileURL, destinationFilePath);
+        requestDownload(remoteFileURL, destinationFilePath, maxBytes);
 }
 
 void QOVNetworkClient::abort()
@@ -187,12 +190,12 @@ void QOVNetworkClient::requestDelete(const QString &path, const QJsonObject &par
 }
 
 void QOVNetworkClient::requestDownload(
-    const QString &remoteFileURL, const QString &destinationFilePath)
+    const QString &remoteFileURL, const QString &destinationFilePath, qint64 maxBytes)
 {
     QOV_LOG_DEBUG << "download" << NetworkErrorText::safeUrl(QUrl(remoteFileURL)) << "to"
                   << destinationFilePath;
     m_downloading = true;
-    m_resolveClient->Download(remoteFileURL, destinationFilePath);
+    m_resolveClient->Download(remoteFileURL, destinationFilePath, maxBytes);
 }
 
 void QOVNetworkClient::getNewChecker()

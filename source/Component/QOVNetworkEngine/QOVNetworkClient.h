@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 
+#include "Base/Core/Network/DownloadTask.h"
 #include "Base/Core/Network/QOVNetworkResult.h"
 #include "Component/QOVNetworkEngine/QOVNetworkReply.h"
 
@@ -17,7 +18,8 @@ class QOVNetworkTokenChecker;
 // The caller's slot runs first, then the central handling of the reply code (login
 // manager, error toast), and clientDidFinish comes last on every path, after which the
 // engine deletes the client. Never delete it yourself. Header values, parameters, bodies
-// and URL queries are never logged. GUI thread only.
+// and URL queries are never logged. A reply body over ReplyEnvelope::kMaxBodyBytes ends
+// the request as a network failure. GUI thread only.
 class QOVNetworkClient : public QObject
 {
     Q_OBJECT
@@ -37,8 +39,9 @@ public:
     void Put(const QString &path, const QJsonObject &params, int timeoutMs);
     void Delete(const QString &path, const QJsonObject &params, int timeoutMs);
     // A full URL (any host the network rule allows) into a local file; no token check, no
-    // headers, no toast.
-    void Download(const QString &remoteFileURL, const QString &destinationFilePath);
+    // headers, no toast. A body over maxBytes fails the download.
+    void Download(const QString &remoteFileURL, const QString &destinationFilePath,
+        qint64 maxBytes = DownloadTask::kDefaultMaxBytes);
     // Stops this client's download: the partial file is discarded and downloadDidFinish never
     // comes; clientDidFinish still does (at once, or once a route lookup in progress ends).
     // Nothing for a request or a finished download.
@@ -80,7 +83,8 @@ private:
     void requestPost(const QString &path, const QJsonObject &params, int timeoutMs);
     void requestPut(const QString &path, const QJsonObject &params, int timeoutMs);
     void requestDelete(const QString &path, const QJsonObject &params, int timeoutMs);
-    void requestDownload(const QString &remoteFileURL, const QString &destinationFilePath);
+    void requestDownload(
+        const QString &remoteFileURL, const QString &destinationFilePath, qint64 maxBytes);
     void getNewChecker();
     // The common headers, then Content-Type (Post), then extraHeaders, as raw bytes.
     QHash<QByteArray, QByteArray> buildHeaders(bool jsonBody) const;

@@ -124,6 +124,18 @@ TEST_F(NetworkDoHLookupTest, ReadsRepliesIntoErrorAndRecords)
     }
 }
 
+TEST_F(NetworkDoHLookupTest, AnEndlessReplyIsCutOffAsTooLargeToBeAnAnswer)
+{
+    for (const char *path : {"/stream/endless", "/stream/announced"}) {
+        SCOPED_TRACE(path);
+        NetworkDoHLookup lookup(s_server->httpUrl(QString::fromLatin1(path)).toString(),
+            QStringLiteral("a.qov.test"), QDnsLookup::A);
+        run(lookup);
+        EXPECT_EQ(lookup.error(), NetworkDoHLookup::InvalidReplyError);
+        EXPECT_TRUE(lookup.result().isEmpty());
+    }
+}
+
 TEST_F(NetworkDoHLookupTest, AsksForTypeOneInPunycodeWithTheJsonAcceptHeader)
 {
     StandinRoute route;

@@ -15,6 +15,7 @@
 #include "Component/Plugin/Login/LoginPlugin.h"
 #include "Component/QOVNetworkEngine/QOVNetworkEngine.h"
 #include "Component/QOVNetworkEngine/RestFixture.h"
+#include "Component/QOVNetworkEngine/internal/ReplyEnvelope.h"
 #include "support/LogCapture.h"
 #include "support/QtWaiters.h"
 
@@ -217,6 +218,52 @@ TEST_F(QOVNetworkClientTest, NetworkFailureGivesCodeZeroWithComposedMessageThenO
     EXPECT_FALSE(outcome.message.contains("s3cr3t"));
     for (const QString &line : capture.messages())
         EXPECT_FALSE(line.contains("s3cr3t")) << line.toStdString();
+}
+
+TEST_F(QOVNetworkClientTest, AReplyOverTheEnvelopeCapIsANetworkFailure)
+{
+    signIn(7, 3600);
+    for (const char *path : {"stream/endless", "stream/announced"}) {
+        SCOPED_TRACE(path);
+        const int toastsBefore = static_cast<int>(toastTexts().size());
+        const RestOutcome outcome = run([path](QOVNetworkClient *c) {
+            c->setDefaultErrorMessage("too much");
+            c->Get(QString::fromLatin1(path), {{"secret", "s3cr3t"}}, 30000);
+        });
+        EXPECT_EQ(outcome.events, QStringList({"request", "client"}));
+        EXPECT_EQ(outcome.code, 0);
+        EXPECT_TRUE(outcome.object.isEmpty());
+        EXPECT_TRUE(outcome.message.startsWith("too much(ProtocolFailure):("))
+            << outcome.message.toStdString();
+        EXPECT_TRUE(outcome.message.contains(QString::number(ReplyEnvelope::kMaxBodyBytes)))
+            << outcome.message.toStdString();
+        EXPECT_FALSE(outcome.message.contains("s3cr3t"));
+        EXPECT_EQ(toastTexts().size(), toastsBefore + 1);
+    }
+}
+
+TEST_F(QOVNetworkClientTest, ADownloadOverItsCapFailsAndLeavesNoFile)
+{
+    StandinRoute file;
+    file.path = "/files/big.bin";
+    file.body = QByteArray(4096, 'b');
+    ASSERT_TRUE(m_server.addRoute(file));
+    QTemporaryDir dir;
+    std::optional<std::pair<int, int>> detail;
+    const RestOutcome outcome = run([&](QOVNetworkClient *c) {
+        QObject::connect(
+            c, &QOVNetworkClient::downloadDidFinish, [&detail](const QOVNetworkReply &reply) {
+                detail = std::make_pair(reply.httpStatus, reply.networkError);
+            });
+        c->Download(m_server.httpUrl("/files/big.bin").toString(), dir.filePath("big.bin"), 4095);
+    });
+    EXPECT_EQ(outcome.events, QStringList({"download", "client"}));
+    EXPECT_EQ(outcome.code, 0);
+    EXPECT_EQ(outcome.message, "资源下载失败");
+    ASSERT_TRUE(detail.has_value());
+    EXPECT_EQ(detail->first, 200);
+    EXPECT_EQ(detail->second, static_cast<int>(QNetworkReply::ProtocolFailure));
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 TEST_F(QOVNetworkClientTest, ASecondRequestOnABusyClientIsIgnoredAndTheFirstFinishes)

@@ -12,6 +12,8 @@ namespace {
 // Beyond this much unread input the socket stops reading, so a client that pipelines
 // without waiting pushes back on itself instead of on our memory.
 constexpr qint64 kSocketReadBuffer = 1024 * 1024;
+// A streamed body is made only while less than this much of it waits for the client.
+constexpr qint64 kStreamWindow = 256 * 1024;
 // A WebSocket handshake is a short head; a longer one is read as HTTP (and refused there).
 constexpr qint64 kMaxUpgradeHeadBytes = 16 * 1024;
 
@@ -85,6 +87,10 @@ void HttpConnection::onBytesWritten()
 {
     if (m_state != State::Replying)
         m_idleTimer.start();
+    if (m_state == State::Replying && m_reply.stream && !m_headOnly && !m_delayTimer.isActive()) {
+        sendStreamPieces();
+        return;
+    }
     if (m_readingPaused && unreadReplyBytes() <= MaxUnreadReplyBytes) {
         m_readingPaused = false;
         QOV_LOG_DEBUG << "connection" << m_id << "took its replies; reading resumed";
@@ -216,7 +222,8 @@ void HttpConnection::startReply(const HttpReply &reply, bool headOnly, bool clos
     m_idleTimer.stop();
     m_reply = reply;
     m_headOnly = headOnly;
-    m_closeAfter = closeAfter;
+    // Nothing else tells the client where a body without a length ends.
+    m_closeAfter = closeAfter || reply.stream;
     if (reply.delayMs > 0)
         m_delayTimer.start(reply.delayMs);
     else
@@ -234,6 +241,10 @@ void HttpConnection::sendReply()
     const bool withBody = !m_headOnly && !isBodyless(m_reply.status);
     m_socket->write(replyHead(m_reply, !isBodyless(m_reply.status), m_closeAfter));
     m_pendingBody.clear();
+    if (withBody && m_reply.stream) {
+        sendStreamPieces();
+        return;
+    }
     if (withBody) {
         m_pendingBody
             = m_reply.truncateAt >= 0 ? m_reply.body.left(m_reply.truncateAt) : m_reply.body;
@@ -259,9 +270,24 @@ void HttpConnection::sendDripPiece()
     }
 }
 
+void HttpConnection::sendStreamPieces()
+{
+    // The client sets the pace: a stream it stops taking is waited on like any client.
+    m_idleTimer.start();
+    while (unreadReplyBytes() < kStreamWindow) {
+        const QByteArray piece = m_reply.stream();
+        if (piece.isEmpty()) {
+            endReply();
+            return;
+        }
+        if (m_socket->write(piece) < 0)
+            return; // the client is gone; disconnected() ends the connection
+    }
+}
+
 void HttpConnection::endReply()
 {
-    const bool truncated = !m_headOnly && m_reply.truncateAt >= 0;
+    const bool truncated = !m_headOnly && m_reply.truncateAt >= 0 && !m_reply.stream;
     m_reply = HttpReply();
     m_idleTimer.start();
     if (truncated || m_closeAfter) {
@@ -301,7 +327,9 @@ QByteArray HttpConnection::replyHead(const HttpReply &reply, bool withLength, bo
             continue;
         head += h.first + ": " + h.second + "\r\n";
     }
-    if (withLength)
+    if (withLength && reply.stream && reply.streamLength >= 0)
+        head += "Content-Length: " + QByteArray::number(reply.streamLength) + "\r\n";
+    else if (withLength && !reply.stream)
         head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
     head += closeAfter ? "Connection: close\r\n" : "Connection: keep-alive\r\n";
     head += "\r\n";

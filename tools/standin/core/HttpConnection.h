@@ -53,6 +53,7 @@ private:
     void startReply(const HttpReply &reply, bool headOnly, bool closeAfter);
     void sendReply();
     void sendDripPiece();
+    void sendStreamPieces();
     void endReply();
     void close();
     QByteArray replyHead(const HttpReply &reply, bool withBody, bool closeAfter) const;

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QJsonDocument>
 
+#include <functional>
+
 namespace standin {
 
 // What a route answers and how it misbehaves on the wire. The connection always writes
@@ -21,6 +23,12 @@ struct HttpReply
     qint64 truncateAt = -1; // send only this many body bytes, then close; < 0: whole body
     int dripBytes = 0; // > 0: send the body in pieces of this many bytes ...
     int dripIntervalMs = 0; // ... this far apart
+    // Set: the body is made as it goes, a piece whenever the client has taken what was
+    // written, until a piece comes back empty or the client leaves; body and truncation are
+    // ignored and the connection closes after the reply, which ends the body when
+    // streamLength < 0. streamLength >= 0 is announced as Content-Length, true or not.
+    std::function<QByteArray()> stream;
+    qint64 streamLength = -1;
 
     static HttpReply text(int status, const QByteArray &text);
     static HttpReply json(int status, const QJsonDocument &document);

@@ -10,16 +10,19 @@
 #include "Base/Core/Network/NetworkPolicy.h"
 #include "Base/Core/Network/NetworkTask.h"
 #include "Base/Core/Network/internal/NetworkErrorText.h"
+#include "Base/Core/Network/internal/ReplySizeLimit.h"
 #include "Component/Plugin/Analytics/AnalyticsPlugin.h"
 
 DownloadTask::DownloadTask(const QUrl &url, const QString &filePath,
-    const QHash<QByteArray, QByteArray> &rawHeaders, int transferTimeoutMs, QObject *parent)
+    const QHash<QByteArray, QByteArray> &rawHeaders, int transferTimeoutMs, qint64 maxBytes,
+    QObject *parent)
     : Task<QString, long long>(parent)
     , m_url(url)
     , m_filePath(filePath)
     , m_manager(this)
     , m_rawHeaders(rawHeaders)
     , m_transferTimeoutMs(transferTimeoutMs)
+    , m_maxBytes(qMax<qint64>(0, maxBytes))
 {
     connect(this, &DownloadTask::callHandle, this, &DownloadTask::handleImpl);
 }
@@ -93,19 +96,31 @@ void DownloadTask::handleImpl()
     NetworkPolicy::applyTransportRules(request);
     QNetworkReply *reply = m_manager.get(request);
     m_reply = reply;
+    reply->setReadBufferSize(ReplySizeLimit::kReadBufferBytes);
+    connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] {
+        // Refused before a byte of the body is taken.
+        if (ReplySizeLimit::announcesMoreThan(*reply, m_maxBytes))
+            refuseTooLarge(reply);
+    });
+    connect(reply, &QNetworkReply::readyRead, this, [this, reply] { writeBuffered(reply); });
     connect(reply, &QNetworkReply::downloadProgress, this,
         [this, reply](qint64 bytesReceived, qint64 bytesTotal) {
-            writeBuffered(reply);
-            if (m_writeError.isEmpty())
+            if (writeBuffered(reply) && m_writeError.isEmpty())
                 Q_EMIT progress(bytesReceived, bytesTotal);
         });
     connect(reply, &QNetworkReply::finished, &m_manager, [this, reply] { onReplyFinished(reply); });
 }
 
-void DownloadTask::writeBuffered(QNetworkReply *reply)
+bool DownloadTask::writeBuffered(QNetworkReply *reply)
 {
-    if (!m_file || !m_writeError.isEmpty() || !reply->isOpen())
-        return;
+    if (!m_file)
+        return false;
+    if (!m_writeError.isEmpty() || !reply->isOpen())
+        return true;
+    if (reply->bytesAvailable() > m_maxBytes - m_bytesWritten) {
+        refuseTooLarge(reply);
+        return false;
+    }
     const QByteArray bytes = reply->readAll();
     // Flushed, so that whoever hears of the progress finds the bytes on disk.
     m_bytesWritten += bytes.size();
@@ -113,6 +128,27 @@ void DownloadTask::writeBuffered(QNetworkReply *reply)
         m_writeError = m_file->errorString();
         reply->abort(); // the download is lost anyway; stop fetching it
     }
+    return true;
+}
+
+void DownloadTask::refuseTooLarge(QNetworkReply *reply)
+{
+    if (!m_file)
+        return; // finished already
+    std::unique_ptr<QSaveFile> file = std::move(m_file);
+    file->cancelWriting();
+    file.reset();
+    m_httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    // Its finished would report a failure of its own.
+    reply->disconnect(this);
+    reply->disconnect(&m_manager);
+    reply->abort();
+    reply->deleteLater();
+    m_clock.invalidate();
+    m_networkError = NetworkTask::kTooLargeError;
+    const QString errorText = tr("下载内容超过 %1 字节的上限，已中止").arg(m_maxBytes);
+    QOV_LOG_WARN << "DownloadTask Failed" << m_url.host() << errorText;
+    finish(errorText, 0);
 }
 
 void DownloadTask::onReplyFinished(QNetworkReply *reply)
@@ -122,7 +158,8 @@ void DownloadTask::onReplyFinished(QNetworkReply *reply)
     const long long elapsedMs = m_clock.elapsed();
     m_clock.invalidate();
     reply->deleteLater();
-    writeBuffered(reply);
+    if (!writeBuffered(reply))
+        return;
     // Destroying a save file without a commit discards what it wrote.
     std::unique_ptr<QSaveFile> file = std::move(m_file);
 

@@ -18,8 +18,11 @@ class QSaveFile;
 // Streams the body of a GET into a file. finished carries an error text (empty on success;
 // never the URL's query or user info) and the elapsed milliseconds (0 on failure). The target
 // file is replaced only by a complete download; a failed one leaves no file behind and an
-// existing one untouched. The network rule (NetworkPolicy) holds for the request and its
-// redirects: a URL it refuses finishes at once, inside handle(), and nothing is sent.
+// existing one untouched. A body over the cap (maxBytes) fails the same way, with
+// networkError() NetworkTask::kTooLargeError: refused on its announced length before it is
+// read, or on the first byte past the cap, which is never written. The network rule
+// (NetworkPolicy) holds for the request and its redirects: a URL it refuses finishes at
+// once, inside handle(), and nothing is sent.
 // Each task has its own network access manager. Build and start it on one thread (the GUI
 // thread in practice); handle() may be called from any thread and the work then starts on
 // the task's thread.
@@ -29,17 +32,22 @@ class DownloadTask : public Task<QString, long long>
 
 public:
     static constexpr int kDefaultTransferTimeoutMs = 30000;
+    // Pictures, the region table, the voice-mix library: a few megabytes at most. Larger
+    // downloads (synthesis results, upgrade packages) name their own cap.
+    static constexpr qint64 kDefaultMaxBytes = 64LL * 1024 * 1024;
 
     // A transfer that stalls for transferTimeoutMs fails; 0: it may stall forever.
     DownloadTask(const QUrl &url, const QString &filePath,
         const QHash<QByteArray, QByteArray> &rawHeaders,
-        int transferTimeoutMs = kDefaultTransferTimeoutMs, QObject *parent = nullptr);
+        int transferTimeoutMs = kDefaultTransferTimeoutMs, qint64 maxBytes = kDefaultMaxBytes,
+        QObject *parent = nullptr);
     ~DownloadTask() override;
 
     // Starts the download; the task runs once, a second call only logs.
     void handle() override;
 
     QHash<QByteArray, QByteArray> rawHeaders() const;
+    qint64 maxBytes() const { return m_maxBytes; }
 
     // Stops the download: the partial file is discarded and the task finishes at once with an
     // error text. Nothing once it has finished.
@@ -58,7 +66,9 @@ private Q_SLOTS:
     void handleImpl();
 
 private:
-    void writeBuffered(QNetworkReply *reply);
+    // Writes what has arrived; false when that ended the task (the body outgrew its cap).
+    bool writeBuffered(QNetworkReply *reply);
+    void refuseTooLarge(QNetworkReply *reply);
     void onReplyFinished(QNetworkReply *reply);
 
     QUrl m_url;
@@ -66,6 +76,7 @@ private:
     QNetworkAccessManager m_manager;
     QHash<QByteArray, QByteArray> m_rawHeaders;
     int m_transferTimeoutMs;
+    qint64 m_maxBytes;
     std::unique_ptr<QSaveFile> m_file;
     QPointer<QNetworkReply> m_reply;
     qint64 m_bytesWritten = 0;

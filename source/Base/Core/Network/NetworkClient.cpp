@@ -1,6 +1,5 @@
 #include "Base/Core/Network/NetworkClient.h"
 
-#include "Base/Core/Network/DownloadTask.h"
 #include "Base/Core/Network/NetworkDeleteTask.h"
 #include "Base/Core/Network/NetworkGetTask.h"
 #include "Base/Core/Network/NetworkPostTask.h"
@@ -15,6 +14,7 @@ void run(NetworkClient *client, NetworkTask *task, const QHash<QByteArray, QByte
     // with the task's network access manager) instead of letting it run on unheard.
     task->setParent(client);
     task->setAutoDelete(true);
+    task->setMaxReplyBytes(client->maxReplyBytes());
     for (auto it = headers.cbegin(); it != headers.cend(); ++it)
         task->addRawHeader(it.key(), it.value());
     task->connectFinished(client,
@@ -61,10 +61,11 @@ void NetworkClient::Delete(
     run(this, new NetworkDeleteTask(url, timeout), headers);
 }
 
-void NetworkClient::Download(
-    const QUrl &url, const QString &filePath, const QHash<QByteArray, QByteArray> &headers)
+void NetworkClient::Download(const QUrl &url, const QString &filePath,
+    const QHash<QByteArray, QByteArray> &headers, qint64 maxBytes)
 {
-    auto *task = new DownloadTask(url, filePath, headers);
+    auto *task = new DownloadTask(
+        url, filePath, headers, DownloadTask::kDefaultTransferTimeoutMs, maxBytes);
     task->setAutoDelete(true);
     task->connectFinished(this, [this, task](const QString &error, long long costTime) {
         m_downloads.removeAll(task);

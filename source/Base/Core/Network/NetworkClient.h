@@ -8,9 +8,10 @@
 #include <QString>
 #include <QUrl>
 
+#include "Base/Core/Network/DownloadTask.h"
+#include "Base/Core/Network/NetworkTask.h"
 #include "Base/Core/Network/QOVNetworkResult.h"
 
-class DownloadTask;
 class QHttpMultiPart;
 
 // One call per HTTP exchange, each answered once through a signal that carries nothing
@@ -24,6 +25,11 @@ class NetworkClient : public QObject
 public:
     explicit NetworkClient(QObject *parent = nullptr);
 
+    // The most body bytes a reply to a later Get, Post, Put or Delete may bring; more ends
+    // the request with NetworkTask::kTooLargeError. Downloads take their cap per call.
+    void setMaxReplyBytes(qint64 maxBytes) { m_maxReplyBytes = maxBytes; }
+    qint64 maxReplyBytes() const { return m_maxReplyBytes; }
+
     void Get(const QUrl &url, const QHash<QByteArray, QByteArray> &headers, int timeout);
     void Post(const QUrl &url, const QHash<QByteArray, QByteArray> &headers, const QByteArray &body,
         int timeout);
@@ -33,9 +39,11 @@ public:
     void Put(const QUrl &url, const QHash<QByteArray, QByteArray> &headers, const QByteArray &body,
         int timeout);
     void Delete(const QUrl &url, const QHash<QByteArray, QByteArray> &headers, int timeout);
-    // Streams the body into filePath; answers through the download signals.
-    void Download(
-        const QUrl &url, const QString &filePath, const QHash<QByteArray, QByteArray> &headers);
+    // Streams the body into filePath; answers through the download signals. A body over
+    // maxBytes fails the download (networkError NetworkTask::kTooLargeError).
+    void Download(const QUrl &url, const QString &filePath,
+        const QHash<QByteArray, QByteArray> &headers,
+        qint64 maxBytes = DownloadTask::kDefaultMaxBytes);
     // Stops the downloads in flight (each answers at once with an error, its partial file
     // discarded); a Download asked for later answers the same way without starting.
     void abortDownloads();
@@ -52,6 +60,7 @@ Q_SIGNALS:
     void downloadDidFail(int httpStatus, int networkError);
 
 private:
+    qint64 m_maxReplyBytes = NetworkTask::kDefaultMaxReplyBytes;
     QList<QPointer<DownloadTask>> m_downloads;
     bool m_downloadsAborted = false;
 };

@@ -5,9 +5,12 @@
 #include <QSslError>
 #include <QStringList>
 
+#include <utility>
+
 #include "Base/Core/Log/QOVLog.h"
 #include "Base/Core/Network/NetworkPolicy.h"
 #include "Base/Core/Network/internal/NetworkErrorText.h"
+#include "Base/Core/Network/internal/ReplySizeLimit.h"
 
 NetworkTask::NetworkTask(const QUrl &url, int transferTimeoutMs, QObject *parent)
     : Task<QByteArray, QOVNetworkResult, long long>(parent)
@@ -34,6 +37,11 @@ void NetworkTask::addRawHeader(const QByteArray &name, const QByteArray &value)
 QUrl NetworkTask::url() const
 {
     return m_url;
+}
+
+void NetworkTask::setMaxReplyBytes(qint64 maxBytes)
+{
+    m_maxReplyBytes = qMax<qint64>(0, maxBytes);
 }
 
 void NetworkTask::applyHeadersOnRequest(
@@ -72,6 +80,13 @@ void NetworkTask::handleImpl()
 
     m_clock.start();
     QNetworkReply *reply = excute(request, m_manager);
+    reply->setReadBufferSize(ReplySizeLimit::kReadBufferBytes);
+    connect(reply, &QNetworkReply::metaDataChanged, &m_manager, [this, reply] {
+        // Refused before a byte of the body is taken.
+        if (ReplySizeLimit::announcesMoreThan(*reply, m_maxReplyBytes))
+            refuseTooLarge(reply);
+    });
+    connect(reply, &QNetworkReply::readyRead, &m_manager, [this, reply] { readBody(reply); });
     connect(reply, &QNetworkReply::finished, &m_manager, [this, reply] { onReplyFinished(reply); });
     connect(reply, &QNetworkReply::sslErrors, reply, [](const QList<QSslError> &errors) {
         QStringList texts;
@@ -82,14 +97,47 @@ void NetworkTask::handleImpl()
     });
 }
 
+bool NetworkTask::readBody(QNetworkReply *reply)
+{
+    // An aborted reply (time-out) is closed and has nothing left to read.
+    if (!reply->isOpen())
+        return true;
+    const qint64 available = reply->bytesAvailable();
+    m_bodyBytesHeld = qMax(m_bodyBytesHeld, m_body.size() + available);
+    if (available > m_maxReplyBytes - m_body.size()) {
+        refuseTooLarge(reply);
+        return false;
+    }
+    m_body += reply->readAll();
+    return true;
+}
+
+void NetworkTask::refuseTooLarge(QNetworkReply *reply)
+{
+    // Its finished would report a failure of its own.
+    reply->disconnect(this);
+    reply->disconnect(&m_manager);
+    reply->abort();
+    reply->deleteLater();
+    m_clock.invalidate();
+    m_body.clear();
+    const QString errorText = tr("回复超过 %1 字节的上限，已中止").arg(m_maxReplyBytes);
+    QOV_LOG_WARN << "NetworkTask Failed" << NetworkErrorText::errorName(kTooLargeError)
+                 << m_url.host() << errorText;
+    finish(QByteArray(), QOVNetworkResult {kTooLargeError, errorText}, 0);
+}
+
 void NetworkTask::onReplyFinished(QNetworkReply *reply)
 {
+    if (!readBody(reply))
+        return;
     const long long elapsedMs = m_clock.elapsed();
     m_clock.invalidate();
     reply->deleteLater();
 
-    // An aborted reply (time-out) is closed and has nothing left to read.
-    const QByteArray body = reply->isOpen() ? reply->readAll() : QByteArray();
+    // A reply aborted on a time-out keeps no part of its body.
+    const QByteArray body = reply->isOpen() ? std::exchange(m_body, QByteArray()) : QByteArray();
+    m_body.clear();
     if (reply->error() != QNetworkReply::NoError) {
         // Qt's texts quote the URL, whose query may carry tokens.
         const QString errorText

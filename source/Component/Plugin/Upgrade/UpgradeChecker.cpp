@@ -300,7 +300,7 @@ void UpgradeChecker::onUpdateRightNow()
             onDownloadEnd(reply, packagePath, unpackFolder, forced, package);
         });
     m_downloadCancelled = false;
-    client->Download(resourceUrl, packagePath);
+    client->Download(resourceUrl, packagePath, kMaxPackageBytes);
     QOV_LOG_INFO << "start download.";
     ScreenUtils::moveToMainScreenCenter(m_progressDialog);
     m_progressDialog->show();

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "Base/Core/Network/DownloadTask.h"
+#include "Base/Core/Network/NetworkTask.h"
 #include "Base/Core/Network/StandinSuite.h"
 #include "support/FileStat.h"
 #include "support/LogCapture.h"
@@ -203,6 +204,57 @@ TEST_F(DownloadTaskTest, FailuresLeaveNoPartialFileAndKeepAnExistingOne)
             EXPECT_TRUE(filesIn(m_folder).isEmpty()) << filesIn(m_folder).join(' ').toStdString();
         }
     }
+}
+
+TEST_F(DownloadTaskTest, ABodyOverTheCapFailsAndIsNeverWrittenPastIt)
+{
+    constexpr qint64 kCap = 512 * 1024;
+    addRoute({"GET", "/over", 200, {}, QByteArray(kCap + 1, 'o')});
+    const struct
+    {
+        const char *name;
+        const char *path;
+        bool targetExists;
+    } cases[] = {
+        {"endless, no length", "/stream/endless", false},
+        {"endless over a file", "/stream/endless", true},
+        {"endless under a 1 TiB length", "/stream/announced", false},
+        {"one byte over, announced, over a file", "/over", true},
+    };
+    const QByteArray previous("the previous download");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(m_target);
+        if (c.targetExists)
+            writeFile(m_target, previous);
+
+        // No transfer time-out: nothing but the cap ends an endless body.
+        DownloadTask task(server().httpUrl(QString::fromLatin1(c.path)), m_target, {}, 0, kCap);
+        const DownloadOutcome outcome = run(task);
+        EXPECT_EQ(outcome.calls, 1);
+        EXPECT_TRUE(outcome.error.contains(QString::number(kCap))) << outcome.error.toStdString();
+        EXPECT_EQ(outcome.elapsedMs, 0);
+        EXPECT_EQ(task.networkError(), NetworkTask::kTooLargeError);
+        EXPECT_EQ(task.httpStatus(), 200);
+        for (const Step &step : outcome.steps)
+            EXPECT_LE(step.onDisk, kCap);
+        if (c.targetExists) {
+            EXPECT_EQ(filesIn(m_folder), QStringList {QStringLiteral("file.bin")});
+            EXPECT_EQ(readFile(m_target), previous);
+        } else {
+            EXPECT_TRUE(filesIn(m_folder).isEmpty()) << filesIn(m_folder).join(' ').toStdString();
+        }
+    }
+}
+
+TEST_F(DownloadTaskTest, ABodyOfExactlyTheCapIsKept)
+{
+    constexpr qint64 kCap = 300 * 1024;
+    const QByteArray body(kCap, 'k');
+    addRoute({"GET", "/full", 200, {}, body, 0, false, -1, 64 * 1024, 5});
+    DownloadTask task(server().httpUrl("/full"), m_target, {}, 0, kCap);
+    EXPECT_EQ(run(task).error, QString());
+    EXPECT_EQ(readFile(m_target), body);
 }
 
 TEST_F(DownloadTaskTest, FailureIsRecordedAsNetworkErrorWithoutTheQuery)

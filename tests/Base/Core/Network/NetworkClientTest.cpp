@@ -166,6 +166,35 @@ TEST_F(NetworkClientTest, DownloadProgressIsAFractionAndZeroWithoutAKnownTotal)
     }
 }
 
+TEST_F(NetworkClientTest, CapsReachEachRequestAndEachDownload)
+{
+    addRoute({"*", "/two-kib", 200, {}, QByteArray(2048, 't')});
+    const QUrl url = server().httpUrl("/two-kib");
+    m_client.setMaxReplyBytes(1024);
+    QSignalSpy replies(&m_client, &NetworkClient::requestDidFinish);
+    m_client.Get(url, {}, 0);
+    m_client.Post(url, {}, "body", 0);
+    ASSERT_TRUE(qovtest::waitForSignals(replies, 2));
+    for (const QList<QVariant> &reply : std::as_const(replies))
+        EXPECT_EQ(reply[1].value<QOVNetworkResult>().error, NetworkTask::kTooLargeError);
+
+    QSignalSpy failed(&m_client, &NetworkClient::downloadDidFail);
+    QSignalSpy finished(&m_client, &NetworkClient::downloadDidFinish);
+    m_client.Download(url, target(), {}, 1024);
+    ASSERT_TRUE(qovtest::waitForSignals(finished));
+    EXPECT_FALSE(finished[0][0].toString().isEmpty());
+    ASSERT_EQ(failed.size(), 1);
+    EXPECT_EQ(failed[0][0].toInt(), 200);
+    EXPECT_EQ(failed[0][1].toInt(), static_cast<int>(NetworkTask::kTooLargeError));
+    EXPECT_FALSE(QFile::exists(target()));
+
+    // The request cap is not the download's.
+    m_client.Download(url, target(), {});
+    ASSERT_TRUE(qovtest::waitForSignals(finished, 2));
+    EXPECT_EQ(finished[1][0].toString(), QString());
+    EXPECT_EQ(QFileInfo(target()).size(), 2048);
+}
+
 TEST_F(NetworkClientTest, DownloadFailureCarriesTheErrorAndNoTime)
 {
     QSignalSpy finished(&m_client, &NetworkClient::downloadDidFinish);

@@ -170,6 +170,60 @@ struct FailureCase
     int transferTimeoutMs;
 };
 
+struct CapCase
+{
+    const char *name;
+    QString path;
+    bool refusedUnread; // on the announced length, before a byte of the body is taken
+};
+
+TEST_F(NetworkTaskTest, ABodyOverItsCapEndsTheRequestWithItsMemoryBounded)
+{
+    constexpr qint64 kCap = 1024 * 1024;
+    // What may wait in the reply beyond the body taken so far.
+    constexpr qint64 kAllowance = 1024 * 1024;
+    addRoute({"GET", "/over", 200, {}, QByteArray(kCap + 1, 'o')});
+    const QList<CapCase> cases = {
+        {"endless, no length", QStringLiteral("/stream/endless?token=s3cr3t"), false},
+        {"endless under a 1 TiB length", QStringLiteral("/stream/announced?token=s3cr3t"), true},
+        {"one byte over, announced", QStringLiteral("/over?token=s3cr3t"), true},
+    };
+    for (const CapCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        // No transfer time-out: nothing but the cap ends an endless body.
+        NetworkGetTask task(server().httpUrl(c.path), 0);
+        task.setMaxReplyBytes(kCap);
+        const Outcome outcome = runTask(task);
+        EXPECT_EQ(outcome.calls, 1);
+        EXPECT_EQ(outcome.result.error, NetworkTask::kTooLargeError);
+        const QString &text = outcome.result.errorString;
+        EXPECT_TRUE(text.contains(QString::number(kCap))) << text.toStdString();
+        EXPECT_FALSE(text.contains("s3cr3t") || text.contains("127.0.0.1")) << text.toStdString();
+        EXPECT_TRUE(outcome.body.isEmpty());
+        EXPECT_EQ(outcome.elapsedMs, 0);
+        if (c.refusedUnread) {
+            EXPECT_EQ(task.bodyBytesHeld(), 0);
+        } else {
+            EXPECT_GT(task.bodyBytesHeld(), kCap);
+            EXPECT_LE(task.bodyBytesHeld(), kCap + kAllowance);
+        }
+    }
+}
+
+TEST_F(NetworkTaskTest, ABodyOfExactlyItsCapArrivesWhole)
+{
+    constexpr qint64 kCap = 300 * 1024;
+    QByteArray body(kCap, 'f');
+    body[0] = 'F';
+    body[kCap - 1] = 'L';
+    addRoute({"GET", "/full", 200, {}, body, 0, false, -1, 64 * 1024, 5});
+    NetworkGetTask task(server().httpUrl("/full"), 0);
+    task.setMaxReplyBytes(kCap);
+    const Outcome outcome = runTask(task);
+    EXPECT_EQ(outcome.result, QOVNetworkResult {});
+    EXPECT_EQ(outcome.body, body);
+}
+
 TEST_F(NetworkTaskTest, BrokenExchangesFinishWithAnErrorAndNoTime)
 {
     const QList<FailureCase> cases = {

@@ -9,6 +9,14 @@
 #include "Component/Service/Synthesis/SingingVoiceSynthesis/internal/SVSResultFetch.h"
 #include "Component/Service/Synthesis/SingingVoiceSynthesis/internal/SVSResultFolder.h"
 
+namespace {
+
+// A piece's rendering as a WAV file: about 5 MB a minute in mono 16-bit, four times that
+// in stereo float; no piece comes near half an hour of either.
+constexpr qint64 kMaxAudioFileBytes = 512LL * 1024 * 1024;
+
+} // namespace
+
 SVSAudioDownloader::SVSAudioDownloader(const QString &folderName, QObject *parent)
     : QObject(parent)
     , m_audioDir(
@@ -37,7 +45,7 @@ void SVSAudioDownloader::startAudioDownload(const QString &url)
     FileManager::makeSureFolderExists(m_audioDir);
     QOV_LOG_INFO << "url:" << SVSRequestSupport::safeUrl(url) << "audioLoaclFilePath:" << path;
 
-    SVSResultFetch::startInto(this, m_fetches, url, path,
+    SVSResultFetch::startInto(this, m_fetches, url, path, kMaxAudioFileBytes,
         [this](SVSResultFetch *fetch, int code, const QString &message, qint64 costTimeMs) {
             onFetchDone(fetch, code, message, costTimeMs);
         });

@@ -41,7 +41,7 @@ void SVSParamDownloader::startFileDownload(const QString &url)
         = PathHelper::appendComponent(m_folder, SVSResultFolder::fileName(url, false));
     QOV_LOG_INFO << "url:" << SVSRequestSupport::safeUrl(url) << "tempFilePath:" << path;
 
-    SVSResultFetch::startInto(this, m_fetches, url, path,
+    SVSResultFetch::startInto(this, m_fetches, url, path, SVSRequestSupport::kMaxParamFileBytes,
         [this](SVSResultFetch *fetch, int code, const QString &message, qint64 costTimeMs) {
             onFetchDone(fetch, code, message, costTimeMs);
         });

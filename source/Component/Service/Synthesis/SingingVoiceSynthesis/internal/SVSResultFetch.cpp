@@ -10,10 +10,12 @@
 #include "Component/Service/Synthesis/SingingVoiceSynthesis/SVSRetry.h"
 #include "Component/Service/Synthesis/SingingVoiceSynthesis/internal/SVSRequestSupport.h"
 
-SVSResultFetch::SVSResultFetch(const QString &url, const QString &filePath, QObject *parent)
+SVSResultFetch::SVSResultFetch(
+    const QString &url, const QString &filePath, qint64 maxBytes, QObject *parent)
     : QObject(parent)
     , m_url(url)
     , m_filePath(filePath)
+    , m_maxBytes(maxBytes)
 { }
 
 SVSResultFetch::~SVSResultFetch()
@@ -22,9 +24,9 @@ SVSResultFetch::~SVSResultFetch()
 }
 
 void SVSResultFetch::startInto(QObject *owner, QList<SVSResultFetch *> &inFlight,
-    const QString &url, const QString &filePath, Done done)
+    const QString &url, const QString &filePath, qint64 maxBytes, Done done)
 {
-    auto *fetch = new SVSResultFetch(url, filePath, owner);
+    auto *fetch = new SVSResultFetch(url, filePath, maxBytes, owner);
     inFlight.append(fetch);
     connect(fetch, &SVSResultFetch::done, owner,
         [&inFlight, fetch, done = std::move(done)](
@@ -84,7 +86,7 @@ void SVSResultFetch::attempt()
     m_client = client;
     connect(client, &QOVNetworkClient::downloadDidFinish, this,
         [this](const QOVNetworkReply &reply) { onDownloadDidFinish(reply); });
-    client->Download(m_url, m_filePath);
+    client->Download(m_url, m_filePath, m_maxBytes);
 }
 
 void SVSResultFetch::onDownloadDidFinish(const QOVNetworkReply &reply)

@@ -19,7 +19,8 @@ class SVSResultFetch : public QObject
     Q_OBJECT
 
 public:
-    SVSResultFetch(const QString &url, const QString &filePath, QObject *parent);
+    // A file over maxBytes is a final failure.
+    SVSResultFetch(const QString &url, const QString &filePath, qint64 maxBytes, QObject *parent);
     ~SVSResultFetch() override;
 
     void start();
@@ -37,7 +38,7 @@ public:
     // Starts a download owned by owner and listed in inFlight until it is done (taken off
     // the list before done runs).
     static void startInto(QObject *owner, QList<SVSResultFetch *> &inFlight, const QString &url,
-        const QString &filePath, Done done);
+        const QString &filePath, qint64 maxBytes, Done done);
     // Aborts and disposes of every download listed.
     static void abortAll(QList<SVSResultFetch *> &inFlight);
 
@@ -51,6 +52,7 @@ private:
 
     QString m_url;
     QString m_filePath;
+    qint64 m_maxBytes;
     QPointer<QOVNetworkClient> m_client;
     int m_retries = 0;
     bool m_over = false;
