@@ -83,13 +83,14 @@ void NetworkDnsResolveClient::Delete(
         m_client->Delete(url, headers, timeout);
 }
 
-void NetworkDnsResolveClient::Download(const QString &url, const QString &localFilePath)
+void NetworkDnsResolveClient::Download(
+    const QString &url, const QString &localFilePath, const QHash<QByteArray, QByteArray> &headers)
 {
     const QUrl parsed(url, QUrl::TolerantMode);
     if (NetworkDnsResolveCenter *center = polishingCenter())
-        center->polishedDownload(m_client, parsed, localFilePath, {});
+        center->polishedDownload(m_client, parsed, localFilePath, headers);
     else
-        m_client->Download(parsed, localFilePath, {});
+        m_client->Download(parsed, localFilePath, headers);
 }
 
 void NetworkDnsResolveClient::abortDownloads()

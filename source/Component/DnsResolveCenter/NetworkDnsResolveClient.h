@@ -36,8 +36,9 @@ public:
     void Put(const QUrl &url, const QHash<QByteArray, QByteArray> &headers, const QByteArray &body,
         int timeout);
     void Delete(const QUrl &url, const QHash<QByteArray, QByteArray> &headers, int timeout);
-    // Downloads carry no caller headers on either route.
-    void Download(const QString &url, const QString &localFilePath);
+    // The caller's headers go on either route (with "Host" laid over them when polished).
+    void Download(const QString &url, const QString &localFilePath,
+        const QHash<QByteArray, QByteArray> &headers = {});
     // NetworkClient::abortDownloads: also a download still waiting for its route.
     void abortDownloads();
 

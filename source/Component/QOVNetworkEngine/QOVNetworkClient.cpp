@@ -75,10 +75,11 @@ void QOVNetworkClient::Delete(const QString &path, const QJsonObject &params, in
         gate(Method::Delete, path, params, timeoutMs);
 }
 
-void QOVNetworkClient::Download(const QString &remoteFileURL, const QString &destinationFilePath)
+void QOVNetworkClient::Download(const QString &remoteFileURL, const QString &destinationFilePath,
+    const QHash<QByteArray, QByteArray> &headers)
 {
     if (claim("Download"))
-        requestDownload(remoteFileURL, destinationFilePath);
+        requestDownload(remoteFileURL, destinationFilePath, headers);
 }
 
 void QOVNetworkClient::abort()
@@ -186,13 +187,13 @@ void QOVNetworkClient::requestDelete(const QString &path, const QJsonObject &par
     m_resolveClient->Delete(url, buildHeaders(false), timeoutMs);
 }
 
-void QOVNetworkClient::requestDownload(
-    const QString &remoteFileURL, const QString &destinationFilePath)
+void QOVNetworkClient::requestDownload(const QString &remoteFileURL,
+    const QString &destinationFilePath, const QHash<QByteArray, QByteArray> &headers)
 {
     QOV_LOG_DEBUG << "download" << NetworkErrorText::safeUrl(QUrl(remoteFileURL)) << "to"
                   << destinationFilePath;
     m_downloading = true;
-    m_resolveClient->Download(remoteFileURL, destinationFilePath);
+    m_resolveClient->Download(remoteFileURL, destinationFilePath, headers);
 }
 
 void QOVNetworkClient::getNewChecker()

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QNetworkReply>
 
 #include "Base/Core/Log/QOVLog.h"
@@ -10,10 +11,12 @@
 #include "Component/Service/Synthesis/SingingVoiceSynthesis/SVSRetry.h"
 #include "Component/Service/Synthesis/SingingVoiceSynthesis/internal/SVSRequestSupport.h"
 
-SVSResultFetch::SVSResultFetch(const QString &url, const QString &filePath, QObject *parent)
+SVSResultFetch::SVSResultFetch(
+    const QString &url, const QString &filePath, const QByteArray &token, QObject *parent)
     : QObject(parent)
     , m_url(url)
     , m_filePath(filePath)
+    , m_token(token)
 { }
 
 SVSResultFetch::~SVSResultFetch()
@@ -22,9 +25,9 @@ SVSResultFetch::~SVSResultFetch()
 }
 
 void SVSResultFetch::startInto(QObject *owner, QList<SVSResultFetch *> &inFlight,
-    const QString &url, const QString &filePath, Done done)
+    const QString &url, const QString &filePath, const QByteArray &token, Done done)
 {
-    auto *fetch = new SVSResultFetch(url, filePath, owner);
+    auto *fetch = new SVSResultFetch(url, filePath, token, owner);
     inFlight.append(fetch);
     connect(fetch, &SVSResultFetch::done, owner,
         [&inFlight, fetch, done = std::move(done)](
@@ -84,7 +87,10 @@ void SVSResultFetch::attempt()
     m_client = client;
     connect(client, &QOVNetworkClient::downloadDidFinish, this,
         [this](const QOVNetworkReply &reply) { onDownloadDidFinish(reply); });
-    client->Download(m_url, m_filePath);
+    QHash<QByteArray, QByteArray> headers;
+    if (!m_token.isEmpty())
+        headers.insert(QByteArrayLiteral("token"), m_token);
+    client->Download(m_url, m_filePath, headers);
 }
 
 void SVSResultFetch::onDownloadDidFinish(const QOVNetworkReply &reply)
