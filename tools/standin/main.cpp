@@ -16,6 +16,8 @@
 namespace {
 
 constexpr int kMaxIdleTimeoutMs = 24 * 60 * 60 * 1000;
+// Each connection holds a descriptor; far past this the process runs out of them anyway.
+constexpr int kMaxConnections = 100000;
 
 bool parsePort(const QString &text, quint16 *port)
 {
@@ -56,8 +58,17 @@ bool parseOptions(const QCoreApplication &app, standin::StandinOptions *options,
         QStringLiteral("Most bytes of recorded requests kept; the oldest go first (default %1).")
             .arg(options->recordLimitBytes),
         QStringLiteral("bytes"));
+    const QCommandLineOption maxConnectionsOption(QStringLiteral("max-connections"),
+        QStringLiteral("Most connections open at once on each port; one more gets 503 "
+                       "(default %1).")
+            .arg(options->maxConnections),
+        QStringLiteral("count"));
+    const QCommandLineOption storageLimitOption(QStringLiteral("storage-limit-bytes"),
+        QStringLiteral("Most bytes of stored objects; a PUT past them gets 503 (default %1).")
+            .arg(options->storageLimitBytes),
+        QStringLiteral("bytes"));
     parser.addOptions({portOption, tlsPortOption, tlsNameOption, caOutOption, verboseOption,
-        idleTimeoutOption, recordLimitOption});
+        idleTimeoutOption, recordLimitOption, maxConnectionsOption, storageLimitOption});
     parser.process(app); // --help ends the process here
 
     if (!parser.positionalArguments().isEmpty()) {
@@ -110,6 +121,25 @@ bool parseOptions(const QCoreApplication &app, standin::StandinOptions *options,
             return false;
         }
         options->recordLimitBytes = value;
+    }
+    if (parser.isSet(maxConnectionsOption)) {
+        bool ok = false;
+        const int value = parser.value(maxConnectionsOption).toInt(&ok);
+        if (!ok || value < 1 || value > kMaxConnections) {
+            *error = QStringLiteral("--max-connections needs a number from 1 to %1")
+                         .arg(kMaxConnections);
+            return false;
+        }
+        options->maxConnections = value;
+    }
+    if (parser.isSet(storageLimitOption)) {
+        bool ok = false;
+        const qint64 value = parser.value(storageLimitOption).toLongLong(&ok);
+        if (!ok || value < 1) {
+            *error = QStringLiteral("--storage-limit-bytes needs a positive number");
+            return false;
+        }
+        options->storageLimitBytes = value;
     }
     return true;
 }

@@ -89,13 +89,14 @@ void NetworkDnsResolveClient::Delete(
 }
 
 void NetworkDnsResolveClient::Download(
-    const QString &url, const QString &localFilePath, qint64 maxBytes)
+    const QString &url, const QString &localFilePath, qint64 maxBytes,
+    const QHash<QByteArray, QByteArray> &headers)
 {
     const QUrl parsed(url, QUrl::TolerantMode);
     if (NetworkDnsResolveCenter *center = polishingCenter())
-        center->polishedDownload(m_client, parsed, localFilePath, {}, maxBytes);
+        center->polishedDownload(m_client, parsed, localFilePath, headers, maxBytes);
     else
-        m_client->Download(parsed, localFilePath, {}, maxBytes);
+        m_client->Download(parsed, localFilePath, headers, maxBytes);
 }
 
 void NetworkDnsResolveClient::abortDownloads()

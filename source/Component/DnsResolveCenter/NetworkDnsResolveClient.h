@@ -40,10 +40,11 @@ public:
     void Put(const QUrl &url, const QHash<QByteArray, QByteArray> &headers, const QByteArray &body,
         int timeout);
     void Delete(const QUrl &url, const QHash<QByteArray, QByteArray> &headers, int timeout);
-    // Downloads carry no caller headers on either route. A body over maxBytes fails the
-    // download (networkError NetworkTask::kTooLargeError).
+    // The caller's headers go on either route (with "Host" laid over them when polished). A
+    // body over maxBytes fails the download (networkError NetworkTask::kTooLargeError).
     void Download(const QString &url, const QString &localFilePath,
-        qint64 maxBytes = DownloadTask::kDefaultMaxBytes);
+        qint64 maxBytes = DownloadTask::kDefaultMaxBytes,
+        const QHash<QByteArray, QByteArray> &headers = {});
     // NetworkClient::abortDownloads: also a download still waiting for its route.
     void abortDownloads();
 

@@ -77,11 +77,11 @@ void QOVNetworkClient::Delete(const QString &path, const QJsonObject &params, in
         gate(Method::Delete, path, params, timeoutMs);
 }
 
-void QOVNetworkClient::Download(
-    const QString &remoteFileURL, const QString &destinationFilePath, qint64 maxBytes)
+void QOVNetworkClient::Download(const QString &remoteFileURL, const QString &destinationFilePath,
+    qint64 maxBytes, const QHash<QByteArray, QByteArray> &headers)
 {
     if (claim("Download"))
-        requestDownload(remoteFileURL, destinationFilePath, maxBytes);
+        requestDownload(remoteFileURL, destinationFilePath, maxBytes, headers);
 }
 
 void QOVNetworkClient::abort()
@@ -189,13 +189,14 @@ void QOVNetworkClient::requestDelete(const QString &path, const QJsonObject &par
     m_resolveClient->Delete(url, buildHeaders(false), timeoutMs);
 }
 
-void QOVNetworkClient::requestDownload(
-    const QString &remoteFileURL, const QString &destinationFilePath, qint64 maxBytes)
+void QOVNetworkClient::requestDownload(const QString &remoteFileURL,
+    const QString &destinationFilePath, qint64 maxBytes,
+    const QHash<QByteArray, QByteArray> &headers)
 {
     QOV_LOG_DEBUG << "download" << NetworkErrorText::safeUrl(QUrl(remoteFileURL)) << "to"
                   << destinationFilePath;
     m_downloading = true;
-    m_resolveClient->Download(remoteFileURL, destinationFilePath, maxBytes);
+    m_resolveClient->Download(remoteFileURL, destinationFilePath, maxBytes, headers);
 }
 
 void QOVNetworkClient::getNewChecker()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QJsonObject>
 #include <QObject>
 #include <QString>
@@ -39,9 +40,11 @@ public:
     void Put(const QString &path, const QJsonObject &params, int timeoutMs);
     void Delete(const QString &path, const QJsonObject &params, int timeoutMs);
     // A full URL (any host the network rule allows) into a local file; no token check, no
-    // headers, no toast. A body over maxBytes fails the download.
+    // toast, and only the given headers (none of the common ones, nor extraHeaders). A body
+    // over maxBytes fails the download.
     void Download(const QString &remoteFileURL, const QString &destinationFilePath,
-        qint64 maxBytes = DownloadTask::kDefaultMaxBytes);
+        qint64 maxBytes = DownloadTask::kDefaultMaxBytes,
+        const QHash<QByteArray, QByteArray> &headers = {});
     // Stops this client's download: the partial file is discarded and downloadDidFinish never
     // comes; clientDidFinish still does (at once, or once a route lookup in progress ends).
     // Nothing for a request or a finished download.
@@ -83,8 +86,8 @@ private:
     void requestPost(const QString &path, const QJsonObject &params, int timeoutMs);
     void requestPut(const QString &path, const QJsonObject &params, int timeoutMs);
     void requestDelete(const QString &path, const QJsonObject &params, int timeoutMs);
-    void requestDownload(
-        const QString &remoteFileURL, const QString &destinationFilePath, qint64 maxBytes);
+    void requestDownload(const QString &remoteFileURL, const QString &destinationFilePath,
+        qint64 maxBytes, const QHash<QByteArray, QByteArray> &headers);
     void getNewChecker();
     // The common headers, then Content-Type (Post), then extraHeaders, as raw bytes.
     QHash<QByteArray, QByteArray> buildHeaders(bool jsonBody) const;

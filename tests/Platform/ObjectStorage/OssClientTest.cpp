@@ -180,7 +180,8 @@ TEST_F(OssClientTest, SignedPutStoresTheFileAndGetGivesTheSameBytes)
     ASSERT_TRUE(outcome.isSuccess()) << outcome.error().Code() << " " << outcome.error().Message();
 
     QByteArray stored;
-    EXPECT_EQ(call(objectUrl(sts, key), "GET", {}, false, &stored).first, 200);
+    // Read back with the run's token: the storage serves it to no unsigned reader.
+    EXPECT_EQ(call(objectUrl(sts, key), "GET", {}, true, &stored).first, 200);
     EXPECT_TRUE(stored == content) << "stored " << stored.size() << " bytes";
 
     // The credential travels in headers only, never in the URL.

@@ -124,6 +124,9 @@ TEST(StandinMainTest, BadCommandLinesExitWithCodeTwo)
         {QStringLiteral("--idle-timeout-ms"), QStringLiteral("0")},
         {QStringLiteral("--idle-timeout-ms"), QStringLiteral("soon")},
         {QStringLiteral("--record-limit-bytes"), QStringLiteral("-1")},
+        {QStringLiteral("--max-connections"), QStringLiteral("0")},
+        {QStringLiteral("--max-connections"), QStringLiteral("many")},
+        {QStringLiteral("--storage-limit-bytes"), QStringLiteral("0")},
     };
     for (const QStringList &arguments : lines) {
         SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());

@@ -37,11 +37,15 @@ bool StandinCore::start(const StandinOptions &options, QString *error)
     m_idleTimeoutMs = options.idleTimeoutMs;
     m_recorder.setLimitBytes(options.recordLimitBytes);
     m_control.generateToken();
+    StandinOptions moduleOptions = options;
+    moduleOptions.controlToken = m_control.token();
     m_modules = ModuleRegistry::createAll();
     for (const auto &module : m_modules) {
-        module->configure(options);
+        module->configure(moduleOptions);
         module->registerRoutes(m_routes);
     }
+    m_httpListener.setConnectionLimit(options.maxConnections, options.idleTimeoutMs);
+    m_httpsListener.setConnectionLimit(options.maxConnections, options.idleTimeoutMs);
 
     if (options.tlsEnabled && !startTls(options, error))
         return false;

@@ -1,16 +1,26 @@
 // Object storage for the temporary credentials of StsModule, in memory, path style:
-//   PUT /qov-standin/<key>  signed with a credential (headers below); 200, or 403
+//   PUT /qov-standin/<key>  signed with a credential (headers below); 200 {"key"}, or 403
 //                           {"code", "message", "requestId"} when the credential is unknown,
 //                           revoked, expired or paired with another token, the date is more
-//                           than 15 minutes off, the signature or the body digest is wrong
-//   GET /qov-standin/<key>  the stored bytes, or 404 {"code": "NoSuchKey", ...}
-// Signed PUT: "x-qov-date" (ISO 8601, UTC), "x-qov-security-token", "x-qov-content-sha256"
-// (hex) and "Authorization: QOV-HMAC-SHA256 Credential=<key id>,Signature=<hex>", the
-// HMAC-SHA256 with the secret over "PUT\n/<bucket>/<key>\n<sha256>\n<date>\n<token>".
+//                           than 15 minutes off, the signature or the body digest is wrong;
+//                           503 (same shape) when the object would take the stored bytes past
+//                           --storage-limit-bytes
+//   GET /qov-standin/<key>  the stored bytes, for a request signed like a PUT by a credential
+//                           of the account that stored the object, or carrying the run's
+//                           control token in X-Standin-Token; 403 as for a PUT otherwise (and
+//                           for another account's credential), then 404 {"code": "NoSuchKey"}
+// Signed requests carry "x-qov-date" (ISO 8601, UTC), "x-qov-security-token",
+// "x-qov-content-sha256" (hex of the body's SHA-256; for a GET, of the empty body) and
+// "Authorization: QOV-HMAC-SHA256 Credential=<key id>,Signature=<hex>", the HMAC-SHA256 with
+// the secret over "<method>\n/<bucket>/<key>\n<sha256>\n<date>\n<token>" (method "PUT",
+// "GET" or "HEAD"; the path as percent-decoded).
+// Objects under PublicFolders are read by anyone: the studio shows profile pictures and reads
+// its voice-mix library back by their plain addresses.
 // Bodies stop at the core's 64 MiB. Checked with code of its own, not the program's.
 // Control routes (the run's token in X-Standin-Token):
 //   POST /__standin/storage/revoke  {"accessKey": "..."} revokes one credential (404 when
 //                                   unknown), {} every one: 200 {"revoked": n}
+#include "core/ControlApi.h"
 #include "core/ModuleRegistry.h"
 #include "modules/StsCredentials.h"
 
@@ -24,6 +34,9 @@
 #include <QRandomGenerator>
 
 #include <openssl/sha.h>
+
+#include <optional>
+#include <variant>
 
 namespace {
 
@@ -88,9 +101,27 @@ std::optional<Authorization> parseAuthorization(const QByteArray &value)
     return authorization;
 }
 
+// Folders whose objects anyone may read.
+const char *const PublicFolders[] = {"app/user/avatar/", "app/user/singer/file/"};
+
+bool isPublic(const QString &key)
+{
+    for (const char *folder : PublicFolders) {
+        if (key.startsWith(QLatin1String(folder)))
+            return true;
+    }
+    return false;
+}
+
 class StorageModule : public standin::RouteModule
 {
 public:
+    void configure(const standin::StandinOptions &options) override
+    {
+        m_limitBytes = options.storageLimitBytes;
+        m_controlToken = options.controlToken;
+    }
+
     void registerRoutes(standin::RouteTable &routes) override
     {
         const QString pattern = objectPrefix() + QLatin1Char('*');
@@ -102,12 +133,16 @@ public:
     }
 
 private:
-    standin::HttpReply put(const standin::HttpRequest &request)
+    struct StoredObject
     {
-        const QString key = request.path.mid(objectPrefix().size());
-        if (key.isEmpty())
-            return storageError(400, "InvalidObjectName", QStringLiteral("empty object key"));
+        QByteArray bytes;
+        qint64 ownerUid = 0;
+    };
 
+    // The credential that signed the request, or the 403 to answer.
+    static std::variant<standin::StsCredentials::Credential, standin::HttpReply> verify(
+        const standin::HttpRequest &request)
+    {
         const auto authorization = parseAuthorization(request.header("Authorization"));
         if (!authorization)
             return storageError(
@@ -132,8 +167,8 @@ private:
                 403, "RequestTimeTooSkewed", QStringLiteral("date missing or too far off"));
 
         const QByteArray claimedDigest = request.header("x-qov-content-sha256");
-        const QByteArray stringToSign = "PUT\n" + request.path.toUtf8() + '\n' + claimedDigest
-            + '\n' + dateText + '\n' + token;
+        const QByteArray stringToSign = request.method + '\n' + request.path.toUtf8() + '\n'
+            + claimedDigest + '\n' + dateText + '\n' + token;
         const QByteArray expected = QMessageAuthenticationCode::hash(
             stringToSign, credential->secret, QCryptographicHash::Sha256)
                                         .toHex();
@@ -144,21 +179,53 @@ private:
         const QByteArray actualDigest = sha256Hex(request.body);
         if (!sameBytes(claimedDigest.toLower(), actualDigest))
             return storageError(403, "BadDigest", QStringLiteral("body does not match its digest"));
+        return *credential;
+    }
 
-        m_objects.insert(key, request.body);
+    standin::HttpReply put(const standin::HttpRequest &request)
+    {
+        const QString key = request.path.mid(objectPrefix().size());
+        if (key.isEmpty())
+            return storageError(400, "InvalidObjectName", QStringLiteral("empty object key"));
+        const auto verified = verify(request);
+        if (const auto *refusal = std::get_if<standin::HttpReply>(&verified))
+            return *refusal;
+        const auto &credential = std::get<standin::StsCredentials::Credential>(verified);
+
+        const auto existing = m_objects.constFind(key);
+        const qint64 replaced = existing == m_objects.constEnd() ? 0 : existing->bytes.size();
+        if (m_storedBytes - replaced + request.body.size() > m_limitBytes)
+            return storageError(503, "ServiceUnavailable",
+                QStringLiteral("the stand-in keeps at most %1 bytes of objects").arg(m_limitBytes));
+
+        m_storedBytes += request.body.size() - replaced;
+        m_objects.insert(key, StoredObject {request.body, credential.uid});
         return standin::HttpReply::json(
             200, QJsonDocument(QJsonObject {{QStringLiteral("key"), key}}));
     }
 
     standin::HttpReply get(const standin::HttpRequest &request) const
     {
-        const auto it = m_objects.constFind(request.path.mid(objectPrefix().size()));
+        const QString key = request.path.mid(objectPrefix().size());
+        const bool control = !m_controlToken.isEmpty()
+            && sameBytes(request.header(standin::ControlApi::TokenHeader), m_controlToken);
+        std::optional<qint64> readerUid; // none: anyone may read
+        if (!control && !isPublic(key)) {
+            const auto verified = verify(request);
+            if (const auto *refusal = std::get_if<standin::HttpReply>(&verified))
+                return *refusal;
+            readerUid = std::get<standin::StsCredentials::Credential>(verified).uid;
+        }
+        const auto it = m_objects.constFind(key);
         if (it == m_objects.constEnd())
             return storageError(404, "NoSuchKey", QStringLiteral("no such object"));
+        if (readerUid && *readerUid != it->ownerUid)
+            return storageError(
+                403, "AccessDenied", QStringLiteral("the object belongs to another account"));
         standin::HttpReply reply;
         reply.status = 200;
         reply.headers.append(standin::HttpHeader("Content-Type", "application/octet-stream"));
-        reply.body = *it;
+        reply.body = it->bytes;
         return reply;
     }
 
@@ -193,7 +260,10 @@ private:
         return standin::HttpReply::json(status, QJsonDocument(QJsonObject {{name, value}}));
     }
 
-    QHash<QString, QByteArray> m_objects;
+    QHash<QString, StoredObject> m_objects;
+    qint64 m_storedBytes = 0;
+    qint64 m_limitBytes = standin::StandinOptions::DefaultStorageLimitBytes;
+    QByteArray m_controlToken; // empty: no reader passes on it
 };
 
 } // namespace

@@ -2,8 +2,10 @@
 // parts: Base64 of zstd of a sequence document; fields pipeline_business, compress_type,
 // qov_token, flag). Pipeline "2" renders each document to a WAV and a parameter file and
 // answers {"code": 200, "data": [{"file", "pst", "audio"}]}; pipeline "1" makes the parameter
-// files only ({"file", "pst"} per part). "GET /ai/files/<id>" serves what was made; the newest
-// MaxFiles are kept. Failures answer {"code": <status>, "error": "..."} with that HTTP status.
+// files only ({"file", "pst"} per part). "GET /ai/files/<id>" serves what was made to a
+// request whose "token" header is the qov_token it was made for (403 otherwise); ids are 128
+// random bits. The newest MaxFiles are kept. Failures answer {"code": <status>, "error":
+// "..."} with that HTTP status.
 #include "core/ModuleRegistry.h"
 #include "modules/SynthesisRenderer.h"
 #include "modules/SynthesisRequest.h"
@@ -16,6 +18,9 @@
 #include <QRandomGenerator>
 #include <QUrl>
 
+#include <openssl/crypto.h>
+
+#include <iterator>
 #include <optional>
 
 namespace {
@@ -57,10 +62,6 @@ public:
     static constexpr int MaxFiles = 256;
     // A bound on memory too: a render may be ten megabytes.
     static constexpr qint64 MaxStoredBytes = 256LL * 1024 * 1024;
-
-    SynthesisModule()
-        : m_runId(QString::number(QRandomGenerator::system()->generate(), 16))
-    { }
 
     void registerRoutes(standin::RouteTable &routes) override
     {
@@ -104,10 +105,12 @@ private:
             QJsonObject entry {{QStringLiteral("pst"), document.startSec()}};
             const QByteArray parameters = standin::SynthesisRenderer::encodeParameterFile(
                 standin::SynthesisRenderer::parameterFile(document));
-            entry.insert(QStringLiteral("file"), fileUrl(*base, store(parameters, ".param")));
+            entry.insert(
+                QStringLiteral("file"), fileUrl(*base, store(parameters, ".param", form.token)));
             if (withAudio) {
                 const QByteArray wave = standin::SynthesisRenderer::renderWave(document);
-                entry.insert(QStringLiteral("audio"), fileUrl(*base, store(wave, ".wav")));
+                entry.insert(
+                    QStringLiteral("audio"), fileUrl(*base, store(wave, ".wav", form.token)));
             }
             data.append(entry);
         }
@@ -122,23 +125,38 @@ private:
         const auto found = m_files.constFind(id);
         if (found == m_files.constEnd())
             return failure(404, QStringLiteral("no such file"));
+        if (!sameToken(request.header("token"), found->token))
+            return failure(403, QStringLiteral("the file belongs to another token"));
         standin::HttpReply reply;
         reply.headers.append(standin::HttpHeader("Content-Type",
             id.endsWith(QLatin1String(".wav")) ? "audio/wav" : "application/octet-stream"));
-        reply.body = *found;
+        reply.body = found->content;
         return reply;
     }
 
-    QString store(const QByteArray &content, const char *suffix)
+    QString store(const QByteArray &content, const char *suffix, const QByteArray &token)
     {
+        quint64 bits[2];
+        QRandomGenerator::system()->generate(std::begin(bits), std::end(bits));
         const QString id
-            = QStringLiteral("%1-%2%3").arg(m_runId).arg(m_next++).arg(QLatin1String(suffix));
-        m_files.insert(id, content);
+            = QString::fromLatin1(
+                  QByteArray(reinterpret_cast<const char *>(bits), sizeof bits).toHex())
+            + QLatin1String(suffix);
+        m_files.insert(id, StoredFile {content, token});
         m_order.enqueue(id);
         m_storedBytes += content.size();
         while (m_order.size() > MaxFiles || (m_storedBytes > MaxStoredBytes && m_order.size() > 1))
-            m_storedBytes -= m_files.take(m_order.dequeue()).size();
+            m_storedBytes -= m_files.take(m_order.dequeue()).content.size();
         return id;
+    }
+
+    // Constant time in the value, so that the token cannot be timed out of the server.
+    static bool sameToken(const QByteArray &given, const QByteArray &owner)
+    {
+        return !owner.isEmpty() && given.size() == owner.size()
+            && CRYPTO_memcmp(
+                   given.constData(), owner.constData(), static_cast<size_t>(owner.size()))
+            == 0;
     }
 
     static QString fileUrl(QUrl base, const QString &id)
@@ -147,9 +165,13 @@ private:
         return base.toString(QUrl::FullyEncoded);
     }
 
-    const QString m_runId;
-    quint64 m_next = 1;
-    QHash<QString, QByteArray> m_files;
+    struct StoredFile
+    {
+        QByteArray content;
+        QByteArray token; // the qov_token of the request that made it
+    };
+
+    QHash<QString, StoredFile> m_files;
     QQueue<QString> m_order; // oldest first
     qint64 m_storedBytes = 0;
 };

@@ -99,6 +99,8 @@ QByteArray OssFixture::fetch(const QString &url)
     QNetworkAccessManager network;
     QNetworkRequest request {QUrl(url)};
     request.setSslConfiguration(m_server.sslConfiguration());
+    // The run's token reads any stored object; unsigned readers get only the public folders.
+    request.setRawHeader(StandinServer::controlTokenHeader(), m_server.controlToken());
     QNetworkReply *reply = network.get(request);
     qovtest::waitUntil([reply] { return reply->isFinished(); }, 15000);
     const QByteArray body

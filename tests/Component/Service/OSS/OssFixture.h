@@ -29,7 +29,8 @@ protected:
 
     // A control request of the stand-in; its HTTP status.
     int postControl(const QString &path, const QByteArray &json);
-    // The stored object's bytes as the storage serves them at url; empty on failure.
+    // The stored object's bytes as the storage serves them at url to the run's control token;
+    // empty on failure.
     QByteArray fetch(const QString &url);
 
     TempHome m_home;

@@ -20,6 +20,8 @@
 
 namespace {
 
+const QByteArray kAiToken = "ai-token";
+
 constexpr int Rate = 44100;
 
 QJsonObject sungNote(double startSec, double endSec, int key)
@@ -100,11 +102,14 @@ double peakDbfs(const std::vector<double> &samples)
 class RealAudioTest : public SynthesisStandinSuite
 {
 protected:
+    // A result, as the server hands it to its requester.
     QByteArray download(const QString &url)
     {
         QNetworkAccessManager network;
         network.setProxy(QNetworkProxy::NoProxy);
-        std::unique_ptr<QNetworkReply> reply(network.get(QNetworkRequest(QUrl(url))));
+        QNetworkRequest request {QUrl(url)};
+        request.setRawHeader("token", kAiToken);
+        std::unique_ptr<QNetworkReply> reply(network.get(request));
         EXPECT_TRUE(qovtest::waitUntil([&] { return reply->isFinished(); }, 10000))
             << url.toStdString();
         EXPECT_EQ(reply->error(), QNetworkReply::NoError) << url.toStdString();
@@ -120,7 +125,7 @@ TEST_F(RealAudioTest, TwoNotesSoundAtTheirPitchesAndComeBackAsParameters)
 
     auto *client = new SynthesisNetworkClient;
     client->url = server().httpUrl(QStringLiteral("/ai/svs/synthesize")).toString();
-    client->token = QStringLiteral("ai-token");
+    client->token = QString::fromLatin1(kAiToken);
     client->pipelineBusiness = 0;
     client->setShouldShowToast(false);
     QJsonObject replyObject;

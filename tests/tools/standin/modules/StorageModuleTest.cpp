@@ -22,10 +22,10 @@ protected:
             {"Content-Type", "application/json"}};
     }
 
-    QByteArray signIn()
+    QByteArray signIn(int uid = 5)
     {
-        const FetchResult r
-            = fetch(m_server.httpUrl("/__standin/api/accounts"), "POST", R"({"uid":5})", control());
+        const FetchResult r = fetch(m_server.httpUrl("/__standin/api/accounts"), "POST",
+            QJsonDocument(QJsonObject {{"uid", uid}}).toJson(QJsonDocument::Compact), control());
         EXPECT_EQ(r.status, 201);
         return json(r).value("token").toString().toUtf8();
     }
@@ -46,22 +46,49 @@ protected:
         QByteArray date = QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toLatin1();
         QByteArray body = "object bytes";
         QByteArray digestOf = "object bytes";
+        QByteArray signedVerb; // empty: the verb sent
     };
 
-    // A PUT signed by hand, as the storage server's protocol reads.
-    FetchResult put(const QString &path, const Put &p)
+    // A credential of the account, ready to sign with.
+    Put credentialOf(const QJsonObject &sts) const
+    {
+        Put p;
+        p.accessKey = sts.value("access_key").toString().toUtf8();
+        p.secret = sts.value("access_Secret").toString().toUtf8();
+        p.token = sts.value("security_token").toString().toUtf8();
+        return p;
+    }
+
+    // A request signed by hand, as the storage server's protocol reads.
+    FetchResult send(const QByteArray &verb, const QString &path, const Put &p)
     {
         const QByteArray digest
             = QCryptographicHash::hash(p.digestOf, QCryptographicHash::Sha256).toHex();
-        const QByteArray signature = QMessageAuthenticationCode::hash(
-            "PUT\n" + path.toUtf8() + '\n' + digest + '\n' + p.date + '\n' + p.token, p.secret,
-            QCryptographicHash::Sha256)
-                                         .toHex();
-        return fetch(m_server.httpUrl(path), "PUT", p.body,
+        const QByteArray signature
+            = QMessageAuthenticationCode::hash((p.signedVerb.isEmpty() ? verb : p.signedVerb) + '\n'
+                    + path.toUtf8() + '\n' + digest + '\n' + p.date + '\n' + p.token,
+                p.secret, QCryptographicHash::Sha256)
+                  .toHex();
+        return fetch(m_server.httpUrl(path), verb, p.body,
             {{"x-qov-date", p.date}, {"x-qov-security-token", p.token},
                 {"x-qov-content-sha256", digest},
                 {"Authorization",
                     "QOV-HMAC-SHA256 Credential=" + p.accessKey + ",Signature=" + signature}});
+    }
+
+    FetchResult put(const QString &path, const Put &p) { return send("PUT", path, p); }
+
+    FetchResult signedGet(const QString &path, Put p)
+    {
+        p.body.clear();
+        p.digestOf.clear();
+        return send("GET", path, p);
+    }
+
+    FetchResult controlGet(const QString &path)
+    {
+        return fetch(m_server.httpUrl(path), "GET", {},
+            {{StandinServer::controlTokenHeader(), m_server.controlToken()}});
     }
 };
 
@@ -90,10 +117,7 @@ TEST_F(StorageModuleTest, StsNeedsALoginTokenAndHandsOutACredential)
 TEST_F(StorageModuleTest, PutChecksCredentialDateSignatureAndDigest)
 {
     const QJsonObject credential = sts(signIn());
-    Put good;
-    good.accessKey = credential.value("access_key").toString().toUtf8();
-    good.secret = credential.value("access_Secret").toString().toUtf8();
-    good.token = credential.value("security_token").toString().toUtf8();
+    const Put good = credentialOf(credential);
     const QString prefix = "/" + credential.value("bucket").toString() + "/";
 
     const auto with = [&](const std::function<void(Put &)> &change) {
@@ -124,12 +148,16 @@ TEST_F(StorageModuleTest, PutChecksCredentialDateSignatureAndDigest)
         EXPECT_EQ(json(r).value("code").toString(), c.code);
         EXPECT_FALSE(json(r).value("requestId").toString().isEmpty());
     }
-    EXPECT_EQ(fetch(m_server.httpUrl(prefix + "a/refused.bin")).status, 404);
+    EXPECT_EQ(signedGet(prefix + "a/refused.bin", good).status, 404);
 
     // The exact key, capitals included, and a later PUT replaces the object.
     ASSERT_EQ(put(prefix + "a/Mix.ZIP", good).status, 200);
-    EXPECT_EQ(fetch(m_server.httpUrl(prefix + "a/Mix.ZIP")).body, "object bytes");
-    EXPECT_EQ(fetch(m_server.httpUrl(prefix + "a/mix.zip")).status, 404);
+    EXPECT_EQ(signedGet(prefix + "a/Mix.ZIP", good).body, "object bytes");
+    EXPECT_EQ(signedGet(prefix + "a/mix.zip", good).status, 404);
+    Put other = good;
+    other.body = other.digestOf = "other bytes";
+    ASSERT_EQ(put(prefix + "a/Mix.ZIP", other).status, 200);
+    EXPECT_EQ(signedGet(prefix + "a/Mix.ZIP", good).body, "other bytes");
 
     // Revoking: an unknown key is an error; afterwards the credential is refused.
     EXPECT_EQ(fetch(m_server.httpUrl("/__standin/storage/revoke"), "POST",
@@ -140,11 +168,69 @@ TEST_F(StorageModuleTest, PutChecksCredentialDateSignatureAndDigest)
         = fetch(m_server.httpUrl("/__standin/storage/revoke"), "POST", "{}", control());
     EXPECT_EQ(json(revoked).value("revoked").toInt(), 1);
     EXPECT_EQ(json(put(prefix + "a/Mix.ZIP", good)).value("code").toString(), "InvalidAccessKeyId");
+    EXPECT_EQ(
+        json(signedGet(prefix + "a/Mix.ZIP", good)).value("code").toString(), "InvalidAccessKeyId");
+    EXPECT_EQ(controlGet(prefix + "a/Mix.ZIP").body, "other bytes");
+}
+
+TEST_F(StorageModuleTest, GetNeedsASignatureOfTheStoringAccountOrTheControlToken)
+{
+    const QJsonObject credential = sts(signIn());
+    const Put owner = credentialOf(credential);
+    const QString prefix = "/" + credential.value("bucket").toString() + "/";
+    const QString key = prefix + "app/user/feedback/report.zip";
+    ASSERT_EQ(put(key, owner).status, 200);
+
+    // A fresh credential of the same account reads it: a credential is renewed hourly.
+    const Put renewed = credentialOf(sts(signIn()));
+    EXPECT_EQ(signedGet(key, renewed).body, "object bytes");
+    EXPECT_EQ(signedGet(key, owner).body, "object bytes");
+    EXPECT_EQ(controlGet(key).body, "object bytes");
+
+    Put wrongSecret = owner;
+    wrongSecret.secret = "0";
+    Put putSignature = owner; // the right key signing another request
+    putSignature.signedVerb = "PUT";
+    const struct
+    {
+        const char *name;
+        FetchResult reply;
+        const char *code;
+    } refusals[] = {
+        {"unsigned", fetch(m_server.httpUrl(key)), "AccessDenied"},
+        {"another control token",
+            fetch(m_server.httpUrl(key), "GET", {}, {{"X-Standin-Token", "00"}}), "AccessDenied"},
+        {"wrong secret", signedGet(key, wrongSecret), "SignatureDoesNotMatch"},
+        {"signature of a PUT", signedGet(key, putSignature), "SignatureDoesNotMatch"},
+        {"another account", signedGet(key, credentialOf(sts(signIn(6)))), "AccessDenied"},
+        // A key that does not exist tells nothing without a signature either.
+        {"unsigned, no such key", fetch(m_server.httpUrl(prefix + "none")), "AccessDenied"},
+    };
+    for (const auto &r : refusals) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(r.reply.status, 403);
+        EXPECT_EQ(json(r.reply).value("code").toString(), r.code);
+        EXPECT_FALSE(json(r.reply).value("requestId").toString().isEmpty());
+        EXPECT_FALSE(r.reply.body.contains("object bytes"));
+    }
+    EXPECT_EQ(json(signedGet(prefix + "none", owner)).value("code").toString(), "NoSuchKey");
+
+    // What the studio reads back by plain address: profile pictures, the voice-mix library.
+    for (const char *folder : {"app/user/avatar/", "app/user/singer/file/"}) {
+        SCOPED_TRACE(folder);
+        const QString path = prefix + QLatin1String(folder) + "7_ab";
+        ASSERT_EQ(put(path, owner).status, 200);
+        EXPECT_EQ(fetch(m_server.httpUrl(path)).body, "object bytes");
+    }
 }
 
 TEST_F(StorageModuleTest, LifetimeFromControlMakesExpiredCredentials)
 {
     const QByteArray login = signIn();
+    // Stored while the account's credentials still live.
+    const QJsonObject live = sts(login);
+    const QString kept = "/" + live.value("bucket").toString() + "/kept";
+    ASSERT_EQ(put(kept, credentialOf(live)).status, 200);
     const struct
     {
         const char *body;
@@ -167,12 +253,45 @@ TEST_F(StorageModuleTest, LifetimeFromControlMakesExpiredCredentials)
         = QDateTime::fromString(credential.value("expiration").toString(), Qt::ISODate);
     expiration.setTimeSpec(Qt::UTC);
     EXPECT_LT(expiration, QDateTime::currentDateTimeUtc());
-    Put p;
-    p.accessKey = credential.value("access_key").toString().toUtf8();
-    p.secret = credential.value("access_Secret").toString().toUtf8();
-    p.token = credential.value("security_token").toString().toUtf8();
+    const Put p = credentialOf(credential);
     EXPECT_EQ(json(put("/" + credential.value("bucket").toString() + "/x", p)).value("code"),
         "SecurityTokenExpired");
+    EXPECT_EQ(json(signedGet(kept, p)).value("code"), "SecurityTokenExpired");
+}
+
+// A small storage limit, so that filling it is quick.
+class StorageLimitTest : public StorageModuleTest
+{
+protected:
+    void SetUp() override
+    {
+        m_server.setExtraArguments(
+            {QStringLiteral("--storage-limit-bytes"), QStringLiteral("100")});
+        StorageModuleTest::SetUp();
+    }
+};
+
+TEST_F(StorageLimitTest, PutPastTheStoredBytesLimitIs503AndReplacingCountsOnlyTheDifference)
+{
+    const QJsonObject credential = sts(signIn());
+    const QString prefix = "/" + credential.value("bucket").toString() + "/";
+    const auto sized = [&](int bytes) {
+        Put p = credentialOf(credential);
+        p.body = p.digestOf = QByteArray(bytes, 'x');
+        return p;
+    };
+    ASSERT_EQ(put(prefix + "a", sized(60)).status, 200);
+    const FetchResult full = put(prefix + "b", sized(41));
+    EXPECT_EQ(full.status, 503);
+    EXPECT_EQ(json(full).value("code").toString(), "ServiceUnavailable");
+    EXPECT_FALSE(json(full).value("requestId").toString().isEmpty());
+    EXPECT_EQ(signedGet(prefix + "b", sized(0)).status, 404) << "nothing of it stored";
+
+    EXPECT_EQ(put(prefix + "b", sized(40)).status, 200); // exactly at the limit
+    EXPECT_EQ(put(prefix + "a", sized(61)).status, 503);
+    EXPECT_EQ(put(prefix + "a", sized(10)).status, 200); // replacing frees the old bytes
+    EXPECT_EQ(put(prefix + "c", sized(50)).status, 200);
+    EXPECT_EQ(controlGet(prefix + "a").body, QByteArray(10, 'x'));
 }
 
 } // namespace

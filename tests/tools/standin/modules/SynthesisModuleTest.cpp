@@ -1,6 +1,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
+#include <QSet>
 
 #include <zstd.h>
 
@@ -153,7 +155,14 @@ protected:
         return reply.value("data").toArray();
     }
 
-    FetchResult download(const QString &url) { return fetch(QUrl(url)); }
+    // A result as its requester fetches it: with the request's qov_token as "token".
+    FetchResult download(const QString &url, const QByteArray &token = "ai-token")
+    {
+        QList<QPair<QByteArray, QByteArray>> headers;
+        if (!token.isEmpty())
+            headers.append({"token", token});
+        return fetch(QUrl(url), "GET", {}, headers);
+    }
 
     QJsonObject parameters(const QJsonValue &entry)
     {
@@ -314,6 +323,51 @@ TEST_F(SynthesisModuleTest, ResultUrlsNameTheHostOnThePortTheRequestCameIn)
         SCOPED_TRACE(host.toStdString());
         EXPECT_EQ(post(body, FormType, host).status, 400);
     }
+}
+
+TEST_F(SynthesisModuleTest, ResultsGoOnlyToTheTokenTheyWereMadeForUnderRandomNames)
+{
+    const QByteArray file = payload(document({note("general", 0, 0.5)}));
+    const QJsonArray mine = data(post(form({file}, fields("2", "tok-a"))));
+    const QJsonArray theirs = data(post(form({file}, fields("2", "tok-b"))));
+    ASSERT_EQ(mine.size(), 1);
+    ASSERT_EQ(theirs.size(), 1);
+    const QString audio = mine[0]["audio"].toString();
+    for (const QString &url : {mine[0]["file"].toString(), audio}) {
+        SCOPED_TRACE(url.toStdString());
+        const struct
+        {
+            const char *name;
+            QByteArray token;
+            int status;
+        } cases[] = {
+            {"no token", {}, 403},
+            {"another request's token", "tok-b", 403},
+            {"a prefix of the token", "tok-", 403},
+            {"the request's token", "tok-a", 200},
+        };
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.name);
+            const FetchResult r = download(url, c.token);
+            EXPECT_EQ(r.status, c.status);
+            if (c.status != 200) {
+                EXPECT_EQ(QJsonDocument::fromJson(r.body).object().value("code").toInt(), 403);
+            }
+        }
+    }
+    EXPECT_EQ(download(theirs[0]["audio"].toString(), "tok-b").status, 200);
+
+    // 128 random bits in hex before the kind's suffix: nothing to count on or guess.
+    const QRegularExpression name(QStringLiteral("/ai/files/([0-9a-f]{32})\\.(wav|param)$"));
+    QSet<QString> ids;
+    for (const QJsonArray &reply : {mine, theirs}) {
+        for (const char *kind : {"file", "audio"}) {
+            const QRegularExpressionMatch match = name.match(reply[0][kind].toString());
+            ASSERT_TRUE(match.hasMatch()) << reply[0][kind].toString().toStdString();
+            ids.insert(match.captured(1));
+        }
+    }
+    EXPECT_EQ(ids.size(), 4);
 }
 
 TEST_F(SynthesisModuleTest, CraftedBodiesGet400AndTheServerLivesOn)

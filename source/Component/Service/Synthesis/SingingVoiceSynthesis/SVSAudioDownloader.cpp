@@ -29,7 +29,7 @@ SVSAudioDownloader::~SVSAudioDownloader()
     deleteAllAudioFile();
 }
 
-void SVSAudioDownloader::startAudioDownload(const QString &url)
+void SVSAudioDownloader::startAudioDownload(const QString &url, const QByteArray &token)
 {
     if (url.isEmpty()) {
         // The caller waits for one signal per download; silence would hang it.
@@ -45,7 +45,7 @@ void SVSAudioDownloader::startAudioDownload(const QString &url)
     FileManager::makeSureFolderExists(m_audioDir);
     QOV_LOG_INFO << "url:" << SVSRequestSupport::safeUrl(url) << "audioLoaclFilePath:" << path;
 
-    SVSResultFetch::startInto(this, m_fetches, url, path, kMaxAudioFileBytes,
+    SVSResultFetch::startInto(this, m_fetches, url, path, token, kMaxAudioFileBytes,
         [this](SVSResultFetch *fetch, int code, const QString &message, qint64 costTimeMs) {
             onFetchDone(fetch, code, message, costTimeMs);
         });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -18,7 +19,8 @@ public:
     SVSAudioDownloader(const QString &folderName, QObject *parent);
     ~SVSAudioDownloader() override;
 
-    void startAudioDownload(const QString &url);
+    // token: the AI token of the request that made the result (SVSResultFetch).
+    void startAudioDownload(const QString &url, const QByteArray &token);
     // Stops every download in flight; no signal follows for them.
     void abort();
     void deleteAllAudioFile();

@@ -84,6 +84,7 @@ void SVSFetchParamsTask::sendRequest()
             onReply(object, reply);
         });
     m_client = client;
+    m_requestToken = client->token.toUtf8();
     client->PostMultiPart({}, body, SVSRequestSupport::kRequestTimeoutMs);
 }
 
@@ -136,7 +137,7 @@ void SVSFetchParamsTask::onReply(const QJsonObject &body, const SynthesisNetwork
                 [this, i](int code, const QString &, const QString &message) {
                     onPieceDownloadError(i, code, message);
                 });
-            downloader->startFileDownload(entries[i].file);
+            downloader->startFileDownload(entries[i].file, m_requestToken);
         }
         tryFinish();
         return;

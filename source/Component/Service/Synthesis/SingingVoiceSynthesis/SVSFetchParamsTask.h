@@ -58,6 +58,8 @@ private:
     QList<QByteArray> m_payloads;
     QString m_folderName;
     QPointer<SynthesisNetworkClient> m_client;
+    // The AI token of the latest request: its results are fetched with it.
+    QByteArray m_requestToken;
     int m_endedCount = 0;
     int m_retries = 0;
     bool m_replied = false;

@@ -23,7 +23,7 @@ SVSParamDownloader::~SVSParamDownloader()
     FileManager::deleteDir(m_folder);
 }
 
-void SVSParamDownloader::startFileDownload(const QString &url)
+void SVSParamDownloader::startFileDownload(const QString &url, const QByteArray &token)
 {
     QOV_LOG_DEBUG << "startFileDownload"
                   << "param fileUrl = " << SVSRequestSupport::safeUrl(url);
@@ -41,7 +41,8 @@ void SVSParamDownloader::startFileDownload(const QString &url)
         = PathHelper::appendComponent(m_folder, SVSResultFolder::fileName(url, false));
     QOV_LOG_INFO << "url:" << SVSRequestSupport::safeUrl(url) << "tempFilePath:" << path;
 
-    SVSResultFetch::startInto(this, m_fetches, url, path, SVSRequestSupport::kMaxParamFileBytes,
+    SVSResultFetch::startInto(this, m_fetches, url, path, token,
+        SVSRequestSupport::kMaxParamFileBytes,
         [this](SVSResultFetch *fetch, int code, const QString &message, qint64 costTimeMs) {
             onFetchDone(fetch, code, message, costTimeMs);
         });

@@ -19,7 +19,8 @@ public:
     explicit SVSParamDownloader(const QString &folderName, QObject *parent = nullptr);
     ~SVSParamDownloader() override;
 
-    void startFileDownload(const QString &url);
+    // token: the AI token of the request that made the result (SVSResultFetch).
+    void startFileDownload(const QString &url, const QByteArray &token);
     // Stops every download in flight; no signal follows for them.
     void abort();
 

@@ -79,6 +79,7 @@ void SVSSynthesisTask::sendRequest()
             onReply(object, reply);
         });
     m_client = client;
+    m_requestToken = client->token.toUtf8();
     client->PostMultiPart({}, body, SVSRequestSupport::kRequestTimeoutMs);
 }
 
@@ -140,7 +141,7 @@ void SVSSynthesisTask::downloadParam(const QString &url, double pstSec)
         [this](int code, const QString &, const QString &message) {
             onParamDownloadError(code, message);
         });
-    downloader->startFileDownload(url);
+    downloader->startFileDownload(url, m_requestToken);
 }
 
 void SVSSynthesisTask::downloadAudio(const QString &url)
@@ -153,7 +154,7 @@ void SVSSynthesisTask::downloadAudio(const QString &url)
         });
     connect(downloader, &SVSAudioDownloader::audioDownloadError, this,
         [this](int, const QString &, const QString &message) { onAudioDownloadError(message); });
-    downloader->startAudioDownload(url);
+    downloader->startAudioDownload(url, m_requestToken);
 }
 
 void SVSSynthesisTask::onParamDownloaded(const QByteArray &content, double pstSec)

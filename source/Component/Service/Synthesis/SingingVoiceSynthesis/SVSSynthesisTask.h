@@ -54,6 +54,8 @@ private:
     // This task's own download sub-folder name.
     QString m_folderName;
     QPointer<SynthesisNetworkClient> m_client;
+    // The AI token of the latest request: its results are fetched with it.
+    QByteArray m_requestToken;
     QPointer<SVSParamDownloader> m_paramDownloader;
     QPointer<SVSAudioDownloader> m_audioDownloader;
     QString m_audioPath;

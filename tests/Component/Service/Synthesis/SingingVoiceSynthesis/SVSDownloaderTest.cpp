@@ -20,6 +20,8 @@
 namespace {
 
 const QByteArray kBody = QByteArray("parameter file ").repeated(200);
+// The AI token of the request that made the results.
+const QByteArray kResultToken = "result-token-5f3a";
 
 // Files below a folder, hidden and temporary ones included, relative to it.
 QStringList filesBelow(const QString &folder)
@@ -131,7 +133,7 @@ TEST_F(SVSDownloaderTest, ParamDownloadsAreRetriedOnlyWhenWorthItAndVerified)
         auto downloader = std::make_unique<SVSParamDownloader>(QStringLiteral("task-1"));
         QSignalSpy finished(downloader.get(), &SVSParamDownloader::fileDownloadFinished);
         QSignalSpy failed(downloader.get(), &SVSParamDownloader::fileDownlaodError);
-        downloader->startFileDownload(target);
+        downloader->startFileDownload(target, kResultToken);
         ASSERT_TRUE(qovtest::waitUntil([&] { return finished.size() + failed.size() > 0; }, 15000));
         QTest::qWait(50); // a second signal would arrive now
         ASSERT_EQ(finished.size() + failed.size(), 1);
@@ -154,6 +156,9 @@ TEST_F(SVSDownloaderTest, ParamDownloadsAreRetriedOnlyWhenWorthItAndVerified)
             EXPECT_EQ(requestsTo(path), c.requests);
         else
             EXPECT_GE(requestsTo(path), 1);
+        // Every attempt, retries included, carries the token the result was made for.
+        for (const StandinRequest &request : server().requests())
+            EXPECT_EQ(request.header("token"), kResultToken);
         EXPECT_EQ(
             m_analytics->events("SynthParamDownloadEnd").size() - endsBefore, c.success ? 1 : 0);
         EXPECT_EQ(
@@ -172,7 +177,7 @@ TEST_F(SVSDownloaderTest, AFailedParamDownloadRecordsItsReasonWithoutTheQuery)
     LogCapture log;
     SVSParamDownloader downloader(QStringLiteral("task-2"));
     QSignalSpy failed(&downloader, &SVSParamDownloader::fileDownlaodError);
-    downloader.startFileDownload(target);
+    downloader.startFileDownload(target, kResultToken);
     ASSERT_TRUE(qovtest::waitForSignals(failed, 1, 15000));
     const QList<QJsonObject> events = m_analytics->events("SynthParamDownloadFail");
     ASSERT_EQ(events.size(), 1);
@@ -180,6 +185,7 @@ TEST_F(SVSDownloaderTest, AFailedParamDownloadRecordsItsReasonWithoutTheQuery)
         QStringLiteral("下载参数文件失败") + failed[0][2].toString());
     EXPECT_TRUE(events[0].value("fail_url").toString().endsWith("/files/p.bin"));
     EXPECT_FALSE(log.contains("s3cr3t"));
+    EXPECT_FALSE(log.contains(QString::fromLatin1(kResultToken)));
     EXPECT_FALSE(events[0].value("fail_url").toString().contains("s3cr3t"));
 }
 
@@ -196,7 +202,7 @@ TEST_F(SVSDownloaderTest, AudioLandsInItsOwnFolderUnderTheUrlHashAndFailuresName
                                .httpUrl(QStringLiteral("/files/..%2F..%2Fescape.wav"))
                                .toString(QUrl::FullyEncoded);
     const QString good = server().httpUrl(QStringLiteral("/files/a.wav?sig=1")).toString();
-    downloader.startAudioDownload(good);
+    downloader.startAudioDownload(good, kResultToken);
     ASSERT_TRUE(qovtest::waitForSignals(finished, 1, 15000));
     EXPECT_EQ(finished[0][1].toString(), good);
     const QString folder = audiosFolder() + QStringLiteral("/task-3");
@@ -206,8 +212,8 @@ TEST_F(SVSDownloaderTest, AudioLandsInItsOwnFolderUnderTheUrlHashAndFailuresName
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), kBody);
 
-    downloader.startAudioDownload(tricky);
-    downloader.startAudioDownload(QString());
+    downloader.startAudioDownload(tricky, kResultToken);
+    downloader.startAudioDownload(QString(), kResultToken);
     ASSERT_TRUE(qovtest::waitForSignals(failed, 2, 15000));
     QStringList failedUrls = {failed[0][1].toString(), failed[1][1].toString()};
     failedUrls.sort();
@@ -239,9 +245,12 @@ TEST_F(SVSDownloaderTest, AbortStopsDownloadsInFlightWithoutSignalOrFile)
     QSignalSpy paramFailed(&params, &SVSParamDownloader::fileDownlaodError);
     QSignalSpy audioFinished(&audio, &SVSAudioDownloader::audioDownloadFinished);
     QSignalSpy audioFailed(&audio, &SVSAudioDownloader::audioDownloadError);
-    params.startFileDownload(server().httpUrl(QStringLiteral("/files/slow.bin")).toString());
-    params.startFileDownload(server().httpUrl(QStringLiteral("/files/busy.bin")).toString());
-    audio.startAudioDownload(server().httpUrl(QStringLiteral("/files/slow.bin?a=1")).toString());
+    params.startFileDownload(
+        server().httpUrl(QStringLiteral("/files/slow.bin")).toString(), kResultToken);
+    params.startFileDownload(
+        server().httpUrl(QStringLiteral("/files/busy.bin")).toString(), kResultToken);
+    audio.startAudioDownload(
+        server().httpUrl(QStringLiteral("/files/slow.bin?a=1")).toString(), kResultToken);
 
     // Both transfers under way, some bytes written, the failed one waiting for its retry.
     ASSERT_TRUE(qovtest::waitUntil(
@@ -278,7 +287,7 @@ TEST_F(SVSDownloaderTest, EachDownloaderRemovesOnlyItsOwnFolder)
     auto empty = std::make_unique<SVSParamDownloader>(QString());
     for (SVSParamDownloader *downloader : {first.get(), second.get(), dotted.get(), empty.get()}) {
         QSignalSpy finished(downloader, &SVSParamDownloader::fileDownloadFinished);
-        downloader->startFileDownload(target);
+        downloader->startFileDownload(target, kResultToken);
         ASSERT_TRUE(qovtest::waitForSignals(finished, 1, 15000));
     }
     QFile file(stranger);

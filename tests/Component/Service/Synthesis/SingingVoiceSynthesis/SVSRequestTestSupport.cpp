@@ -150,7 +150,9 @@ TaskEnd SVSRequestSuite::run(Task<SVSError> *task, int timeoutMs)
 QByteArray SVSRequestSuite::fetch(const QString &url)
 {
     QNetworkAccessManager network;
-    QNetworkReply *reply = network.get(QNetworkRequest(QUrl(url)));
+    QNetworkRequest request {QUrl(url)};
+    request.setRawHeader("token", kToken.toUtf8()); // the stand-in's results go to their requester
+    QNetworkReply *reply = network.get(request);
     EXPECT_TRUE(qovtest::waitUntil([reply] { return reply->isFinished(); }));
     const QByteArray body = reply->readAll();
     delete reply;

@@ -28,6 +28,8 @@ class TestPermissionProvider : public IAIPermissionProvider
 {
 public:
     TestPermissionProvider();
+    // As a renewal would, without a request.
+    void setToken(const QString &token) { m_permission.token = token; }
     const AIPermission &aiPermission() const override { return m_permission; }
     SVSUpdatePermissionTask *createUpdateAIPermissionTask() override { return nullptr; }
 
@@ -76,7 +78,7 @@ protected:
     std::shared_ptr<TaskEnd> start(Task<SVSError> *task);
     // Starts the task and waits for its end.
     TaskEnd run(Task<SVSError> *task, int timeoutMs = 20000);
-    // GET of a stand-in URL; the body.
+    // GET of a stand-in URL with kToken as "token" (as a result's requester); the body.
     QByteArray fetch(const QString &url);
     // The recorded requests of the path.
     QList<StandinRequest> requestsFor(const QString &path);

@@ -148,6 +148,30 @@ TEST_F(SVSSynthesisTaskTest, ThePieceIsSentAndItsVerifiedResultsArrive)
     EXPECT_EQ(eventCount(QStringLiteral("SynthFail")), 0);
 }
 
+TEST_F(SVSSynthesisTaskTest, ResultsAreFetchedWithTheTokenTheRequestWasMadeWith)
+{
+    SVSPiece *piece = makePiece();
+    ASSERT_NE(piece, nullptr);
+    const auto end = start(new SVSSynthesisTask(&m_provider, piece));
+    // Renewed while the request runs: the stand-in hands the results only to the old token.
+    m_provider.setToken(QStringLiteral("tok-2"));
+    ASSERT_TRUE(qovtest::waitUntil([&] { return end->count == 1; }));
+    EXPECT_EQ(end->error.type(), SVSErrorType::None) << end->error.error().toStdString();
+    EXPECT_EQ(piece->dirtyType(), SVSDirty::Clean);
+
+    const QList<StandinRequest> requests = requestsFor(kSynthesisRoute);
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(formField(parseForm(requests.first().body), "qov_token"), kToken.toUtf8());
+    int downloads = 0;
+    for (const StandinRequest &request : server().requests()) {
+        if (!request.path.startsWith(QLatin1String("/ai/files/")))
+            continue;
+        ++downloads;
+        EXPECT_EQ(request.header("token"), kToken.toUtf8());
+    }
+    EXPECT_EQ(downloads, 2);
+}
+
 TEST_F(SVSSynthesisTaskTest, EveryKindOfAnswerEndsOnceWithItsErrorAndOneOutcomeEvent)
 {
     // Files the fault rows point at, made from a real rendering of the same notes.

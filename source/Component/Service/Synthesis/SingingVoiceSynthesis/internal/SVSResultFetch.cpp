@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QNetworkReply>
 
 #include "Base/Core/Log/QOVLog.h"
@@ -11,10 +12,12 @@
 #include "Component/Service/Synthesis/SingingVoiceSynthesis/internal/SVSRequestSupport.h"
 
 SVSResultFetch::SVSResultFetch(
-    const QString &url, const QString &filePath, qint64 maxBytes, QObject *parent)
+SVSResultFetch::SVSResultFetch(const QString &url, const QString &filePath,
+    const QByteArray &token, qint64 maxBytes, QObject *parent)
     : QObject(parent)
     , m_url(url)
     , m_filePath(filePath)
+    , m_token(token)
     , m_maxBytes(maxBytes)
 { }
 
@@ -24,9 +27,10 @@ SVSResultFetch::~SVSResultFetch()
 }
 
 void SVSResultFetch::startInto(QObject *owner, QList<SVSResultFetch *> &inFlight,
-    const QString &url, const QString &filePath, qint64 maxBytes, Done done)
+    const QString &url, const QString &filePath, const QByteArray &token, qint64 maxBytes,
+    Done done)
 {
-    auto *fetch = new SVSResultFetch(url, filePath, maxBytes, owner);
+    auto *fetch = new SVSResultFetch(url, filePath, token, maxBytes, owner);
     inFlight.append(fetch);
     connect(fetch, &SVSResultFetch::done, owner,
         [&inFlight, fetch, done = std::move(done)](
@@ -86,7 +90,10 @@ void SVSResultFetch::attempt()
     m_client = client;
     connect(client, &QOVNetworkClient::downloadDidFinish, this,
         [this](const QOVNetworkReply &reply) { onDownloadDidFinish(reply); });
-    client->Download(m_url, m_filePath, m_maxBytes);
+    QHash<QByteArray, QByteArray> headers;
+    if (!m_token.isEmpty())
+        headers.insert(QByteArrayLiteral("token"), m_token);
+    client->Download(m_url, m_filePath, m_maxBytes, headers);
 }
 
 void SVSResultFetch::onDownloadDidFinish(const QOVNetworkReply &reply)

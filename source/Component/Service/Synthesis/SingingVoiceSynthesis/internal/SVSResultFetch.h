@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -12,15 +13,18 @@ class QOVNetworkReply;
 
 // One download of a synthesis result file into a given path, on the retry schedule of
 // SVSRetry: a server error (5xx), a time-out or a reset is tried again, anything else
-// (4xx, a file error, an empty file) is final. Reports once through done, unless aborted.
-// GUI thread only.
+// (4xx, a file error, an empty file) is final. The AI token the result was requested with
+// goes along in the "token" header, as the server hands a result only to its requester.
+// Reports once through done, unless aborted. GUI thread only.
 class SVSResultFetch : public QObject
 {
     Q_OBJECT
 
 public:
-    // A file over maxBytes is a final failure.
-    SVSResultFetch(const QString &url, const QString &filePath, qint64 maxBytes, QObject *parent);
+    // token: the synthesis request's AI token; empty: no "token" header. A file over maxBytes
+    // is a final failure.
+    SVSResultFetch(const QString &url, const QString &filePath, const QByteArray &token,
+        qint64 maxBytes, QObject *parent);
     ~SVSResultFetch() override;
 
     void start();
@@ -38,7 +42,7 @@ public:
     // Starts a download owned by owner and listed in inFlight until it is done (taken off
     // the list before done runs).
     static void startInto(QObject *owner, QList<SVSResultFetch *> &inFlight, const QString &url,
-        const QString &filePath, qint64 maxBytes, Done done);
+        const QString &filePath, const QByteArray &token, qint64 maxBytes, Done done);
     // Aborts and disposes of every download listed.
     static void abortAll(QList<SVSResultFetch *> &inFlight);
 
@@ -52,6 +56,7 @@ private:
 
     QString m_url;
     QString m_filePath;
+    QByteArray m_token;
     qint64 m_maxBytes;
     QPointer<QOVNetworkClient> m_client;
     int m_retries = 0;
