@@ -300,7 +300,9 @@ void UpgradeChecker::onUpdateRightNow()
             onDownloadEnd(reply, packagePath, unpackFolder, forced, package);
         });
     m_downloadCancelled = false;
-    client->Download(resourceUrl, packagePath, kMaxPackageBytes);
+    // The signed size, itself at most 4 GiB: a longer body is not the package and stops
+    // while it is written.
+    client->Download(resourceUrl, packagePath, package->manifest.packageSizeBytes());
     QOV_LOG_INFO << "start download.";
     ScreenUtils::moveToMainScreenCenter(m_progressDialog);
     m_progressDialog->show();

@@ -11,7 +11,6 @@
 #include "Component/Service/Synthesis/SingingVoiceSynthesis/SVSRetry.h"
 #include "Component/Service/Synthesis/SingingVoiceSynthesis/internal/SVSRequestSupport.h"
 
-SVSResultFetch::SVSResultFetch(
 SVSResultFetch::SVSResultFetch(const QString &url, const QString &filePath,
     const QByteArray &token, qint64 maxBytes, QObject *parent)
     : QObject(parent)
