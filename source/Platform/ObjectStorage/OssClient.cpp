@@ -88,6 +88,7 @@ PutObjectOutcome OssClient::PutObject(const PutObjectRequest &request) const
     networkRequest.setRawHeader("Authorization",
         internal::RequestSigner::authorization(
             QByteArray::fromStdString(m_accessKeyId), signature));
+    NetworkPolicy::applyTransportRules(networkRequest);
 
     internal::StreamDevice device(stream, digest->size);
     if (!device.open(QIODevice::ReadOnly))

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QList>
+#include <QSslCertificate>
+#include <QSslConfiguration>
 #include <QString>
 #include <QUrl>
 
@@ -18,7 +21,21 @@ public:
     // Lets request follow redirects only to its own scheme, host and port: another host would
     // get the request's headers and a re-sent body.
     static void restrictRedirects(QNetworkRequest &request);
+
+    // "localhost" (any case) or a loopback address.
+    static bool isLoopbackHost(const QString &host);
+
+    // CAs trusted beside the system's, only when the name a certificate is checked against is
+    // a loopback one (the local stand-in server's); empty by default.
+    static void setLoopbackCaCertificates(const QList<QSslCertificate> &certificates);
+    static QList<QSslCertificate> loopbackCaCertificates();
+    // base, trusting the loopback CAs as well when verifyName (the name the peer's
+    // certificate must match) is loopback.
+    static QSslConfiguration tlsConfigurationFor(
+        const QString &verifyName, const QSslConfiguration &base);
+
     // The transport rules that depend on where request goes; call it once its url and
-    // headers are set.
+    // headers are set: the loopback CAs for a loopback verify name (the peer verify name when
+    // set, else the url's host).
     static void applyTransportRules(QNetworkRequest &request);
 };

@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <QNetworkRequest>
+
+#include "Base/Core/Network/NetworkGetTask.h"
+#include "Base/Core/Network/NetworkPolicy.h"
+#include "Base/Core/Network/StandinSuite.h"
+#include "support/LogCapture.h"
+#include "support/QtWaiters.h"
+
+namespace {
+
+class NetworkPolicyTransportTest : public StandinSuite
+{
+protected:
+    void TearDown() override { NetworkPolicy::setLoopbackCaCertificates({}); }
+
+    // Sends a GET with the headers and waits for its end; the network error.
+    static QNetworkReply::NetworkError get(
+        const QUrl &url, const QList<QPair<QByteArray, QByteArray>> &headers)
+    {
+        NetworkGetTask task(url, 10000);
+        for (const auto &header : headers)
+            task.addRawHeader(header.first, header.second);
+        bool done = false;
+        QNetworkReply::NetworkError error = QNetworkReply::UnknownNetworkError;
+        QObject context;
+        task.connectFinished(
+            &context, [&](const QByteArray &, const QOVNetworkResult &r, long long) {
+                error = r.error;
+                done = true;
+            });
+        task.handle();
+        EXPECT_TRUE(qovtest::waitUntil([&] { return done; }, 15000));
+        return error;
+    }
+};
+
+// The DNS-over-HTTPS path sends to an address and names the host in "Host": the certificate
+// must match that name, so the name decides, not the address.
+TEST_F(NetworkPolicyTransportTest, LoopbackCasCountOnlyForALoopbackVerifyName)
+{
+    const QList<QSslCertificate> ca = server().caCertificates();
+    NetworkPolicy::setLoopbackCaCertificates(ca);
+    const struct
+    {
+        const char *url;
+        QByteArray host;
+        bool trusted;
+    } cases[] = {
+        {"https://127.0.0.1:1/p", {}, true},
+        {"https://LocalHost:1/p", {}, true},
+        {"https://[::1]:1/p", {}, true},
+        {"https://127.0.0.1:1/p", "api.example.test", false},
+        {"https://127.0.0.1:1/p", "localhost.example.test", false},
+        {"https://192.0.2.7:1/p", "localhost", true},
+        {"https://api.example.test/p", {}, false},
+        {"https://192.0.2.7/p", {}, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.url) + " Host: " + c.host.toStdString());
+        QNetworkRequest request {QUrl(QString::fromLatin1(c.url))};
+        QHash<QByteArray, QByteArray> headers;
+        if (!c.host.isEmpty())
+            headers.insert("Host", c.host);
+        NetworkTask::applyHeadersOnRequest(request, headers);
+        NetworkPolicy::applyTransportRules(request);
+        EXPECT_EQ(request.sslConfiguration().caCertificates().contains(ca.first()), c.trusted);
+    }
+}
+
+} // namespace
