@@ -5,13 +5,27 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QNetworkRequest>
+#include <QSet>
 
+#include "Base/Core/Log/QOVLog.h"
 #include "Base/Core/Network/internal/NetworkErrorText.h"
 
 namespace {
 
 QMutex s_lock;
 QList<QSslCertificate> s_loopbackCas; // under s_lock
+QSet<QByteArray> s_reportedHeaders; // under s_lock: lower-case names already logged
+
+// Whether the header's drop is the first of its name, so that it is logged once.
+bool firstDropOf(const QByteArray &name)
+{
+    const QByteArray key = name.toLower();
+    const QMutexLocker lock(&s_lock);
+    if (s_reportedHeaders.contains(key))
+        return false;
+    s_reportedHeaders.insert(key);
+    return true;
+}
 
 } // namespace
 
@@ -43,6 +57,24 @@ void NetworkPolicy::restrictRedirects(QNetworkRequest &request)
 {
     request.setAttribute(
         QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+}
+
+bool NetworkPolicy::allowsSecrets(const QUrl &url)
+{
+    const QString scheme = url.scheme();
+    return url.isValid() && !url.host().isEmpty()
+        && (scheme == QLatin1String("https") || scheme == QLatin1String("wss"));
+}
+
+bool NetworkPolicy::isSecretHeader(const QByteArray &name)
+{
+    // What the program sends: the login token, and the storage credential with its signature.
+    static const QByteArray names[] = {"token", "authorization", "x-qov-security-token"};
+    for (const QByteArray &secret : names) {
+        if (name.compare(secret, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
 }
 
 bool NetworkPolicy::isLoopbackHost(const QString &host)
@@ -100,4 +132,18 @@ void NetworkPolicy::applyTransportRules(QNetworkRequest &request)
     if (url.scheme() == QLatin1String("https") && isLoopbackHost(verifyName)
         && !loopbackCaCertificates().isEmpty())
         request.setSslConfiguration(tlsConfigurationFor(verifyName, request.sslConfiguration()));
+
+    if (allowsSecrets(url))
+        return;
+    const QList<QByteArray> names = request.rawHeaderList();
+    for (const QByteArray &name : names) {
+        if (!isSecretHeader(name))
+            continue;
+        // A null value removes the header.
+        request.setRawHeader(name, QByteArray());
+        if (firstDropOf(name))
+            QOV_LOG_WARN << "not sending the" << QString::fromLatin1(name) << "header to"
+                         << NetworkErrorText::safeUrl(url)
+                         << ": secrets go over https only (logged once)";
+    }
 }

@@ -153,6 +153,13 @@ void ImConnection::login(
 {
     if (V2TIMCallback *earlier = std::exchange(m_loginCallback, nullptr))
         m_manager->answer(earlier, kCodeSuperseded, QStringLiteral("replaced by a later login"));
+    if (!NetworkPolicy::allowsSecrets(m_url)) {
+        QOV_LOG_WARN << "IM kit: login refused: the sign is sent over wss only";
+        if (callback)
+            m_manager->answer(
+                callback, kCodeInsecureChannel, QStringLiteral("the sign is sent over wss only"));
+        return;
+    }
     m_wantLogin = true;
     m_appId = appId;
     m_uid = uid;

@@ -36,6 +36,39 @@ protected:
     }
 };
 
+// Another local user may hold the loopback port of a plain http address.
+TEST_F(NetworkPolicyTransportTest, SecretHeadersGoOverHttpsOnly)
+{
+    NetworkPolicy::setLoopbackCaCertificates(server().caCertificates());
+    StandinRoute route;
+    route.path = QStringLiteral("/p");
+    addRoute(route);
+    const QList<QPair<QByteArray, QByteArray>> headers
+        = {{"token", "s3cr3t-login"}, {"Authorization", "s3cr3t-signature"},
+            {"x-qov-security-token", "s3cr3t-sts"}, {"X-Plain", "visible"}};
+    LogCapture capture;
+    EXPECT_EQ(get(server().httpUrl("/p"), headers), QNetworkReply::NoError);
+    EXPECT_EQ(get(server().httpUrl("/p"), headers), QNetworkReply::NoError);
+    EXPECT_EQ(get(server().httpsUrl("/p"), headers), QNetworkReply::NoError);
+
+    const QList<StandinRequest> requests = server().requests();
+    ASSERT_EQ(requests.size(), 3);
+    for (const StandinRequest &request : requests) {
+        SCOPED_TRACE(request.tls ? "https" : "http");
+        EXPECT_EQ(request.header("X-Plain"), "visible");
+        for (const auto &header : headers.mid(0, 3)) {
+            if (request.tls)
+                EXPECT_EQ(request.header(header.first), header.second);
+            else
+                EXPECT_TRUE(request.header(header.first).isEmpty()) << header.first.constData();
+        }
+    }
+    // Why is logged, once a name, never what.
+    for (const QString &line : capture.messages())
+        EXPECT_FALSE(line.contains("s3cr3t")) << line.toStdString();
+    EXPECT_LE(capture.messages().filter("not sending the token header").size(), 1);
+}
+
 // The DNS-over-HTTPS path sends to an address and names the host in "Host": the certificate
 // must match that name, so the name decides, not the address.
 TEST_F(NetworkPolicyTransportTest, LoopbackCasCountOnlyForALoopbackVerifyName)
