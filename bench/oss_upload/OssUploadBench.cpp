@@ -204,8 +204,9 @@ bool setUp(QTemporaryDir &files)
     QSslConfiguration trusting = QSslConfiguration::defaultConfiguration();
     trusting.addCaCertificates(g_server->caCertificates());
     QSslConfiguration::setDefaultConfiguration(trusting);
-    qputenv(
-        "QOV_SERVER_URL", QStringLiteral("http://127.0.0.1:%1").arg(g_server->httpPort()).toUtf8());
+    // The login token goes over TLS only.
+    qputenv("QOV_SERVER_URL",
+        QStringLiteral("https://127.0.0.1:%1").arg(g_server->httpsPort()).toUtf8());
     QOVNetworkEngine::instance()->setServerType(QOVNetworkEngine::Online);
 
     QJsonObject account;

@@ -11,6 +11,8 @@
 #include <QProcess>
 #include <QTimer>
 
+#include "Base/Core/Network/NetworkPolicy.h"
+
 #ifdef Q_OS_LINUX
 #include <csignal>
 #include <sys/prctl.h>
@@ -42,6 +44,8 @@ QString StandinServer::executablePath()
 StandinServer::~StandinServer()
 {
     stop();
+    if (m_savedLoopbackCas)
+        NetworkPolicy::setLoopbackCaCertificates(*m_savedLoopbackCas);
 }
 
 void StandinServer::setTlsNames(const QStringList &names)
@@ -200,6 +204,13 @@ QSslConfiguration StandinServer::sslConfiguration() const
     QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
     configuration.addCaCertificates(m_caCertificates);
     return configuration;
+}
+
+void StandinServer::trustCaForLoopback()
+{
+    if (!m_savedLoopbackCas)
+        m_savedLoopbackCas = NetworkPolicy::loopbackCaCertificates();
+    NetworkPolicy::setLoopbackCaCertificates(*m_savedLoopbackCas + m_caCertificates);
 }
 
 bool StandinServer::control(const QByteArray &verb, const QString &path, const QByteArray &body,

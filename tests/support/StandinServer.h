@@ -11,6 +11,7 @@
 #include <QUrl>
 
 #include <memory>
+#include <optional>
 
 class QNetworkAccessManager;
 class QProcess;
@@ -95,6 +96,9 @@ public:
     QList<QSslCertificate> caCertificates() const { return m_caCertificates; }
     // The default configuration plus the test CA.
     QSslConfiguration sslConfiguration() const;
+    // Trusts the test CA for loopback names only, through NetworkPolicy, as QOV_STANDIN_CA
+    // does in a run; after start(). Undone when the server is destroyed.
+    void trustCaForLoopback();
 
     // Control API; false (or an empty list) with errorString() on failure.
     bool addRoute(const StandinRoute &route);
@@ -118,5 +122,6 @@ private:
     QString m_caPath;
     QByteArray m_controlToken;
     QList<QSslCertificate> m_caCertificates;
+    std::optional<QList<QSslCertificate>> m_savedLoopbackCas;
     QString m_error;
 };

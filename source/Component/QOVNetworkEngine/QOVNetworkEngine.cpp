@@ -112,6 +112,7 @@ QJsonObject QOVNetworkEngine::getCommonHeaders() const
     headers.insert(QStringLiteral("lan"),
         InterfaceLanguageNS::getServerHeadStringForInterfaceLanguage(language));
 
+    // The transport drops it from plain http requests (NetworkPolicy::applyTransportRules).
     LoginPlugin *login = LoginPlugin::instance();
     if (login && login->hasLogin())
         headers.insert(QStringLiteral("token"), login->getToken());

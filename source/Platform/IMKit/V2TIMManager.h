@@ -12,8 +12,8 @@
 // The push-channel client: one WebSocket of JSON text frames to the IM server, run on a thread
 // of its own, which also calls the listeners and callbacks. The server is QOV_IM_URL, else
 // "wss://<host:port of QOV_SERVER_URL>/im/ws", else the build's address; wss always, plain ws
-// only to this machine. A dropped connection is retried after 1 s, doubling to 30 s, and the
-// login is repeated once the server greets again.
+// only to this machine and then without a login (the sign goes over wss only). A dropped connection
+// is retried after 1 s, doubling to 30 s, and the login is repeated once the server greets again.
 // Every call: any thread except the kit's own (that is, not from inside a listener or
 // callback).
 class V2TIMManager
@@ -38,7 +38,8 @@ public:
 
     // Logs in once connected (at once when connected already), and again after each
     // reconnect. The callback gets one call, on the kit's thread (on the caller's when the
-    // kit is not initialised); it must live until then or until UnInitSDK.
+    // kit is not initialised); it must live until then or until UnInitSDK. Over plain ws the
+    // login is refused (OnError 6017) and the sign is not sent.
     virtual void Login(
         const V2TIMString &userID, const V2TIMString &userSig, V2TIMCallback *callback)
         = 0;

@@ -53,6 +53,11 @@ PutObjectOutcome OssClient::PutObject(const PutObjectRequest &request) const
     const QString refusal = NetworkPolicy::refusal(url);
     if (!refusal.isEmpty())
         return clientError("ClientError:Refused", refusal);
+    // Without its credential the upload could only be refused, after the whole body went to
+    // whoever holds the port.
+    if (!NetworkPolicy::allowsSecrets(url))
+        return clientError(
+            "ClientError:Refused", QStringLiteral("storage credentials are sent over https only"));
     if (m_accessKeyId.empty() || m_accessKeySecret.empty())
         return clientError("ClientError:InvalidArgument", QStringLiteral("no credential"));
 
@@ -88,6 +93,7 @@ PutObjectOutcome OssClient::PutObject(const PutObjectRequest &request) const
     networkRequest.setRawHeader("Authorization",
         internal::RequestSigner::authorization(
             QByteArray::fromStdString(m_accessKeyId), signature));
+    NetworkPolicy::applyTransportRules(networkRequest);
 
     internal::StreamDevice device(stream, digest->size);
     if (!device.open(QIODevice::ReadOnly))

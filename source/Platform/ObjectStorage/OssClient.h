@@ -9,10 +9,10 @@
 namespace AlibabaCloud::OSS {
 
 // A client of the storage server for one temporary credential (all texts UTF-8). The
-// endpoint is read as ObjectUrl reads it. Requests follow the program's network rule (https,
-// plain http only to loopback, same-origin redirects) and the default TLS configuration
-// (certificates verified). Make and use it on one thread; any thread with a Qt event
-// dispatcher (pool threads included).
+// endpoint is read as ObjectUrl reads it. Every request carries the credential, so it goes
+// over https only (NetworkPolicy), follows same-origin redirects only, and verifies the
+// server's certificate (the default TLS configuration with NetworkPolicy's transport rules). Make
+// and use it on one thread; any thread with a Qt event dispatcher (pool threads included).
 class OssClient
 {
 public:

@@ -136,10 +136,10 @@ TEST_F(NetworkDnsResolveClientTest, SwitchingCustomResolvingChangesTheNextRouteO
 
     m_center->setCustomResolveEnabled(false);
     EXPECT_FALSE(client.isCustomResolveEnabled());
-    client.Post(url, {{"token", "abc"}}, "body-1", 10000);
+    client.Post(url, {{"X-Tag", "abc"}}, "body-1", 10000);
     ASSERT_TRUE(qovtest::waitForSignals(finished, 1, 15000));
     m_center->setCustomResolveEnabled(true);
-    client.Put(url, {{"token", "abc"}}, "body-2", 10000);
+    client.Put(url, {{"X-Tag", "abc"}}, "body-2", 10000);
     ASSERT_TRUE(qovtest::waitForSignals(finished, 2, 15000));
 
     const QList<StandinRequest> sent = apiRequests();
@@ -151,7 +151,7 @@ TEST_F(NetworkDnsResolveClientTest, SwitchingCustomResolvingChangesTheNextRouteO
     EXPECT_EQ(sent[1].header("Host"), "127.0.0.1");
     EXPECT_EQ(sent[1].method, "PUT");
     EXPECT_EQ(sent[1].body, "body-2");
-    EXPECT_EQ(sent[1].header("token"), "abc");
+    EXPECT_EQ(sent[1].header("X-Tag"), "abc");
 }
 
 TEST_F(NetworkDnsResolveClientTest, UnknownHostWithBypassForbiddenSendsNothing)

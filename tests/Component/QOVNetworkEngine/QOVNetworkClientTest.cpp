@@ -80,7 +80,7 @@ TEST_F(QOVNetworkClientTest, BuildsUrlQueryAndBodyPerMethod)
         EXPECT_EQ(requests.first().header("Content-Type"), c.contentType);
         EXPECT_EQ(requests.first().body, c.body);
         if (c.method == "GET") {
-            const QString base = QStringLiteral("http://127.0.0.1:%1").arg(m_server.httpPort());
+            const QString base = apiBaseUrl();
             EXPECT_EQ(outcome.url, base + c.path + (c.query.isEmpty() ? "" : "?" + c.query));
         }
     }
@@ -108,6 +108,27 @@ TEST_F(QOVNetworkClientTest, SendsCommonHeadersWithTokenOnlyWhenSignedInAndExtra
     EXPECT_EQ(requests.at(1).header("token"), token);
     EXPECT_EQ(requests.at(1).header("lan"), "XX");
     EXPECT_EQ(requests.at(1).header("X-Extra"), "3");
+}
+
+// Another local user may hold the loopback port of a plain http address first.
+TEST_F(QOVNetworkClientTest, PlainHttpServerGetsRequestsWithoutTheToken)
+{
+    answer("/api/vx/auth/conf", R"({"code":200,"data":{}})");
+    const QByteArray token = signIn(7, 3600);
+    qputenv(
+        "QOV_SERVER_URL", QStringLiteral("http://127.0.0.1:%1").arg(m_server.httpPort()).toUtf8());
+    LogCapture capture;
+    const RestOutcome outcome
+        = run([](QOVNetworkClient *c) { c->Get("api/vx/auth/conf", {}, 30000); });
+    EXPECT_EQ(outcome.code, 200);
+
+    const QList<StandinRequest> requests = requestsFor("/api/vx/auth/conf");
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_FALSE(requests.first().tls);
+    EXPECT_TRUE(requests.first().header("token").isEmpty());
+    EXPECT_FALSE(requests.first().header("platform").isEmpty()) << "the other headers still go";
+    for (const QString &line : capture.messages())
+        EXPECT_FALSE(line.contains(QString::fromUtf8(token))) << line.toStdString();
 }
 
 struct EnvelopeCase

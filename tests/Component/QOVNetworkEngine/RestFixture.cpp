@@ -22,10 +22,11 @@ void RestFixture::SetUp()
 {
     MetaRegistry::registerMetaTypes(); // as start-up does; the token model is read by name
     ASSERT_TRUE(m_server.start()) << m_server.errorString().toStdString();
+    // The login token goes over TLS only: the API is the stand-in's https listener.
+    m_server.trustCaForLoopback();
     m_hadServerUrl = qEnvironmentVariableIsSet("QOV_SERVER_URL");
     m_savedServerUrl = qgetenv("QOV_SERVER_URL");
-    qputenv(
-        "QOV_SERVER_URL", QStringLiteral("http://127.0.0.1:%1").arg(m_server.httpPort()).toUtf8());
+    qputenv("QOV_SERVER_URL", apiBaseUrl().toUtf8());
     QOVNetworkEngine::instance()->setServerType(QOVNetworkEngine::Online);
     LoginPlugin::instance()->setTokenDataModel(nullptr);
 
@@ -48,6 +49,11 @@ void RestFixture::TearDown()
         qputenv("QOV_SERVER_URL", m_savedServerUrl);
     else
         qunsetenv("QOV_SERVER_URL");
+}
+
+QString RestFixture::apiBaseUrl() const
+{
+    return QStringLiteral("https://127.0.0.1:%1").arg(m_server.httpsPort());
 }
 
 RestOutcome RestFixture::run(const std::function<void(QOVNetworkClient *)> &configureAndStart)

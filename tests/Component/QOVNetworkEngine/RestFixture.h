@@ -45,6 +45,9 @@ protected:
     // the real clock, the program's copy expiration from the pinned clock when given.
     QByteArray signIn(qint64 uid, qint64 expiresInSecs, const QString &programExpiration = {});
     QStringList toastTexts() const;
+    // QOV_SERVER_URL while the test runs: the stand-in's https listener, its CA trusted for
+    // loopback names.
+    QString apiBaseUrl() const;
     // The stand-in's recorded requests for path.
     QList<StandinRequest> requestsFor(const QString &path);
 

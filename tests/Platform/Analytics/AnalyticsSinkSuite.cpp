@@ -12,6 +12,8 @@ void AnalyticsSinkSuite::SetUpTestSuite()
     s_server = std::make_unique<StandinServer>();
     if (!s_server->start())
         ADD_FAILURE() << s_server->errorString().toStdString();
+    // A sink that gets its token is an https one.
+    s_server->trustCaForLoopback();
 }
 
 void AnalyticsSinkSuite::TearDownTestSuite()

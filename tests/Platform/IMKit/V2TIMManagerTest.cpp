@@ -279,6 +279,21 @@ TEST_F(V2TIMManagerTest, LogoutIsSentBeforeTheCloseOfUnInit)
     EXPECT_EQ(m_recorder.count("login ok"), 2); // the logout's OnSuccess
 }
 
+// Another local user may hold the loopback port of a plain ws address first.
+TEST_F(V2TIMManagerTest, PlainWsConnectsButNeverSendsTheSign)
+{
+    const QString sign = signFor(7);
+    ASSERT_FALSE(sign.isEmpty());
+    qputenv("QOV_IM_URL",
+        QByteArray("ws://127.0.0.1:") + QByteArray::number(m_server.httpPort()) + "/im/ws");
+    ASSERT_TRUE(kit()->InitSDK(kAppId, config()));
+    ASSERT_TRUE(m_recorder.waitFor("connected"));
+    kit()->Login(V2TIMString("7"), V2TIMString(sign.toStdString()), &m_recorder);
+    ASSERT_TRUE(m_recorder.waitFor("login error 6017"));
+    EXPECT_TRUE(kit()->GetLoginUser().Empty());
+    EXPECT_EQ(serverEvents(), QStringList({"connect"}));
+}
+
 TEST_F(V2TIMManagerTest, InitSDKRefusesBadArgumentsAndStartsNothing)
 {
     const auto withInit = [this](const std::string &path) {

@@ -259,6 +259,9 @@ TEST_F(OssClientTest, UnusableRequestsFailWithoutSending)
             "ClientError:RequestBodyNotReadable"},
         {"plain http to another host", "http://oss.example.com",
             std::make_shared<std::stringstream>("x"), "ClientError:Refused"},
+        // The credential goes over TLS only, even to this machine.
+        {"plain http to this machine", m_server.httpUrl("/").toString().toStdString(),
+            std::make_shared<std::stringstream>("x"), "ClientError:Refused"},
         {"no endpoint", "", std::make_shared<std::stringstream>("x"),
             "ClientError:InvalidArgument"},
     };

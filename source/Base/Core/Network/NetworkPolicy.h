@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
+#include <QSslCertificate>
+#include <QSslConfiguration>
 #include <QString>
 #include <QUrl>
 
@@ -7,7 +11,9 @@ class QNetworkRequest;
 
 // The one rule every request of the program follows: https always; plain http only to this
 // machine (localhost or a loopback address), where nobody else can listen in; redirects only
-// within the origin the request was sent to. Any thread.
+// within the origin the request was sent to. Secrets (the login token, the push sign, storage
+// credentials) go over TLS only: another local user can take a loopback port first. Any
+// thread.
 class NetworkPolicy
 {
 public:
@@ -18,7 +24,28 @@ public:
     // Lets request follow redirects only to its own scheme, host and port: another host would
     // get the request's headers and a re-sent body.
     static void restrictRedirects(QNetworkRequest &request);
+
+    // Whether a secret may travel to url: its scheme is https or wss. Callers that put a
+    // secret elsewhere than in a header (a query item, a frame field) ask this.
+    static bool allowsSecrets(const QUrl &url);
+    // Header names whose values are secrets (any case); applyTransportRules drops them from
+    // requests that are not https.
+    static bool isSecretHeader(const QByteArray &name);
+    // "localhost" (any case) or a loopback address.
+    static bool isLoopbackHost(const QString &host);
+
+    // CAs trusted beside the system's, only when the name a certificate is checked against is
+    // a loopback one (the local stand-in server's); empty by default.
+    static void setLoopbackCaCertificates(const QList<QSslCertificate> &certificates);
+    static QList<QSslCertificate> loopbackCaCertificates();
+    // base, trusting the loopback CAs as well when verifyName (the name the peer's
+    // certificate must match) is loopback.
+    static QSslConfiguration tlsConfigurationFor(
+        const QString &verifyName, const QSslConfiguration &base);
+
     // The transport rules that depend on where request goes; call it once its url and
-    // headers are set.
+    // headers are set: the loopback CAs for a loopback verify name (the peer verify name when
+    // set, else the url's host), and no secret header unless the scheme is https (logged
+    // once per header name, without the value).
     static void applyTransportRules(QNetworkRequest &request);
 };

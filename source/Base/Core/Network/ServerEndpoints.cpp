@@ -5,10 +5,10 @@
 #include <QHostAddress>
 #include <QList>
 #include <QSslCertificate>
-#include <QSslConfiguration>
 #include <QUrl>
 
 #include "Base/Core/Log/QOVLog.h"
+#include "Base/Core/Network/NetworkPolicy.h"
 #include "QOVServersConfig.h"
 
 namespace {
@@ -149,22 +149,16 @@ void ServerEndpoints::installExtraCa()
         return;
     }
 
-    // Setting a CA list ends the on-demand loading of the system's CAs, so they are put in
-    // the list explicitly.
-    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
-    QList<QSslCertificate> cas = configuration.caCertificates();
-    const QList<QSslCertificate> system = QSslConfiguration::systemCaCertificates();
-    for (const QSslCertificate &certificate : system) {
-        if (!cas.contains(certificate))
-            cas.append(certificate);
-    }
+    // Trusted for loopback names only: whoever sets the variable must not be able to speak
+    // for the production servers.
+    QList<QSslCertificate> cas;
     for (const QSslCertificate &certificate : added) {
-        if (!cas.contains(certificate))
-            cas.append(certificate);
-        QOV_LOG_INFO << "trusting an extra CA from QOV_STANDIN_CA:"
+        if (cas.contains(certificate))
+            continue;
+        cas.append(certificate);
+        QOV_LOG_INFO << "trusting an extra CA from QOV_STANDIN_CA for this machine only:"
                      << certificate.subjectDisplayName() << "SHA-256"
                      << certificate.digest(QCryptographicHash::Sha256).toHex();
     }
-    configuration.setCaCertificates(cas);
-    QSslConfiguration::setDefaultConfiguration(configuration);
+    NetworkPolicy::setLoopbackCaCertificates(cas);
 }

@@ -8,7 +8,8 @@
 //   QOV_SERVER_URL, QOV_SERVER_URL_TEST, QOV_SERVER_URL_DEVELOP  API base URLs
 //   QOV_DOH_ENDPOINTS  DNS-over-HTTPS endpoints, comma-separated
 //   QOV_IM_URL         the IM push channel
-//   QOV_STANDIN_CA     a PEM file whose CAs are trusted beside the system's (installExtraCa)
+//   QOV_STANDIN_CA     a PEM file whose CAs are trusted beside the system's, for this
+//                      machine's names only (installExtraCa)
 // An override that is no usable URL is ignored with a warning. Any thread, except
 // installExtraCa: GUI thread, before the first request.
 class ServerEndpoints
@@ -25,8 +26,10 @@ public:
     // IPv4 addresses as text.
     static QStringList plainDnsServers();
 
-    // Adds the CAs of the file named by QOV_STANDIN_CA to the default TLS configuration,
-    // keeping the system CAs; nothing without the variable. Logs which CAs were added.
+    // Makes the CAs of the file named by QOV_STANDIN_CA the loopback CAs of NetworkPolicy:
+    // trusted beside the system's only where the certificate must match localhost or a
+    // loopback address. Nothing without the variable, or when the file holds no certificate.
+    // Logs which CAs it trusts.
     static void installExtraCa();
 
     // Most bytes read from the CA file: a bundle of a few certificates is far smaller.

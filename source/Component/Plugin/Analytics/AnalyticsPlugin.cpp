@@ -12,6 +12,7 @@
 
 #include "Base/Core/File/PrivateFolder.h"
 #include "Base/Core/Log/QOVLog.h"
+#include "Base/Core/Network/NetworkPolicy.h"
 #include "Base/Core/Path/PathHelper.h"
 #include "Base/Core/QDateTime/QDateTimeHelper.h"
 #include "Base/Core/UserDefaults/UserDefaults.h"
@@ -191,7 +192,11 @@ QString AnalyticsPlugin::serverUrl()
         urlPath.chop(1);
     url.setPath(urlPath + QStringLiteral("/sa"));
     QUrlQuery query;
-    query.addQueryItem(QStringLiteral("token"), token);
+    // Plain http (to this machine only) gets no token: another user may hold the port.
+    if (NetworkPolicy::allowsSecrets(url))
+        query.addQueryItem(QStringLiteral("token"), token);
+    else
+        QOV_LOG_WARN << "analytics sink is not https: its access token is left out";
     query.addQueryItem(QStringLiteral("project"), QStringLiteral("default"));
     url.setQuery(query);
     url.setFragment(QString());

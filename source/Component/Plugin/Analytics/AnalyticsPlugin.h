@@ -19,8 +19,8 @@ class VisualAnalytics;
 // The sink is configured in the user-defaults file "analytics_ini", group
 // "analytics_group": "sink_url_key" holds the sink's address (scheme, host, port; the
 // path "/sa" and the query are added here) and "sink_token_key" its access token (the
-// built-in token when absent). Without an address events stay staged. The same group
-// keeps "first_day_key", the first day of use.
+// built-in token when absent; left out of a plain http address). Without an address events stay
+// staged. The same group keeps "first_day_key", the first day of use.
 //
 // GUI thread only, except event and shutdown, which any thread may call (a crash handler
 // does): the event is staged at once, its GUI-thread effects follow on the GUI thread.

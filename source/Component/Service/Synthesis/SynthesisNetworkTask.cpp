@@ -27,6 +27,7 @@ SynthesisNetworkTask::SynthesisNetworkTask(
     A_ASSERT(networkTask);
     if (!m_networkTask)
         return;
+    // The task sends it over https only (NetworkPolicy::applyTransportRules).
     if (tokenProvider && !tokenProvider->token().isEmpty())
         m_networkTask->addRawHeader(QByteArrayLiteral("token"), tokenProvider->token());
     m_networkTask->connectFinished(

@@ -1,11 +1,13 @@
 #include "Platform/IMKit/internal/ImConnection.h"
 
 #include "Base/Core/Log/QOVLog.h"
+#include "Base/Core/Network/NetworkPolicy.h"
 #include "Platform/IMKit/internal/ImFrame.h"
 #include "Platform/IMKit/internal/ImKitManager.h"
 
 #include <QDateTime>
 #include <QNetworkRequest>
+#include <QSslConfiguration>
 #include <QThread>
 #include <QWebSocket>
 
@@ -54,6 +56,9 @@ void ImConnection::open()
     m_greeted = false;
     m_failureReported = false;
     m_manager->notifyConnecting();
+    // Taken afresh for every attempt; the socket checks the certificate against the url's host.
+    m_socket->setSslConfiguration(NetworkPolicy::tlsConfigurationFor(
+        m_url.host(), QSslConfiguration::defaultConfiguration()));
     m_socket->open(QNetworkRequest(m_url));
 }
 
@@ -148,6 +153,13 @@ void ImConnection::login(
 {
     if (V2TIMCallback *earlier = std::exchange(m_loginCallback, nullptr))
         m_manager->answer(earlier, kCodeSuperseded, QStringLiteral("replaced by a later login"));
+    if (!NetworkPolicy::allowsSecrets(m_url)) {
+        QOV_LOG_WARN << "IM kit: login refused: the sign is sent over wss only";
+        if (callback)
+            m_manager->answer(
+                callback, kCodeInsecureChannel, QStringLiteral("the sign is sent over wss only"));
+        return;
+    }
     m_wantLogin = true;
     m_appId = appId;
     m_uid = uid;

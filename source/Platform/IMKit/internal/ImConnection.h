@@ -25,6 +25,8 @@ public:
     static constexpr int kCodeNotConnected = 6014;
     static constexpr int kCodeSuperseded = 6015;
     static constexpr int kCodeConnectionClosed = 6016;
+    // A login over plain ws: the sign travels over TLS only.
+    static constexpr int kCodeInsecureChannel = 6017;
 
     ImConnection(ImKitManager *manager, const QUrl &url);
     ~ImConnection() override;

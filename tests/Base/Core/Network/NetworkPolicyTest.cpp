@@ -8,38 +8,41 @@ struct UrlCase
 {
     const char *url;
     bool allowed;
+    bool secrets; // may carry the login token and other secrets
 };
 
-TEST(NetworkPolicyTest, HttpsAlwaysPlainHttpOnlyToThisMachine)
+TEST(NetworkPolicyTest, HttpsAlwaysPlainHttpOnlyToThisMachineAndSecretsOverTlsOnly)
 {
     const QList<UrlCase> cases = {
-        {"https://h.test/p?token=x", true},
-        {"https://192.0.2.7:8443/p", true},
-        {"http://localhost:8080/p", true},
-        {"http://LocalHost/p", true},
-        {"http://127.0.0.1:8080/p", true},
-        {"http://127.9.8.7/p", true},
-        {"http://[::1]:8080/p", true},
-        {"http://h.test/p", false},
-        {"http://192.0.2.7/p", false},
-        {"http://0.0.0.0:8080/p", false},
-        {"http://[::]:8080/p", false},
+        {"https://h.test/p?token=x", true, true},
+        {"https://192.0.2.7:8443/p", true, true},
+        {"http://localhost:8080/p", true, false},
+        {"http://LocalHost/p", true, false},
+        {"http://127.0.0.1:8080/p", true, false},
+        {"http://127.9.8.7/p", true, false},
+        {"http://[::1]:8080/p", true, false},
+        {"http://h.test/p", false, false},
+        {"http://192.0.2.7/p", false, false},
+        {"http://0.0.0.0:8080/p", false, false},
+        {"http://[::]:8080/p", false, false},
         // Names that only start like this machine's.
-        {"http://localhost.h.test/p", false},
-        {"http://127.0.0.1.h.test/p", false},
-        {"ftp://127.0.0.1/p", false},
-        {"ws://localhost/p", false},
-        {"file:///etc/passwd", false},
-        {"http:///p", false},
-        {"https:///p", false},
-        {"//127.0.0.1/p", false},
-        {"", false},
+        {"http://localhost.h.test/p", false, false},
+        {"http://127.0.0.1.h.test/p", false, false},
+        {"ftp://127.0.0.1/p", false, false},
+        {"ws://localhost/p", false, false},
+        {"wss://h.test/p", false, true},
+        {"file:///etc/passwd", false, false},
+        {"http:///p", false, false},
+        {"https:///p", false, false},
+        {"//127.0.0.1/p", false, false},
+        {"", false, false},
     };
     for (const UrlCase &c : cases) {
         SCOPED_TRACE(c.url);
         const QUrl url(QString::fromLatin1(c.url));
         EXPECT_EQ(NetworkPolicy::allowsUrl(url), c.allowed);
         EXPECT_EQ(NetworkPolicy::refusal(url).isEmpty(), c.allowed);
+        EXPECT_EQ(NetworkPolicy::allowsSecrets(url), c.secrets);
     }
 }
 

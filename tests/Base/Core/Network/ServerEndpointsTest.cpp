@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "Base/Core/Network/NetworkClient.h"
+#include "Base/Core/Network/NetworkPolicy.h"
 #include "support/LogCapture.h"
 #include "support/QtWaiters.h"
 #include "support/ScopedEnv.h"
@@ -65,21 +66,27 @@ TEST(ServerEndpointsTest, EnvironmentOverridesAndUnusableValuesFallBack)
     EXPECT_EQ(ServerEndpoints::dohEndpoints().size(), 2);
 }
 
-TEST(ServerEndpointsTest, ExtraCaIsTrustedBesideTheSystemCas)
+// The stand-in's certificate also names a production-like host: an extra CA trusted for it
+// could speak for the real servers.
+TEST(ServerEndpointsTest, ExtraCaIsTrustedOnlyWhereTheCertificateMustNameThisMachine)
 {
     StandinServer server;
+    server.setTlsNames({"api.example.test", "192.0.2.7"});
     ASSERT_TRUE(server.start()) << server.errorString().toStdString();
-    const auto fetch = [&server] {
+    // host: the "Host" header, which also names what the certificate must match.
+    const auto fetch = [&server](const QByteArray &host) {
         NetworkClient client;
         QSignalSpy spy(&client, &NetworkClient::requestDidFinish);
-        client.Get(server.httpsUrl("/__standin/echo"), {}, 10000);
+        QHash<QByteArray, QByteArray> headers;
+        if (!host.isEmpty())
+            headers.insert("Host", host);
+        client.Get(server.httpsUrl("/__standin/echo"), headers, 10000);
         EXPECT_TRUE(qovtest::waitForSignals(spy, 1, 15000));
         return spy.isEmpty() ? QNetworkReply::UnknownNetworkError
                              : spy.first().at(1).value<QOVNetworkResult>().error;
     };
-    EXPECT_EQ(fetch(), QNetworkReply::SslHandshakeFailedError);
+    EXPECT_EQ(fetch({}), QNetworkReply::SslHandshakeFailedError);
 
-    const QList<QSslCertificate> system = QSslConfiguration::systemCaCertificates();
     QTemporaryDir dir;
     const QString junk = dir.filePath("junk.pem");
     QFile file(junk);
@@ -91,6 +98,7 @@ TEST(ServerEndpointsTest, ExtraCaIsTrustedBesideTheSystemCas)
         const ScopedEnv env("QOV_STANDIN_CA", junk.toUtf8());
         ServerEndpoints::installExtraCa();
         EXPECT_TRUE(capture.contains("holds no PEM certificate"));
+        EXPECT_TRUE(NetworkPolicy::loopbackCaCertificates().isEmpty());
     }
     {
         LogCapture capture;
@@ -98,12 +106,31 @@ TEST(ServerEndpointsTest, ExtraCaIsTrustedBesideTheSystemCas)
         ServerEndpoints::installExtraCa();
         EXPECT_TRUE(capture.contains("trusting an extra CA"));
     }
-    EXPECT_EQ(fetch(), QNetworkReply::NoError);
+    const struct
+    {
+        const char *host;
+        QNetworkReply::NetworkError expected;
+    } cases[] = {
+        {"", QNetworkReply::NoError},
+        {"localhost", QNetworkReply::NoError},
+        {"127.0.0.1", QNetworkReply::NoError},
+        {"api.example.test", QNetworkReply::SslHandshakeFailedError},
+        {"192.0.2.7", QNetworkReply::SslHandshakeFailedError},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(fetch(c.host), c.expected) << c.host;
+
+    // Nothing else learns of the CA; this machine keeps the system's CAs beside it.
+    const QList<QSslCertificate> ca = server.caCertificates();
+    EXPECT_FALSE(QSslConfiguration::defaultConfiguration().caCertificates().contains(ca.first()));
     const QList<QSslCertificate> trusted
-        = QSslConfiguration::defaultConfiguration().caCertificates();
-    for (const QSslCertificate &certificate : system)
+        = NetworkPolicy::tlsConfigurationFor("localhost", QSslConfiguration::defaultConfiguration())
+              .caCertificates();
+    EXPECT_TRUE(trusted.contains(ca.first()));
+    for (const QSslCertificate &certificate : QSslConfiguration::systemCaCertificates())
         EXPECT_TRUE(trusted.contains(certificate))
             << certificate.subjectDisplayName().toStdString();
+    NetworkPolicy::setLoopbackCaCertificates({});
 }
 
 } // namespace

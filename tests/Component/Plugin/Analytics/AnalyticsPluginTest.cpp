@@ -33,7 +33,7 @@ protected:
     void SetUp() override
     {
         AnalyticsSinkSuite::SetUp();
-        setSetting(AnalyticsPlugin::kSinkUrlKey, server().httpUrl(QStringLiteral("/")).toString());
+        setSetting(AnalyticsPlugin::kSinkUrlKey, server().httpsUrl(QStringLiteral("/")).toString());
         AppInfo::instance()->setChannel(QStringLiteral("test_channel"));
         AppInfo::instance()->setVersion(QStringLiteral("1.2.3"));
     }
@@ -286,6 +286,10 @@ TEST_F(AnalyticsPluginTest, TheSinkUrlIsBuiltFromItsSettings)
     EXPECT_EQ(AnalyticsPlugin::serverUrl(),
         QStringLiteral(
             "https://sink.example.test:8443/a/sa?token=0123456789abcdef&project=default"));
+    // Another local user may hold a loopback port first.
+    setSetting(AnalyticsPlugin::kSinkUrlKey, QStringLiteral("http://127.0.0.1:8080"));
+    EXPECT_EQ(
+        AnalyticsPlugin::serverUrl(), QStringLiteral("http://127.0.0.1:8080/sa?project=default"));
 }
 
 TEST_F(AnalyticsPluginTest, LoginAttributesLaterEventsToTheUser)

@@ -33,7 +33,7 @@ void ConfigApiFixture::TearDown()
 
 QString ConfigApiFixture::baseUrl() const
 {
-    return QStringLiteral("http://127.0.0.1:%1").arg(m_server.httpPort());
+    return apiBaseUrl();
 }
 
 void ConfigApiFixture::answerData(const QString &path, const QByteArray &dataJson, int delayMs)

@@ -39,16 +39,18 @@ protected:
         if (HasFatalFailure())
             return;
         MetaRegistry::registerMetaTypes();
+        // Secrets go over TLS only: the stand-in's https listener, its CA trusted for loopback
+        // names by the suite.
         saveAndSet("QOV_SERVER_URL",
-            QStringLiteral("http://127.0.0.1:%1").arg(server().httpPort()).toUtf8());
+            QStringLiteral("https://127.0.0.1:%1").arg(server().httpsPort()).toUtf8());
         saveAndSet("QOV_IM_URL",
-            QStringLiteral("ws://127.0.0.1:%1/im/ws").arg(server().httpPort()).toUtf8());
+            QStringLiteral("wss://127.0.0.1:%1/im/ws").arg(server().httpsPort()).toUtf8());
         QOVNetworkEngine::instance()->setServerType(QOVNetworkEngine::Online);
         CredentialStore::selectBackend(CredentialStore::Backend::Test);
         CredentialStore::clearTestRecords();
         UserDefaults::setString(AnalyticsPlugin::settingsFilePath(),
             AnalyticsPlugin::kSettingsGroup, AnalyticsPlugin::kSinkUrlKey,
-            server().httpUrl(QStringLiteral("/")).toString());
+            server().httpsUrl(QStringLiteral("/")).toString());
         ASSERT_TRUE(AnalyticsPlugin::initSetup());
         IMService::instance()->setTokenDataModel(nullptr);
     }

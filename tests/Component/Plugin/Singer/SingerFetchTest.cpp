@@ -34,7 +34,8 @@ class SingerFetchTest : public SingerFetchFixture
 protected:
     QString thumbnailUrl(const QString &name) const
     {
-        return m_server.httpUrl(kThumbnails + name).toString();
+        // The stand-in names them on the listener the API request came to.
+        return m_server.httpsUrl(kThumbnails + name).toString();
     }
 
     // Sets the library address the stand-in gives user 7.

@@ -36,7 +36,7 @@ protected:
         return links;
     }
 
-    QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_server.httpPort()); }
+    QString base() const { return apiBaseUrl(); }
 };
 
 TEST_F(SingerWebPageFetcherTest, ManagementPageAsksForTheSingerOnce)

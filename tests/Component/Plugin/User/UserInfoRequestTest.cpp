@@ -224,9 +224,7 @@ TEST_F(UserInfoRequestTest, WebPageLinkComesBackUnchanged)
     fetcher.fetch(UserWebPageFetcher::AccountHome); // still running
     EXPECT_TRUE(toastTexts().contains(kBusy));
     ASSERT_TRUE(qovtest::waitUntil([&] { return !fetcher.isRequesting(); }, 15000));
-    EXPECT_EQ(links,
-        QStringList(
-            {QStringLiteral("http://127.0.0.1:%1/web/account_home").arg(m_server.httpPort())}));
+    EXPECT_EQ(links, QStringList({apiBaseUrl() + QStringLiteral("/web/account_home")}));
 
     const QList<StandinRequest> requests = requestsFor(QStringLiteral("/api/vx/user/web/page"));
     ASSERT_EQ(requests.size(), 1);

@@ -39,7 +39,7 @@ protected:
         m_hadImUrl = qEnvironmentVariableIsSet("QOV_IM_URL");
         m_savedImUrl = qgetenv("QOV_IM_URL");
         qputenv("QOV_IM_URL",
-            QStringLiteral("ws://127.0.0.1:%1/im/ws").arg(m_server.httpPort()).toUtf8());
+            QStringLiteral("wss://127.0.0.1:%1/im/ws").arg(m_server.httpsPort()).toUtf8());
         CredentialStore::selectBackend(CredentialStore::Backend::Test);
         CredentialStore::clearTestRecords();
 

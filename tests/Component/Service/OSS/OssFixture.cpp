@@ -18,12 +18,9 @@ void OssFixture::SetUp()
 {
     CredentialStore::selectBackend(CredentialStore::Backend::Test);
     CredentialStore::clearTestRecords();
+    // The storage is the stand-in's TLS listener, whose CA RestFixture trusts for loopback
+    // names as QOV_STANDIN_CA does.
     RestFixture::SetUp();
-    // The storage is the stand-in's TLS listener; its CA is trusted as QOV_STANDIN_CA would.
-    m_savedSsl = QSslConfiguration::defaultConfiguration();
-    QSslConfiguration trusting = m_savedSsl;
-    trusting.addCaCertificates(m_server.caCertificates());
-    QSslConfiguration::setDefaultConfiguration(trusting);
     OSSService::setThreadPoolUnavailableForTesting(false);
     OSSService::instance()->setTokenDataModel(nullptr);
     UserPlugin::instance()->setUserDataModel(nullptr);
@@ -37,7 +34,6 @@ void OssFixture::TearDown()
     OSSService::instance()->setTokenDataModel(nullptr);
     UserPlugin::instance()->setUserDataModel(nullptr);
     RestFixture::TearDown();
-    QSslConfiguration::setDefaultConfiguration(m_savedSsl);
     CredentialStore::clearTestRecords();
     CredentialStore::selectBackend(CredentialStore::Backend::Automatic);
 }

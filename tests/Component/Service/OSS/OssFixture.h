@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QSslConfiguration>
 #include <QString>
 
 #include "Component/QOVNetworkEngine/RestFixture.h"
@@ -34,7 +33,4 @@ protected:
     QByteArray fetch(const QString &url);
 
     TempHome m_home;
-
-private:
-    QSslConfiguration m_savedSsl;
 };

@@ -95,7 +95,7 @@ class SynthesisNetworkTaskTest : public SynthesisStandinSuite
 {
 };
 
-TEST_F(SynthesisNetworkTaskTest, TokenHeaderOnlyWithANonEmptyToken)
+TEST_F(SynthesisNetworkTaskTest, TokenHeaderOnlyWithANonEmptyTokenOverTls)
 {
     addRoute({"GET", "/ai/vt/task", 200, {},
         R"({"data":{"state":1},"code":200,"error":"","timestamp":2})"});
@@ -105,16 +105,21 @@ TEST_F(SynthesisNetworkTaskTest, TokenHeaderOnlyWithANonEmptyToken)
     {
         const char *name;
         const ITokenProvider *provider;
+        bool tls;
         std::optional<QByteArray> header;
     } cases[] = {
-        {"token", &withToken, QByteArray("abc.def")},
-        {"empty token", &emptyToken, std::nullopt},
-        {"no provider", nullptr, std::nullopt},
+        {"token", &withToken, true, QByteArray("abc.def")},
+        {"empty token", &emptyToken, true, std::nullopt},
+        {"no provider", nullptr, true, std::nullopt},
+        // Another local user may hold the loopback port first.
+        {"token over plain http", &withToken, false, std::nullopt},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(server().clearRequests());
-        SynthesisNetworkGetTask task(server().httpUrl("/ai/vt/task?id=7"), c.provider, 30000);
+        const QString path = QStringLiteral("/ai/vt/task?id=7");
+        SynthesisNetworkGetTask task(
+            c.tls ? server().httpsUrl(path) : server().httpUrl(path), c.provider, 30000);
         task.addRawHeader("lan", "ENG");
         const Outcome outcome = run(task);
         EXPECT_EQ(outcome.error, QString());
@@ -142,7 +147,7 @@ TEST_F(SynthesisNetworkTaskTest, PostSendsIndentedJsonWithItsContentTypeAndToken
     const TempoPermission permission;
     const QJsonObject body {{"audio_url", "https://files.example/a.wav"},
         {"bpm", QJsonArray {60, 200}}, {"name", QStringLiteral("テスト")}};
-    SynthesisNetworkPostTask task(server().httpUrl("/ai/td/submit"), body, &permission, 30000);
+    SynthesisNetworkPostTask task(server().httpsUrl("/ai/td/submit"), body, &permission, 30000);
     const Outcome outcome = run(task);
     // The envelope was read; judging code 3001 is the caller's.
     EXPECT_EQ(outcome.error, QString());

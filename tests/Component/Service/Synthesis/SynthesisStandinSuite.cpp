@@ -7,6 +7,8 @@ void SynthesisStandinSuite::SetUpTestSuite()
     s_server = std::make_unique<StandinServer>();
     if (!s_server->start())
         ADD_FAILURE() << s_server->errorString().toStdString();
+    // Tokens go over TLS only: requests that carry one go to the https listener.
+    s_server->trustCaForLoopback();
 }
 
 void SynthesisStandinSuite::TearDownTestSuite()
