@@ -2,7 +2,7 @@
 
 #include "AudioData.h"
 #include "DebugLog.h"
-#include "coder/RiffWaveWalk.h"
+#include "coder/AudioHeaderWalk.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -37,12 +37,12 @@ constexpr const char *kStreamProbeBytes = "1048576";
 
 enum class OpenResult { opened, refused, failed };
 
-// Opens the container of a local file. A RIFF WAVE file is walked first, since FFmpeg sizes
-// some buffers from what its chunks state: one stating chunks past its end is refused, with its
-// reason written, before FFmpeg reads any of it.
+// Opens the container of a local file. Its headers are walked first, since FFmpeg sizes some
+// buffers from what ID3v2 tags and WAV chunks state: a file stating more than it holds is
+// refused, with its reason written, before FFmpeg reads any of it.
 OpenResult openInput(const std::string &path, AVFormatContext **context)
 {
-    const RiffWaveWalk walk = RiffWaveWalk::walkFile(path);
+    const AudioHeaderWalk walk = AudioHeaderWalk::walkFile(path);
     if (walk.refused()) {
         writeLine(walk.message());
         return OpenResult::refused;

@@ -36,9 +36,9 @@ public:
     AudioDecoder &operator=(const AudioDecoder &) = delete;
 
     // Opens the file (UTF-8 path, local files only) and its best audio stream. sampleFormat
-    // is the requested output format; only interleaved float (3) is accepted. A WAV file
-    // stating chunks past its end is refused before FFmpeg reads it (RiffWaveWalk), its reason
-    // written. On failure everything is closed again.
+    // is the requested output format; only interleaved float (3) is accepted. A file whose
+    // ID3v2 tags or WAV chunks state more bytes than it holds is refused before FFmpeg reads it
+    // (AudioHeaderWalk), its reason written. On failure everything is closed again.
     bool open(const std::string &path, int sampleFormat);
 
     // Decodes every audio packet and hands out the result (owned by the decoder, valid until

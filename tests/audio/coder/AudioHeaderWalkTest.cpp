@@ -1,4 +1,4 @@
-#include "coder/RiffWaveWalk.h"
+#include "coder/AudioHeaderWalk.h"
 
 #include "support/AudioFixtures.h"
 
@@ -12,7 +12,7 @@
 
 namespace {
 
-using Verdict = qov::RiffWaveWalk::Verdict;
+using Verdict = qov::AudioHeaderWalk::Verdict;
 
 std::string littleEndian32(std::uint32_t value)
 {
@@ -58,6 +58,10 @@ const std::string kInfo = chunk("LIST", "INFO" + chunk("ISFT", std::string("ab\0
 
 // An ID3v2.3 tag of 21 bytes: the RIFF header after it starts on an odd offset.
 const std::string kId3(std::string("ID3\x03\x00\x00\x00\x00\x00\x0b", 10) + std::string(11, '\0'));
+// An unsynchronised ID3v2.3 tag stating 256 MB, with a title frame of nearly as much: FFmpeg
+// allocated a buffer for the frame before reading it.
+const std::string kId3PastEnd(std::string("ID3\x03\x00\x80\x7f\x7f\x7f\x7f", 10) + "TIT2"
+    + std::string("\x0f\xff\xff\xeb\x00\x00", 6) + "abc");
 
 std::string fromHex(const std::string &hex)
 {
@@ -86,7 +90,7 @@ struct WalkCase
     const char *name;
     std::string bytes;
     Verdict verdict;
-    std::uint64_t chunkOffset = 0; // of a refused chunk
+    std::uint64_t chunkOffset = 0; // of a refused chunk or tag
     const char *chunkTag = "";
 };
 
@@ -95,24 +99,26 @@ void PrintTo(const WalkCase &walk, std::ostream *out)
     *out << walk.name;
 }
 
-class RiffWaveWalkCases : public ::testing::TestWithParam<WalkCase>
+class AudioHeaderWalkCases : public ::testing::TestWithParam<WalkCase>
 {
 };
 
-TEST_P(RiffWaveWalkCases, JudgesTheHeaders)
+TEST_P(AudioHeaderWalkCases, JudgesTheHeaders)
 {
     const WalkCase &walkCase = GetParam();
     std::istringstream in(walkCase.bytes);
-    const qov::RiffWaveWalk walk = qov::RiffWaveWalk::walk(in, walkCase.bytes.size());
+    const qov::AudioHeaderWalk walk = qov::AudioHeaderWalk::walk(in, walkCase.bytes.size());
     EXPECT_EQ(walk.verdict, walkCase.verdict);
     EXPECT_EQ(walk.refused(), !walk.message().empty());
-    if (walk.verdict == Verdict::chunkPastEnd) {
+    if (walk.verdict == Verdict::chunkPastEnd || walk.verdict == Verdict::tagPastEnd) {
         EXPECT_EQ(walk.chunkOffset, walkCase.chunkOffset);
+    }
+    if (walk.verdict == Verdict::chunkPastEnd) {
         EXPECT_EQ(walk.chunkTag, walkCase.chunkTag);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Headers, RiffWaveWalkCases,
+INSTANTIATE_TEST_SUITE_P(Headers, AudioHeaderWalkCases,
     ::testing::Values(
         // Accepted.
         WalkCase {"plain", riff(kFmt + kData), Verdict::sound},
@@ -135,6 +141,7 @@ INSTANTIATE_TEST_SUITE_P(Headers, RiffWaveWalkCases,
             riff(kFmt + kData) + std::string("LIST\0\0", 6), Verdict::sound},
         WalkCase {"header_only", riff(""), Verdict::sound},
         WalkCase {"after_id3v2_tag", kId3 + riff(kInfo + kFmt + kData), Verdict::sound},
+        WalkCase {"id3_chunk", riff(kFmt + kData + chunk("id3 ", kId3)), Verdict::sound},
         WalkCase {"rifx",
             "RIFX" + bigEndian32(100) + "WAVE" + "data" + bigEndian32(4) + "abcd" + "LIST"
                 + bigEndian32(4) + "INFO",
@@ -163,6 +170,11 @@ INSTANTIATE_TEST_SUITE_P(Headers, RiffWaveWalkCases,
             Verdict::chunkPastEnd, 12 + 36 + kFmt.size() + 8 + 40, "LIST"},
         WalkCase {"rf64_ds64_past_end", "RF64" + littleEndian32(0) + "WAVE" + header("ds64", 100),
             Verdict::chunkPastEnd, 12, "ds64"},
+        WalkCase {"id3v2_tag_past_end", kId3PastEnd, Verdict::tagPastEnd, 0},
+        WalkCase {
+            "second_id3v2_tag_past_end", kId3 + kId3PastEnd, Verdict::tagPastEnd, kId3.size()},
+        WalkCase {"id3_chunk_tag_past_end", riff(kFmt + kData + chunk("id3 ", kId3PastEnd)),
+            Verdict::tagPastEnd, 12 + kFmt.size() + kData.size() + 8},
         WalkCase {"truncated_riff_header", std::string("RIFF\x24\x00\x00\x00WA", 10),
             Verdict::truncatedHeader},
         WalkCase {"truncated_ds64", "RF64" + littleEndian32(0) + "WAVE" + "ds64",
@@ -172,26 +184,26 @@ INSTANTIATE_TEST_SUITE_P(Headers, RiffWaveWalkCases,
         WalkCase {"text", "this is not audio at all\n", Verdict::notWave},
         WalkCase {"riff_other_than_wave",
             "RIFF" + littleEndian32(100) + "AVI " + header("LIST", 1u << 30), Verdict::notWave},
-        WalkCase {"id3v2_tag_past_end", std::string("ID3\x04\x00\x00\x7f\x7f\x7f\x7f", 10) + "RIFF",
+        WalkCase {"mp3_after_id3v2_tag", kId3 + std::string("\xff\xfb\x90\x64", 4) + "abcd",
             Verdict::notWave}),
     [](const ::testing::TestParamInfo<WalkCase> &info) { return info.param.name; });
 
-TEST(RiffWaveWalk, SaysWhichChunkRunsPastTheEnd)
+TEST(AudioHeaderWalk, SaysWhichChunkRunsPastTheEnd)
 {
     std::istringstream in(kListPastEnd);
-    EXPECT_EQ(qov::RiffWaveWalk::walk(in, kListPastEnd.size()).message(),
+    EXPECT_EQ(qov::AudioHeaderWalk::walk(in, kListPastEnd.size()).message(),
         "Refused WAV file: chunk \"LIST\" at byte 12 states 1986098959 bytes, but the file ends "
         "at byte 77");
 }
 
-TEST(RiffWaveWalk, FilesThatCannotBeReadAreLeftToFfmpeg)
+TEST(AudioHeaderWalk, FilesThatCannotBeReadAreLeftToFfmpeg)
 {
     qovtest::TempFolder folder;
-    EXPECT_EQ(qov::RiffWaveWalk::walkFile(folder.file("missing.wav")).verdict, Verdict::notWave);
-    EXPECT_EQ(qov::RiffWaveWalk::walkFile(folder.path()).verdict, Verdict::notWave);
+    EXPECT_EQ(qov::AudioHeaderWalk::walkFile(folder.file("missing.wav")).verdict, Verdict::notWave);
+    EXPECT_EQ(qov::AudioHeaderWalk::walkFile(folder.path()).verdict, Verdict::notWave);
     const std::string path = folder.file("a.wav");
     std::ofstream(path, std::ios::binary) << kListPastEnd;
-    EXPECT_EQ(qov::RiffWaveWalk::walkFile(path).verdict, Verdict::chunkPastEnd);
+    EXPECT_EQ(qov::AudioHeaderWalk::walkFile(path).verdict, Verdict::chunkPastEnd);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "coder/RiffWaveWalk.h"
+#include "coder/AudioHeaderWalk.h"
 
 #include <algorithm>
 #include <cstring>
@@ -89,34 +89,52 @@ std::string printableTag(const unsigned char *p)
     return tag;
 }
 
-// FFmpeg reads the ID3v2 tags at the start of every file before the format's own reader, which
-// then begins where they end: so does the walk. A footer counts only in version 4, as there.
-std::uint64_t afterId3v2Tags(WindowReader &reader)
+// ID3v2 tags one after another from offset, as FFmpeg reads them; a footer counts only in
+// version 4, as there.
+struct Id3v2Tags
 {
-    std::uint64_t offset = 0;
+    std::uint64_t end = 0; // where the last one ends
+    bool pastEnd = false; // the one at end states more bytes than the file holds
+    std::uint64_t statedBytes = 0; // what that one states
+};
+
+Id3v2Tags readId3v2Tags(WindowReader &reader, std::uint64_t offset)
+{
+    Id3v2Tags tags;
+    tags.end = offset;
     unsigned char h[10];
-    while (reader.read(offset, h, sizeof h)) {
+    while (reader.read(tags.end, h, sizeof h)) {
         const bool tag = h[0] == 'I' && h[1] == 'D' && h[2] == '3' && h[3] != 0xFF && h[4] != 0xFF
             && ((h[6] | h[7] | h[8] | h[9]) & 0x80) == 0;
         if (!tag)
             break;
-        offset += 10
+        std::uint64_t bytes = 10
             + (std::uint64_t(h[6]) << 21 | std::uint64_t(h[7]) << 14 | std::uint64_t(h[8]) << 7
                 | std::uint64_t(h[9]));
         if (h[3] == 4 && (h[5] & 0x10) != 0)
-            offset += 10;
+            bytes += 10;
+        if (bytes > reader.size() - tags.end) {
+            tags.pastEnd = true;
+            tags.statedBytes = bytes;
+            break;
+        }
+        tags.end += bytes;
     }
-    return offset;
+    return tags;
 }
 
 } // namespace
 
-std::string RiffWaveWalk::message() const
+std::string AudioHeaderWalk::message() const
 {
     switch (verdict) {
     case Verdict::truncatedHeader:
         return "Refused WAV file: it ends at byte " + std::to_string(fileBytes)
             + ", inside its header";
+    case Verdict::tagPastEnd:
+        return "Refused audio file: ID3v2 tag at byte " + std::to_string(chunkOffset) + " states "
+            + std::to_string(chunkBytes) + " bytes, but the file ends at byte "
+            + std::to_string(fileBytes);
     case Verdict::chunkPastEnd:
         return "Refused WAV file: chunk \"" + chunkTag + "\" at byte " + std::to_string(chunkOffset)
             + " states " + std::to_string(chunkBytes) + " bytes, but the file ends at byte "
@@ -128,10 +146,10 @@ std::string RiffWaveWalk::message() const
     return {};
 }
 
-RiffWaveWalk RiffWaveWalk::walk(std::istream &in, std::uint64_t byteCount)
+AudioHeaderWalk AudioHeaderWalk::walk(std::istream &in, std::uint64_t byteCount)
 {
     WindowReader reader(in, byteCount);
-    RiffWaveWalk result;
+    AudioHeaderWalk result;
     result.fileBytes = byteCount;
     const auto refuse = [&](Verdict verdict, std::uint64_t offset, const unsigned char *header,
                             std::uint64_t bytes) {
@@ -141,8 +159,19 @@ RiffWaveWalk RiffWaveWalk::walk(std::istream &in, std::uint64_t byteCount)
         result.chunkBytes = bytes;
         return result;
     };
+    const auto refuseTag = [&](const Id3v2Tags &tags) {
+        result.verdict = Verdict::tagPastEnd;
+        result.chunkOffset = tags.end;
+        result.chunkBytes = tags.statedBytes;
+        return result;
+    };
 
-    const std::uint64_t start = afterId3v2Tags(reader);
+    // FFmpeg reads the ID3v2 tags at the start of any file before the format's own reader, which
+    // then begins where they end.
+    const Id3v2Tags leading = readId3v2Tags(reader, 0);
+    if (leading.pastEnd)
+        return refuseTag(leading);
+    const std::uint64_t start = leading.end;
     unsigned char header[12];
     if (!reader.read(start, header, 4))
         return result;
@@ -198,6 +227,11 @@ RiffWaveWalk RiffWaveWalk::walk(std::istream &in, std::uint64_t byteCount)
                 break;
         } else if (bytes > left) {
             return refuse(Verdict::chunkPastEnd, offset, chunk, bytes);
+        } else if (isTag(chunk, "id3 ") || isTag(chunk, "ID3 ")) {
+            // Its tags are read by their own stated lengths, which may reach past the chunk.
+            const Id3v2Tags tags = readId3v2Tags(reader, offset + 8);
+            if (tags.pastEnd)
+                return refuseTag(tags);
         }
         offset += 8 + bytes;
         // Chunks start on even offsets from the RIFF header.
@@ -207,7 +241,7 @@ RiffWaveWalk RiffWaveWalk::walk(std::istream &in, std::uint64_t byteCount)
     return result;
 }
 
-RiffWaveWalk RiffWaveWalk::walkFile(const std::string &path)
+AudioHeaderWalk AudioHeaderWalk::walkFile(const std::string &path)
 {
     std::error_code error;
     const std::filesystem::path file(path);
