@@ -2,6 +2,7 @@
 
 #include "AudioData.h"
 #include "DebugLog.h"
+#include "coder/AudioHeaderWalk.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -28,6 +29,39 @@ void writeLine(const std::string &text)
     std::cout.flush();
 }
 
+// Caps on what FFmpeg reads and buffers to recognise a file (its largest probe buffer) and to
+// find its streams' format (a fifth of its default), set here so that no library default
+// raises them: an audio stream states its format within its first frames.
+constexpr const char *kFormatProbeBytes = "1048576";
+constexpr const char *kStreamProbeBytes = "1048576";
+
+enum class OpenResult { opened, refused, failed };
+
+// Opens the container of a local file. Its headers are walked first, since FFmpeg sizes some
+// buffers from what ID3v2 tags and WAV chunks state: a file stating more than it holds is
+// refused, with its reason written, before FFmpeg reads any of it.
+OpenResult openInput(const std::string &path, AVFormatContext **context)
+{
+    const AudioHeaderWalk walk = AudioHeaderWalk::walkFile(path);
+    if (walk.refused()) {
+        writeLine(walk.message());
+        return OpenResult::refused;
+    }
+    AVDictionary *options = nullptr;
+    // Only the local file named: no other protocol, whatever the path looks like.
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    av_dict_set(&options, "formatprobesize", kFormatProbeBytes, 0);
+    av_dict_set(&options, "probesize", kStreamProbeBytes, 0);
+    const std::string url = "file:" + path;
+    const int opened = avformat_open_input(context, url.c_str(), nullptr, &options);
+    av_dict_free(&options);
+    if (opened < 0) {
+        *context = nullptr;
+        return OpenResult::failed;
+    }
+    return OpenResult::opened;
+}
+
 } // namespace
 
 AudioDecoder::AudioDecoder() = default;
@@ -45,14 +79,12 @@ bool AudioDecoder::open(const std::string &path, int requestedFormat)
         return false;
     }
 
-    // Only the local file named: no other protocol, whatever the path looks like.
-    AVDictionary *options = nullptr;
-    av_dict_set(&options, "protocol_whitelist", "file", 0);
-    const std::string url = "file:" + path;
-    const int opened = avformat_open_input(&formatContext, url.c_str(), nullptr, &options);
-    av_dict_free(&options);
-    if (opened < 0) {
-        formatContext = nullptr;
+    switch (openInput(path, &formatContext)) {
+    case OpenResult::opened:
+        break;
+    case OpenResult::refused:
+        return false;
+    case OpenResult::failed:
         writeLine("Could not open source file");
         return false;
     }
@@ -342,13 +374,8 @@ bool AudioDecoder::appendSamples(const float *data, std::int64_t count)
 
 double AudioDecoder::probeStatedDuration(const std::string &path)
 {
-    AVDictionary *options = nullptr;
-    av_dict_set(&options, "protocol_whitelist", "file", 0);
-    const std::string url = "file:" + path;
     AVFormatContext *context = nullptr;
-    const int opened = avformat_open_input(&context, url.c_str(), nullptr, &options);
-    av_dict_free(&options);
-    if (opened < 0)
+    if (openInput(path, &context) != OpenResult::opened)
         return 0.0;
     double seconds = 0.0;
     // Most headers state the stream's length (WAV from its data size, Ogg from its last page);

@@ -36,8 +36,9 @@ public:
     AudioDecoder &operator=(const AudioDecoder &) = delete;
 
     // Opens the file (UTF-8 path, local files only) and its best audio stream. sampleFormat
-    // is the requested output format; only interleaved float (3) is accepted. On failure
-    // everything is closed again.
+    // is the requested output format; only interleaved float (3) is accepted. A file whose
+    // ID3v2 tags or WAV chunks state more bytes than it holds is refused before FFmpeg reads it
+    // (AudioHeaderWalk), its reason written. On failure everything is closed again.
     bool open(const std::string &path, int sampleFormat);
 
     // Decodes every audio packet and hands out the result (owned by the decoder, valid until
@@ -57,8 +58,8 @@ public:
 
     // The duration in seconds that the file (UTF-8 path, local files only) states for its best
     // audio stream, read without opening a codec: from the stream's header when it states one,
-    // else from the container's stream information. 0 when the file cannot be opened, holds no
-    // audio stream or states no duration. Decodes nothing.
+    // else from the container's stream information. 0 when the file cannot be opened or is
+    // refused as open refuses it, holds no audio stream or states no duration. Decodes nothing.
     static double probeStatedDuration(const std::string &path);
 
     // Releases everything, the result buffer included. Safe to call twice.

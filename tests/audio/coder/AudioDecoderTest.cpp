@@ -1,6 +1,7 @@
 #include "coder/AudioDecoder.h"
 
 #include "coder/GeneratedAudio.h"
+#include "support/AllocationCounter.h"
 #include "support/AudioCliTools.h"
 #include "support/AudioFixtures.h"
 #include "support/StdoutCapture.h"
@@ -286,6 +287,44 @@ INSTANTIATE_TEST_SUITE_P(Files, AudioDecoderBadFiles,
         BadFileCase {"folder", "Could not open source file", false},
         BadFileCase {"header_without_samples", "No audio decoded", true}),
     [](const ::testing::TestParamInfo<BadFileCase> &info) { return info.param.name; });
+
+// 77 bytes whose LIST chunk states an ISFT tag of 1.78 GB, which FFmpeg allocated before it
+// found the file short: the decoder and the length probe refuse it before FFmpeg reads it.
+TEST(AudioDecoder, RefusesWavChunksPastTheEndBeforeFfmpegSizesThem)
+{
+    const unsigned char bytes[] = {0x52, 0x49, 0x46, 0x46, 0x68, 0x00, 0x00, 0x00, 0x57, 0x41, 0x56,
+        0x45, 0x4c, 0x49, 0x53, 0x54, 0x0f, 0x77, 0x61, 0x76, 0x49, 0x4e, 0x46, 0x4f, 0x49, 0x53,
+        0x46, 0x54, 0x03, 0x00, 0x00, 0x6a, 0x61, 0x04, 0x00, 0x00, 0x66, 0x6d, 0x74, 0x20, 0x13,
+        0x00, 0x00, 0x00, 0x00, 0x0d, 0x23, 0x20, 0x56, 0x6f, 0x00, 0x00, 0x80, 0x70, 0x00, 0x00,
+        0x02, 0x00, 0x10, 0x00, 0x00, 0x00, 0x00, 0x00, 0x64, 0x61, 0x74, 0x61, 0x73, 0x74, 0x32,
+        0x28, 0x3b, 0x10, 0x10, 0x50, 0xd1};
+    qovtest::TempFolder folder;
+    const std::string path = folder.file("list.wav");
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char *>(bytes), sizeof bytes);
+    const std::string line = "Refused WAV file: chunk \"LIST\" at byte 12 states 1986098959 "
+                             "bytes, but the file ends at byte 77\n";
+
+    StdoutCapture capture;
+    bool opened = true;
+    double seconds = -1.0;
+    unsigned long long largest = 0;
+    {
+        qovtest::ScopedAllocationCount count;
+        qov::AudioDecoder decoder;
+        opened = decoder.open(path, qov::AudioDecoder::kSampleFormatFloat);
+        seconds = qov::AudioDecoder::probeStatedDuration(path);
+        largest = count.largestRequest();
+    }
+    const std::string &text = capture.text();
+
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(seconds, 0.0);
+    EXPECT_EQ(text, line + line);
+    if (qovtest::AllocationCounter::isAvailable()) {
+        EXPECT_LT(largest, 1u << 20);
+    }
+}
 
 // The result is a float buffer: other formats are refused rather than packed into it.
 TEST(AudioDecoder, RefusesFormatsOtherThanFloat)

@@ -21,13 +21,18 @@
 namespace {
 
 std::atomic<long long> g_allocations {0};
+std::atomic<unsigned long long> g_largestRequest {0};
 // Constant-initialised: readable inside malloc before any other initialisation.
 thread_local bool t_counting = false;
 
-[[maybe_unused]] inline void countOne()
+[[maybe_unused]] inline void countOne(unsigned long long bytes)
 {
-    if (t_counting)
-        g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (!t_counting)
+        return;
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    unsigned long long largest = g_largestRequest.load(std::memory_order_relaxed);
+    while (bytes > largest
+        && !g_largestRequest.compare_exchange_weak(largest, bytes, std::memory_order_relaxed)) { }
 }
 
 } // namespace
@@ -43,38 +48,40 @@ void *memalign(std::size_t alignment, std::size_t size) noexcept;
 
 void *malloc(std::size_t size) noexcept
 {
-    countOne();
+    countOne(size);
     return __libc_malloc(size);
 }
 
 void *calloc(std::size_t count, std::size_t size) noexcept
 {
-    countOne();
+    // An overflowing product is the largest request there can be.
+    std::size_t bytes = 0;
+    countOne(__builtin_mul_overflow(count, size, &bytes) ? ~0ull : bytes);
     return __libc_calloc(count, size);
 }
 
 void *realloc(void *memory, std::size_t size) noexcept
 {
-    countOne();
+    countOne(size);
     return __libc_realloc(memory, size);
 }
 
 // The aligned operator new of libstdc++ allocates through these.
 void *aligned_alloc(std::size_t alignment, std::size_t size) noexcept
 {
-    countOne();
+    countOne(size);
     return __libc_memalign(alignment, size);
 }
 
 void *memalign(std::size_t alignment, std::size_t size) noexcept
 {
-    countOne();
+    countOne(size);
     return __libc_memalign(alignment, size);
 }
 
 int posix_memalign(void **memory, std::size_t alignment, std::size_t size) noexcept
 {
-    countOne();
+    countOne(size);
     if (alignment == 0 || alignment % sizeof(void *) != 0 || (alignment & (alignment - 1)) != 0)
         return EINVAL;
     void *block = __libc_memalign(alignment, size);
@@ -107,6 +114,16 @@ void AllocationCounter::setCounting(bool on)
 long long AllocationCounter::count()
 {
     return g_allocations.load(std::memory_order_relaxed);
+}
+
+unsigned long long AllocationCounter::largestRequest()
+{
+    return g_largestRequest.load(std::memory_order_relaxed);
+}
+
+void AllocationCounter::resetLargestRequest()
+{
+    g_largestRequest.store(0, std::memory_order_relaxed);
 }
 
 } // namespace qovtest

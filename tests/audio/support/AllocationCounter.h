@@ -15,6 +15,9 @@ public:
     static void setCounting(bool on);
     // Any thread. Allocations counted so far, on every thread that counted.
     static long long count();
+    // Any thread. The largest single request counted since the last reset, in bytes.
+    static unsigned long long largestRequest();
+    static void resetLargestRequest();
 };
 
 // Counts on the calling thread for the object's lifetime.
@@ -24,6 +27,7 @@ public:
     ScopedAllocationCount()
         : m_start(AllocationCounter::count())
     {
+        AllocationCounter::resetLargestRequest();
         AllocationCounter::setCounting(true);
     }
     ~ScopedAllocationCount() { AllocationCounter::setCounting(false); }
@@ -31,6 +35,8 @@ public:
     ScopedAllocationCount &operator=(const ScopedAllocationCount &) = delete;
 
     long long allocations() const { return AllocationCounter::count() - m_start; }
+    // The largest single request within the scope, in bytes.
+    unsigned long long largestRequest() const { return AllocationCounter::largestRequest(); }
 
 private:
     long long m_start;

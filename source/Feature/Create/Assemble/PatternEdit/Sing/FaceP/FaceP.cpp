@@ -129,7 +129,7 @@ std::function<float(float)> paramR2envelopeFuncFactory(Category category)
     const float def = defaultEnvelope(category);
     const auto [min, max] = envelopeRange(category);
     // Each half of the panel is linear on its own, however lopsided the range.
-    return [middle, def, min, max](float r) -> float {
+    return [middle, def, min = min, max = max](float r) -> float {
         if (r == middle)
             return def;
         if (r < middle)

@@ -253,7 +253,7 @@ void fillVerticalLines(QPainter *painter, const QList<double> &xs, double top, d
     // The raster engine hands a blend of about a hundred rows or more to its thread pool and
     // waits for it, which costs more than blending a thin column: fill in shorter bands.
     constexpr int kBandRows = 64;
-    const auto fill = [&](int c0, int c1) {
+    const auto fill = [&, row0 = row0, row1 = row1](int c0, int c1) {
         if (shared) {
             const QPoint o = shared->deviceOrigin();
             shared->fillRect(c0 - o.x(), row0 - o.y(), c1 - o.x(), row1 - o.y(), brush.color());
