@@ -129,7 +129,7 @@ TEST_F(SVSDownloaderTest, ParamDownloadsAreRetriedOnlyWhenWorthItAndVerified)
         const int failsBefore
             = static_cast<int>(m_analytics->events("SynthParamDownloadFail").size());
 
-        const QString target = c.emptyUrl ? QString() : server().httpUrl(path).toString();
+        const QString target = c.emptyUrl ? QString() : server().httpsUrl(path).toString();
         auto downloader = std::make_unique<SVSParamDownloader>(QStringLiteral("task-1"));
         QSignalSpy finished(downloader.get(), &SVSParamDownloader::fileDownloadFinished);
         QSignalSpy failed(downloader.get(), &SVSParamDownloader::fileDownlaodError);
@@ -173,7 +173,7 @@ TEST_F(SVSDownloaderTest, AFailedParamDownloadRecordsItsReasonWithoutTheQuery)
 {
     addRoute(route(QStringLiteral("/files/p.bin"), 404, "gone"));
     const QString target
-        = server().httpUrl(QStringLiteral("/files/p.bin?signature=s3cr3t")).toString();
+        = server().httpsUrl(QStringLiteral("/files/p.bin?signature=s3cr3t")).toString();
     LogCapture log;
     SVSParamDownloader downloader(QStringLiteral("task-2"));
     QSignalSpy failed(&downloader, &SVSParamDownloader::fileDownlaodError);
@@ -199,9 +199,9 @@ TEST_F(SVSDownloaderTest, AudioLandsInItsOwnFolderUnderTheUrlHashAndFailuresName
 
     // A segment that decodes to a path must not become one.
     const QString tricky = server()
-                               .httpUrl(QStringLiteral("/files/..%2F..%2Fescape.wav"))
+                               .httpsUrl(QStringLiteral("/files/..%2F..%2Fescape.wav"))
                                .toString(QUrl::FullyEncoded);
-    const QString good = server().httpUrl(QStringLiteral("/files/a.wav?sig=1")).toString();
+    const QString good = server().httpsUrl(QStringLiteral("/files/a.wav?sig=1")).toString();
     downloader.startAudioDownload(good, kResultToken);
     ASSERT_TRUE(qovtest::waitForSignals(finished, 1, 15000));
     EXPECT_EQ(finished[0][1].toString(), good);
@@ -246,11 +246,11 @@ TEST_F(SVSDownloaderTest, AbortStopsDownloadsInFlightWithoutSignalOrFile)
     QSignalSpy audioFinished(&audio, &SVSAudioDownloader::audioDownloadFinished);
     QSignalSpy audioFailed(&audio, &SVSAudioDownloader::audioDownloadError);
     params.startFileDownload(
-        server().httpUrl(QStringLiteral("/files/slow.bin")).toString(), kResultToken);
+        server().httpsUrl(QStringLiteral("/files/slow.bin")).toString(), kResultToken);
     params.startFileDownload(
-        server().httpUrl(QStringLiteral("/files/busy.bin")).toString(), kResultToken);
+        server().httpsUrl(QStringLiteral("/files/busy.bin")).toString(), kResultToken);
     audio.startAudioDownload(
-        server().httpUrl(QStringLiteral("/files/slow.bin?a=1")).toString(), kResultToken);
+        server().httpsUrl(QStringLiteral("/files/slow.bin?a=1")).toString(), kResultToken);
 
     // Both transfers under way, some bytes written, the failed one waiting for its retry.
     ASSERT_TRUE(qovtest::waitUntil(
@@ -277,7 +277,7 @@ TEST_F(SVSDownloaderTest, AbortStopsDownloadsInFlightWithoutSignalOrFile)
 TEST_F(SVSDownloaderTest, EachDownloaderRemovesOnlyItsOwnFolder)
 {
     addRoute(route(QStringLiteral("/files/shared.bin"), 200, kBody));
-    const QString target = server().httpUrl(QStringLiteral("/files/shared.bin")).toString();
+    const QString target = server().httpsUrl(QStringLiteral("/files/shared.bin")).toString();
     const QString stranger = paramsFolder() + QStringLiteral("/stranger.txt");
 
     auto first = std::make_unique<SVSParamDownloader>(QStringLiteral("task-a"));

@@ -95,7 +95,7 @@ TEST_F(SVSEndToEndTest, AnEditedPieceIsSungWithOneRequest)
     NoteSpec second {
         ticksOf(1.0), ticksOf(0.5), 62, QStringLiteral("ma"), LanguageNS::Language::CHN, 0, {}, {}};
     SceneOptions options;
-    options.routeUrl = m_server.httpUrl(QStringLiteral("/ai/svs/synthesize")).toString();
+    options.routeUrl = m_server.httpsUrl(QStringLiteral("/ai/svs/synthesize")).toString();
     m_scene = std::make_unique<SVSScene>(options);
     const std::shared_ptr<SingNote> edited = m_scene->addNote(first);
     m_scene->addNote(second);

@@ -51,7 +51,7 @@ protected:
         auto *client = new SynthesisNetworkClient;
         client->setShouldShowToast(false);
         client->pipelineBusiness = 1;
-        client->url = server().httpUrl(kSynthesisRoute).toString();
+        client->url = server().httpsUrl(kSynthesisRoute).toString();
         client->token = kToken;
         QList<QByteArray> payloads;
         for (SVSPiece *piece : pieces)
@@ -204,7 +204,7 @@ TEST_F(SVSFetchParamsTaskTest, OneFailedDownloadFailsTheTaskButNotTheOtherPieces
     auto real = realResults(pieces);
     ASSERT_EQ(real.size(), 3);
     ASSERT_TRUE(server().clearRequests());
-    real[1].file = server().httpUrl(QStringLiteral("/t/missing.param")).toString();
+    real[1].file = server().httpsUrl(QStringLiteral("/t/missing.param")).toString();
     addRoute({"GET", QStringLiteral("/t/missing.param"), 404, {}, "gone"});
     addRoute({"POST", kSynthesisRoute, 200, {}, replyOf(real)});
 
@@ -241,7 +241,7 @@ TEST_F(SVSFetchParamsTaskTest, APieceSupersededDuringItsDownloadStopsWaitingForI
     ASSERT_EQ(real.size(), 3);
     ASSERT_TRUE(server().clearRequests());
     addRoute({"GET", QStringLiteral("/t/slow.param"), 200, {}, fetch(real[1].file), 3000});
-    real[1].file = server().httpUrl(QStringLiteral("/t/slow.param")).toString();
+    real[1].file = server().httpsUrl(QStringLiteral("/t/slow.param")).toString();
     addRoute({"POST", kSynthesisRoute, 200, {}, replyOf(real)});
 
     QElapsedTimer clock;

@@ -115,7 +115,7 @@ protected:
     SVSScene &makeScene(const QList<NoteSpec> &notes)
     {
         SceneOptions options;
-        options.routeUrl = m_server.httpUrl(kSynthesizePath).toString();
+        options.routeUrl = m_server.httpsUrl(kSynthesizePath).toString();
         options.notes = notes;
         m_scene.reset(); // puts the project back first
         m_scene = std::make_unique<SVSScene>(options);

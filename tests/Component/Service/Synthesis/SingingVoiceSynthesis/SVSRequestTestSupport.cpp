@@ -111,7 +111,8 @@ SVSTestSupport::SVSScene &SVSRequestSuite::makeScene(
 {
     m_scene.reset();
     SVSTestSupport::SceneOptions options;
-    options.routeUrl = routeUrl.isEmpty() ? server().httpUrl(kSynthesisRoute).toString() : routeUrl;
+    options.routeUrl
+        = routeUrl.isEmpty() ? server().httpsUrl(kSynthesisRoute).toString() : routeUrl;
     options.notes = notes;
     m_scene = std::make_unique<SVSTestSupport::SVSScene>(options);
     return *m_scene;
@@ -152,6 +153,7 @@ QByteArray SVSRequestSuite::fetch(const QString &url)
     QNetworkAccessManager network;
     QNetworkRequest request {QUrl(url)};
     request.setRawHeader("token", kToken.toUtf8()); // the stand-in's results go to their requester
+    request.setSslConfiguration(server().sslConfiguration());
     QNetworkReply *reply = network.get(request);
     EXPECT_TRUE(qovtest::waitUntil([reply] { return reply->isFinished(); }));
     const QByteArray body = reply->readAll();

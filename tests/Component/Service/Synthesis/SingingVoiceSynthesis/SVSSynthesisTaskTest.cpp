@@ -87,7 +87,7 @@ protected:
     {
         auto *client = new SynthesisNetworkClient;
         client->setShouldShowToast(false);
-        client->url = server().httpUrl(kSynthesisRoute).toString();
+        client->url = server().httpsUrl(kSynthesisRoute).toString();
         client->token = kToken;
         QSignalSpy finished(client, &SynthesisNetworkClient::requestDidFinish);
         client->PostMultiPart(
@@ -100,7 +100,7 @@ protected:
         return entries.value(0);
     }
 
-    QString testUrl(const QString &path) { return server().httpUrl(path).toString(); }
+    QString testUrl(const QString &path) { return server().httpsUrl(path).toString(); }
 
     std::unique_ptr<SVSGroup> m_group;
 };

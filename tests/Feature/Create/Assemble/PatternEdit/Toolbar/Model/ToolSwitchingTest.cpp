@@ -42,12 +42,14 @@ public:
     void SetUp() override
     {
         ASSERT_TRUE(m_server.start()) << m_server.errorString().toStdString();
+        // Tokens go over TLS only.
+        m_server.trustCaForLoopback();
         m_serverUrl = std::make_unique<ScopedEnv>("QOV_SERVER_URL",
-            QStringLiteral("http://127.0.0.1:%1").arg(m_server.httpPort()).toUtf8());
+            QStringLiteral("https://127.0.0.1:%1").arg(m_server.httpsPort()).toUtf8());
         SVSRetry::setDelayScaleForTests(0.01);
         ToolbarModelFixture::SetUp();
         SVSTestSupport::routeRouterTo(
-            SVSTestSupport::SceneOptions().routerId, m_server.httpUrl(kSynthesizePath).toString());
+            SVSTestSupport::SceneOptions().routerId, m_server.httpsUrl(kSynthesizePath).toString());
         m_savedPermission = SVSManager::instance()->aiPermission();
         AIPermission permission;
         permission.token = QStringLiteral("ai-token");
@@ -149,7 +151,8 @@ public:
     }
     bool waitForFetchEnd()
     {
-        return qovtest::waitUntil([] { return !SVSManager::instance()->isFetchingParams(); }, 15000);
+        return qovtest::waitUntil(
+            [] { return !SVSManager::instance()->isFetchingParams(); }, 15000);
     }
 
     StandinServer m_server;
@@ -207,22 +210,22 @@ TEST_F(ToolSwitchingTest, ControlsModeAndToolFollowEveryInput)
             "mouseBtn", PTM_Mouse, PMT_Pointer, 0, true},
         {"key B", Fetch::None, nullptr, keyOf(PTM_Mouse, 1), "notePenBtn", PTM_Mouse, PMT_Pen, 0,
             true},
-        {"key X", Fetch::None, nullptr, keyOf(PTM_Mouse, 2), "scissorsBtn", PTM_Mouse,
-            PMT_Scissors, 0, true},
+        {"key X", Fetch::None, nullptr, keyOf(PTM_Mouse, 2), "scissorsBtn", PTM_Mouse, PMT_Scissors,
+            0, true},
         {"key 1, nothing stored", Fetch::None, nullptr, keyOf(PTM_Pitch, 0), "pitchBrushBtn",
             PTM_Pitch, PIT_Pen, 1, true},
         {"key 1, stored ANCHOR", Fetch::None, "ANCHOR", keyOf(PTM_Pitch, 0), "pitchBrushBtn",
             PTM_Pitch, PIT_Anchor, 1, true},
         {"key 1, stored anchor", Fetch::None, "anchor", keyOf(PTM_Pitch, 0), "pitchBrushBtn",
             PTM_Pitch, PIT_Pen, 1, true},
-        {"key 2", Fetch::None, nullptr, keyOf(PTM_Pitch, 1), "fixedBrushBtn", PTM_Pitch,
-            PIT_Fixed, 1, true},
+        {"key 2", Fetch::None, nullptr, keyOf(PTM_Pitch, 1), "fixedBrushBtn", PTM_Pitch, PIT_Fixed,
+            1, true},
         {"key 3", Fetch::None, nullptr, keyOf(PTM_Pitch, 2), "pitchEraserBtn", PTM_Pitch,
             PIT_Eraser, 1, true},
-        {"key 4", Fetch::None, nullptr, keyOf(PTM_Pitch, 3), "vibratoBtn", PTM_Pitch,
-            PIT_Vibrato, 1, true},
-        {"key 5", Fetch::None, nullptr, keyOf(PTM_Pitch, 5), "smoothBtn", PTM_Pitch, PIT_Smooth,
+        {"key 4", Fetch::None, nullptr, keyOf(PTM_Pitch, 3), "vibratoBtn", PTM_Pitch, PIT_Vibrato,
             1, true},
+        {"key 5", Fetch::None, nullptr, keyOf(PTM_Pitch, 5), "smoothBtn", PTM_Pitch, PIT_Smooth, 1,
+            true},
         {"key 1 then 2 in pitch mode", Fetch::None, nullptr,
             [](ToolSwitchingTest &t) {
                 t.key(PTM_Pitch, 0);
@@ -256,10 +259,10 @@ TEST_F(ToolSwitchingTest, ControlsModeAndToolFollowEveryInput)
             "mouseBtn", PTM_Mouse, PMT_Pointer, 1, true},
         {"key 1, fetch running", Fetch::Running, nullptr, keyOf(PTM_Pitch, 0), "pitchBrushBtn",
             PTM_Mouse, PMT_Pointer, 1, false},
-        {"key 1, fetch done", Fetch::Done, nullptr, keyOf(PTM_Pitch, 0), "pitchBrushBtn",
-            PTM_Pitch, PIT_Pen, 1, true},
-        {"key 2, fetch failed", Fetch::Failed, nullptr, keyOf(PTM_Pitch, 1), "mouseBtn",
-            PTM_Mouse, PMT_Pointer, 1, true},
+        {"key 1, fetch done", Fetch::Done, nullptr, keyOf(PTM_Pitch, 0), "pitchBrushBtn", PTM_Pitch,
+            PIT_Pen, 1, true},
+        {"key 2, fetch failed", Fetch::Failed, nullptr, keyOf(PTM_Pitch, 1), "mouseBtn", PTM_Mouse,
+            PMT_Pointer, 1, true},
         // A second pitch tool during our own fetch waits for it, not for a fetch of its own.
         {"key 3, then 2 while fetching", Fetch::Done, nullptr,
             [](ToolSwitchingTest &t) {
@@ -340,8 +343,8 @@ TEST_F(ToolSwitchingTest, ControlsModeAndToolFollowEveryInput)
             EXPECT_FALSE(bar()->toolButtonsEnabled()) << "disabled while fetching";
             EXPECT_TRUE(waitForFetchEnd());
             // Another pattern's end starts ours: wait for that one too.
-            EXPECT_TRUE(qovtest::waitUntil(
-                [this] { return !m_model->isWaitingFetchParams(); }, 15000));
+            EXPECT_TRUE(
+                qovtest::waitUntil([this] { return !m_model->isWaitingFetchParams(); }, 15000));
             EXPECT_TRUE(waitForFetchEnd());
         }
         EXPECT_EQ(checked(), QString::fromLatin1(row.checked));
@@ -366,8 +369,8 @@ TEST_F(ToolSwitchingTest, LeavingPitchModeSetsTheModeBeforeTheNoteTool)
     QObject context;
     QObject::connect(m_state.get(), &SingPatternEditState::pianoToolModeChanged, &context,
         [&order, this] { order << QStringLiteral("mode %1").arg(int(m_state->toolMode())); });
-    QObject::connect(m_state.get(), &SingPatternEditState::pianoToolChanged, &context,
-        [&order, this] {
+    QObject::connect(
+        m_state.get(), &SingPatternEditState::pianoToolChanged, &context, [&order, this] {
             order << QStringLiteral("mode %1 tool %2")
                          .arg(int(m_state->toolMode()))
                          .arg(int(m_state->mouseModeTool()));
