@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QList>
 #include <QMap>
 #include <QUuid>
@@ -18,6 +19,7 @@
 #include <memory>
 #include <mutex>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <ucontext.h>
 #include <unistd.h>
@@ -38,7 +40,8 @@ constexpr char kDumpHeader[] = "QOV crash dump 1\n";
 // another thread may still be reading a replaced one.
 struct Prepared
 {
-    char dumpPath[kPathCapacity] = {};
+    char folderPath[kPathCapacity] = {};
+    char dumpName[NAME_MAX + 1] = {};
     char notePath[kPathCapacity] = {};
     char noteTempPath[kPathCapacity] = {};
     QByteArray noteDumpLine; // "dump=<dump path without extension>\n"
@@ -81,9 +84,10 @@ QString decodeValue(const QByteArray &value)
     return QString::fromUtf8(QByteArray::fromPercentEncoding(value));
 }
 
-bool copyPath(char *target, const QByteArray &source)
+template <size_t Capacity>
+bool copyPath(char (&target)[Capacity], const QByteArray &source)
 {
-    if (source.size() + 1 > static_cast<qsizetype>(kPathCapacity))
+    if (source.size() + 1 > static_cast<qsizetype>(Capacity))
         return false;
     std::memcpy(target, source.constData(), static_cast<size_t>(source.size()));
     target[source.size()] = '\0';
@@ -193,9 +197,17 @@ void writeRegisters(SafeWriter &out, const void *context)
 bool writeDump(
     const Prepared &prepared, int sig, const siginfo_t *info, const void *context, pid_t tid)
 {
+    // The folder is made only now, so that launches without a crash leave none behind.
+    if (::mkdir(prepared.folderPath, 0700) != 0 && errno != EEXIST)
+        return false;
+    const int folderFd
+        = ::open(prepared.folderPath, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folderFd < 0)
+        return false;
     // Never through a link or into a file that is already there: the dump's name is new.
-    const int fd
-        = ::open(prepared.dumpPath, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd = ::openat(
+        folderFd, prepared.dumpName, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    ::close(folderFd);
     if (fd < 0)
         return false;
     SafeWriter out(fd);
@@ -428,13 +440,13 @@ bool CrashDumpHandler::setDumpPath(
 
     bool installed = false;
     const QString cleanFolder = PathHelper::standardlizePath(folder);
-    if (!cleanFolder.isEmpty()
-        && (QDir(cleanFolder).exists() || PrivateFolder::makePath(cleanFolder))) {
+    const QString parent = QFileInfo(cleanFolder).path();
+    if (!cleanFolder.isEmpty() && (QDir(parent).exists() || PrivateFolder::makePath(parent))) {
         const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
         const QString dumpBase = PathHelper::appendComponent(cleanFolder, id);
         auto *prepared = new Prepared;
-        bool fits
-            = copyPath(prepared->dumpPath, QFile::encodeName(dumpBase + QStringLiteral(".dmp")));
+        bool fits = copyPath(prepared->folderPath, QFile::encodeName(cleanFolder))
+            && copyPath(prepared->dumpName, QFile::encodeName(id + QStringLiteral(".dmp")));
         if (!notePath.isEmpty()) {
             fits = fits && copyPath(prepared->notePath, QFile::encodeName(notePath))
                 && copyPath(

@@ -112,6 +112,7 @@ TEST(CrashDumpHandlerChild, DISABLED_Run)
         crashWith(servicechild::argument("HOW"));
     } else if (scenario == QLatin1String("crash-onto-entry")) {
         install();
+        QDir().mkpath(childFolder("dumps"));
         const QByteArray dump = QFile::encodeName(
             CrashDumpHandler::dumpPathWithoutExtension() + QStringLiteral(".dmp"));
         const QString entry = servicechild::argument("ENTRY");
@@ -316,6 +317,14 @@ TEST_F(CrashDumpHandlerTest, TheNextInstallReportsTheCrashOnceAndRemovesTheNote)
     const servicechild::Result again = runChild(QStringLiteral("relaunch"));
     ASSERT_TRUE(again.exitedCleanly()) << qPrintable(again.describe());
     EXPECT_TRUE(printed(again, "report").isEmpty());
+}
+
+TEST_F(CrashDumpHandlerTest, ALaunchWithoutACrashLeavesNoDumpFolder)
+{
+    const servicechild::Result launch = runChild(QStringLiteral("relaunch"));
+    ASSERT_TRUE(launch.exitedCleanly()) << qPrintable(launch.describe());
+    EXPECT_TRUE(launch.standardOutput.split('\n').contains("installed"));
+    EXPECT_FALSE(QFileInfo::exists(dumpFolder()));
 }
 
 TEST_F(CrashDumpHandlerTest, ADumpThatCannotBeWrittenIsReportedAsNotWritten)

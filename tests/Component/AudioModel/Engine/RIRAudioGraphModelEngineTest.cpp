@@ -3,7 +3,6 @@
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <cmath>
 #include <memory>
@@ -140,18 +139,22 @@ TEST_F(RIRAudioGraphModelEngineTest, ARateChangeKeepsTheGuiRunning)
     const qint64 target = m_model->projectSampleRate() == 44100 ? 48000 : 44100;
 
     QSignalSpy changed(m_model, &RIRAudioGraphModel::projectSampleRateChanged);
-    int ticks = 0;
+    // Posted before the reload starts, so the loop runs it before the reload's end, which
+    // comes back as a later posted call however fast the worker is.
+    bool ran = false;
     bool sawReloading = false;
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        ++ticks;
-        sawReloading = sawReloading || m_model->projectBackendReloading();
-    });
-    timer.start(0);
+    QObject probe;
+    QMetaObject::invokeMethod(
+        &probe,
+        [&] {
+            ran = true;
+            sawReloading = m_model->projectBackendReloading();
+        },
+        Qt::QueuedConnection);
     m_model->setProjectSampleRate(target);
     EXPECT_TRUE(m_model->projectBackendReloading());
     ASSERT_TRUE(qovtest::waitForSignals(changed, 1, 20000));
-    EXPECT_GT(ticks, 0);
+    EXPECT_TRUE(ran);
     EXPECT_TRUE(sawReloading);
     EXPECT_EQ(changed.size(), 1);
     EXPECT_DOUBLE_EQ(m_model->fetchProjectSampleRate(), double(target));

@@ -383,6 +383,8 @@ TEST_F(CrashlyticsPluginCrashTest, TheNextLaunchRemembersTheDumpAndTheLogOfTheCr
     ASSERT_TRUE(quiet.exitedCleanly()) << qPrintable(quiet.describe());
     EXPECT_TRUE(plugin.getCrashDumpFilePath().isEmpty());
     EXPECT_TRUE(plugin.getCrashLogFilePath().isEmpty());
+    // Only the crashed launch left a dump folder.
+    EXPECT_EQ(dumpFolders(), folders);
 }
 
 TEST_F(CrashlyticsPluginCrashTest, ADumpThatWasNotWrittenIsNotRemembered)
