@@ -26,6 +26,12 @@ CreateManager::CreateManager(QObject *parent)
         CreateManager *create = CreateManager::instance();
         return create ? create->getMainStudioWidget() : nullptr;
     });
+    // The window's models reach services in their destructors, which the registry refuses
+    // once its teardown has begun: the window goes when the event loop ends, before it.
+    if (QCoreApplication *app = QCoreApplication::instance()) {
+        connect(app, &QCoreApplication::aboutToQuit, this,
+            [this] { delete m_mainStudioWidget.data(); });
+    }
 }
 
 CreateManager::~CreateManager()

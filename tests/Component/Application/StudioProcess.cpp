@@ -64,12 +64,12 @@ QString dataFolder()
 
 } // namespace
 
-Studio::Studio(const QStringList &arguments)
+Studio::Studio(const QStringList &arguments, const QString &platform)
     : m_process(std::make_unique<QProcess>())
 {
     m_logFilesBefore = logFiles(dataFolder());
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
     m_process->setProcessEnvironment(environment);
     m_process->setProcessChannelMode(QProcess::MergedChannels);
     m_process->start(programPath(), arguments);
@@ -103,8 +103,7 @@ bool Studio::waitUntilReady(int timeoutMs)
     // thing made before the project counts as loaded.
     return waitForLog("initNewProject", timeoutMs)
         && qovtest::waitUntil(
-            [] { return QFileInfo(dataFolder() + QStringLiteral("/project")).isDir(); },
-            timeoutMs);
+            [] { return QFileInfo(dataFolder() + QStringLiteral("/project")).isDir(); }, timeoutMs);
 }
 
 QString Studio::logFile() const

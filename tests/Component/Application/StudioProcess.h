@@ -8,9 +8,9 @@
 
 #include <memory>
 
-// Runs the real program ("QOV Studio" from the build's bin folder) as a child under the
-// offscreen platform, in the home and runtime folders of the calling test (TempHome).
-// No analytics sink is configured there, so nothing is sent.
+// Runs the real program ("QOV Studio" from the build's bin folder) as a child, under the
+// offscreen platform unless told otherwise, in the home and runtime folders of the calling test
+// (TempHome). No analytics sink is configured there, so nothing is sent.
 namespace studiotest {
 
 QString programPath();
@@ -26,7 +26,9 @@ bool logsContain(const QString &dataFolder, const QByteArray &text);
 class Studio
 {
 public:
-    explicit Studio(const QStringList &arguments = {});
+    // platform: the child's QT_QPA_PLATFORM ("xcb" puts it on the display of DISPLAY).
+    explicit Studio(
+        const QStringList &arguments = {}, const QString &platform = QStringLiteral("offscreen"));
     ~Studio(); // kills a child still running
 
     bool started() const;

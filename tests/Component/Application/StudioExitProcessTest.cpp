@@ -1,0 +1,48 @@
+// The program closed as a user closes its window, on an X server of the test's own: the
+// xvfb-run entry of these tests sets QOV_TEST_OWN_X_SERVER; elsewhere the test is skipped,
+// so that no window opens on somebody's desktop.
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+#include "Component/Application/StudioProcess.h"
+#include "Component/Application/X11WindowCloser.h"
+#include "support/QtWaiters.h"
+#include "support/TempHome.h"
+
+using studiotest::Studio;
+
+namespace {
+
+class StudioExitProcessTest : public TempHomeTest
+{
+protected:
+    void SetUp() override
+    {
+        if (!qEnvironmentVariableIsSet("QOV_TEST_OWN_X_SERVER"))
+            GTEST_SKIP() << "needs the X server of the xvfb-run entry";
+    }
+};
+
+TEST_F(StudioExitProcessTest, ClosingTheWindowEndsTheProgramCleanly)
+{
+    Studio studio({}, QStringLiteral("xcb"));
+    ASSERT_TRUE(studio.waitUntilReady()) << qPrintable(studio.describe());
+    ASSERT_TRUE(qovtest::waitUntil([&] {
+        return studiotest::askWindowsOfProcessToClose(studio.pid()) > 0;
+    })) << qPrintable(studio.describe());
+
+    ASSERT_TRUE(studio.waitForExit(60000)) << qPrintable(studio.describe());
+    EXPECT_EQ(studio.exitStatus(), QProcess::NormalExit) << qPrintable(studio.describe());
+    EXPECT_EQ(studio.exitCode(), 0) << qPrintable(studio.describe());
+    EXPECT_TRUE(studio.logContains("begin exit clean up")) << qPrintable(studio.describe());
+    // Nothing reaches a service once the registry's teardown has begun.
+    EXPECT_FALSE(studio.output().contains("singleton destructing process"))
+        << qPrintable(studio.describe());
+    // A launch that did not crash leaves no dump folder.
+    EXPECT_EQ(QDir(m_home.dataFolder() + QStringLiteral("/Crash"))
+                  .entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+        QStringList());
+}
+
+} // namespace
