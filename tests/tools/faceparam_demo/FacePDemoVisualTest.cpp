@@ -14,9 +14,9 @@
 #include <functional>
 #include <memory>
 
+#include "FacePDemo.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/FaceP/FacePView.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/SingPatternEditState/SingPatternEditState.h"
-#include "FacePDemo.h"
 #include "support/ColourProbe.h"
 
 namespace {
@@ -168,13 +168,15 @@ TEST_F(FacePDemoVisualTest, GrabsAreSavedAndTheControlsSetTheState)
         EXPECT_TRUE(g.saved) << "could not write " << g.path.toStdString();
         EXPECT_TRUE(g.followed) << "the tab row or the tool area did not set the state";
         EXPECT_EQ(g.layout.front, row.front);
-        if (row.mode != FaceP::PM_None)
+        if (row.mode != FaceP::PM_None) {
             EXPECT_EQ(g.layout.mode, row.mode);
+        }
         EXPECT_FALSE(g.image.isNull());
         EXPECT_GT(g.layout.viewRect.height(), 60);
     }
-    if (qEnvironmentVariable("QT_SCALE_FACTOR") == QLatin1String("2"))
+    if (qEnvironmentVariable("QT_SCALE_FACTOR") == QLatin1String("2")) {
         EXPECT_DOUBLE_EQ(s_ratio, 2.0);
+    }
 }
 
 // The air envelope is a line in the track colour at its value's height on the envelope scale:
@@ -186,8 +188,8 @@ TEST_F(FacePDemoVisualTest, AirEnvelopeLineSitsAtItsValue)
     {
         double tick;
         double envelope;
-    } rows[] = {{2000, 1.0}, {4100, FacePDemo::kPlateauEnvelope},
-        {4300, FacePDemo::kPlateauEnvelope}};
+    } rows[]
+        = {{2000, 1.0}, {4100, FacePDemo::kPlateauEnvelope}, {4300, FacePDemo::kPlateauEnvelope}};
     for (const auto &row : rows) {
         SCOPED_TRACE(row.tick);
         const double px = x(row.tick);
@@ -251,8 +253,7 @@ TEST_F(FacePDemoVisualTest, GridLinesAreLabelled)
             {directY(0), directY(0.2), directY(0.4), directY(0.6), directY(0.8), directY(1)}}};
     for (const auto &row : rows) {
         for (const double y : row.heights) {
-            SCOPED_TRACE(FacePDemo::shotName(row.shot).toStdString() + " y "
-                + std::to_string(y));
+            SCOPED_TRACE(FacePDemo::shotName(row.shot).toStdString() + " y " + std::to_string(y));
             EXPECT_GE(labelPixels(row.shot, 4, y), 3);
             EXPECT_EQ(labelPixels(row.shot, 44, y), 0);
         }
@@ -349,8 +350,7 @@ TEST_F(FacePDemoVisualTest, DirectLineIsDashedOverTheUnvoicedStretch)
     int off = 0;
     int changes = 0;
     bool previous = true;
-    for (double px = x(FacePDemo::kUnvoicedFrom + 16); px < x(FacePDemo::kDirectTo - 16);
-         px += 1) {
+    for (double px = x(FacePDemo::kUnvoicedFrom + 16); px < x(FacePDemo::kDirectTo - 16); px += 1) {
         const int w = whiteness(px);
         const bool lit = w >= 150;
         on += lit ? 1 : 0;

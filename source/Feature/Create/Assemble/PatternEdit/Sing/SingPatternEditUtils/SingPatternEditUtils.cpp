@@ -313,9 +313,12 @@ QList<int> doRoundConsonants(double maxLength, double minLength, const QList<int
         return {};
     const QList<int> positions = calculateCPos(lengths, endTick);
     const qsizetype n = positions.size();
-    QList<double> times(n, 0.0);
-    for (qsizetype i = 0; i < n; ++i)
-        times[i] = tickToTime(positions.at(i));
+    // Appended rather than sized up front: GCC cannot see that n is never negative and
+    // warns of a fill of 2^64 bytes.
+    QList<double> times;
+    times.reserve(n);
+    for (const int position : positions)
+        times.append(tickToTime(position));
 
     // Durations are measured on the unshifted times; the shift accumulates from the end.
     QList<double> shifts(n + 1, 0.0);
@@ -330,9 +333,10 @@ QList<int> doRoundConsonants(double maxLength, double minLength, const QList<int
         shifts[i] = excess + shifts.at(i + 1);
     }
 
-    QList<int> newPositions(n, 0);
+    QList<int> newPositions;
+    newPositions.reserve(n);
     for (qsizetype i = 0; i < n; ++i)
-        newPositions[i] = timeToTick(times.at(i) + shifts.at(i));
+        newPositions.append(timeToTick(times.at(i) + shifts.at(i)));
     return calculateCLen(newPositions, endTick);
 }
 

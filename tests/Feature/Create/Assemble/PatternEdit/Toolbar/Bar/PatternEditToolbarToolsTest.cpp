@@ -86,9 +86,8 @@ TEST_F(ToolbarToolsTest, GridControlWidthFollowsTheInterfaceLanguage)
     using UiLang = InterfaceLanguageNS::InterfaceLanguage;
     SettingsGeneralDataGroup *general = SettingsPlugin::instance()->general();
     const UiLang saved = general->interfaceLanguage();
-    for (const auto &[lang, width] :
-        QList<std::pair<UiLang, int>>{{UiLang::English, 120}, {UiLang::Japanese, 113},
-            {UiLang::Chinese, 94}}) {
+    for (const auto &[lang, width] : QList<std::pair<UiLang, int>> {
+             {UiLang::English, 120}, {UiLang::Japanese, 113}, {UiLang::Chinese, 94}}) {
         general->setInterfaceLanguage(lang);
         PatternEditToolbar bar;
         EXPECT_EQ(bar.form().spbWidget->minimumWidth(), width) << int(lang);
@@ -126,15 +125,16 @@ TEST_F(ToolbarToolsTest, ShortcutPairsCheckTheirControl)
         EXPECT_EQ(m_bar->isEnteringPitchMode(), c.fetch);
         // The editor waits in note mode until the model answers.
         EXPECT_EQ(m_state->toolMode(), PianoTools::PTM_Mouse);
-        if (!c.fetch)
+        if (!c.fetch) {
             EXPECT_EQ(m_state->mouseModeTool(), c.control->pianoMouseTool());
+        }
     }
 }
 
 TEST_F(ToolbarToolsTest, PairsOutsideTheTableAreReportedAndSwitchNothing)
 {
     m_bar->handleSingPatternEditViewShortcutMsg(0, 1);
-    for (const auto &[mode, tool] : QList<std::pair<int, int>>{{1, 4}, {0, 3}, {2, 0}, {-1, 0}}) {
+    for (const auto &[mode, tool] : QList<std::pair<int, int>> {{1, 4}, {0, 3}, {2, 0}, {-1, 0}}) {
         m_log.clear();
         m_bar->handleSingPatternEditViewShortcutMsg(mode, tool);
         EXPECT_TRUE(m_log.contains(QStringLiteral("A_UNREACHABLE"))) << mode << "," << tool;

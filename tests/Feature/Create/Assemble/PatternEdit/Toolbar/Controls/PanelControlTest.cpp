@@ -103,7 +103,8 @@ TEST(FoldControl, LooksFollowFlagPressAndPointer)
     EXPECT_EQ(childStyle(&fold, "PTFoldWMainWidget"),
         QStringLiteral("#PTFoldWMainWidget{background-color: blue;}"));
 
-    for (const char *file : {"fold_gray.svg", "fold_white.svg", "unfold_gray.svg", "unfold_white.svg"})
+    for (const char *file :
+        {"fold_gray.svg", "fold_white.svg", "unfold_gray.svg", "unfold_white.svg"})
         EXPECT_TRUE(QFile::exists(toolbarIcon(file))) << file;
 }
 
@@ -118,8 +119,9 @@ TEST(MaxControl, LeftClickInsideTogglesAndCarriesTheNewState)
         release(&max, c.releaseAt, c.button);
         ASSERT_EQ(spy.count(), c.toggles ? 1 : 0);
         EXPECT_EQ(max.isMaxWidChecked(), c.toggles);
-        if (c.toggles)
+        if (c.toggles) {
             EXPECT_TRUE(spy.first().first().toBool());
+        }
     }
 
     PatternToolMaxControl max;
@@ -171,7 +173,8 @@ TEST(SpbControl, ClickOpensOnceAndIsIgnoredWhileOpen)
     click(&spb, QPointF(40, 22));
     EXPECT_EQ(spy.count(), 1);
     EXPECT_TRUE(spb.isSegmentPerBeatChecked());
-    const QString openCell = QStringLiteral("#PTGPMainWidget{background-color: rgba(32, 34, 38, 1);}");
+    const QString openCell
+        = QStringLiteral("#PTGPMainWidget{background-color: rgba(32, 34, 38, 1);}");
     EXPECT_EQ(childStyle(&spb, "PTGPMainWidget"), openCell);
     EXPECT_TRUE(childStyle(&spb, "spbLittleTriLabel").contains("/little_tri_white.svg"));
 

@@ -43,8 +43,7 @@ TEST_F(FacePBreathButtonTest, ButtonFillsTheAreaInsideItsMarginsAfterEachResize)
         m_area.resize(size);
         m_area.show();
         QCoreApplication::processEvents();
-        EXPECT_EQ(m_area.button()->geometry(),
-            QRect(12, 8, size.width() - 24, size.height() - 16))
+        EXPECT_EQ(m_area.button()->geometry(), QRect(12, 8, size.width() - 24, size.height() - 16))
             << size.width() << "x" << size.height();
     }
 }
@@ -106,8 +105,9 @@ protected:
 TEST_P(FacePAutoBreathTest, AddsBreathsWhereThereIsRoomAsOneUndoStep)
 {
     const AutoBreathCase &c = GetParam();
-    if (c.bpm != 120.0)
+    if (c.bpm != 120.0) {
         ASSERT_TRUE(Project::instance()->setBpm(0, c.bpm));
+    }
     const QList<int> before = breaths();
     const bool changes = before != c.breaths;
 
@@ -128,11 +128,11 @@ INSTANTIATE_TEST_SUITE_P(Table, FacePAutoBreathTest,
         AutoBreathCase {"GapEqualToMinimum", 1920, {note(0), note(480 + 192)}, {0, 0}},
         AutoBreathCase {"GapOneTickAboveMinimumStartsAtPreviousEnd", 1920,
             {note(0), note(480 + 193)}, {0, 193}},
-        AutoBreathCase {"GapShorterThanDefaultStartsAtPreviousEnd", 1920,
-            {note(0), note(480 + 240)}, {0, 240}},
+        AutoBreathCase {
+            "GapShorterThanDefaultStartsAtPreviousEnd", 1920, {note(0), note(480 + 240)}, {0, 240}},
         AutoBreathCase {"LongGapTakesTheDefault", 1920, {note(0), note(1440)}, {0, 288}},
-        AutoBreathCase {"HeadConsonantsAreCovered", 1920,
-            {note(0), note(1440, 480, 0, {96})}, {0, 96 + 288}},
+        AutoBreathCase {
+            "HeadConsonantsAreCovered", 1920, {note(0), note(1440, 480, 0, {96})}, {0, 96 + 288}},
         AutoBreathCase {"FirstNoteAtSongStart", 0, {note(0)}, {0}},
         // The first note measures from 0 s; the gap rule keeps breaths inside the pattern.
         AutoBreathCase {"FirstNoteAtPatternStartHasNoRoom", 1920, {note(0)}, {0}},
@@ -144,12 +144,12 @@ INSTANTIATE_TEST_SUITE_P(Table, FacePAutoBreathTest,
             {note(960, 480, 100), note(2880), note(4127)}, {100, 0, 0}},
         AutoBreathCase {"BreathExactlyOneGapAfterIsAllowed", 0,
             {note(960, 480, 100), note(2880), note(4128)}, {100, 0, 288}},
-        AutoBreathCase {"OnlyTheAddedBreathsCount", 0,
-            {note(960), note(2400), note(4128)}, {288, 0, 288}},
+        AutoBreathCase {
+            "OnlyTheAddedBreathsCount", 0, {note(960), note(2400), note(4128)}, {288, 0, 288}},
         // 1016 ticks a second: the default 0.3 s is 304.8 ticks, cut to 304.
         AutoBreathCase {"LengthIsTruncated", 0, {note(0), note(1480)}, {0, 304}, 127.0},
-        AutoBreathCase {"EveryNoteHasABreath", 0,
-            {note(960, 480, 50), note(4800, 480, 60)}, {50, 60}},
+        AutoBreathCase {
+            "EveryNoteHasABreath", 0, {note(960, 480, 50), note(4800, 480, 60)}, {50, 60}},
         AutoBreathCase {"NoNotes", 1920, {}, {}}),
     [](const ::testing::TestParamInfo<AutoBreathCase> &info) {
         return std::string(info.param.name);

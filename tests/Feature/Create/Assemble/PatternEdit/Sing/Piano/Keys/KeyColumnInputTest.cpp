@@ -35,8 +35,8 @@ struct Spies
         }
         return count;
     }
-    QSignalSpy wheel, middleBegin, middleMove, middleEnd, selectBegin, selectMove, selectEnd,
-        scale, align;
+    QSignalSpy wheel, middleBegin, middleMove, middleEnd, selectBegin, selectMove, selectEnd, scale,
+        align;
 };
 
 } // namespace
@@ -144,8 +144,9 @@ TEST_F(KeyColumnInputTest, PressDecidesBetweenStripKeysAndMiddleDrag)
         mouse(m_keys.get(), QEvent::MouseButtonPress, at, c.button, c.buttons);
         EXPECT_EQ(sounded(), c.selects ? QList<int>({60}) : QList<int>());
         EXPECT_EQ(spies.selectBegin.count(), c.selects ? 1 : 0);
-        if (c.selects)
+        if (c.selects) {
             EXPECT_EQ(spies.selectBegin.at(0).at(0).toInt(), 60);
+        }
         EXPECT_EQ(m_keys->pressedPitch(), c.selects ? 60 : -1);
         EXPECT_EQ(spies.middleBegin.count(), c.middle ? 1 : 0);
         mouse(m_keys.get(), QEvent::MouseButtonRelease, at, c.button, Qt::NoButton);
@@ -209,8 +210,8 @@ TEST_F(KeyColumnInputTest, WheelOverStripBecomesShiftControl)
         Qt::ScrollPhase phase = Qt::NoScrollPhase;
         bool inverted = false;
         int count = 0;
-        const auto connection = QObject::connect(m_keys.get(),
-            &PianoRollWidget::wheelEventHappened, [&](QWheelEvent *e) {
+        const auto connection = QObject::connect(
+            m_keys.get(), &PianoRollWidget::wheelEventHappened, [&](QWheelEvent *e) {
                 ++count;
                 position = e->position();
                 modifiers = e->modifiers();
@@ -238,7 +239,7 @@ TEST_F(KeyColumnInputTest, WheelOverStripBecomesShiftControl)
 // middle-button drag only pans.
 TEST_F(KeyColumnInputTest, StripDragZoomsOrPans)
 {
-    const int d = QApplication::startDragDistance();
+    const double d = QApplication::startDragDistance();
     const struct
     {
         const char *name;
@@ -272,8 +273,9 @@ TEST_F(KeyColumnInputTest, StripDragZoomsOrPans)
         const QPointF press(10, 1000);
         const QPointF origin = keys.mapToGlobal(press);
         mouse(&keys, QEvent::MouseButtonPress, press, c.button, c.button);
-        if (c.button == Qt::MiddleButton)
+        if (c.button == Qt::MiddleButton) {
             EXPECT_EQ(keys.cursor().shape(), Qt::ClosedHandCursor);
+        }
         QPointF last;
         for (const QPointF &offset : c.moves) {
             moveGlobal(&keys, origin + offset, c.button);
@@ -349,10 +351,9 @@ TEST_F(KeyColumnInputTest, SweepSelectsTheRowsBetween)
     for (const auto &s : steps) {
         SCOPED_TRACE(s.step);
         const QPointF pos(60, rowMiddle(keys, s.row - 0.5));
-        const Qt::MouseButton button =
-            s.type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-        const Qt::MouseButtons held =
-            s.type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        const Qt::MouseButton button = s.type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        const Qt::MouseButtons held
+            = s.type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
         mouse(keys, s.type, pos, button, held);
         EXPECT_EQ(selectedPitches(), s.selected);
         EXPECT_EQ(RIRUndoStack::instance()->count(), s.undoSteps);
@@ -384,8 +385,8 @@ TEST_F(KeyColumnShownTest, FoldedStripPanKeepsGrabbedRowUnderPointer)
     ASSERT_LT(calc->toneCount(), 128);
     // The folded middle row in the middle of the viewport, so the pan has room both ways.
     const double middleRow = calc->toneCount() / 2.0;
-    m_view->alignSemitoneToY(calc->getNormalToneForMSFoldOnToneF(middleRow),
-        m_view->viewport()->height() / 2.0);
+    m_view->alignSemitoneToY(
+        calc->getNormalToneForMSFoldOnToneF(middleRow), m_view->viewport()->height() / 2.0);
 
     const auto rowAtGlobal = [keys, calc](QPointF global) {
         return calc->getSemitoneForPaintY(keys->mapFromGlobal(global).y());

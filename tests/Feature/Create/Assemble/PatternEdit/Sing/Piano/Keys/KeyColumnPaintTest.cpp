@@ -123,8 +123,9 @@ TEST_P(KeyColumnPaintTest, PlainKeyboard)
         SCOPED_TRACE(pitch);
         EXPECT_TRUE(image.hasBrightPixel(labelArea(y(pitch))));
         // The rule of pitch 0 lies on the bottom edge; dimmed rules are darker.
-        if (pitch >= 40 && pitch <= 90)
+        if (pitch >= 40 && pitch <= 90) {
             EXPECT_TRUE(image.hasRuleAt(y(pitch)));
+        }
     }
     EXPECT_FALSE(image.hasBrightPixel(labelArea(y(62))));
     EXPECT_FALSE(image.hasRuleAt(y(62)));
@@ -186,9 +187,8 @@ TEST_P(KeyColumnPaintTest, FoldedRows)
     m_calc->setMusicalScaleFoldOn(true);
     m_keys->setMusicalScale();
     ASSERT_EQ(m_keys->sizeHint().height(), int(m_calc->toneCount() * m_calc->semitoneHeight()));
-    const auto rowOf = [this](int pitch) {
-        return m_calc->getMSFoldOnToneForNormalTone(pitch, false);
-    };
+    const auto rowOf
+        = [this](int pitch) { return m_calc->getMSFoldOnToneForNormalTone(pitch, false); };
     m_keys->setHoverPitch(60);
     const Painted image(m_keys.get(), GetParam());
     expectProbes(image,

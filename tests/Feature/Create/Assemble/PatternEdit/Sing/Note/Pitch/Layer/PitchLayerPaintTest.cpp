@@ -79,8 +79,8 @@ protected:
     // Writes one user record: offsets per tick from first, all set.
     void setUser(int first, const QList<float> &offsets)
     {
-        pattern()->setUserPitchDelta(MetaRealParamInfo(
-            DataParamInfo(first, offsets), QList<bool>(offsets.size(), true)));
+        pattern()->setUserPitchDelta(
+            MetaRealParamInfo(DataParamInfo(first, offsets), QList<bool>(offsets.size(), true)));
     }
     int columnOf(int tick) { return at(tick, 0).x(); }
 };
@@ -209,7 +209,8 @@ TEST_F(PitchLayerPaintTest, NoPatternDrawsNothing)
 // break in the dashes, square ends kept.
 TEST(PitchCurveStrokeTest, WideCurveLooksLikeOneStroke)
 {
-    const struct {
+    const struct
+    {
         const char *name;
         std::function<double(int)> y;
     } curves[] = {
@@ -220,25 +221,26 @@ TEST(PitchCurveStrokeTest, WideCurveLooksLikeOneStroke)
         // Every column turns, and the jumps are taller than a piece's budget.
         {"fast wiggles and near-vertical jumps",
             [](int x) {
-                return x < 600 ? 50 + 12 * std::sin(x / 3.0) : x < 603 ? 20 + 20 * (x - 600)
-                    : x < 900                                          ? 80
-                                                                       : 15;
+                return x < 600 ? 50 + 12 * std::sin(x / 3.0)
+                    : x < 603  ? 20 + 20 * (x - 600)
+                    : x < 900  ? 80
+                               : 15;
             }},
     };
-    const struct {
+    const struct
+    {
         const char *name;
         QColor colour;
         bool dashed;
         bool clip = false;
         QPointF shift;
     } rows[] = {
-        {"translucent", QColor(255, 255, 255, 76), false},
-        {"opaque", QColor(255, 255, 255), false},
-        {"dashed", QColor(255, 255, 255, 76), true},
+        {"translucent", QColor(255, 255, 255, 76), false, false, {}},
+        {"opaque", QColor(255, 255, 255), false, false, {}},
+        {"dashed", QColor(255, 255, 255, 76), true, false, {}},
         // A clip of the caller's own, and a view scrolled by part of a pixel.
         {"clipped and shifted", QColor(255, 255, 255, 76), false, true, QPointF(0.5, 0.25)},
-        {"dashed, clipped and shifted", QColor(255, 255, 255, 76), true, true,
-            QPointF(-0.3, 0.6)},
+        {"dashed, clipped and shifted", QColor(255, 255, 255, 76), true, true, QPointF(-0.3, 0.6)},
     };
     for (const auto &shape : curves) {
         SCOPED_TRACE(shape.name);
