@@ -5,8 +5,8 @@ QOV_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 # Debian 12 packages the build and the tests use (unicode-data and festlex-cmu are the
 # sources of the generated language tables; bzip2 unpacks one of them; ffmpeg and sox check
-# the engine's audio files independently; xvfb and xauth give the timeline's visual check an
-# X server through xvfb-run).
+# the engine's audio files independently; xvfb and xauth give the visual checks and the exit
+# check an X server through xvfb-run, where libxcb1-dev lets the exit check close the window).
 QOV_PACKAGES=(
   g++ cmake ninja-build ccache pkg-config fonts-noto-cjk
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-websockets-dev libsecret-1-dev libgl-dev zip unzip
@@ -15,7 +15,7 @@ QOV_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libavformat-dev libavcodec-dev libavutil-dev libswresample-dev
   unicode-data festlex-cmu bzip2 ffmpeg sox verdigris
-  xvfb xauth
+  xvfb xauth libxcb1-dev
 )
 
 qov_install_packages() {
@@ -33,11 +33,45 @@ qov_install_packages() {
     || { $sudo apt-get update && $sudo apt-get install -y --no-install-recommends "${missing[@]}"; }
 }
 
-# qov_build <build folder> <build type>
+# qov_build <build folder> <build type> [target ...]
+# Without targets, everything the tree defines is built.
 qov_build() {
   local dir="$1" type="$2"
+  shift 2
   cmake -S "$QOV_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type"
-  cmake --build "$dir"
+  if [ $# -gt 0 ]; then
+    cmake --build "$dir" --target "$@"
+  else
+    cmake --build "$dir"
+  fi
+}
+
+# Sets the variable named $1 to the CPU seconds ("<user> <system>") of this shell's finished
+# children and their own waited-for children: compilers and linkers count once ninja has
+# reaped them. Not through $(...): a subshell has no children of its own yet.
+qov_children_cpu() {
+  local file
+  file="$(mktemp)"
+  times >"$file"
+  printf -v "$1" '%s' "$(awk 'NR == 2 {
+    for (i = 1; i <= 2; i++) {
+      split($i, p, "m"); sub("s", "", p[2]); v[i] = p[1] * 60 + p[2]
+    }
+    printf "%.1f %.1f\n", v[1], v[2]
+  }' "$file")"
+  rm -f "$file"
+}
+
+# qov_time_summary <label> <wall seconds> <cpu before> <cpu after>
+qov_time_summary() {
+  local label="$1" wall="$2"
+  local before=($3) after=($4)
+  awk -v l="$label" -v w="$wall" -v u0="${before[0]}" -v s0="${before[1]}" \
+      -v u1="${after[0]}" -v s1="${after[1]}" 'BEGIN {
+    u = u1 - u0; s = s1 - s0
+    printf "%s: %dm%02ds wall, %dm%02ds user, %dm%02ds system", l, w / 60, w % 60,
+      u / 60, u % 60, s / 60, s % 60
+  }'
 }
 
 # Reads one counter from `ccache --print-stats` (0 when ccache or the folder is missing).
@@ -47,10 +81,10 @@ qov_ccache_counter() {
   CCACHE_DIR="$dir" ccache --print-stats 2>/dev/null | awk -v n="$name" '$1 == n { v = $2 } END { print v + 0 }'
 }
 
-# qov_timed_build <build folder> <build type>
-# qov_build, then a one-line summary of the build's wall time and how many units it compiled
-# (objects and precompiled headers written by this run), printed and kept in
-# QOV_BUILD_SUMMARY.
+# qov_timed_build <build folder> <build type> [target ...]
+# qov_build, then a one-line summary of the build's wall, user and system time and how many
+# units it compiled (objects and precompiled headers written by this run), printed and kept
+# in QOV_BUILD_SUMMARY.
 qov_timed_build() {
   local dir="$1" type="$2"
   mkdir -p "$dir"
@@ -62,15 +96,19 @@ qov_timed_build() {
   local hits_before misses_before
   hits_before=$(( $(qov_ccache_counter "$cache" direct_cache_hit) + $(qov_ccache_counter "$cache" preprocessed_cache_hit) ))
   misses_before="$(qov_ccache_counter "$cache" cache_miss)"
+  local cpu_before cpu_after
+  qov_children_cpu cpu_before
   local start=$SECONDS
-  qov_build "$dir" "$type"
+  qov_build "$@"
   local wall=$(( SECONDS - start ))
-  local units hits misses
+  qov_children_cpu cpu_after
+  local times_line units hits misses
+  times_line="$(qov_time_summary Build "$wall" "$cpu_before" "$cpu_after")"
   units="$(find "$dir" -newer "$stamp" -type f \( -name '*.o' -o -name '*.gch' \) | wc -l)"
   hits=$(( $(qov_ccache_counter "$cache" direct_cache_hit) + $(qov_ccache_counter "$cache" preprocessed_cache_hit) - hits_before ))
   misses=$(( $(qov_ccache_counter "$cache" cache_miss) - misses_before ))
   rm -f "$stamp"
-  QOV_BUILD_SUMMARY="$(printf 'Build: %dm%02ds wall, %d units compiled (ccache: %d hits, %d misses)' \
-    $(( wall / 60 )) $(( wall % 60 )) "$units" "$hits" "$misses")"
+  QOV_BUILD_SUMMARY="$(printf '%s, %d units compiled (ccache: %d hits, %d misses)' \
+    "$times_line" "$units" "$hits" "$misses")"
   echo "$QOV_BUILD_SUMMARY"
 }

@@ -5,7 +5,9 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 qov_install_packages
 build="$QOV_ROOT/build/dev"
-qov_build "$build" RelWithDebInfo
+# Only what a run needs: the program with its engine library, restarter and piano preview
+# samples, and the stand-in.
+qov_timed_build "$build" RelWithDebInfo qovstudio QOVAudioSDK restarter qov_piano_samples standin
 
 state="$(mktemp -d)"
 standin_pid=""
