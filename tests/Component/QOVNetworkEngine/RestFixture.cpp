@@ -1,7 +1,6 @@
 #include "Component/QOVNetworkEngine/RestFixture.h"
 
 #include <QJsonDocument>
-#include <QLabel>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -11,7 +10,6 @@
 #include "Base/Core/QDateTime/UtcClock.h"
 #include "Base/UIKit/Navigator/Navigator.h"
 #include "Base/UIKit/Navigator/Widget/NavigatorWidget.h"
-#include "Base/UIKit/Toast/DynamicToast.h"
 #include "Component/Plugin/Login/LoginPlugin.h"
 #include "Component/Plugin/Login/LoginTokenDataModel.h"
 #include "Component/QOVNetworkEngine/QOVNetworkClient.h"
@@ -32,6 +30,7 @@ void RestFixture::SetUp()
 
     m_page = std::make_unique<NavigatorWidget>();
     m_page->setRouterToastEnabled(true);
+    m_toasts = std::make_unique<ToastRecorder>(m_page.get());
     m_page->resize(400, 300);
     m_page->show();
     m_page->activateWindow();
@@ -41,6 +40,7 @@ void RestFixture::SetUp()
 
 void RestFixture::TearDown()
 {
+    m_toasts.reset();
     m_page.reset();
     Navigator::instance()->cleanUpNull();
     LoginPlugin::instance()->setTokenDataModel(nullptr);
@@ -119,15 +119,7 @@ QByteArray RestFixture::signIn(qint64 uid, qint64 expiresInSecs, const QString &
 
 QStringList RestFixture::toastTexts() const
 {
-    QStringList texts;
-    if (!m_page)
-        return texts;
-    const QList<DynamicToast *> toasts = m_page->findChildren<DynamicToast *>();
-    for (DynamicToast *toast : toasts) {
-        if (QLabel *label = toast->findChild<QLabel *>())
-            texts.append(label->text());
-    }
-    return texts;
+    return m_toasts ? m_toasts->texts() : QStringList();
 }
 
 QList<StandinRequest> RestFixture::requestsFor(const QString &path)

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "support/StandinServer.h"
+#include "support/ToastRecorder.h"
 
 #include "Base/UIKit/Navigator/Widget/NavigatorWidget.h"
 class QOVNetworkClient;
@@ -44,6 +45,7 @@ protected:
     // Signs a user in on the stand-in and in the program; the token expires expiresInSecs from
     // the real clock, the program's copy expiration from the pinned clock when given.
     QByteArray signIn(qint64 uid, qint64 expiresInSecs, const QString &programExpiration = {});
+    // Every toast shown over the page since SetUp, in order (also those gone since).
     QStringList toastTexts() const;
     // QOV_SERVER_URL while the test runs: the stand-in's https listener, its CA trusted for
     // loopback names.
@@ -53,6 +55,7 @@ protected:
 
     StandinServer m_server;
     std::unique_ptr<NavigatorWidget> m_page;
+    std::unique_ptr<ToastRecorder> m_toasts;
 
 private:
     QByteArray m_savedServerUrl;

@@ -2,7 +2,6 @@
 
 #include <QHttpMultiPart>
 #include <QJsonDocument>
-#include <QLabel>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
@@ -11,10 +10,10 @@
 
 #include "Base/UIKit/Navigator/Navigator.h"
 #include "Base/UIKit/Navigator/Widget/NavigatorWidget.h"
-#include "Base/UIKit/Toast/DynamicToast.h"
 #include "Component/Service/Synthesis/SynthesisNetworkEngine.h"
 #include "Component/Service/Synthesis/SynthesisStandinSuite.h"
 #include "support/QtWaiters.h"
+#include "support/ToastRecorder.h"
 
 namespace {
 
@@ -33,17 +32,6 @@ QByteArray framed(const QList<QPair<QByteArray, QByteArray>> &parts)
     return out + "\r\n--" + kBoundary + "--\r\n";
 }
 
-QStringList toastTexts(QWidget *page)
-{
-    QStringList texts;
-    for (DynamicToast *toast :
-        page->findChildren<DynamicToast *>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (auto *label = toast->findChild<QLabel *>(QStringLiteral("label")))
-            texts << label->text();
-    }
-    return texts;
-}
-
 class SynthesisNetworkClientTest : public SynthesisStandinSuite
 {
 protected:
@@ -58,6 +46,7 @@ protected:
     {
         auto page = std::make_unique<NavigatorWidget>();
         page->setRouterToastEnabled(true);
+        m_toasts = std::make_unique<ToastRecorder>(page.get());
         page->resize(400, 300);
         page->show();
         page->activateWindow();
@@ -83,6 +72,8 @@ protected:
         client->PostMultiPart(headers, client->makeMultiPartContent(payloads), 30000);
         ASSERT_TRUE(qovtest::waitForSignals(done));
     }
+
+    std::unique_ptr<ToastRecorder> m_toasts; // of the last page shown
 };
 
 TEST_F(SynthesisNetworkClientTest, MultipartBodyIsByteExact)
@@ -223,8 +214,7 @@ TEST_F(SynthesisNetworkClientTest, ReplyTable)
             // The caller reads "data" from the whole reply.
             EXPECT_EQ(object, QJsonDocument::fromJson(c.route.body).object());
         }
-        EXPECT_EQ(
-            toastTexts(page.get()), c.toast.isEmpty() ? QStringList() : QStringList {c.toast});
+        EXPECT_EQ(m_toasts->texts(), c.toast.isEmpty() ? QStringList() : QStringList {c.toast});
     }
 }
 
@@ -238,7 +228,7 @@ TEST_F(SynthesisNetworkClientTest, ToastsOffShowNothing)
     post(client, {});
     ASSERT_EQ(finished.size(), 1);
     EXPECT_EQ(finished[0][1].value<SynthesisNetworkReply>().code, 402);
-    EXPECT_TRUE(toastTexts(page.get()).isEmpty());
+    EXPECT_TRUE(m_toasts->texts().isEmpty());
 }
 
 TEST_F(SynthesisNetworkClientTest, SignalsComeInOrderAndTheEngineDeletesTheClientAfterwards)
@@ -256,15 +246,14 @@ TEST_F(SynthesisNetworkClientTest, SignalsComeInOrderAndTheEngineDeletesTheClien
     QStringList events;
     QObject::connect(client, &SynthesisNetworkClient::requestDidFinish, [&] {
         events << QStringLiteral("requestDidFinish:requesting=%1").arg(client->isRequesting());
-        events << QStringLiteral("toasts=%1").arg(toastTexts(page.get()).size());
+        events << QStringLiteral("toasts=%1").arg(m_toasts->texts().size());
     });
     QObject::connect(
         client, &SynthesisNetworkClient::clientDidFinish, [&](SynthesisNetworkClient *finished) {
             EXPECT_EQ(finished, client);
             // The engine has let go of the client but not deleted it under its own signal.
             EXPECT_FALSE(engine->containsClient(client));
-            events
-                << QStringLiteral("clientDidFinish:toasts=%1").arg(toastTexts(page.get()).size());
+            events << QStringLiteral("clientDidFinish:toasts=%1").arg(m_toasts->texts().size());
         });
     QSignalSpy requesting(client, &SynthesisNetworkClient::isRequestingChanged);
 
@@ -293,7 +282,7 @@ TEST_F(SynthesisNetworkClientTest, ARefusedUrlEndsWithTheDefaultMessageWithoutTr
     const auto reply = finished[0][1].value<SynthesisNetworkReply>();
     EXPECT_EQ(reply.code, 0);
     EXPECT_EQ(reply.message, QStringLiteral("网络请求失败，请重试"));
-    EXPECT_EQ(toastTexts(page.get()), QStringList {reply.message});
+    EXPECT_EQ(m_toasts->texts(), QStringList {reply.message});
     EXPECT_TRUE(server().requests().isEmpty());
 }
 
