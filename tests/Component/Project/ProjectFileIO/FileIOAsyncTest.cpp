@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <unistd.h>
 
 #include "Component/Project/Document/ScopedProject.h"
@@ -170,9 +171,11 @@ TEST_F(FileIOAsyncTest, BusyPoolWarnsAndTheSaveRunsLater)
     QThreadPool *pool = ProjectFileIO::Private::ioThreadPool();
     ASSERT_TRUE(pool);
     const int max = pool->maxThreadCount();
-    QSemaphore release;
+    // Shared with the blockers: a woken one may still be inside acquire() when the test
+    // ends, and must not find the semaphore gone.
+    const auto release = std::make_shared<QSemaphore>();
     for (int i = 0; i < max; ++i)
-        pool->start([&release] { release.acquire(); });
+        pool->start([release] { release->acquire(); });
 
     const QString path = pathOf(QStringLiteral("busy.qovp"));
     LogCapture log;
@@ -186,7 +189,7 @@ TEST_F(FileIOAsyncTest, BusyPoolWarnsAndTheSaveRunsLater)
     // The save holds the project as it was when asked for, not as it is when the job runs.
     Project::changeProject(makeProject(QStringLiteral("later"), 1, 960));
 
-    release.release(max);
+    release->release(max);
     EXPECT_EQ(failureOf(future), ProjectFileIO::NoError);
     Error error = ProjectFileIO::NoError;
     const ProjectInfo info = ProjectFileIO::parseProject(path, &error);
