@@ -18,12 +18,15 @@ if(QOV_USE_CCACHE AND QOV_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
   endif()
   set(QOV_CCACHE_DIR "${_qov_ccache_dir}" CACHE PATH "ccache folder (outside the checkout)")
   # Precompiled headers are hashed by content; their defines and time macros are not,
-  # which is safe here because no header of ours uses __DATE__ or __TIME__.
+  # which is safe here because no header of ours uses __DATE__ or __TIME__. The inode cache
+  # keeps each file's hash by device, inode and times: without it every unit re-reads its
+  # precompiled header (150-190 MB) to hash it, which was most of a build's system time.
   set(_qov_launcher
       ${CMAKE_COMMAND} -E env
       CCACHE_DIR=${QOV_CCACHE_DIR}
       CCACHE_BASEDIR=${QOV_CHECKOUT}
       CCACHE_NOHASHDIR=true
+      CCACHE_INODECACHE=true
       CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
       ${QOV_CCACHE})
   set(CMAKE_C_COMPILER_LAUNCHER ${_qov_launcher})
