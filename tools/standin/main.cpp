@@ -12,6 +12,7 @@
 #include <QLoggingCategory>
 
 #include <cstdio>
+#include <limits>
 
 namespace {
 
@@ -26,6 +27,29 @@ bool parsePort(const QString &text, quint16 *port)
     if (!ok || value > 65535)
         return false;
     *port = static_cast<quint16>(value);
+    return true;
+}
+
+constexpr qint64 kUnbounded = std::numeric_limits<qint64>::max();
+
+// Reads a set numeric option into *value (left alone when the option is not set); false
+// with *error when it is no number from min to max.
+template <typename T>
+bool readBounded(const QCommandLineParser &parser, const QCommandLineOption &option, T min, T max,
+    T *value, QString *error)
+{
+    if (!parser.isSet(option))
+        return true;
+    bool ok = false;
+    const qint64 read = parser.value(option).toLongLong(&ok);
+    if (!ok || read < qint64(min) || read > qint64(max)) {
+        const QString name = QStringLiteral("--") + option.names().first();
+        *error = max == std::numeric_limits<T>::max()
+            ? QStringLiteral("%1 needs a positive number").arg(name)
+            : QStringLiteral("%1 needs a number from %2 to %3").arg(name).arg(min).arg(max);
+        return false;
+    }
+    *value = static_cast<T>(read);
     return true;
 }
 
@@ -103,45 +127,14 @@ bool parseOptions(const QCoreApplication &app, standin::StandinOptions *options,
         return false;
     }
     options->verbose = parser.isSet(verboseOption);
-    if (parser.isSet(idleTimeoutOption)) {
-        bool ok = false;
-        const int value = parser.value(idleTimeoutOption).toInt(&ok);
-        if (!ok || value < 1 || value > kMaxIdleTimeoutMs) {
-            *error = QStringLiteral("--idle-timeout-ms needs a number from 1 to %1")
-                         .arg(kMaxIdleTimeoutMs);
-            return false;
-        }
-        options->idleTimeoutMs = value;
-    }
-    if (parser.isSet(recordLimitOption)) {
-        bool ok = false;
-        const qint64 value = parser.value(recordLimitOption).toLongLong(&ok);
-        if (!ok || value < 1) {
-            *error = QStringLiteral("--record-limit-bytes needs a positive number");
-            return false;
-        }
-        options->recordLimitBytes = value;
-    }
-    if (parser.isSet(maxConnectionsOption)) {
-        bool ok = false;
-        const int value = parser.value(maxConnectionsOption).toInt(&ok);
-        if (!ok || value < 1 || value > kMaxConnections) {
-            *error = QStringLiteral("--max-connections needs a number from 1 to %1")
-                         .arg(kMaxConnections);
-            return false;
-        }
-        options->maxConnections = value;
-    }
-    if (parser.isSet(storageLimitOption)) {
-        bool ok = false;
-        const qint64 value = parser.value(storageLimitOption).toLongLong(&ok);
-        if (!ok || value < 1) {
-            *error = QStringLiteral("--storage-limit-bytes needs a positive number");
-            return false;
-        }
-        options->storageLimitBytes = value;
-    }
-    return true;
+    return readBounded(
+               parser, idleTimeoutOption, 1, kMaxIdleTimeoutMs, &options->idleTimeoutMs, error)
+        && readBounded(
+            parser, recordLimitOption, qint64(1), kUnbounded, &options->recordLimitBytes, error)
+        && readBounded(
+            parser, maxConnectionsOption, 1, kMaxConnections, &options->maxConnections, error)
+        && readBounded(
+            parser, storageLimitOption, qint64(1), kUnbounded, &options->storageLimitBytes, error);
 }
 
 } // namespace

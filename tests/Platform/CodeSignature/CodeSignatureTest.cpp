@@ -9,6 +9,7 @@
 #include <sodium.h>
 
 #include "Platform/CodeSignature/SigningKeys.h"
+#include "support/TestFiles.h"
 
 namespace {
 
@@ -16,12 +17,7 @@ using qovtest::KeyPair;
 using qovtest::makeKeyPair;
 using qovtest::sign;
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
+using qovtest::writeFile;
 
 } // namespace
 
@@ -53,9 +49,10 @@ TEST(CodeSignature, OnlyTheUntouchedFileSignedByThePublisherCounts)
     for (const Case &c : cases) {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("QovStudioUpdate"));
-        writeFile(path, c.fileBytes);
-        if (!c.signature.isEmpty())
-            writeFile(CodeSignature::signaturePathFor(path), c.signature);
+        ASSERT_TRUE(writeFile(path, c.fileBytes));
+        if (!c.signature.isEmpty()) {
+            ASSERT_TRUE(writeFile(CodeSignature::signaturePathFor(path), c.signature));
+        }
         EXPECT_EQ(CodeSignature::isValidlySigned(path), c.valid) << c.name;
     }
     ASSERT_TRUE(CodeSignature::setPublisherPublicKey({}));

@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 
 #include "Platform/CodeSignature/SigningKeys.h"
+#include "support/TestFiles.h"
 
 namespace {
 
@@ -49,12 +50,7 @@ QByteArray bytesOf(const QJsonObject &object)
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
+using qovtest::writeFile;
 
 } // namespace
 
@@ -200,7 +196,7 @@ TEST(PackageManifest, ThePackageMustBeTheSignedBytes)
     };
     for (const auto &c : cases) {
         const QString path = dir.filePath(QString::fromLatin1(c.first));
-        writeFile(path, c.second);
+        ASSERT_TRUE(writeFile(path, c.second));
         EXPECT_EQ(manifest->matchesPackage(path), c.second == kZip) << c.first;
     }
     EXPECT_FALSE(manifest->matchesPackage(dir.filePath("absent")));
@@ -218,22 +214,24 @@ TEST(PackageManifest, TheUnpackedFolderMustHoldExactlyTheListedFilesAndFolders)
         bool matches;
     } cases[] = {
         {"as listed", [](const QDir &) {}, true},
-        {"extra file", [](const QDir &d) { writeFile(d.filePath("extra.sh"), "x"); }, false},
-        {"extra hidden file", [](const QDir &d) { writeFile(d.filePath("App.app/.x"), ""); },
+        {"extra file", [](const QDir &d) { EXPECT_TRUE(writeFile(d.filePath("extra.sh"), "x")); },
             false},
+        {"extra hidden file",
+            [](const QDir &d) { EXPECT_TRUE(writeFile(d.filePath("App.app/.x"), "")); }, false},
         {"extra empty folder", [](const QDir &d) { d.mkpath("App.app/Empty/More"); }, false},
         {"missing file", [](const QDir &d) { QFile::remove(d.filePath("updater.sh")); }, false},
         {"missing listed folder", [](const QDir &d) { d.rmdir("App.app/Empty"); }, false},
         {"changed content, same size",
             [](const QDir &d) {
-                writeFile(d.filePath("updater.sh"), QByteArray(kScript.size(), '#'));
+                ASSERT_TRUE(writeFile(d.filePath("updater.sh"), QByteArray(kScript.size(), '#')));
             },
             false},
-        {"grown file", [](const QDir &d) { writeFile(d.filePath("updater.sh"), kScript + "\n"); },
+        {"grown file",
+            [](const QDir &d) { EXPECT_TRUE(writeFile(d.filePath("updater.sh"), kScript + "\n")); },
             false},
         {"listed file replaced by a link to its own bytes",
             [](const QDir &d) {
-                writeFile(d.filePath("../copy"), kScript);
+                ASSERT_TRUE(writeFile(d.filePath("../copy"), kScript));
                 QFile::remove(d.filePath("updater.sh"));
                 QFile::link(d.filePath("../copy"), d.filePath("updater.sh"));
             },
@@ -254,8 +252,8 @@ TEST(PackageManifest, TheUnpackedFolderMustHoldExactlyTheListedFilesAndFolders)
         QTemporaryDir work;
         const QDir root(work.filePath("unpacked"));
         root.mkpath("App.app/Empty");
-        writeFile(root.filePath("updater.sh"), kScript);
-        writeFile(root.filePath("App.app/run"), kProgram);
+        ASSERT_TRUE(writeFile(root.filePath("updater.sh"), kScript));
+        ASSERT_TRUE(writeFile(root.filePath("App.app/run"), kProgram));
         c.change(root);
         QString why;
         EXPECT_EQ(manifest->matchesTree(root.path(), &why), c.matches) << c.name;
@@ -267,8 +265,8 @@ TEST(PackageManifest, TheUnpackedFolderMustHoldExactlyTheListedFilesAndFolders)
     // The unpacked folder itself as a link to a good copy.
     const QDir real(work.filePath("real"));
     real.mkpath("App.app/Empty");
-    writeFile(real.filePath("updater.sh"), kScript);
-    writeFile(real.filePath("App.app/run"), kProgram);
+    ASSERT_TRUE(writeFile(real.filePath("updater.sh"), kScript));
+    ASSERT_TRUE(writeFile(real.filePath("App.app/run"), kProgram));
     EXPECT_TRUE(manifest->matchesTree(real.path()));
     ASSERT_TRUE(QFile::link(real.path(), work.filePath("link")));
     EXPECT_FALSE(manifest->matchesTree(work.filePath("link")));

@@ -49,17 +49,7 @@ void DownloadTask::abort()
     }
     if (!m_file)
         return; // finished already
-    std::unique_ptr<QSaveFile> file = std::move(m_file);
-    file->cancelWriting();
-    file.reset();
-    if (QNetworkReply *reply = m_reply.data()) {
-        // Its finished would report a failure of its own.
-        reply->disconnect(this);
-        reply->disconnect(&m_manager);
-        reply->abort();
-        reply->deleteLater();
-    }
-    m_clock.invalidate();
+    dropTransfer(m_reply.data());
     m_networkError = QNetworkReply::OperationCanceledError;
     finish(tr("下载已取消"), 0);
 }
@@ -131,20 +121,27 @@ bool DownloadTask::writeBuffered(QNetworkReply *reply)
     return true;
 }
 
+void DownloadTask::dropTransfer(QNetworkReply *reply)
+{
+    std::unique_ptr<QSaveFile> file = std::move(m_file);
+    file->cancelWriting();
+    file.reset();
+    if (reply) {
+        // Its finished would report a failure of its own.
+        reply->disconnect(this);
+        reply->disconnect(&m_manager);
+        reply->abort();
+        reply->deleteLater();
+    }
+    m_clock.invalidate();
+}
+
 void DownloadTask::refuseTooLarge(QNetworkReply *reply)
 {
     if (!m_file)
         return; // finished already
-    std::unique_ptr<QSaveFile> file = std::move(m_file);
-    file->cancelWriting();
-    file.reset();
     m_httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    // Its finished would report a failure of its own.
-    reply->disconnect(this);
-    reply->disconnect(&m_manager);
-    reply->abort();
-    reply->deleteLater();
-    m_clock.invalidate();
+    dropTransfer(reply);
     m_networkError = NetworkTask::kTooLargeError;
     const QString errorText = tr("下载内容超过 %1 字节的上限，已中止").arg(m_maxBytes);
     QOV_LOG_WARN << "DownloadTask Failed" << m_url.host() << errorText;

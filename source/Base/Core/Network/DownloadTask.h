@@ -68,6 +68,9 @@ private Q_SLOTS:
 private:
     // Writes what has arrived; false when that ended the task (the body outgrew its cap).
     bool writeBuffered(QNetworkReply *reply);
+    // Ends the transfer without finishing the task: the partial file is discarded and the
+    // reply (when there is one) aborted without its own report.
+    void dropTransfer(QNetworkReply *reply);
     void refuseTooLarge(QNetworkReply *reply);
     void onReplyFinished(QNetworkReply *reply);
 

@@ -90,6 +90,17 @@ protected:
         return outcome;
     }
 
+    // A failed download leaves the file that was there before (previous) or nothing.
+    void expectOnlyTheEarlierFile(bool targetExisted, const QByteArray &previous)
+    {
+        if (targetExisted) {
+            EXPECT_EQ(filesIn(m_folder), QStringList {QStringLiteral("file.bin")});
+            EXPECT_EQ(readFile(m_target), previous);
+        } else {
+            EXPECT_TRUE(filesIn(m_folder).isEmpty()) << filesIn(m_folder).join(' ').toStdString();
+        }
+    }
+
     QString m_folder;
     QString m_target;
 };
@@ -197,12 +208,7 @@ TEST_F(DownloadTaskTest, FailuresLeaveNoPartialFileAndKeepAnExistingOne)
         EXPECT_EQ(outcome.calls, 1);
         EXPECT_FALSE(outcome.error.isEmpty());
         EXPECT_EQ(outcome.elapsedMs, 0);
-        if (c.targetExists) {
-            EXPECT_EQ(filesIn(m_folder), QStringList {QStringLiteral("file.bin")});
-            EXPECT_EQ(readFile(m_target), previous);
-        } else {
-            EXPECT_TRUE(filesIn(m_folder).isEmpty()) << filesIn(m_folder).join(' ').toStdString();
-        }
+        expectOnlyTheEarlierFile(c.targetExists, previous);
     }
 }
 
@@ -238,12 +244,7 @@ TEST_F(DownloadTaskTest, ABodyOverTheCapFailsAndIsNeverWrittenPastIt)
         EXPECT_EQ(task.httpStatus(), 200);
         for (const Step &step : outcome.steps)
             EXPECT_LE(step.onDisk, kCap);
-        if (c.targetExists) {
-            EXPECT_EQ(filesIn(m_folder), QStringList {QStringLiteral("file.bin")});
-            EXPECT_EQ(readFile(m_target), previous);
-        } else {
-            EXPECT_TRUE(filesIn(m_folder).isEmpty()) << filesIn(m_folder).join(' ').toStdString();
-        }
+        expectOnlyTheEarlierFile(c.targetExists, previous);
     }
 }
 
