@@ -21,6 +21,7 @@ using qovtest::rampAt;
 using qovtest::StereoBlock;
 
 constexpr int kBlocks = 2000;
+constexpr int kMaxBlocks = 50 * kBlocks;
 constexpr int kBlockSize = 256;
 constexpr std::int64_t kLoop = 8192; // the host loops over the first kLoop samples
 constexpr std::size_t kMaxSegments = 8;
@@ -152,7 +153,9 @@ TEST_F(ConcurrentEdits, RenderingWhileTheProjectChangesStaysSane)
     std::atomic<long> insane {0};
     std::atomic<long> sounding {0};
     std::thread renderer([&] {
-        for (int i = 0; i < kBlocks; ++i) {
+        // At least kBlocks, and on until something sounded: on a loaded machine the edits
+        // may not have added a segment by then. Still bounded, for an engine that is silent.
+        for (int i = 0; i < kMaxBlocks && (i < kBlocks || sounding.load() == 0); ++i) {
             const StereoBlock block
                 = render((static_cast<std::int64_t>(i) * kBlockSize) % kLoop, kBlockSize);
             for (int j = 0; j < kBlockSize; ++j) {
