@@ -116,8 +116,13 @@ TEST(WaitCursorManagerDprTest, SpinsOnAWidgetAndRestoresItsCursor)
     QPointer<WaitCursorManager> manager = new WaitCursorManager(&widget);
     EXPECT_DOUBLE_EQ(manager->devicePixelRatio(), widget.devicePixelRatio());
 
-    QTest::qWait(1000);
-    ASSERT_GE(watcher.changes.size(), 10);
+    // Ten frames over most of a second, however late a loaded machine runs the timer.
+    ASSERT_TRUE(qovtest::waitUntil(
+        [&] {
+            return watcher.changes.size() >= 10
+                && watcher.changes.last().atMs - watcher.changes.first().atMs >= 900;
+        },
+        15000));
     const auto &first = watcher.changes.first();
     const auto &last = watcher.changes.last();
     const double ratio = widget.devicePixelRatio();

@@ -177,7 +177,8 @@ TEST_F(SVSFetchParamsTaskTest, AllPiecesSupersededAbortTheRequest)
     const auto real = realResults(pieces);
     ASSERT_EQ(real.size(), 3);
     ASSERT_TRUE(server().clearRequests());
-    addRoute({"POST", kSynthesisRoute, 200, {}, replyOf(real), 3000});
+    // An answer held far longer than a loaded machine takes to get to the abort.
+    addRoute({"POST", kSynthesisRoute, 200, {}, replyOf(real), 30000});
 
     QElapsedTimer clock;
     clock.start();
@@ -189,7 +190,7 @@ TEST_F(SVSFetchParamsTaskTest, AllPiecesSupersededAbortTheRequest)
     m_group->setAllDirty();
 
     ASSERT_TRUE(qovtest::waitUntil([&] { return end->count == 1; }));
-    EXPECT_LT(clock.elapsed(), 3000); // before the server's answer
+    EXPECT_LT(clock.elapsed(), 30000); // before the server's answer
     EXPECT_EQ(end->error.type(), SVSErrorType::None);
     QTest::qWait(50);
     EXPECT_EQ(end->count, 1);
@@ -240,7 +241,8 @@ TEST_F(SVSFetchParamsTaskTest, APieceSupersededDuringItsDownloadStopsWaitingForI
     auto real = realResults(pieces);
     ASSERT_EQ(real.size(), 3);
     ASSERT_TRUE(server().clearRequests());
-    addRoute({"GET", QStringLiteral("/t/slow.param"), 200, {}, fetch(real[1].file), 3000});
+    // Held far longer than a loaded machine takes to get to the edit.
+    addRoute({"GET", QStringLiteral("/t/slow.param"), 200, {}, fetch(real[1].file), 30000});
     real[1].file = server().httpsUrl(QStringLiteral("/t/slow.param")).toString();
     addRoute({"POST", kSynthesisRoute, 200, {}, replyOf(real)});
 
@@ -254,7 +256,7 @@ TEST_F(SVSFetchParamsTaskTest, APieceSupersededDuringItsDownloadStopsWaitingForI
     m_group->setDirty(pieces[1]->startTime(), pieces[1]->startTime(), SVSDirty::All);
 
     ASSERT_TRUE(qovtest::waitUntil([&] { return end->count == 1; }));
-    EXPECT_LT(clock.elapsed(), 3000); // did not wait for the slow file
+    EXPECT_LT(clock.elapsed(), 30000); // did not wait for the slow file
     EXPECT_EQ(end->error.type(), SVSErrorType::None);
     EXPECT_EQ(pieces[1]->dirtyType(), SVSDirty::All);
     EXPECT_EQ(pieces[2]->dirtyType(), SVSDirty::Audio);

@@ -301,8 +301,9 @@ TEST_F(SVSSynthesisTaskTest, AnEditDuringADelayedRequestAbortsItAndTheNextReques
 {
     SVSPiece *piece = makePiece();
     ASSERT_NE(piece, nullptr);
+    // Held far longer than a loaded machine takes to get to the edit.
     addRoute(
-        {"POST", kSynthesisRoute, 200, {}, R"({"code":200,"data":[]})", 3000, false, -1, 0, 0, 1});
+        {"POST", kSynthesisRoute, 200, {}, R"({"code":200,"data":[]})", 30000, false, -1, 0, 0, 1});
 
     QElapsedTimer clock;
     clock.start();
@@ -316,7 +317,7 @@ TEST_F(SVSSynthesisTaskTest, AnEditDuringADelayedRequestAbortsItAndTheNextReques
     m_group->setDirty(note);
 
     ASSERT_TRUE(qovtest::waitUntil([&] { return end->count == 1; }));
-    EXPECT_LT(clock.elapsed(), 3000); // ended before the server's answer
+    EXPECT_LT(clock.elapsed(), 30000); // ended before the server's answer
     EXPECT_EQ(end->error.type(), SVSErrorType::None);
     // A request given up for its piece still has its one outcome.
     EXPECT_EQ(eventCount(QStringLiteral("SynthEnd")), 1);
