@@ -86,7 +86,7 @@ qov_ccache_counter() {
 # units it compiled (objects and precompiled headers written by this run), printed and kept
 # in QOV_BUILD_SUMMARY.
 qov_timed_build() {
-  local dir="$1" type="$2"
+  local dir="$1"
   mkdir -p "$dir"
   local stamp="$dir/.qov-build-start"
   touch "$stamp"

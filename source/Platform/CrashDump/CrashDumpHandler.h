@@ -24,11 +24,11 @@ public:
         bool succeeded, const QString &dumpPath, const QHash<QString, QString> &annotations)>;
 
     // Makes the folder's missing parents and, when they exist, installs the handler with
-    // its dumps going to the folder, which the handler makes only when it writes a dump
-    // (a launch without a crash leaves no folder), and its crash note to notePath. Then, when
-    // notePath holds the note of an earlier launch that crashed, removes the note and calls the
-    // callback with it (on this thread, before returning). True when the handler is installed. GUI
-    // thread only, at start-up; a later call moves where dumps and notes go.
+    // its dumps going to the folder and its crash note to notePath. The handler makes the
+    // folder itself when it writes a dump, so a launch without a crash leaves none. Then,
+    // when notePath holds the note of an earlier launch that crashed, removes the note and
+    // calls the callback with it (on this thread, before returning). True when the handler
+    // is installed. GUI thread only, at start-up; a later call moves where dumps and notes go.
     static bool setDumpPath(const QString &folder, const QString &notePath, Callback callback);
 
     // Text the dump and the note carry for key (replacing an earlier value; an empty value
