@@ -9,11 +9,13 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
 #include <libavutil/dict.h>
+#include <libavutil/mem.h>
 #include <libswresample/swresample.h>
 }
 
 #include <algorithm>
 #include <iostream>
+#include <mutex>
 #include <new>
 #include <string>
 
@@ -35,6 +37,17 @@ void writeLine(const std::string &text)
 constexpr const char *kFormatProbeBytes = "1048576";
 constexpr const char *kStreamProbeBytes = "1048576";
 
+// No single FFmpeg buffer may exceed this (its default is 2 GiB). Beside the header walk, it
+// stops a stated length that the walk does not know from sizing an allocation; audio needs far
+// less, even a day-long file's index.
+constexpr size_t kFfmpegMaxAllocBytes = 128 * 1024 * 1024;
+
+void limitFfmpegAllocations()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { av_max_alloc(kFfmpegMaxAllocBytes); });
+}
+
 enum class OpenResult { opened, refused, failed };
 
 // Opens the container of a local file. Its headers are walked first, since FFmpeg sizes some
@@ -42,6 +55,7 @@ enum class OpenResult { opened, refused, failed };
 // refused, with its reason written, before FFmpeg reads any of it.
 OpenResult openInput(const std::string &path, AVFormatContext **context)
 {
+    limitFfmpegAllocations();
     const AudioHeaderWalk walk = AudioHeaderWalk::walkFile(path);
     if (walk.refused()) {
         writeLine(walk.message());

@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+extern "C" {
+#include <libavutil/mem.h>
+}
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -288,22 +292,32 @@ INSTANTIATE_TEST_SUITE_P(Files, AudioDecoderBadFiles,
         BadFileCase {"header_without_samples", "No audio decoded", true}),
     [](const ::testing::TestParamInfo<BadFileCase> &info) { return info.param.name; });
 
-// 77 bytes whose LIST chunk states an ISFT tag of 1.78 GB, which FFmpeg allocated before it
-// found the file short: the decoder and the length probe refuse it before FFmpeg reads it.
-TEST(AudioDecoder, RefusesWavChunksPastTheEndBeforeFfmpegSizesThem)
+struct PastEndCase {
+    const char *name;
+    std::vector<unsigned char> bytes;
+    const char *line; // what the decoder and the probe each write
+};
+
+void PrintTo(const PastEndCase &bad, std::ostream *out)
 {
-    const unsigned char bytes[] = {0x52, 0x49, 0x46, 0x46, 0x68, 0x00, 0x00, 0x00, 0x57, 0x41, 0x56,
-        0x45, 0x4c, 0x49, 0x53, 0x54, 0x0f, 0x77, 0x61, 0x76, 0x49, 0x4e, 0x46, 0x4f, 0x49, 0x53,
-        0x46, 0x54, 0x03, 0x00, 0x00, 0x6a, 0x61, 0x04, 0x00, 0x00, 0x66, 0x6d, 0x74, 0x20, 0x13,
-        0x00, 0x00, 0x00, 0x00, 0x0d, 0x23, 0x20, 0x56, 0x6f, 0x00, 0x00, 0x80, 0x70, 0x00, 0x00,
-        0x02, 0x00, 0x10, 0x00, 0x00, 0x00, 0x00, 0x00, 0x64, 0x61, 0x74, 0x61, 0x73, 0x74, 0x32,
-        0x28, 0x3b, 0x10, 0x10, 0x50, 0xd1};
+    *out << bad.name;
+}
+
+class AudioDecoderPastEnd : public ::testing::TestWithParam<PastEndCase>
+{
+};
+
+// LIST chunks stating tags of gigabytes, which FFmpeg allocated before it found the file
+// short: the decoder and the length probe refuse them before FFmpeg reads them.
+TEST_P(AudioDecoderPastEnd, RefusesWavChunksPastTheEndBeforeFfmpegSizesThem)
+{
+    const PastEndCase &bad = GetParam();
     qovtest::TempFolder folder;
     const std::string path = folder.file("list.wav");
     std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char *>(bytes), sizeof bytes);
-    const std::string line = "Refused WAV file: chunk \"LIST\" at byte 12 states 1986098959 "
-                             "bytes, but the file ends at byte 77\n";
+        .write(reinterpret_cast<const char *>(bad.bytes.data()),
+            static_cast<std::streamsize>(bad.bytes.size()));
+    const std::string line = std::string(bad.line) + "\n";
 
     StdoutCapture capture;
     bool opened = true;
@@ -324,6 +338,44 @@ TEST(AudioDecoder, RefusesWavChunksPastTheEndBeforeFfmpegSizesThem)
     if (qovtest::AllocationCounter::isAvailable()) {
         EXPECT_LT(largest, 1u << 20);
     }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, AudioDecoderPastEnd,
+    ::testing::Values(
+        PastEndCase {"isft_tag_1_78_gb",
+            {0x52, 0x49, 0x46, 0x46, 0x68, 0x00, 0x00, 0x00, 0x57, 0x41, 0x56, 0x45, 0x4c, 0x49,
+                0x53, 0x54, 0x0f, 0x77, 0x61, 0x76, 0x49, 0x4e, 0x46, 0x4f, 0x49, 0x53, 0x46, 0x54,
+                0x03, 0x00, 0x00, 0x6a, 0x61, 0x04, 0x00, 0x00, 0x66, 0x6d, 0x74, 0x20, 0x13, 0x00,
+                0x00, 0x00, 0x00, 0x0d, 0x23, 0x20, 0x56, 0x6f, 0x00, 0x00, 0x80, 0x70, 0x00, 0x00,
+                0x02, 0x00, 0x10, 0x00, 0x00, 0x00, 0x00, 0x00, 0x64, 0x61, 0x74, 0x61, 0x73, 0x74,
+                0x32, 0x28, 0x3b, 0x10, 0x10, 0x50, 0xd1},
+            "Refused WAV file: chunk \"LIST\" at byte 12 states 1986098959 bytes, but the file "
+            "ends at byte 77"},
+        // 34 bytes, no format chunk at all.
+        PastEndCase {"list_chunk_2_gb",
+            {0x52, 0x49, 0x46, 0x46, 0x1a, 0x00, 0x00, 0x00, 0x57, 0x41, 0x56, 0x45, 0x4c, 0x49,
+                0x53, 0x54, 0x00, 0xff, 0xff, 0x7f, 0x49, 0x4e, 0x46, 0x4f, 0x49, 0x53, 0x46, 0x54,
+                0x03, 0x00, 0x00, 0x6a, 0x61, 0x62},
+            "Refused WAV file: chunk \"LIST\" at byte 12 states 2147483392 bytes, but the file "
+            "ends at byte 34"}),
+    [](const ::testing::TestParamInfo<PastEndCase> &info) { return info.param.name; });
+
+// Beside the header walk, no single FFmpeg buffer may grow past what audio ever needs, so a
+// length the walk does not know cannot size one either.
+TEST(AudioDecoder, CapsFfmpegAllocationsOnceOpened)
+{
+    qovtest::TempFolder folder;
+    const std::string path = folder.file("a.wav");
+    ASSERT_TRUE(makeAudioFile(path, {"sine=r=44100:d=0.1"}, {"-c:a", "pcm_s16le"}));
+    qov::AudioDecoder decoder;
+    ASSERT_TRUE(decoder.open(path, qov::AudioDecoder::kSampleFormatFloat));
+
+    void *large = av_malloc(size_t {129} << 20);
+    EXPECT_EQ(large, nullptr);
+    av_free(large);
+    void *usual = av_malloc(size_t {1} << 20);
+    EXPECT_NE(usual, nullptr);
+    av_free(usual);
 }
 
 // The result is a float buffer: other formats are refused rather than packed into it.
