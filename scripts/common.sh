@@ -6,13 +6,14 @@ QOV_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # Debian 12 packages the build and the tests use (unicode-data and festlex-cmu are the
 # sources of the generated language tables; bzip2 unpacks one of them; ffmpeg and sox check
 # the engine's audio files independently; xvfb and xauth give the visual checks and the exit
-# check an X server through xvfb-run, where libxcb1-dev lets the exit check close the window).
+# check an X server through xvfb-run, where libxcb1-dev lets the exit check close the window;
+# clang and its runtimes build the fuzz entries with libFuzzer and the sanitizers).
 QOV_PACKAGES=(
   g++ cmake ninja-build ccache pkg-config fonts-noto-cjk
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-websockets-dev libsecret-1-dev libgl-dev zip unzip
   libssl-dev libzstd-dev libsodium-dev libxxhash-dev libboost-dev
   juce-modules-source libasound2-dev libvorbis-dev libflac-dev libjpeg-dev libpng-dev libfreetype-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   libavformat-dev libavcodec-dev libavutil-dev libswresample-dev
   unicode-data festlex-cmu bzip2 ffmpeg sox verdigris
   xvfb xauth libxcb1-dev
@@ -84,7 +85,7 @@ qov_ccache_counter() {
 # qov_timed_build <build folder> <build type> [target ...]
 # qov_build, then a one-line summary of the build's wall, user and system time and how many
 # units it compiled (objects and precompiled headers written by this run), printed and kept
-# in QOV_BUILD_SUMMARY.
+# in QOV_BUILD_SUMMARY. The line starts with QOV_BUILD_LABEL ("Build" when unset).
 qov_timed_build() {
   local dir="$1"
   mkdir -p "$dir"
@@ -103,7 +104,7 @@ qov_timed_build() {
   local wall=$(( SECONDS - start ))
   qov_children_cpu cpu_after
   local times_line units hits misses
-  times_line="$(qov_time_summary Build "$wall" "$cpu_before" "$cpu_after")"
+  times_line="$(qov_time_summary "${QOV_BUILD_LABEL:-Build}" "$wall" "$cpu_before" "$cpu_after")"
   units="$(find "$dir" -newer "$stamp" -type f \( -name '*.o' -o -name '*.gch' \) | wc -l)"
   hits=$(( $(qov_ccache_counter "$cache" direct_cache_hit) + $(qov_ccache_counter "$cache" preprocessed_cache_hit) - hits_before ))
   misses=$(( $(qov_ccache_counter "$cache" cache_miss) - misses_before ))

@@ -5,6 +5,20 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 qov_install_packages
 build="$QOV_ROOT/build/ci"
 qov_timed_build "$build" CI
+build_summary="$QOV_BUILD_SUMMARY"
+# The long fuzz runs are built with clang and the sanitizers, which no other build uses: one
+# entry, built and run briefly, keeps the sources building that way and its link working.
+fuzz_build="$QOV_ROOT/build/fuzz"
+cmake -S "$QOV_ROOT" -B "$fuzz_build" -G Ninja -DCMAKE_BUILD_TYPE=CI \
+      -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DQOV_FUZZ=ON >/dev/null
+QOV_BUILD_LABEL="Fuzz build" qov_timed_build "$fuzz_build" CI fuzz_audio_decoder
+fuzz_summary="$QOV_BUILD_SUMMARY"
+fuzz_corpus="$(mktemp -d)"
+cp "$QOV_ROOT/fuzz/corpus/audio_decoder/"* "$fuzz_corpus/"
+QT_QPA_PLATFORM=offscreen "$fuzz_build/bin/fuzz_audio_decoder" "$fuzz_corpus" -runs=500 \
+  -seed=1 -malloc_limit_mb=256 -timeout=30 2>"$fuzz_corpus.log" \
+  || { cat "$fuzz_corpus.log"; echo "The clang fuzz entry failed"; exit 1; }
+rm -rf "$fuzz_corpus" "$fuzz_corpus.log"
 cd "$build"
 # Tests never touch a sound card: only the engine's virtual devices are listed.
 export QOV_AUDIO_DEVICE_TYPE=Virtual
@@ -15,6 +29,7 @@ ctest --output-on-failure --no-tests=error -j "$(nproc)" || status=$?
 qov_children_cpu cpu_after
 tests_summary="$(qov_time_summary Tests $(( SECONDS - start )) "$cpu_before" "$cpu_after")"
 # Repeated last, so the trend shows without scrolling back through the test output.
-echo "$QOV_BUILD_SUMMARY"
+echo "$build_summary"
+echo "$fuzz_summary"
 echo "$tests_summary"
 exit "$status"
