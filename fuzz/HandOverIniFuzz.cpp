@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QSettings>
+#include <QVariant>
 
 #include "Base/Core/UserDefaults/UserDefaults.h"
 #include "Component/Plugin/Login/LoginPlugin.h"
@@ -30,6 +32,30 @@ void writeHandOverFile(const QString &path, const QByteArray &bytes)
         QDateTime::fromSecsSinceEpoch(1'000'000'000 + ++runs), QFileDevice::FileModificationTime);
 }
 
+// What QSettings makes of a value without streaming it in: text, a list of such, or
+// one of its plain "@" forms (@ByteArray, @Rect, @Size, @Point, @Invalid).
+bool isPlainValue(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::UnknownType:
+    case QMetaType::QString:
+    case QMetaType::QStringList:
+    case QMetaType::QByteArray:
+    case QMetaType::QRect:
+    case QMetaType::QSize:
+    case QMetaType::QPoint:
+        return true;
+    case QMetaType::QVariantList:
+        for (const QVariant &item : value.toList()) {
+            if (!isPlainValue(item))
+                return false;
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -49,5 +75,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     UserDefaults::exist(path, QOVBridgeService::kSettingsGroup, QOVBridgeService::kPortKey);
     UserDefaults::getBool(path, QOVBridgeService::kSettingsGroup, QOVBridgeService::kPortKey);
     UserDefaults::getDouble(path, LoginPlugin::kGoogleGroup, LoginPlugin::kGoogleUrlKey);
+
+    // A file the guard lets through holds no value QSettings would stream in, also where
+    // the program reads none: the guard must see each value as QSettings does.
+    if (UserDefaults::hasGroup(path, QString())) {
+        QSettings settings(path, QSettings::IniFormat);
+        for (const QString &key : settings.allKeys())
+            QOV_FUZZ_CHECK(isPlainValue(settings.value(key)));
+    }
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSettings>
 #include <QVariant>
 
 #include <functional>
@@ -397,29 +398,61 @@ TEST_F(UserDefaultsTest, FilesAnotherUserControlsAreIgnoredWithAWarning)
     }
 }
 
+// What QSettings itself makes of the file's "port_key", with no guard in front: text, or a
+// value it streamed in.
+bool qsettingsStreams(const QString &path)
+{
+    QSettings settings(path, QSettings::IniFormat);
+    const QVariant value = settings.value(QStringLiteral("vst_group/port_key"));
+    return value.typeId() != QMetaType::QString && value.typeId() != QMetaType::QStringList;
+}
+
 TEST_F(UserDefaultsTest, AFileHoldingASerializedValueIsNeverParsed)
 {
-    // "@Variant(" makes QSettings stream any Qt type from the file: this one claims a block of
-    // about 54 GB. The program stores plain values only, with a leading "@" written as "@@".
+    // "@Variant(" makes QSettings stream any Qt type from the file: the first one claims a
+    // block of about 54 GB. The program stores plain values only, with a leading "@"
+    // written as "@@". The guard must read a value as QSettings does, whatever the spelling;
+    // the others stream a small int, so QSettings itself can be asked what it sees.
     struct Case
     {
+        const char *name;
         const char *value;
         bool ignored;
+        bool qtMayRead = true;
     };
     const Case cases[] = {
-        {"@Variant(\\0\\0\\0\\te_gr_key=@Variant(\\.0b \\0)", true},
-        {"\"@Variant(\\0\\0\\0\\x2\\0)\"", true},
-        {"\\x40Variant(\\0\\0\\0\\x2\\0)", true},
-        {"\\100Variant(\\0\\0\\0\\x2\\0)", true},
-        {"a, @Variant(\\0\\0\\0\\x2\\0)", true},
-        {"@@Variant(not a value)", false},
-        {"4000", false},
+        {"huge", "@Variant(\\0\\0\\0\\te_gr_key=@Variant(\\.0b \\0)", true, false},
+        {"plain", "@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x5)", true},
+        {"date-time form", "@DateTime(\\0\\0\\0\\x2\\0\\0\\0\\0\\x5)", true},
+        {"quoted", "\"@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x5)\"", true},
+        {"hex escape", "\\x40Variant(\\0\\0\\0\\x2\\0\\0\\0\\x5)", true},
+        {"16-bit hex escape", "\\x10040Variant(\\0\\0\\0\\x2\\0\\0\\0\\x5)", true},
+        {"octal escape", "\\100Variant(\\0\\0\\0\\x2\\0\\0\\0\\x5)", true},
+        {"list item", "a, @Variant(\\0\\0\\0\\x2\\0\\0\\0\\x5)", true},
+        {"line continuation", "@Var\\\niant(\\0\\0\\0\\x2\\0\\0\\0\\x5)", true},
+        {"CRLF continuation", "@Var\\\r\niant(\\0\\0\\0\\x2\\0\\0\\0\\x5)", true},
+        {"CR continuation", "@Var\\\riant(\\0\\0\\0\\x2\\0\\0\\0\\x5)", true},
+        {"LFCR continuation", "@Var\\\n\riant(\\0\\0\\0\\x2\\0\\0\\0\\x5)", true},
+        {"unknown escape dropped", "@Var\\iiant(\\0\\0\\0\\x2\\0\\0\\0\\x5)", true},
+        {"escaped comma dropped", "@Variant\\,(\\0\\0\\0\\x2\\0\\0\\0\\x5)", true},
+        {"empty quotes inside", "@Var\"\"iant(\\0\\0\\0\\x2\\0\\0\\0\\x5)", true},
+        {"byte order mark dropped", "\\x40\xef\xbb\xbfVariant(\\0\\0\\0\\x2\\0\\0\\0\\x5)", true},
+        {"leading blanks", " \t@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x5)", true},
+        {"escaped at", "@@Variant(not a value)", false},
+        {"escaped at in a list", "x, @@Variant(not a value)", false},
+        {"quoted line break", "\"@Var\niant(\\0\\0\\0\\x2\\0\\0\\0\\x5)\"", false},
+        {"escaped backslash before a line break", "@Var\\\\\niant(\\0\\0\\0\\x2\\0\\0\\0\\x5)",
+            false},
+        {"comment", "4000 ;@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x5)", false},
+        {"number", "4000", false},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.value);
+        SCOPED_TRACE(c.name);
         const QString path = freshCopy(file());
         const QByteArray text = QByteArray("[vst_group]\nport_key=") + c.value + "\nother_key=7\n";
         ASSERT_TRUE(writeRaw(path, text));
+        if (c.qtMayRead)
+            EXPECT_EQ(qsettingsStreams(freshCopy(path)), c.ignored) << "not what QSettings reads";
         LogCapture log;
 
         EXPECT_EQ(UserDefaults::getInt(path, "vst_group", "other_key"), c.ignored ? 0 : 7);
