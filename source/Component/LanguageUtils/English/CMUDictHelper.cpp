@@ -101,14 +101,24 @@ struct ParsedLine
 {
     QString word;
     QList<Syllable> syllables;
+    QString error; // empty when the line parsed
 };
 
-// Runs on the global pool: touches only its line and the two phoneme sets.
+ParsedLine failedLine(const QString &error)
+{
+    ParsedLine failed;
+    failed.error = error;
+    return failed;
+}
+
+// Runs on the global pool: touches only its line and the two phoneme sets. Reports a bad
+// line in its result: an exception out of QtConcurrent::mapped would make Qt 6.4 drop the
+// results stored so far without destroying them.
 ParsedLine parseLine(const QString &line)
 {
     const QStringList parts = line.split(QStringLiteral("  "), Qt::KeepEmptyParts);
     if (parts.size() != 2)
-        throw CMUDictHelper::ParseException(QStringLiteral("split for word error"));
+        return failedLine(QStringLiteral("split for word error"));
 
     ParsedLine parsed;
     parsed.word = removeBracketedNumbers(parts.at(0).toLower());
@@ -129,8 +139,7 @@ ParsedLine parseLine(const QString &line)
             } else if (consonantSet().contains(phoneme)) {
                 (hasVowel ? tail : head).append(phoneme);
             } else {
-                throw CMUDictHelper::ParseException(
-                    QStringLiteral("unknown phoneme: %1").arg(phoneme));
+                return failedLine(QStringLiteral("unknown phoneme: %1").arg(phoneme));
             }
         }
         if (!hasVowel) {
@@ -544,15 +553,15 @@ bool CMUDictHelper::loadDictFromRaw(const QByteArray &raw)
             lines.append(line);
     }
 
-    QList<ParsedLine> results;
-    try {
-        QFuture<ParsedLine> future
-            = QtConcurrent::mapped(QThreadPool::globalInstance(), lines, parseLine);
-        future.waitForFinished();
-        results = future.results(); // in line order
-    } catch (const ParseException &exception) {
-        QOV_LOG_CRITICAL << exception.message;
-        return false;
+    QFuture<ParsedLine> future
+        = QtConcurrent::mapped(QThreadPool::globalInstance(), lines, parseLine);
+    future.waitForFinished();
+    const QList<ParsedLine> results = future.results(); // in line order
+    for (const ParsedLine &result : results) {
+        if (!result.error.isEmpty()) {
+            QOV_LOG_CRITICAL << result.error; // the first bad line's
+            return false;
+        }
     }
 
     QHash<QString, PronunciationList> table;

@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QChar>
 #include <QDataStream>
-#include <QException>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -29,19 +28,6 @@ public:
     {
         QHash<QChar, DictEntity> children;
         PronunciationList syllablesOptions;
-    };
-
-    // A raw line that cannot be parsed; crosses from a pool thread to the waiting thread.
-    class ParseException : public QException
-    {
-    public:
-        explicit ParseException(const QString &text)
-            : message(text)
-        { }
-        void raise() const override { throw *this; }
-        ParseException *clone() const override { return new ParseException(*this); }
-
-        QString message;
     };
 
     static CMUDictHelper *instance();

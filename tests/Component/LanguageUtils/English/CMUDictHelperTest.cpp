@@ -109,6 +109,9 @@ TEST_F(CMUDictHelperTest, RawLinesThatFailTheWholeLoad)
         {"# HELLO HH AH0", "split for word error"}, // one "#" is no comment
         {"HELLO  HH AH10 - L OW1", "unknown phoneme: ah1"}, // only the last digit goes
         {"HELLO  HH AX0 - L Q", "unknown phoneme: q"},
+        // Of several bad lines the first is reported, whichever thread finds it first.
+        {"HELLO  HH AX0 - L Q\nA  AH0  EY1", "unknown phoneme: q"},
+        {"A  AH0  EY1\nHELLO  HH AX0 - L Q", "split for word error"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.line);
