@@ -17,6 +17,7 @@ namespace {
 const QString kPlansKey = QStringLiteral("plans");
 const QString kLanguageKey = QStringLiteral("language");
 const QString kRomajiKey = QStringLiteral("jp_word2romaji");
+constexpr qint64 kGrowthReadBytes = 64 * 1024;
 
 } // namespace
 
@@ -35,8 +36,16 @@ void LaunchLanguageTask::readMultiLanFile(const QString &path)
     const bool opened = file.open(QIODevice::ReadOnly);
     if (!opened || file.isSequential() || file.size() > kMaxMultiLanFileBytes)
         return readFailed();
-    // No more than the cap, also when the file grows meanwhile.
-    const QByteArray bytes = file.read(kMaxMultiLanFileBytes + 1);
+    // As much as the file holds: a read of the cap would allocate all of it every time. A
+    // file that grows meanwhile is read on in small steps, to no more than the cap.
+    QByteArray bytes = file.read(file.size());
+    while (bytes.size() <= kMaxMultiLanFileBytes) {
+        const QByteArray more
+            = file.read(qMin<qint64>(kGrowthReadBytes, kMaxMultiLanFileBytes + 1 - bytes.size()));
+        if (more.isEmpty())
+            break;
+        bytes += more;
+    }
     file.close();
     if (bytes.size() > kMaxMultiLanFileBytes)
         return readFailed();
