@@ -1,6 +1,7 @@
 #include "core/HttpConnection.h"
 
 #include "Base/Core/Log/QOVLog.h"
+#include "core/UpgradeHead.h"
 
 #include <QSslSocket>
 #include <QTcpSocket>
@@ -14,26 +15,12 @@ namespace {
 constexpr qint64 kSocketReadBuffer = 1024 * 1024;
 // A streamed body is made only while less than this much of it waits for the client.
 constexpr qint64 kStreamWindow = 256 * 1024;
-// A WebSocket handshake is a short head; a longer one is read as HTTP (and refused there).
-constexpr qint64 kMaxUpgradeHeadBytes = 16 * 1024;
-
-bool hasToken(const QList<QByteArray> &values, const QByteArray &token)
-{
-    for (const QByteArray &value : values) {
-        for (const QByteArray &item : value.split(',')) {
-            if (item.trimmed().compare(token, Qt::CaseInsensitive) == 0)
-                return true;
-        }
-    }
-    return false;
-}
-
 bool wantsClose(const HttpRequest &request)
 {
     const QList<QByteArray> connection = request.headerValues("Connection");
-    if (hasToken(connection, "close"))
+    if (hasHeaderToken(connection, "close"))
         return true;
-    return request.version == "HTTP/1.0" && !hasToken(connection, "keep-alive");
+    return request.version == "HTTP/1.0" && !hasHeaderToken(connection, "keep-alive");
 }
 
 bool isBodyless(int status)
@@ -157,31 +144,14 @@ void HttpConnection::readAvailable()
 bool HttpConnection::offerUpgrade()
 {
     // The whole head is peeked, never read, so the new owner sees the handshake as sent.
-    const QByteArray head = m_socket->peek(kMaxUpgradeHeadBytes);
-    const qsizetype headEnd = head.indexOf("\r\n\r\n");
-    if (headEnd < 0 && head.size() < kMaxUpgradeHeadBytes)
+    const UpgradeHead head = UpgradeHead::read(m_socket->peek(UpgradeHead::MaxBytes));
+    if (head.kind == UpgradeHead::Kind::NeedMore)
         return true; // wait for the rest of the head (readyRead comes back here)
     Upgrader upgrader = std::move(m_upgrader);
     m_upgrader = {};
-    if (headEnd < 0)
-        return false; // too large for an upgrade; the parser refuses it
-    const QList<QByteArray> lines = head.left(headEnd).split('\n');
-    const QList<QByteArray> requestLine = lines.first().trimmed().split(' ');
-    if (requestLine.size() != 3 || requestLine.at(0) != "GET")
-        return false;
-    bool wantsWebSocket = false;
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        const QByteArray line = lines.at(i).trimmed();
-        const qsizetype colon = line.indexOf(':');
-        if (colon > 0 && line.left(colon).trimmed().compare("Upgrade", Qt::CaseInsensitive) == 0
-            && hasToken({line.mid(colon + 1)}, "websocket"))
-            wantsWebSocket = true;
-    }
-    if (!wantsWebSocket)
-        return false;
-    QByteArray target = requestLine.at(1);
-    target.truncate(target.indexOf('?') < 0 ? target.size() : target.indexOf('?'));
-    const QString path = QString::fromUtf8(QByteArray::fromPercentEncoding(target));
+    if (head.kind != UpgradeHead::Kind::WebSocket)
+        return false; // a head too large for an upgrade is refused by the parser
+    const QString &path = head.path;
     const auto taker = upgrader(path);
     if (!taker)
         return false;
@@ -209,7 +179,7 @@ void HttpConnection::handleRequest()
     bool closeAfter = wantsClose(request);
     for (const HttpHeader &h : reply.headers) {
         if (h.first.compare("Connection", Qt::CaseInsensitive) == 0
-            && hasToken({h.second}, "close"))
+            && hasHeaderToken({h.second}, "close"))
             closeAfter = true;
     }
     startReply(reply, request.method == "HEAD", closeAfter);

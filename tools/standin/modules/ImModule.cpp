@@ -23,6 +23,7 @@
 //                              "kicked"|"sig_expired", "uid", "code"}]} in order
 //   DELETE /__standin/im/events  forgets them, the queues and every sign
 #include "core/ModuleRegistry.h"
+#include "modules/ImClientFrame.h"
 #include "modules/ImSigns.h"
 
 #include <QHash>
@@ -163,30 +164,26 @@ private:
 
     void onText(QWebSocket *socket, const QString &text)
     {
-        const QJsonObject frame = QJsonDocument::fromJson(text.toUtf8()).object();
-        const QString type = frame.value(QStringLiteral("type")).toString();
-        if (type == QLatin1String("login"))
+        const standin::ImClientFrame frame = standin::ImClientFrame::read(text);
+        if (frame.kind == standin::ImClientFrame::Kind::Login)
             login(socket, frame);
-        else if (type == QLatin1String("logout"))
+        else if (frame.kind == standin::ImClientFrame::Kind::Logout)
             logout(socket);
         else
             qWarning("standin im: dropped a frame that is no login or logout");
     }
 
-    void login(QWebSocket *socket, const QJsonObject &frame)
+    void login(QWebSocket *socket, const standin::ImClientFrame &frame)
     {
-        const QJsonValue appId = frame.value(QStringLiteral("app_id"));
-        const QString uid = frame.value(QStringLiteral("uid")).toString();
-        const QByteArray sign = frame.value(QStringLiteral("sign")).toString().toLatin1();
+        const QString &uid = frame.uid;
         QJsonObject reply = typed("login");
         int code = 0;
-        if (!appId.isDouble() || uid.isEmpty() || sign.isEmpty()) {
+        if (!frame.complete) {
             code = kCodeBadFrame;
             reply.insert(
                 QStringLiteral("message"), QStringLiteral("login needs app_id, uid, sign"));
         } else {
-            switch (standin::ImSigns::shared().check(
-                static_cast<quint32>(appId.toInteger()), uid, sign)) {
+            switch (standin::ImSigns::shared().check(frame.appId, uid, frame.sign)) {
             case standin::ImSigns::Verdict::Accepted:
                 break;
             case standin::ImSigns::Verdict::Unknown:

@@ -23,6 +23,7 @@
 #include "core/ModuleRegistry.h"
 #include "modules/ApiAccounts.h"
 #include "modules/ApiEnvelope.h"
+#include "modules/SingerLists.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -68,33 +69,6 @@ QString baseUrl(const standin::HttpRequest &request)
     return QStringLiteral("%1://%2:%3").arg(scheme, host).arg(request.localPort);
 }
 
-// The lists keep server-relative "thumbnail" and "router" paths; the reply gets full URLs.
-QJsonArray withBase(const QJsonArray &objects, const QString &base)
-{
-    QJsonArray result;
-    for (const QJsonValue &value : objects) {
-        QJsonObject object = value.toObject();
-        for (const QString &key : {QStringLiteral("thumbnail"), QStringLiteral("router")}) {
-            if (object.value(key).isString())
-                object.insert(key, base + QLatin1Char('/') + object.value(key).toString());
-        }
-        result.append(object);
-    }
-    return result;
-}
-
-QJsonObject withBase(const QJsonObject &data, const QString &base)
-{
-    QJsonObject result = data;
-    for (auto it = result.begin(); it != result.end(); ++it) {
-        if (it.value().isArray() && it.key() != QStringLiteral("labels"))
-            it.value() = withBase(it.value().toArray(), base);
-        else if (it.value().isObject())
-            it.value() = withBase(it.value().toObject(), base);
-    }
-    return result;
-}
-
 bool isWholeNumber(const QString &text)
 {
     bool ok = false;
@@ -109,7 +83,7 @@ public:
     {
         QFile file(kDataPath);
         if (file.open(QIODevice::ReadOnly))
-            m_lists = QJsonDocument::fromJson(file.readAll()).object();
+            m_lists = standin::SingerLists::read(file.readAll());
     }
 
     void registerRoutes(standin::RouteTable &routes) override
@@ -120,8 +94,8 @@ public:
                 [this, name](const standin::HttpRequest &request) {
                     if (!signedIn(request))
                         return standin::ApiEnvelope::loginExpired();
-                    return standin::ApiEnvelope::ok(
-                        withBase(m_lists.value(name).toObject(), baseUrl(request)));
+                    return standin::ApiEnvelope::ok(standin::SingerLists::withBase(
+                        m_lists.value(name).toObject(), baseUrl(request)));
                 });
         }
         routes.addBuiltIn("GET", QStringLiteral("/api/vx/singer/file"),
