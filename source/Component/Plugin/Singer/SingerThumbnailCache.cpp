@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -48,11 +49,27 @@ QString SingerThumbnailCache::filePath(const QString &url)
     return PathHelper::appendComponent(folderPath(), fileName(url));
 }
 
+QImage SingerThumbnailCache::readImage(const QString &path)
+{
+    QImageReader reader(path);
+    // A few bytes of header may promise gigabytes of pixels.
+    const QSize size = reader.size();
+    if (size.width() > kMaxImageSide || size.height() > kMaxImageSide) {
+        QOV_LOG_WARN << "singer picture ignored: too large" << size;
+        return QImage();
+    }
+    QImage image = reader.read();
+    // A reader that could not tell the size beforehand is checked afterwards.
+    if (image.width() > kMaxImageSide || image.height() > kMaxImageSide)
+        return QImage();
+    return image;
+}
+
 bool SingerThumbnailCache::applyCached(const QString &path, const Apply &apply)
 {
     if (!QFileInfo::exists(path))
         return false;
-    const QImage image(path);
+    const QImage image = readImage(path);
     if (image.isNull())
         return false;
     apply(image);
@@ -68,7 +85,7 @@ void SingerThumbnailCache::download(
     task->connectFinished(
         task, [path, owner, apply = std::move(apply)](const QString &error, long long) {
             if (error.isEmpty()) {
-                apply(QImage(path));
+                apply(readImage(path));
                 return;
             }
             QOV_LOG_WARN << owner << "download error" << error;

@@ -22,11 +22,17 @@ public:
     // fileName(url) inside folderPath().
     static QString filePath(const QString &url);
 
-    // Reads a cached picture; false, and nothing applied, when the file is missing or holds no
-    // valid image.
+    // Pictures are shown at most a few hundred pixels wide; a larger side is no thumbnail.
+    static constexpr int kMaxImageSide = 4096;
+
+    // The picture in the file; a null image when it holds none, or one with a side beyond
+    // kMaxImageSide (refused by its header, before any pixels are decoded).
+    static QImage readImage(const QString &path);
+    // Reads a cached picture; false, and nothing applied, when the file is missing or
+    // readImage gives a null image.
     static bool applyCached(const QString &path, const Apply &apply);
 
-    // Downloads url onto path in the background and then applies what the file holds. On
+    // Downloads url onto path in the background and then applies readImage of it. On
     // failure it logs "<owner> download error" with the text and shows an error toast; nothing
     // is applied. owner is a string literal. The work outlives the caller: the handler keeps
     // its own copies.
