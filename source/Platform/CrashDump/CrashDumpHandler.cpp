@@ -27,6 +27,7 @@
 
 #include "Base/Core/File/PrivateFolder.h"
 #include "Base/Core/Path/PathHelper.h"
+#include "Platform/CrashDump/internal/CrashNote.h"
 
 namespace {
 
@@ -385,15 +386,9 @@ void publishAnnotations(State &s)
         s.oldBlocks.push_back(old);
 }
 
-struct Note
-{
-    bool dumpWritten = false;
-    QString dumpPath;
-    QHash<QString, QString> annotations;
-};
+} // namespace
 
-// Reads and removes the note; false when there is none or it is not a note of ours.
-bool takeNote(const QString &notePath, Note *note)
+bool CrashNote::take(const QString &notePath, Note *note)
 {
     if (notePath.isEmpty())
         return false;
@@ -429,14 +424,12 @@ bool takeNote(const QString &notePath, Note *note)
     return hasDump;
 }
 
-} // namespace
-
 bool CrashDumpHandler::setDumpPath(
     const QString &folder, const QString &notePath, Callback callback)
 {
     State &s = state();
-    Note note;
-    const bool hasNote = takeNote(notePath, &note);
+    CrashNote::Note note;
+    const bool hasNote = CrashNote::take(notePath, &note);
 
     bool installed = false;
     const QString cleanFolder = PathHelper::standardlizePath(folder);
