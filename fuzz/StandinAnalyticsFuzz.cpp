@@ -7,18 +7,15 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const std::optional<standin::HttpRequest> request
-        = qovfuzz::standinRequest(qovfuzz::bytes(data, size));
-    if (!request)
+    const std::optional<qovfuzz::StandinExchange> exchange
+        = qovfuzz::standinExchange(qovfuzz::bytes(data, size));
+    if (!exchange)
         return 0;
-    qovfuzz::StandinRoutes routes;
-    const std::optional<standin::HttpReply> reply = routes.answer(*request);
-    if (!reply)
-        return 0;
-    QOV_FUZZ_CHECK(reply->status == 200 || reply->status == 400 || reply->status == 401);
-    const QJsonObject answer = QJsonDocument::fromJson(reply->body).object();
-    if (reply->status == 200) {
-        const QJsonDocument batch = QJsonDocument::fromJson(request->body);
+    const auto &[request, reply] = *exchange;
+    QOV_FUZZ_CHECK(reply.status == 200 || reply.status == 400 || reply.status == 401);
+    const QJsonObject answer = QJsonDocument::fromJson(reply.body).object();
+    if (reply.status == 200) {
+        const QJsonDocument batch = QJsonDocument::fromJson(request.body);
         QOV_FUZZ_CHECK(batch.isArray());
         QOV_FUZZ_CHECK(answer.value(QStringLiteral("accepted")).toInt() == batch.array().size());
     } else {

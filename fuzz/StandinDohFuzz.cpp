@@ -9,31 +9,28 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const std::optional<standin::HttpRequest> request
-        = qovfuzz::standinRequest(qovfuzz::bytes(data, size));
-    if (!request)
-        return 0;
     standin::StandinOptions options;
     options.tlsNames = {QStringLiteral("api.qov.test"), QStringLiteral("127.0.0.1")};
-    qovfuzz::StandinRoutes routes(options);
-    const std::optional<standin::HttpReply> reply = routes.answer(*request);
-    if (!reply)
+    const std::optional<qovfuzz::StandinExchange> exchange
+        = qovfuzz::standinExchange(qovfuzz::bytes(data, size), qovfuzz::Placeholders {}, options);
+    if (!exchange)
         return 0;
-    QOV_FUZZ_CHECK(reply->status == 200 || reply->status == 400);
-    const QJsonObject answer = QJsonDocument::fromJson(reply->body).object();
-    if (reply->status == 400) {
+    const auto &[request, reply] = *exchange;
+    QOV_FUZZ_CHECK(reply.status == 200 || reply.status == 400);
+    const QJsonObject answer = QJsonDocument::fromJson(reply.body).object();
+    if (reply.status == 400) {
         QOV_FUZZ_CHECK(answer.value(QStringLiteral("error")).isString());
         return 0;
     }
-    if (request->path.startsWith(QLatin1String("/__standin/"))) {
+    if (request.path.startsWith(QLatin1String("/__standin/"))) {
         // The added names are the body's, and no more than it holds.
         QOV_FUZZ_CHECK(
-            answer.value(QStringLiteral("names")).toArray().size() <= 1 + request->body.size() / 2);
+            answer.value(QStringLiteral("names")).toArray().size() <= 1 + request.body.size() / 2);
         return 0;
     }
     const int status = answer.value(QStringLiteral("Status")).toInt(-1);
     QOV_FUZZ_CHECK(status == 0 || status == 3);
     QOV_FUZZ_CHECK(answer.value(QStringLiteral("Answer")).toArray().size() <= 1);
-    QOV_FUZZ_CHECK(reply->body.size() <= 4 * request->target.size() + 512);
+    QOV_FUZZ_CHECK(reply.body.size() <= 4 * request.target.size() + 512);
     return 0;
 }

@@ -1,11 +1,9 @@
 // A request to the stand-in's singer routes (/api/vx/singer/..., /api/vx/train/...,
 // /singer/thumbnail/..., POST /__standin/singer/file): their queries, Host headers and
 // bodies. "{token}" in the head stands for a signed-in account's token.
-#include <QDateTime>
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "modules/ApiAccounts.h"
 #include "support/FuzzSupport.h"
 #include "support/StandinRoutes.h"
 
@@ -14,37 +12,25 @@ namespace {
 // The module refuses addresses longer than this.
 constexpr qsizetype kMaxUrlLength = 4096;
 
-const qovfuzz::Placeholders &placeholders()
-{
-    static const qovfuzz::Placeholders values = {{"{token}",
-        standin::ApiAccounts::shared()
-            .signIn(7, QDateTime::currentDateTimeUtc().addYears(10))
-            .token}};
-    return values;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const std::optional<standin::HttpRequest> request
-        = qovfuzz::standinRequest(qovfuzz::bytes(data, size), placeholders());
-    if (!request)
+    const std::optional<qovfuzz::StandinExchange> exchange
+        = qovfuzz::standinExchange(qovfuzz::bytes(data, size), qovfuzz::signedInPlaceholders());
+    if (!exchange)
         return 0;
-    qovfuzz::StandinRoutes routes;
-    const std::optional<standin::HttpReply> reply = routes.answer(*request);
-    if (!reply)
-        return 0;
-    if (request->path.startsWith(QLatin1String("/singer/thumbnail/"))) {
-        QOV_FUZZ_CHECK(reply->status == 200 || reply->status == 404);
+    const auto &[request, reply] = *exchange;
+    if (request.path.startsWith(QLatin1String("/singer/thumbnail/"))) {
+        QOV_FUZZ_CHECK(reply.status == 200 || reply.status == 404);
         return 0;
     }
-    const QJsonObject answer = QJsonDocument::fromJson(reply->body).object();
+    const QJsonObject answer = QJsonDocument::fromJson(reply.body).object();
     QOV_FUZZ_CHECK(!answer.isEmpty());
     const QJsonValue link = answer.value(QStringLiteral("data")).toObject().value("link");
     QOV_FUZZ_CHECK(!link.isString() || link.toString().startsWith(QLatin1String("http")));
     // The lists name the Host header's host, at most 255 bytes of it, some thirty times.
     QOV_FUZZ_CHECK(
-        reply->body.size() <= 64 * 1024 + 3 * kMaxUrlLength + 4 * request->target.size());
+        reply.body.size() <= 64 * 1024 + 3 * kMaxUrlLength + 4 * request.target.size());
     return 0;
 }

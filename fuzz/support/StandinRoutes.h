@@ -9,6 +9,7 @@
 // Entries compile core/HttpRequestParser, core/RouteTable and core/ModuleRegistry with it.
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QHostAddress>
 #include <QList>
 #include <QPair>
@@ -21,6 +22,7 @@
 #include "core/ModuleRegistry.h"
 #include "core/RouteTable.h"
 #include "core/StandinOptions.h"
+#include "modules/ApiAccounts.h"
 #include "support/FuzzSupport.h"
 
 namespace qovfuzz {
@@ -93,5 +95,37 @@ private:
     std::vector<std::unique_ptr<standin::RouteModule>> m_modules;
     standin::RouteTable m_routes;
 };
+
+// "{token}": the token of an account signed in once for the run. For the entries that
+// compile modules/ApiAccounts.
+inline const Placeholders &signedInPlaceholders()
+{
+    static const Placeholders values = {{"{token}",
+        standin::ApiAccounts::shared()
+            .signIn(7, QDateTime::currentDateTimeUtc().addYears(10))
+            .token}};
+    return values;
+}
+
+struct StandinExchange
+{
+    standin::HttpRequest request;
+    standin::HttpReply reply;
+};
+
+// The input as a request, answered by fresh modules; nothing when the parser refuses it or
+// no route takes it.
+inline std::optional<StandinExchange> standinExchange(const QByteArray &input,
+    const Placeholders &placeholders = {}, const standin::StandinOptions &options = {})
+{
+    std::optional<standin::HttpRequest> request = standinRequest(input, placeholders);
+    if (!request)
+        return std::nullopt;
+    StandinRoutes routes(options);
+    std::optional<standin::HttpReply> reply = routes.answer(*request);
+    if (!reply)
+        return std::nullopt;
+    return StandinExchange {std::move(*request), std::move(*reply)};
+}
 
 } // namespace qovfuzz
