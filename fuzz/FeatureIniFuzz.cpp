@@ -1,10 +1,6 @@
 // The small INI files of single features, each read where the program reads it: the
 // analytics sink and its token, the visual-analytics switch, the crypto key overrides and
 // the options of the DNS resolve center.
-#include <QDateTime>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -17,24 +13,6 @@
 #include "Component/Plugin/Analytics/VisualAnalytics.h"
 #include "support/FuzzSupport.h"
 
-namespace {
-
-void writeIniFile(const QString &path, const QByteArray &bytes)
-{
-    static qint64 runs = 0;
-    const QString folder = QFileInfo(path).absolutePath();
-    QDir().mkpath(folder);
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
-        qovfuzz::fail("the INI file could not be written", __FILE__, __LINE__);
-    // Settings files are cached by size and time: a new time makes every run read anew.
-    file.setFileTime(
-        QDateTime::fromSecsSinceEpoch(1'000'000'000 + ++runs), QFileDevice::FileModificationTime);
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes = qovfuzz::bytes(data, size);
@@ -43,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (const QString &path : {AnalyticsPlugin::settingsFilePath(),
              PathHelper::appendComponent(folder, VisualAnalytics::kSettingsFile), cryptoPath,
              PathHelper::appendComponent(folder, QStringLiteral("network_ini"))})
-        writeIniFile(path, bytes);
+        qovfuzz::writeSettingsFile(path, bytes);
 
     // The sink's token goes to https only (plain http is for this machine's stand-in).
     const QUrl sink(AnalyticsPlugin::serverUrl());

@@ -1,9 +1,5 @@
 // The hand-over files a later instance leaves for the running one (bridge port, sign-in
 // links, file to open), read where the program reads them.
-#include <QDateTime>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QSet>
 #include <QSettings>
 #include <QVariant>
@@ -15,22 +11,6 @@
 #include "support/FuzzSupport.h"
 
 namespace {
-
-void writeHandOverFile(const QString &path, const QByteArray &bytes)
-{
-    static qint64 runs = 0;
-    // The data folder and its hand-over folder are private, as the program leaves them.
-    const QString folder = QFileInfo(path).absolutePath();
-    QDir().mkpath(folder);
-    for (const QString &made : {folder, QFileInfo(folder).absolutePath()})
-        QFile::setPermissions(made, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
-        qovfuzz::fail("the hand-over file could not be written", __FILE__, __LINE__);
-    // Settings files are cached by size and time: a new time makes every run read anew.
-    file.setFileTime(
-        QDateTime::fromSecsSinceEpoch(1'000'000'000 + ++runs), QFileDevice::FileModificationTime);
-}
 
 // What QSettings makes of a value without streaming it in: text, a list of such, or
 // one of its plain "@" forms (@ByteArray, @Rect, @Size, @Point, @Invalid).
@@ -64,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QSet<QString> paths {QOVBridgeService::settingsFilePath(),
         LoginPlugin::settingsFilePath(), CreateConfig::settingsFilePath()};
     for (const QString &path : paths)
-        writeHandOverFile(path, bytes);
+        qovfuzz::writeSettingsFile(path, bytes);
 
     QOVBridgeService::readPortFromUserDefaults();
     LoginPlugin::readGoogleUrlFromUserDefaults();

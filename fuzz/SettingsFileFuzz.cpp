@@ -1,10 +1,7 @@
 // The preferences file "user_preference", and the legacy "config.ini" a group is imported
 // from when the preferences file lacks it, read by the general and the audio group; what a
 // load writes back reads again as the same values.
-#include <QDateTime>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QMetaEnum>
 
 #include <tuple>
@@ -35,20 +32,6 @@ auto audioValues(const SettingsAudioDataGroup &group)
     return std::make_tuple(group.deviceType(), group.inputDevice(), group.outputDevice(),
         group.outputDeviceChannel(), group.shouldNoticeForNewDevice(), group.sampleRate(),
         group.bufferSize(), group.latencyCompensation(), group.preBeatsLength());
-}
-
-void writeSettingsFile(const QString &path, const QByteArray &bytes)
-{
-    static qint64 runs = 0;
-    const QString folder = QFileInfo(path).absolutePath();
-    QDir().mkpath(folder);
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
-        qovfuzz::fail("the settings file could not be written", __FILE__, __LINE__);
-    // Settings files are cached by size and time: a new time makes every run read anew.
-    file.setFileTime(
-        QDateTime::fromSecsSinceEpoch(1'000'000'000 + ++runs), QFileDevice::FileModificationTime);
 }
 
 template <typename Group, typename Values>
@@ -93,12 +76,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     // The input as the preferences file.
     QFile::remove(legacy);
-    writeSettingsFile(preferences, bytes);
+    qovfuzz::writeSettingsFile(preferences, bytes);
     loadAll(false);
 
     // The input as the legacy file, with no preferences yet.
     QFile::remove(preferences);
-    writeSettingsFile(legacy, bytes);
+    qovfuzz::writeSettingsFile(legacy, bytes);
     loadAll(true);
     QFile::remove(preferences);
     QFile::remove(legacy);

@@ -1,8 +1,10 @@
 #include "support/FuzzSupport.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 
 #include <cstdio>
@@ -128,6 +130,20 @@ QString writeTempFile(const QString &name, const QByteArray &bytes)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
         fail("the input could not be written to a temporary file", __FILE__, __LINE__);
     return path;
+}
+
+void writeSettingsFile(const QString &path, const QByteArray &bytes)
+{
+    static qint64 runs = 0;
+    const QString folder = QFileInfo(path).absolutePath();
+    QDir().mkpath(folder);
+    for (const QString &made : {folder, QFileInfo(folder).absolutePath()})
+        QFile::setPermissions(made, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        fail("the settings file could not be written", __FILE__, __LINE__);
+    file.setFileTime(
+        QDateTime::fromSecsSinceEpoch(1'000'000'000 + ++runs), QFileDevice::FileModificationTime);
 }
 
 void fail(const char *what, const char *file, int line)

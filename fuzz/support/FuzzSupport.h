@@ -33,6 +33,11 @@ QJsonObject jsonObject(const QByteArray &bytes);
 QString tempFolder();
 QString writeTempFile(const QString &name, const QByteArray &bytes);
 
+// Writes a settings or hand-over file where the program reads it, in a private folder (with a
+// private parent) as the program leaves them, with a new modification time every call:
+// settings files are cached by size and time, so every run reads anew.
+void writeSettingsFile(const QString &path, const QByteArray &bytes);
+
 // Ends the process with the reason: a reader broke a promise of its header.
 [[noreturn]] void fail(const char *what, const char *file, int line);
 
