@@ -8,9 +8,12 @@ qov_timed_build "$build" CI
 build_summary="$QOV_BUILD_SUMMARY"
 # The long fuzz runs are built with clang and the sanitizers, which no other build uses: one
 # entry, built and run briefly, keeps the sources building that way and its link working.
+# Without precompiled headers: clang's name the clone's absolute paths, so no unit that used
+# one would hit the cache from another clone.
 fuzz_build="$QOV_ROOT/build/fuzz"
 cmake -S "$QOV_ROOT" -B "$fuzz_build" -G Ninja -DCMAKE_BUILD_TYPE=CI \
-      -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DQOV_FUZZ=ON >/dev/null
+      -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DQOV_FUZZ=ON \
+      -DQOV_PRECOMPILED_HEADERS=OFF >/dev/null
 QOV_BUILD_LABEL="Fuzz build" qov_timed_build "$fuzz_build" CI fuzz_audio_decoder
 fuzz_summary="$QOV_BUILD_SUMMARY"
 fuzz_corpus="$(mktemp -d)"

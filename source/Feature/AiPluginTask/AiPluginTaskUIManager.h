@@ -2,8 +2,8 @@
 
 #include <QObject>
 #include <QPointer>
-
-class QWidget;
+// Complete: the inline getters turn QPointer<QWidget> into QWidget *.
+#include <QWidget>
 
 // The floating progress alerts of AI work over the studio window: one for rendering, one
 // for loading parameters, each with a cancel button. Without a studio window an alert is
