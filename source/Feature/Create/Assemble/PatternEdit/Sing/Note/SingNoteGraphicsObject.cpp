@@ -608,11 +608,21 @@ bool SingNoteGraphicsObject::isIndicatorPass() const
     if (!m_note)
         return false;
     const Syllable syllable = viewSyllable();
-    if (!syllable.vowel().isEmpty())
-        return syllable.isValidFor(m_note->language());
-    const LanguageUtils *utils = LanguageUtils::instance();
-    return utils
-        && !utils->getSyllableOfGrapheme(m_note->language(), viewLyric()).vowel().isEmpty();
+    const QString lyric = viewLyric();
+    const LanguageNS::Language language = m_note->language();
+    IndicatorPassMemo &memo = m_indicatorPassMemo;
+    if (memo.valid && memo.language == language && memo.lyric == lyric
+        && memo.syllable == syllable)
+        return memo.pass;
+    bool pass = false;
+    if (!syllable.vowel().isEmpty()) {
+        pass = syllable.isValidFor(language);
+    } else {
+        const LanguageUtils *utils = LanguageUtils::instance();
+        pass = utils && !utils->getSyllableOfGrapheme(language, lyric).vowel().isEmpty();
+    }
+    memo = {lyric, syllable, language, pass, true};
+    return pass;
 }
 
 bool SingNoteGraphicsObject::shouldLyricViewInWeakMode() const

@@ -317,8 +317,8 @@ public:
     // The square the language mark takes, fitting each language's mark.
     static QSizeF langIndicatorRectSize();
     static QFont langIndicatorFont();
-    static QFont graphemeFont();
-    static QFont syllableFont();
+    static const QFont &graphemeFont();
+    static const QFont &syllableFont();
 
     // ---- context menu ---------------------------------------------------------------------
 
@@ -363,7 +363,8 @@ protected:
 
     // ---- shown values, rectangles and painting (protected) ----------------------------------
 
-    void drawLangIndicator(QPainter *painter);
+    // pass: isIndicatorPass(), which the caller has asked already.
+    void drawLangIndicator(QPainter *painter, bool pass);
     void drawGrapheme(QPainter *painter);
     void drawSyllable(QPainter *painter);
 
@@ -524,4 +525,26 @@ private:
     mutable int m_noteRectEnd = 0;
     mutable const void *m_noteRectScene = nullptr;
     mutable bool m_noteRectValid = false;
+
+    // Dictionary answers for the texts they were asked for: painting and the item's bounds
+    // ask several times per frame, and the answers change only with the texts (the language
+    // tables are loaded before any editor shows).
+    struct IndicatorPassMemo
+    {
+        QString lyric;
+        Syllable syllable;
+        LanguageNS::Language language = LanguageNS::Language::INVALID;
+        bool pass = false;
+        bool valid = false;
+    };
+    struct SyllableTextMemo
+    {
+        QString lyric;
+        Syllable syllable;
+        LanguageNS::Language language = LanguageNS::Language::INVALID;
+        QString text;
+        bool valid = false;
+    };
+    mutable IndicatorPassMemo m_indicatorPassMemo;
+    mutable SyllableTextMemo m_syllableTextMemo;
 };

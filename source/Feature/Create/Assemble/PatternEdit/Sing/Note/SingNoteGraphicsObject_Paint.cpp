@@ -154,10 +154,61 @@ private:
     QHash<QPair<QRgb, QString>, LyricText> m_entries;
 };
 
+// The language mark (a rounded square with its letter), rendered once per letter, colour and
+// device pixel ratio: its curve and CJK text cost far more to draw per note than a blit.
+class BadgeCache
+{
+public:
+    const QPixmap &rendered(const QString &letter, const QColor &fill, double side, double ratio)
+    {
+        QPixmap &pixmap = m_entries[qMakePair(fill.rgba(), letter)];
+        if (pixmap.isNull() || !qFuzzyCompare(pixmap.devicePixelRatio(), ratio)) {
+            const int deviceSide = int(std::ceil(side * ratio));
+            QImage image(deviceSide, deviceSide, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(ratio);
+            image.fill(Qt::transparent);
+            {
+                QPainter painter(&image);
+                painter.setRenderHint(QPainter::Antialiasing, true);
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(fill);
+                const QRectF box(0, 0, side, side);
+                painter.drawRoundedRect(box, 2, 2, Qt::AbsoluteSize);
+                painter.setPen(Qt::white);
+                painter.setFont(SingNoteGraphicsObject::langIndicatorFont());
+                painter.drawText(box, Qt::AlignCenter, letter);
+            }
+            pixmap = QPixmap::fromImage(image);
+        }
+        return pixmap;
+    }
+
+private:
+    QHash<QPair<QRgb, QString>, QPixmap> m_entries;
+};
+
 LyricCache &lyricCache()
 {
     static LyricCache cache;
     return cache;
+}
+
+BadgeCache &badgeCache()
+{
+    static BadgeCache cache;
+    return cache;
+}
+
+// The engine's device is the one the pixels land in (a window's backing store, an image):
+// its ratio is the one to render at, and asking it is cheap, while a widget answers through
+// its screen for every note.
+double devicePixelRatio(QPainter *painter)
+{
+    const QPaintEngine *engine = painter->paintEngine();
+    const QPaintDevice *device = engine ? engine->paintDevice() : nullptr;
+    if (!device)
+        device = painter->device();
+    return device ? device->devicePixelRatioF() : 1.0;
 }
 
 bool isPitchMode(const SingPatternEditState *state)
@@ -179,30 +230,32 @@ QFont SingNoteGraphicsObject::langIndicatorFont()
     return font;
 }
 
-QFont SingNoteGraphicsObject::graphemeFont()
+const QFont &SingNoteGraphicsObject::graphemeFont()
 {
     return NoteLRCEditBaseProxyItem::font();
 }
 
-QFont SingNoteGraphicsObject::syllableFont()
+const QFont &SingNoteGraphicsObject::syllableFont()
 {
     return NoteLRCEditBaseProxyItem::font();
 }
 
 QSizeF SingNoteGraphicsObject::langIndicatorRectSize()
 {
-    static QSizeF size(-1, -1);
-    const QFontMetricsF metrics(langIndicatorFont());
-    double width = 0;
-    double height = 0;
-    for (const LanguageNS::Language language : {LanguageNS::Language::CHN,
-             LanguageNS::Language::JPN, LanguageNS::Language::ENG}) {
-        const QRectF bounds = metrics.boundingRect(getLanguageIndicatorStr(language));
-        width = std::max(width, bounds.width());
-        height = std::max(height, bounds.height());
-    }
-    const double side = std::max(width + 2, height);
-    size = QSizeF(side, side);
+    // Its font is fixed once, and every item asks several times per frame.
+    static const QSizeF size = [] {
+        const QFontMetricsF metrics(langIndicatorFont());
+        double width = 0;
+        double height = 0;
+        for (const LanguageNS::Language language : {LanguageNS::Language::CHN,
+                 LanguageNS::Language::JPN, LanguageNS::Language::ENG}) {
+            const QRectF bounds = metrics.boundingRect(getLanguageIndicatorStr(language));
+            width = std::max(width, bounds.width());
+            height = std::max(height, bounds.height());
+        }
+        const double side = std::max(width + 2, height);
+        return QSizeF(side, side);
+    }();
     return size;
 }
 
@@ -220,8 +273,17 @@ QString SingNoteGraphicsObject::syllableStrToPaint() const
 {
     if (viewIsTenuto())
         return QStringLiteral("-");
-    if (m_syllableEdit)
-        return m_syllableEdit->entityText();
+    if (m_syllableEdit) {
+        // What the editor shows follows the note's own texts alone.
+        SyllableTextMemo &memo = m_syllableTextMemo;
+        if (m_note && memo.valid && memo.language == m_note->language()
+            && memo.lyric == m_note->lyric() && memo.syllable == m_note->syllable())
+            return memo.text;
+        const QString text = m_syllableEdit->entityText();
+        if (m_note)
+            memo = {m_note->lyric(), m_note->syllable(), m_note->language(), text, true};
+        return text;
+    }
     if (m_preview)
         return m_previewSyllable.toString();
     return m_note ? m_note->syllable().toString() : QString();
@@ -258,26 +320,22 @@ void SingNoteGraphicsObject::paint(QPainter *painter, const QStyleOptionGraphics
         return;
     painter->setRenderHint(QPainter::Antialiasing, false);
     if (shouldShowLangIndicator())
-        drawLangIndicator(painter);
+        drawLangIndicator(painter, isIndicatorPass());
     if (needShowLyric()) {
         drawGrapheme(painter);
         drawSyllable(painter);
     }
 }
 
-void SingNoteGraphicsObject::drawLangIndicator(QPainter *painter)
+void SingNoteGraphicsObject::drawLangIndicator(QPainter *painter, bool pass)
 {
-    painter->save();
+    const double side = langIndicatorRectSize().width();
+    const QPixmap &badge = badgeCache().rendered(langIndicatorText(),
+        pass ? QColor(0, 0, 0) : kUnsupportedPhone, side, devicePixelRatio(painter));
+    const double opacity = painter->opacity();
     painter->setOpacity(m_state->toolMode() == PianoTools::PTM_Mouse ? 1.0 : 0.5);
-    painter->setRenderHint(QPainter::Antialiasing, true);
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(isIndicatorPass() ? QColor(0, 0, 0) : kUnsupportedPhone);
-    const QRectF box = langIndicatorRect();
-    painter->drawRoundedRect(box, 2, 2, Qt::AbsoluteSize);
-    painter->setPen(Qt::white);
-    painter->setFont(langIndicatorFont());
-    painter->drawText(box, Qt::AlignCenter, langIndicatorText());
-    painter->restore();
+    painter->drawPixmap(QPointF(0.0, -kIndicatorGap - side), badge);
+    painter->setOpacity(opacity);
 }
 
 void SingNoteGraphicsObject::drawGrapheme(QPainter *painter)
@@ -288,14 +346,7 @@ void SingNoteGraphicsObject::drawGrapheme(QPainter *painter)
     const QColor colour = m_state->toolMode() == PianoTools::PTM_Mouse
         ? QColor(0x1A, 0x1B, 0x1F)
         : withAlphaF(m_state->currTrack()->color(), 0.9);
-    // The engine's device is the one the pixels land in (a window's backing store, an image):
-    // its ratio is the one to render at, and asking it is cheap, while a widget answers
-    // through its screen for every note.
-    const QPaintEngine *engine = painter->paintEngine();
-    const QPaintDevice *device = engine ? engine->paintDevice() : nullptr;
-    if (!device)
-        device = painter->device();
-    const double ratio = device ? device->devicePixelRatioF() : 1.0;
+    const double ratio = devicePixelRatio(painter);
     LyricCache &cache = lyricCache();
     const LyricText &shown = cache.rendered(lyric, colour, ratio);
     if (shown.pixmap.isNull())
@@ -312,15 +363,18 @@ void SingNoteGraphicsObject::drawSyllable(QPainter *painter)
     const QString text = syllableStrToPaint();
     if (text == QLatin1String("-"))
         return;
+    const bool star
+        = m_note && !m_note->isTenutoNote() && !m_note->syllable().vowel().isEmpty();
+    // Most notes of a long song have no phonemes to show: they cost no painter state.
+    if (!star && text.isEmpty())
+        return;
     painter->save();
-    const QFont font = syllableFont();
+    const QFont &font = syllableFont();
     painter->setFont(font);
     const bool pitchMode = isPitchMode(m_state);
     const QColor &normal = normalPhoneColour(pitchMode);
     const double w = noteRect().width();
     const QRectF row(0, kSyllableTop, w, kSyllableHeight);
-    const bool star
-        = m_note && !m_note->isTenutoNote() && !m_note->syllable().vowel().isEmpty();
 
     if (NoteLRCEditSyllableProxyItem::formattedSyllableTextWidth(text) > w) {
         QString view = SingPatternEditUtils::formatSyllableStrToViewStr(text);
