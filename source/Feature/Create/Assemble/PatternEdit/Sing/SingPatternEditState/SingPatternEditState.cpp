@@ -531,6 +531,29 @@ float SingPatternEditState::computeTimeX(float x)
     return float(s->sceneTimeToGlobal(s->getTimeForPaintX(sceneX)));
 }
 
+QList<float> SingPatternEditState::computeTimesX(int count)
+{
+    if (count <= 0)
+        return {};
+    const SingPatternEditView *v = view();
+    const TimelineGraphicsScene *s = TimelineState::scene();
+    if (!v || !s)
+        return QList<float>(count, 0.0f);
+    // The steps of computeTimeX, in its order, so every value comes out bit for bit the same.
+    const RIRTimelineScaleXAxisCalculator *calc = s->scaleCalcX();
+    const Project *project = Project::instance();
+    const double t0 = s->sceneTimeToGlobal(0.0);
+    const double x0 = calc->getPaintXForTime(t0);
+    QList<float> times;
+    times.reserve(count);
+    for (int x = 0; x < count; ++x) {
+        const double sceneX = v->mapToScene(QPoint(x, 0)).x();
+        const double local = project->pos2Time(calc->getTickForPaintX(x0 + sceneX)) - t0;
+        times.append(float(local + t0));
+    }
+    return times;
+}
+
 float SingPatternEditState::computeRawX(float seconds)
 {
     const SingPatternEditView *v = view();

@@ -223,13 +223,9 @@ void NotePitchLayer::drawPitch(QPainter *painter, QColor colour, const ValuesFun
 
 QList<float> NotePitchLayer::sampleColumnTimes(int width) const
 {
-    QList<float> times;
     if (!m_state || width <= 0)
-        return times;
-    times.reserve(width);
-    for (int i = 0; i < width; ++i)
-        times.append(m_state->computeTimeX(float(i)));
-    return times;
+        return {};
+    return m_state->computeTimesX(width);
 }
 
 QList<float> NotePitchLayer::columnTimes(int width) const

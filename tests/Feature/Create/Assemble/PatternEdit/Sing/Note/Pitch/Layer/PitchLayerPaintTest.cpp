@@ -8,6 +8,8 @@
 
 #include "Base/Utils/Paint/PaintUtils.h"
 
+#include "Component/Project/Project.h"
+#include "Component/Project/TempoInfo.h"
 #include "LayerFixture.h"
 #include "Test/Unit/TestConfigs.h"
 #include "Test/Unit/TestManager.h"
@@ -293,3 +295,17 @@ TEST(PitchCurveStrokeTest, WideCurveLooksLikeOneStroke)
 }
 
 } // namespace
+
+// The paint samples every column's time in one pass: each must be what the single-column
+// mapping gives, also across a tempo change inside the view.
+TEST_F(PitchLayerPaintTest, ColumnTimesMatchTheSingleColumnMapping)
+{
+    Project::instance()->setTempoInfo({std::make_shared<TempoInfo>(0, 120.0, false),
+        std::make_shared<TempoInfo>(kPatternPos + 960, 75.0, false)});
+    const int width = viewport()->width();
+    const QList<float> times = m_state->computeTimesX(width);
+    ASSERT_EQ(times.size(), width);
+    for (int x = 0; x < width; ++x)
+        ASSERT_EQ(times.at(x), m_state->computeTimeX(float(x))) << "column " << x;
+    EXPECT_TRUE(m_state->computeTimesX(0).isEmpty());
+}
