@@ -607,21 +607,19 @@ bool SingNoteGraphicsObject::isIndicatorPass() const
 {
     if (!m_note)
         return false;
-    const Syllable syllable = viewSyllable();
-    const QString lyric = viewLyric();
-    const LanguageNS::Language language = m_note->language();
-    IndicatorPassMemo &memo = m_indicatorPassMemo;
-    if (memo.valid && memo.language == language && memo.lyric == lyric
-        && memo.syllable == syllable)
-        return memo.pass;
+    const LanguageTexts asked {viewLyric(), viewSyllable(), m_note->language()};
+    LanguageMemo<bool> &memo = m_indicatorPassMemo;
+    if (memo.valid && memo.asked == asked)
+        return memo.answer;
     bool pass = false;
-    if (!syllable.vowel().isEmpty()) {
-        pass = syllable.isValidFor(language);
+    if (!asked.syllable.vowel().isEmpty()) {
+        pass = asked.syllable.isValidFor(asked.language);
     } else {
         const LanguageUtils *utils = LanguageUtils::instance();
-        pass = utils && !utils->getSyllableOfGrapheme(language, lyric).vowel().isEmpty();
+        pass = utils
+            && !utils->getSyllableOfGrapheme(asked.language, asked.lyric).vowel().isEmpty();
     }
-    memo = {lyric, syllable, language, pass, true};
+    memo = {asked, pass, true};
     return pass;
 }
 

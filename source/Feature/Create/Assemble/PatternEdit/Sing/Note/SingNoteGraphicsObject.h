@@ -529,22 +529,24 @@ private:
     // Dictionary answers for the texts they were asked for: painting and the item's bounds
     // ask several times per frame, and the answers change only with the texts (the language
     // tables are loaded before any editor shows).
-    struct IndicatorPassMemo
+    struct LanguageTexts
     {
         QString lyric;
         Syllable syllable;
         LanguageNS::Language language = LanguageNS::Language::INVALID;
-        bool pass = false;
-        bool valid = false;
+        bool operator==(const LanguageTexts &other) const
+        {
+            return language == other.language && lyric == other.lyric
+                && syllable == other.syllable;
+        }
     };
-    struct SyllableTextMemo
+    template <typename Answer>
+    struct LanguageMemo
     {
-        QString lyric;
-        Syllable syllable;
-        LanguageNS::Language language = LanguageNS::Language::INVALID;
-        QString text;
+        LanguageTexts asked;
+        Answer answer {};
         bool valid = false;
     };
-    mutable IndicatorPassMemo m_indicatorPassMemo;
-    mutable SyllableTextMemo m_syllableTextMemo;
+    mutable LanguageMemo<bool> m_indicatorPassMemo;
+    mutable LanguageMemo<QString> m_syllableTextMemo;
 };

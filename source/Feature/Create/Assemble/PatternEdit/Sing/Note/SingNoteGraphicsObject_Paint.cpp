@@ -275,14 +275,13 @@ QString SingNoteGraphicsObject::syllableStrToPaint() const
         return QStringLiteral("-");
     if (m_syllableEdit) {
         // What the editor shows follows the note's own texts alone.
-        SyllableTextMemo &memo = m_syllableTextMemo;
-        if (m_note && memo.valid && memo.language == m_note->language()
-            && memo.lyric == m_note->lyric() && memo.syllable == m_note->syllable())
-            return memo.text;
-        const QString text = m_syllableEdit->entityText();
-        if (m_note)
-            memo = {m_note->lyric(), m_note->syllable(), m_note->language(), text, true};
-        return text;
+        if (!m_note)
+            return m_syllableEdit->entityText();
+        const LanguageTexts asked {m_note->lyric(), m_note->syllable(), m_note->language()};
+        LanguageMemo<QString> &memo = m_syllableTextMemo;
+        if (!memo.valid || !(memo.asked == asked))
+            memo = {asked, m_syllableEdit->entityText(), true};
+        return memo.answer;
     }
     if (m_preview)
         return m_previewSyllable.toString();
