@@ -531,7 +531,7 @@ float SingPatternEditState::computeTimeX(float x)
     return float(s->sceneTimeToGlobal(s->getTimeForPaintX(sceneX)));
 }
 
-QList<float> SingPatternEditState::computeTimesX(int count)
+QList<float> SingPatternEditState::computeTimesX(int first, int count)
 {
     if (count <= 0)
         return {};
@@ -546,7 +546,7 @@ QList<float> SingPatternEditState::computeTimesX(int count)
     const double x0 = calc->getPaintXForTime(t0);
     QList<float> times;
     times.reserve(count);
-    for (int x = 0; x < count; ++x) {
+    for (int x = first; x < first + count; ++x) {
         const double sceneX = v->mapToScene(QPoint(x, 0)).x();
         const double local = project->pos2Time(calc->getTickForPaintX(x0 + sceneX)) - t0;
         times.append(float(local + t0));

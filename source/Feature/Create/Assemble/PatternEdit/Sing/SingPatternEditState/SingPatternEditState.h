@@ -163,9 +163,9 @@ public:
     // ---- coordinates (view x, global seconds) ------------------------------------------------
 
     float computeTimeX(float x);
-    // computeTimeX at x = 0 .. count - 1, the same values; the scene's start and the project
-    // are looked up once instead of four times a column.
-    QList<float> computeTimesX(int count);
+    // computeTimeX at x = first .. first + count - 1, the same values; the scene's start and
+    // the project are looked up once instead of four times a column.
+    QList<float> computeTimesX(int first, int count);
     float computeRawX(float seconds);
 
     // ---- grid ----------------------------------------------------------------------------

@@ -486,10 +486,7 @@ void FacePBaseRender::drawParam(QPainter *painter, const QRect &rect, FaceP::Cat
     FacePCurveCanvas *shared = canvas ? &*canvas : nullptr;
 
     // Every layer samples the same pixels: look their times up once per paint.
-    QList<float> pixelTimes;
-    pixelTimes.reserve(std::max(0, rect.right() - rect.left()));
-    for (int x = rect.left(); x < rect.right(); ++x)
-        pixelTimes.append(s->computeTimeX(float(x)));
+    QList<float> pixelTimes = s->computeTimesX(rect.left(), rect.right() - rect.left());
     struct PixelTimesScope
     {
         FacePBaseRender *render;

@@ -225,7 +225,7 @@ QList<float> NotePitchLayer::sampleColumnTimes(int width) const
 {
     if (!m_state || width <= 0)
         return {};
-    return m_state->computeTimesX(width);
+    return m_state->computeTimesX(0, width);
 }
 
 QList<float> NotePitchLayer::columnTimes(int width) const

@@ -303,9 +303,12 @@ TEST_F(PitchLayerPaintTest, ColumnTimesMatchTheSingleColumnMapping)
     Project::instance()->setTempoInfo({std::make_shared<TempoInfo>(0, 120.0, false),
         std::make_shared<TempoInfo>(kPatternPos + 960, 75.0, false)});
     const int width = viewport()->width();
-    const QList<float> times = m_state->computeTimesX(width);
+    const QList<float> times = m_state->computeTimesX(0, width);
     ASSERT_EQ(times.size(), width);
     for (int x = 0; x < width; ++x)
         ASSERT_EQ(times.at(x), m_state->computeTimeX(float(x))) << "column " << x;
-    EXPECT_TRUE(m_state->computeTimesX(0).isEmpty());
+    const QList<float> tail = m_state->computeTimesX(width / 2, 3);
+    ASSERT_EQ(tail.size(), 3);
+    EXPECT_EQ(tail.at(0), times.at(width / 2));
+    EXPECT_TRUE(m_state->computeTimesX(0, 0).isEmpty());
 }
