@@ -8,11 +8,13 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <utility>
 
 #include "Base/Core/Log/QOVLog.h"
 #include "Base/Utils/Math/MathUtils.h"
@@ -407,6 +409,81 @@ void PaintUtils::drawDashLine(QPainter *painter, const QRect &rect, const QList<
     drawOffscreen(painter, rect, color, [&](QPainter *offscreen, const QColor &opaque) {
         drawDashLine(offscreen, points, opaque, width, dash, gap);
     });
+}
+
+namespace {
+
+// Qt compares rasteriser coordinates on its 26.6 fixed-point grid.
+bool sameOnSubpixelGrid(double a, double b)
+{
+    return int((b - a) * 64.0) == 0;
+}
+
+// The device pixels the raster engine (Qt 6) fills for an aliased rectangle under an
+// axis-aligned transform. It rasterises the rectangle as a thick line through the middles of
+// its left and right edges, and its rounding depends on that arithmetic at half-pixel ties,
+// so the same steps are taken here. Its clipping step is left out: it moves only edges that
+// lie beyond the clip, where the fill is clipped as well.
+QRect aliasedRectCells(const QRectF &rect, const QTransform &matrix)
+{
+    const QRectF r = rect.normalized();
+    if (r.isEmpty())
+        return {};
+    QPointF a = matrix.map((r.topLeft() + r.bottomLeft()) * 0.5f);
+    QPointF b = matrix.map((r.topRight() + r.bottomRight()) * 0.5f);
+    if (a == b)
+        return {};
+    double width = r.height() / r.width();
+    if (sameOnSubpixelGrid(a.y(), b.y())) {
+        const double x = (a.x() + b.x()) * 0.5f;
+        const double halfLength = std::abs(b.x() - a.x()) * 0.5f;
+        const double y = a.y();
+        const double halfHeight = width * halfLength;
+        a = QPointF(x, y - halfHeight);
+        b = QPointF(x, y + halfHeight);
+        width = 1 / width;
+    }
+    if (a.y() > b.y())
+        std::swap(a, b);
+    const double halfWidth = 0.5f * width * (b.y() - a.y());
+    const double left = a.x() - halfWidth;
+    const double right = a.x() + halfWidth;
+    if (sameOnSubpixelGrid(left, right) || sameOnSubpixelGrid(a.y(), b.y()))
+        return {};
+    const int top = int(std::floor(a.y() + 0.5f));
+    const int bottom = int(std::floor(b.y() - 0.5f));
+    const int first = int(std::floor(left + 0.5f));
+    const int last = int(std::floor(right - 0.5f));
+    return QRect(QPoint(first, top), QPoint(last, bottom));
+}
+
+} // namespace
+
+void PaintUtils::fillAliasedRects(
+    QPainter *painter, const QRectF *rects, int count, const QColor &color)
+{
+    if (!painter || !rects || count <= 0)
+        return;
+    const QTransform matrix = painter->deviceTransform();
+    if (painter->testRenderHint(QPainter::Antialiasing) || matrix.type() > QTransform::TxScale
+        || !matrix.isInvertible()) {
+        const QPen pen = painter->pen();
+        const QBrush brush = painter->brush();
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(color);
+        painter->drawRects(rects, count);
+        painter->setPen(pen);
+        painter->setBrush(brush);
+        return;
+    }
+    // The cells go back through the inverse, so the engine maps them onto whole device
+    // pixels again, off any tie.
+    const QTransform back = matrix.inverted();
+    for (int i = 0; i < count; ++i) {
+        const QRect cells = aliasedRectCells(rects[i], matrix);
+        if (!cells.isEmpty())
+            painter->fillRect(back.mapRect(QRectF(cells)), color);
+    }
 }
 
 void PaintUtils::setPenForDrawLine(

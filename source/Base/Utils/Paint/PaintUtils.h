@@ -48,6 +48,12 @@ public:
     static void drawDashLine(QPainter *painter, const QRect &rect, const QList<QPointF> &points,
         const QColor &color, float width, float dash, float gap);
 
+    // Fills rects (logical coordinates) with color on exactly the device pixels an aliased,
+    // brush-only drawRects covers, through the engine's plain rectangle fill instead of its
+    // rasteriser, which costs several times more per rectangle. Under antialiasing or a
+    // transform that rotates or shears it is drawRects itself. Pen and brush stay as they were.
+    static void fillAliasedRects(
+        QPainter *painter, const QRectF *rects, int count, const QColor &color);
     // Sets a pen of width rounded up to whole device pixels, its colour moved toward
     // background by the widening so the line looks as heavy as asked. Does not save the
     // painter's state.

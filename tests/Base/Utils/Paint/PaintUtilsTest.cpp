@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPen>
+#include <QRandomGenerator>
 
 #include <cmath>
 #include <cstdlib>
@@ -142,6 +143,71 @@ INSTANTIATE_TEST_SUITE_P(Table, PaintUtilsPenTest,
         PenCase {"HalfAtRatioOne", 1.0, 0.5, 1.0, 127},
         PenCase {"ZeroWidthKeepsTheLineColour", 1.0, 0.0, 0.0, 255}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// The fill must land on the very pixels the rasteriser covers: note bodies drawn either way
+// side by side would otherwise show seams. Rectangles on half and third pixels hit the
+// rounding ties; the device ratios and scroll offsets are those of real screens.
+TEST(PaintUtilsTest, AliasedFillCoversWhatDrawRectsCovers)
+{
+    const struct
+    {
+        const char *name;
+        double ratio;
+        QPointF offset;
+    } cases[] = {{"Plain", 1.0, {0, 0}}, {"Scrolled", 1.0, {-3.25, 0.5}},
+        {"HalfRatio", 1.5, {0, 0}}, {"HalfRatioScrolled", 1.5, {-1.0 / 3, 2.75}},
+        {"Double", 2.0, {0.5, -0.5}}, {"Quarter", 1.25, {0.2, 0.4}}};
+    QRandomGenerator random(20261219);
+    for (const auto &c : cases) {
+        int differing = 0;
+        for (int i = 0; i < 400; ++i) {
+            const double grid = i % 3 == 0 ? 2.0 : i % 3 == 1 ? 3.0 : 100.0;
+            const auto coordinate = [&](int range) {
+                return std::round(random.bounded(range * 100) / 100.0 * grid) / grid;
+            };
+            // Wholly inside the image: at its edges the rasteriser clips first.
+            const QRectF rect(coordinate(20) + 4, coordinate(20) + 4, coordinate(16) + 0.01,
+                coordinate(12));
+            QImage expected(64, 64, QImage::Format_ARGB32_Premultiplied);
+            expected.setDevicePixelRatio(c.ratio);
+            expected.fill(Qt::black);
+            QImage actual = expected;
+            {
+                QPainter painter(&expected);
+                painter.translate(c.offset);
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(Qt::white);
+                painter.drawRects(&rect, 1);
+            }
+            {
+                QPainter painter(&actual);
+                painter.translate(c.offset);
+                PaintUtils::fillAliasedRects(&painter, &rect, 1, Qt::white);
+            }
+            differing += actual == expected ? 0 : 1;
+        }
+        EXPECT_EQ(differing, 0) << c.name;
+    }
+}
+
+TEST(PaintUtilsTest, AliasedFillLeavesThePainterAsItWas)
+{
+    QImage image(16, 16, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    const QPen pen(Qt::red, 2);
+    painter.setPen(pen);
+    painter.setBrush(Qt::blue);
+    const QRectF rects[] = {{1, 1, 4, 4}, {8.5, 8.5, 3, 3}};
+    for (const bool antialiased : {false, true}) {
+        painter.setRenderHint(QPainter::Antialiasing, antialiased);
+        PaintUtils::fillAliasedRects(&painter, rects, 2, Qt::green);
+        EXPECT_EQ(painter.pen(), pen);
+        EXPECT_EQ(painter.brush().color(), QColor(Qt::blue));
+    }
+    painter.end();
+    EXPECT_EQ(image.pixelColor(2, 2), QColor(Qt::green));
+}
 
 TEST(PaintUtilsTest, MultiplyWithoutRectangleUsesTheFactorAtTheOrigin)
 {

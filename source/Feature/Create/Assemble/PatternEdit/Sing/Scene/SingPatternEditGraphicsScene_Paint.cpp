@@ -13,6 +13,7 @@
 
 #include "Base/Core/ActionFocus/ActionFocus.h"
 #include "Base/Core/Assert/QOVAssert.h"
+#include "Base/Utils/Paint/PaintUtils.h"
 #include "Component/Project/Pattern/SingPattern.h"
 #include "Component/Project/Project.h"
 #include "Component/Project/SingNote.h"
@@ -56,6 +57,13 @@ void drawAll(QPainter *painter, const Lines &lines)
         painter->drawLines(lines.data(), int(lines.size()));
 }
 
+// Brush-only bodies: the same pixels as drawAll without a pen, at a fraction of its cost.
+void fillAll(QPainter *painter, const Rects &rects, const QColor &colour)
+{
+    if (!rects.empty())
+        PaintUtils::fillAliasedRects(painter, rects.data(), int(rects.size()), colour);
+}
+
 void append(Rects &to, const QList<QRectF> &from)
 {
     to.insert(to.end(), from.cbegin(), from.cend());
@@ -96,11 +104,8 @@ void drawOutlinedRects(QPainter *painter, const Rects &rects, const QColor &line
         if (n.width() > 1 && n.height() > 1)
             bodies.push_back(n.adjusted(0.5, 0.5, -0.5, -0.5));
     }
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(line);
-    drawAll(painter, bands);
-    painter->setBrush(fill);
-    drawAll(painter, bodies);
+    fillAll(painter, bands, line);
+    fillAll(painter, bodies, fill);
 }
 
 void appendLeftEdges(Lines &lines, const Rects &rects)
@@ -382,9 +387,8 @@ void SingPatternEditGraphicsScene::drawNotes(QPainter *painter)
     painter->setRenderHint(QPainter::Antialiasing, false);
 
     if (!shadows.empty()) {
+        fillAll(painter, shadows, colour);
         painter->setPen(Qt::NoPen);
-        painter->setBrush(colour);
-        drawAll(painter, shadows);
         painter->setBrush(QBrush(noteShadowPixmap()));
         drawAll(painter, shadows);
     }
@@ -396,19 +400,16 @@ void SingPatternEditGraphicsScene::drawNotes(QPainter *painter)
         painter->setBrush(Qt::NoBrush);
         drawAll(painter, unselected);
         drawAll(painter, selected);
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(headBrush);
-        drawAll(painter, headUnselected);
-        drawAll(painter, headSelected);
+        fillAll(painter, headUnselected, headBrush);
+        fillAll(painter, headSelected, headBrush);
         appendLeftEdges(edges, headUnselected);
         appendLeftEdges(edges, headSelected);
         painter->setPen(QPen(subColour, 1));
         painter->setRenderHint(QPainter::Antialiasing, true);
         drawAll(painter, edges);
         painter->setRenderHint(QPainter::Antialiasing, false);
-        painter->setBrush(tail);
-        drawAll(painter, tailNormal);
-        drawAll(painter, tailSelected);
+        fillAll(painter, tailNormal, tail);
+        fillAll(painter, tailSelected, tail);
         painter->restore();
         return;
     }
@@ -446,24 +447,20 @@ void SingPatternEditGraphicsScene::drawNotes(QPainter *painter)
     }
 
     drawOutlinedRects(painter, tailNormal, subColour, tail, lists.bands, lists.bodies);
-    painter->setBrush(tail);
     Rects &tailSelectedShrunk = lists.scratch;
     tailSelectedShrunk.clear();
     for (const QRectF &r : std::as_const(tailSelected))
         tailSelectedShrunk.push_back(QRectF(r.x(), r.y() + 2, r.width(), r.height() - 4));
-    painter->setPen(Qt::NoPen);
-    drawAll(painter, tailSelectedShrunk);
+    fillAll(painter, tailSelectedShrunk, tail);
 
-    painter->setBrush(headBrush);
-    drawAll(painter, headUnselected);
+    fillAll(painter, headUnselected, headBrush);
     appendLeftEdges(edges, headUnselected);
     painter->setPen(subPen);
     painter->setRenderHint(QPainter::Antialiasing, true);
     drawAll(painter, edges);
     painter->setRenderHint(QPainter::Antialiasing, false);
 
-    painter->setPen(Qt::NoPen);
-    drawAll(painter, headSelected);
+    fillAll(painter, headSelected, headBrush);
     edges.clear();
     appendLeftEdges(edges, headSelected);
     appendLeftEdges(edges, tailSelectedShrunk);

@@ -404,4 +404,86 @@ TEST_F(ConsonantAreaRepaintTest, MovingANoteRepaintsWhereItsHeadAreaWas)
         0);
 }
 
+// Every edit a note shows must repaint where the note was and where it is now: after the
+// view's own partial update the whole viewport equals a full repaint.
+class NoteRepaintTest : public PianoRollPaintTest
+{
+protected:
+    int staleInViewport(const std::function<void()> &edit)
+    {
+        QWidget *vp = m_view->viewport();
+        const auto grab = [vp] {
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+            return vp->screen()->grabWindow(vp->window()->winId()).toImage().convertToFormat(
+                QImage::Format_RGB32);
+        };
+        vp->repaint();
+        grab();
+        edit();
+        const QImage partial = grab();
+        vp->repaint();
+        const QImage full = grab();
+        const QRect area
+            = QRect(vp->mapTo(vp->window(), QPoint(0, 0)), vp->size()) & full.rect();
+        EXPECT_GT(area.width() * area.height(), 0);
+        int stale = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x)
+                stale += partial.pixel(x, y) != full.pixel(x, y) ? 1 : 0;
+        }
+        return stale;
+    }
+};
+
+TEST_F(NoteRepaintTest, EditsRepaintTheOldAndTheNewPlace)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void()> edit;
+    } cases[] = {
+        {"select", [this] { itemAt(1)->setSelected(true); }},
+        {"move",
+            [this] {
+                itemAt(1)->beginPreview();
+                itemAt(1)->setPreviewPos(4800);
+            }},
+        {"lengthen",
+            [this] {
+                itemAt(1)->beginPreview();
+                itemAt(1)->setPreviewDur(1440);
+            }},
+        {"pitch",
+            [this] {
+                itemAt(1)->beginPreview();
+                itemAt(1)->setPreviewPitch(66);
+            }},
+        {"lyric",
+            [this] {
+                itemAt(1)->beginPreview();
+                itemAt(1)->setPreviewLyric(QStringLiteral("qqqqqq"));
+            }},
+        {"previewDelete",
+            [this] {
+                itemAt(1)->beginPreview();
+                itemAt(1)->setPreviewDelete(true);
+            }},
+        {"hide", [this] { itemAt(1)->setVisible(false); }},
+        {"language",
+            [this] {
+                const std::shared_ptr<SingNote> changed = noteAt(1);
+                changed->setLanguage(LanguageNS::Language::JPN);
+                emit m_state->noteLanguageChanged(changed);
+            }},
+        {"delete", [this] { m_state->deleteNoteInCurrPattern(noteAt(1)); }},
+    };
+    for (const auto &c : cases) {
+        build({note(960, 480, 62), note(2400, 960, 64, QStringLiteral("la"), {120}),
+            note(3840, 480, 60)});
+        EXPECT_EQ(staleInViewport([&] { c.edit(); }), 0) << c.name;
+        TearDown();
+    }
+}
+
 } // namespace
