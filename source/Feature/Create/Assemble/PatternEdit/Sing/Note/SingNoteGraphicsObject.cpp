@@ -82,6 +82,9 @@ SingNoteGraphicsObject::SingNoteGraphicsObject(SingPatternEditState *state,
     , m_note(std::move(note))
 {
     setFlag(QGraphicsItem::ItemIsSelectable);
+    // The scene paints all notes in one pass: per-item painting costs a full screen of
+    // notes several frames.
+    setFlag(QGraphicsItem::ItemHasNoContents);
     setAcceptHoverEvents(true);
     if (m_note) {
         // No note cuts this one yet: the shadow is the note itself.
@@ -133,16 +136,49 @@ SingNoteGraphicsObject::~SingNoteGraphicsObject()
 {
     // Leaving the scene emits selectionChanged for a selected item; its listeners must not
     // find this half-destroyed item in the scene's lists.
-    if (SingPatternEditGraphicsScene *s = scene())
+    if (SingPatternEditGraphicsScene *s = scene()) {
+        update();
         s->forgetNoteItem(this);
+    }
+}
+
+void SingNoteGraphicsObject::update(const QRectF &rect)
+{
+    QGraphicsScene *on = QGraphicsItem::scene();
+    if (!on)
+        return;
+    const QRectF now = mapRectToScene(rect.isNull() ? paintArea() : rect);
+    on->update(m_paintedArea.isNull() ? now : now | m_paintedArea);
+}
+
+void SingNoteGraphicsObject::prepareGeometryChange()
+{
+    update();
+    QGraphicsItem::prepareGeometryChange();
 }
 
 QVariant SingNoteGraphicsObject::itemChange(GraphicsItemChange change, const QVariant &value)
 {
-    if (change == ItemSelectedHasChanged) {
+    switch (change) {
+    case ItemSelectedHasChanged: {
         const QRectF area = consonantArea(this);
         if (!area.isEmpty())
             scene()->update(area);
+        update();
+        break;
+    }
+    case ItemVisibleHasChanged:
+    case ItemZValueHasChanged:
+    case ItemOpacityHasChanged:
+        update();
+        break;
+    case ItemSceneChange:
+        // The scene it leaves still shows it.
+        if (QGraphicsItem::scene() && value.value<QGraphicsScene *>() != QGraphicsItem::scene())
+            update();
+        break;
+    default:
+        break;
     }
     return RIRScaleGraphicsObject::itemChange(change, value);
 }
@@ -163,7 +199,10 @@ void SingNoteGraphicsObject::updatePosition()
     m_noteRectValid = false;
     const auto *calcY = qobject_cast<const RIRPianoScaleYAxisCalculator *>(scaleCalcY());
     const double y = calcY ? calcY->getPaintYForSemitone(rowOf(viewPitch()) + 1) : 0.0;
+    const QPointF before = pos();
     setPos(getPaintXForTick(viewPos()), y);
+    if (pos() != before)
+        update();
     // An open lyric editor stays centred on the block through zooms.
     if (m_graphemeEdit)
         m_graphemeEdit->syncPos();

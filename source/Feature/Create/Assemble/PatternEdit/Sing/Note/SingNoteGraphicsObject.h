@@ -49,8 +49,20 @@ public:
     SingPatternEditGraphicsScene *scene() const;
 
     QRectF boundingRect() const override;
+    // The item's texts in its own coordinates; the scene paints every note in its own pass
+    // (paintOnScene), the item has no contents for the view.
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option,
         QWidget *widget = nullptr) override;
+    // Paints the texts where the item stands, the painter in scene coordinates (scene is
+    // its world transform), when the area its block, shadow and texts can cover meets
+    // exposed (scene coordinates), and keeps that area. Leaves the painter's transform and
+    // opacity changed.
+    bool paintOnScene(QPainter *painter, const QTransform &scene, const QRectF &exposed);
+    // With no contents Qt repaints nothing for the item: these two, which hide
+    // QGraphicsItem's, repaint the area the scene last painted it in and the one it covers
+    // now (rect, in item coordinates, instead when given).
+    void update(const QRectF &rect = QRectF());
+    void prepareGeometryChange();
 
     void updatePosition() override;
     double getPaintXForTick(double tick) const override;
@@ -547,6 +559,11 @@ private:
         Answer answer {};
         bool valid = false;
     };
+    // Scene coordinates of what paintOnScene covered last; null before.
+    QRectF m_paintedArea;
+    // The area paintOnScene can cover, in item coordinates.
+    QRectF paintArea() const;
+
     mutable LanguageMemo<bool> m_indicatorPassMemo;
     mutable LanguageMemo<QString> m_syllableTextMemo;
 };

@@ -326,6 +326,42 @@ void SingNoteGraphicsObject::paint(QPainter *painter, const QStyleOptionGraphics
     }
 }
 
+bool SingNoteGraphicsObject::paintOnScene(
+    QPainter *painter, const QTransform &scene, const QRectF &exposed)
+{
+    const bool placedOnly = !parentItem() && transform().isIdentity();
+    const QRectF area
+        = placedOnly ? paintArea().translated(pos()) : mapRectToScene(paintArea());
+    if (!area.intersects(exposed))
+        return false;
+    QTransform world = scene;
+    if (placedOnly)
+        world.translate(x(), y());
+    else
+        world = sceneTransform() * scene;
+    painter->setWorldTransform(world);
+    painter->setOpacity(effectiveOpacity());
+    paint(painter, nullptr, nullptr);
+    m_paintedArea = area;
+    return true;
+}
+
+QRectF SingNoteGraphicsObject::paintArea() const
+{
+    // The block, shadow and head-consonant area the scene draws, the language mark above
+    // and the phoneme row between; antialiased outlines and glyphs reach past them.
+    const QRectF block = noteRect();
+    const double side = langIndicatorRectSize().width();
+    QRectF area(0.0, -kIndicatorGap - side, std::max(block.width(), side),
+        block.height() + kIndicatorGap + side);
+    if (showShadow())
+        area |= shadowNoteRect();
+    // Only an item the scene lists has a group (not one being added or destroyed).
+    if (const SingPatternEditGraphicsScene *on = scene(); on && on->containsNoteItem(this))
+        area |= headConsonantRectSum();
+    return area.adjusted(-2, -2, 2, 2);
+}
+
 void SingNoteGraphicsObject::drawLangIndicator(QPainter *painter, bool pass)
 {
     const double side = langIndicatorRectSize().width();

@@ -31,6 +31,10 @@ SingPatternEditGraphicsScene::SingPatternEditGraphicsScene(RIRTimelineScaleXAxis
     , m_scaleCalcY(calcY)
     , m_singState(state)
 {
+    // Without an index: painting walks the View-ordered note list itself, and a BSP tree
+    // over thousands of notes costs more per frame to search than it saves, and more on
+    // every move.
+    setItemIndexMethod(QGraphicsScene::NoIndex);
     m_pitchLayer = new NotePitchLayer(state, this);
     syncSceneRect();
 
@@ -398,11 +402,8 @@ void SingPatternEditGraphicsScene::addNoteItem(SingNoteGraphicsObject *item)
 
 void SingPatternEditGraphicsScene::removeFromSceneUnindexed(SingNoteGraphicsObject *item)
 {
-    // Removing an item whose geometry changed since it was indexed can leave a stale BSP
-    // entry behind; without an index there is none.
-    setItemIndexMethod(QGraphicsScene::NoIndex);
+    // The scene keeps no index (see the constructor), so no stale entry can stay behind.
     removeItem(item);
-    setItemIndexMethod(QGraphicsScene::BspTreeIndex);
 }
 
 void SingPatternEditGraphicsScene::removeNoteItem(SingNoteGraphicsObject *item)

@@ -314,6 +314,8 @@ private:
     void drawKeyRows(QPainter *painter);
     void drawPressSelection(QPainter *painter);
     void drawNotes(QPainter *painter);
+    // The notes' texts over all bodies, in the View order, where they meet exposed.
+    void drawNoteTexts(QPainter *painter, const QRectF &exposed);
     void drawMasks(QPainter *painter);
 
     QIcon m_noteShadowIcon{

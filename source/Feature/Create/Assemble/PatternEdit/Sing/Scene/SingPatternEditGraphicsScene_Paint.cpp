@@ -135,17 +135,16 @@ QList<QLineF> SingPatternEditGraphicsScene::invertedPlayheadProvider(
 {
     QList<QLineF> segments;
     const double tick = globalTickToScene(Project::instance()->time2Pos(position));
-    const QRectF scene = sceneRect();
-    const QRectF strip(line.x1() - 0.5, scene.top(), 1.0, scene.height());
-    const QList<QGraphicsItem *> candidates
-        = items(strip, Qt::IntersectsItemShape, Qt::DescendingOrder);
-    for (QGraphicsItem *candidate : candidates) {
-        auto *note = qobject_cast<SingNoteGraphicsObject *>(candidate->toGraphicsObject());
-        if (!note || tick < note->viewPos() || tick > note->viewEnd())
-            continue;
-        const QRectF r = note->mapRectToScene(note->noteRect());
-        segments.append(QLineF(line.x1(), std::max(line.y1(), r.top()), line.x2(),
-            std::min(line.y2(), r.bottom())));
+    // The note lists, not the scene's item search: without an index that would ask every
+    // item of the scene for its shape on every frame.
+    for (const NoteItemList *list : {&m_noteItems, &m_dragCopyPreviewItems}) {
+        for (const SingNoteGraphicsObject *note : *list) {
+            if (tick < note->viewPos() || tick > note->viewEnd() || !note->isVisible())
+                continue;
+            const QRectF r = toScene(note, note->noteRect());
+            segments.append(QLineF(line.x1(), std::max(line.y1(), r.top()), line.x2(),
+                std::min(line.y2(), r.bottom())));
+        }
     }
     return segments;
 }
@@ -176,6 +175,7 @@ void SingPatternEditGraphicsScene::drawBackground(QPainter *painter, const QRect
     drawNoteOnOtherPatterns(painter);
     drawPressSelection(painter);
     drawNotes(painter);
+    drawNoteTexts(painter, rect);
 }
 
 void SingPatternEditGraphicsScene::drawKeyRows(QPainter *painter)
@@ -467,6 +467,26 @@ void SingPatternEditGraphicsScene::drawNotes(QPainter *painter)
     painter->setPen(QPen(Qt::white, 1));
     painter->setRenderHint(QPainter::Antialiasing, true);
     drawAll(painter, edges);
+    painter->restore();
+}
+
+void SingPatternEditGraphicsScene::drawNoteTexts(QPainter *painter, const QRectF &exposed)
+{
+    const SingPatternEditView *view = state()->view();
+    if (!view || !state()->currTrack())
+        return;
+    const double vb = view->getTickForViewBegin();
+    const double ve = view->getTickForViewEnd();
+    const QTransform scene = painter->worldTransform();
+    painter->save();
+    for (const QList<SingNoteGraphicsObject *> *items : {&m_noteItems, &m_dragCopyPreviewItems}) {
+        const auto [first, last] = visibleWindow(*items, vb, ve);
+        for (qsizetype i = first; i < last; ++i) {
+            SingNoteGraphicsObject *item = items->at(i);
+            if (item->isVisible())
+                item->paintOnScene(painter, scene, exposed);
+        }
+    }
     painter->restore();
 }
 
