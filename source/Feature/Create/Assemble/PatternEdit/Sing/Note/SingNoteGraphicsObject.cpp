@@ -147,6 +147,8 @@ void SingNoteGraphicsObject::update(const QRectF &rect)
     QGraphicsScene *on = QGraphicsItem::scene();
     if (!on)
         return;
+    if (SingPatternEditGraphicsScene *editScene = scene())
+        editScene->notePaintChanged();
     const QRectF now = mapRectToScene(rect.isNull() ? paintArea() : rect);
     on->update(m_paintedArea.isNull() ? now : now | m_paintedArea);
 }

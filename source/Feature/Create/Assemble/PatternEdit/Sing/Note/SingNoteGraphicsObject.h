@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QList>
 #include <QPainterPath>
+#include <QPixmap>
 #include <QPointer>
 #include <QRectF>
 #include <QString>
@@ -49,15 +50,28 @@ public:
     SingPatternEditGraphicsScene *scene() const;
 
     QRectF boundingRect() const override;
-    // The item's texts in its own coordinates; the scene paints every note in its own pass
-    // (paintOnScene), the item has no contents for the view.
+    // The item's texts in its own coordinates. The item has no contents for the view: the
+    // scene paints every note in its own pass, from the items' text plans.
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option,
         QWidget *widget = nullptr) override;
-    // Paints the texts where the item stands, the painter in scene coordinates (scene is
-    // its world transform), when the area its block, shadow and texts can cover meets
-    // exposed (scene coordinates), and keeps that area. Leaves the painter's transform and
-    // opacity changed.
-    bool paintOnScene(QPainter *painter, const QTransform &scene, const QRectF &exposed);
+    // What the texts draw, in item coordinates: the language mark and the lyric as
+    // pixmaps (null: not drawn), and whether the phoneme row has anything to draw.
+    struct TextPlan
+    {
+        QPixmap badge;
+        QPointF badgeAt;
+        double badgeOpacity = 1.0;
+        QPixmap lyric;
+        QPointF lyricAt;
+        bool phonemes = false;
+    };
+    // The plan at a device pixel ratio; empty on no editor's scene.
+    TextPlan textPlan(double ratio) const;
+    // The plan's pixmaps, origin being the item's (0, 0) in the painter's coordinates; the
+    // phoneme row is drawSyllable's.
+    static void drawTextPlan(QPainter *painter, const TextPlan &plan, const QPointF &origin);
+    // The phoneme row, the painter in item coordinates.
+    void drawSyllable(QPainter *painter);
     // With no contents Qt repaints nothing for the item: these two, which hide
     // QGraphicsItem's, repaint the area the scene last painted it in and the one it covers
     // now (rect, in item coordinates, instead when given).
@@ -375,10 +389,6 @@ protected:
 
     // ---- shown values, rectangles and painting (protected) ----------------------------------
 
-    // pass: isIndicatorPass(), which the caller has asked already.
-    void drawLangIndicator(QPainter *painter, bool pass);
-    void drawGrapheme(QPainter *painter);
-    void drawSyllable(QPainter *painter);
 
     // ---- mouse and drag gestures (protected) -------------------------------------------------
 
@@ -559,9 +569,11 @@ private:
         Answer answer {};
         bool valid = false;
     };
-    // Scene coordinates of what paintOnScene covered last; null before.
+    // The scene's note pass reads the area below and keeps where it painted the item.
+    friend class SingPatternEditGraphicsScene;
+    // Scene coordinates of what the scene's note pass covered last; null before.
     QRectF m_paintedArea;
-    // The area paintOnScene can cover, in item coordinates.
+    // The area the block, shadow, head consonants and texts can cover, item coordinates.
     QRectF paintArea() const;
 
     mutable LanguageMemo<bool> m_indicatorPassMemo;

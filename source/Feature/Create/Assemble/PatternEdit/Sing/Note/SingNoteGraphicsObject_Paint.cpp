@@ -313,37 +313,61 @@ bool SingNoteGraphicsObject::shouldShowLangIndicator() const
 void SingNoteGraphicsObject::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
     const TestConfigs *configs = TestManager::instance()->configs();
-    const SingPatternEditState *editState = m_state;
-    if ((configs && !configs->showNote()) || !QGraphicsItem::scene() || !editState
-        || !editState->currPattern() || !editState->currTrack())
+    if (configs && !configs->showNote())
         return;
+    const TextPlan plan = textPlan(devicePixelRatio(painter));
     painter->setRenderHint(QPainter::Antialiasing, false);
-    if (shouldShowLangIndicator())
-        drawLangIndicator(painter, isIndicatorPass());
-    if (needShowLyric()) {
-        drawGrapheme(painter);
+    drawTextPlan(painter, plan, QPointF());
+    if (plan.phonemes)
         drawSyllable(painter);
-    }
 }
 
-bool SingNoteGraphicsObject::paintOnScene(
-    QPainter *painter, const QTransform &scene, const QRectF &exposed)
+SingNoteGraphicsObject::TextPlan SingNoteGraphicsObject::textPlan(double ratio) const
 {
-    const bool placedOnly = !parentItem() && transform().isIdentity();
-    const QRectF area
-        = placedOnly ? paintArea().translated(pos()) : mapRectToScene(paintArea());
-    if (!area.intersects(exposed))
-        return false;
-    QTransform world = scene;
-    if (placedOnly)
-        world.translate(x(), y());
-    else
-        world = sceneTransform() * scene;
-    painter->setWorldTransform(world);
-    painter->setOpacity(effectiveOpacity());
-    paint(painter, nullptr, nullptr);
-    m_paintedArea = area;
-    return true;
+    TextPlan plan;
+    const SingPatternEditState *editState = m_state;
+    if (!QGraphicsItem::scene() || !editState || !editState->currPattern()
+        || !editState->currTrack())
+        return plan;
+    const bool mouseTool = editState->toolMode() == PianoTools::PTM_Mouse;
+    if (shouldShowLangIndicator()) {
+        const double side = langIndicatorRectSize().width();
+        plan.badge = badgeCache().rendered(langIndicatorText(),
+            isIndicatorPass() ? QColor(0, 0, 0) : kUnsupportedPhone, side, ratio);
+        plan.badgeAt = QPointF(0.0, -kIndicatorGap - side);
+        plan.badgeOpacity = mouseTool ? 1.0 : 0.5;
+    }
+    if (!needShowLyric())
+        return plan;
+    if (const QString lyric = viewLyric(); !lyric.isEmpty()) {
+        const QColor colour = mouseTool ? QColor(0x1A, 0x1B, 0x1F)
+                                        : withAlphaF(editState->currTrack()->color(), 0.9);
+        LyricCache &cache = lyricCache();
+        const LyricText &shown = cache.rendered(lyric, colour, ratio);
+        // Left-aligned and vertically centred in graphemeRect(), as drawText would place it.
+        const QRectF box = graphemeRect();
+        plan.lyric = shown.pixmap;
+        plan.lyricAt
+            = QPointF(box.left(), box.center().y() - cache.textHeight() / 2) + shown.inkOffset;
+    }
+    const QString text = syllableStrToPaint();
+    const bool star
+        = m_note && !m_note->isTenutoNote() && !m_note->syllable().vowel().isEmpty();
+    plan.phonemes = text != QLatin1String("-") && (star || !text.isEmpty());
+    return plan;
+}
+
+void SingNoteGraphicsObject::drawTextPlan(
+    QPainter *painter, const TextPlan &plan, const QPointF &origin)
+{
+    if (!plan.badge.isNull()) {
+        const double opacity = painter->opacity();
+        painter->setOpacity(plan.badgeOpacity);
+        painter->drawPixmap(origin + plan.badgeAt, plan.badge);
+        painter->setOpacity(opacity);
+    }
+    if (!plan.lyric.isNull())
+        painter->drawPixmap(origin + plan.lyricAt, plan.lyric);
 }
 
 QRectF SingNoteGraphicsObject::paintArea() const
@@ -360,37 +384,6 @@ QRectF SingNoteGraphicsObject::paintArea() const
     if (const SingPatternEditGraphicsScene *on = scene(); on && on->containsNoteItem(this))
         area |= headConsonantRectSum();
     return area.adjusted(-2, -2, 2, 2);
-}
-
-void SingNoteGraphicsObject::drawLangIndicator(QPainter *painter, bool pass)
-{
-    const double side = langIndicatorRectSize().width();
-    const QPixmap &badge = badgeCache().rendered(langIndicatorText(),
-        pass ? QColor(0, 0, 0) : kUnsupportedPhone, side, devicePixelRatio(painter));
-    const double opacity = painter->opacity();
-    painter->setOpacity(m_state->toolMode() == PianoTools::PTM_Mouse ? 1.0 : 0.5);
-    painter->drawPixmap(QPointF(0.0, -kIndicatorGap - side), badge);
-    painter->setOpacity(opacity);
-}
-
-void SingNoteGraphicsObject::drawGrapheme(QPainter *painter)
-{
-    const QString lyric = viewLyric();
-    if (lyric.isEmpty())
-        return;
-    const QColor colour = m_state->toolMode() == PianoTools::PTM_Mouse
-        ? QColor(0x1A, 0x1B, 0x1F)
-        : withAlphaF(m_state->currTrack()->color(), 0.9);
-    const double ratio = devicePixelRatio(painter);
-    LyricCache &cache = lyricCache();
-    const LyricText &shown = cache.rendered(lyric, colour, ratio);
-    if (shown.pixmap.isNull())
-        return;
-    // Left-aligned and vertically centred in graphemeRect(), as drawText would place it.
-    const QRectF box = graphemeRect();
-    painter->drawPixmap(
-        QPointF(box.left(), box.center().y() - cache.textHeight() / 2) + shown.inkOffset,
-        shown.pixmap);
 }
 
 void SingNoteGraphicsObject::drawSyllable(QPainter *painter)

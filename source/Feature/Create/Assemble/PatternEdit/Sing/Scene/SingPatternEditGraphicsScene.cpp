@@ -364,6 +364,7 @@ void SingPatternEditGraphicsScene::resortNoteItems(ResortBase base)
 
 void SingPatternEditGraphicsScene::addNoteItem(SingNoteGraphicsObject *item)
 {
+    notePaintChanged();
     if (!item || !item->note()) {
         QOV_LOG_WARN << "a note item without a note is not added";
         return;
@@ -408,6 +409,7 @@ void SingPatternEditGraphicsScene::removeFromSceneUnindexed(SingNoteGraphicsObje
 
 void SingPatternEditGraphicsScene::removeNoteItem(SingNoteGraphicsObject *item)
 {
+    notePaintChanged();
     if (item && m_noteItemSet.contains(item)) {
         disconnect(item, &QObject::destroyed, this, nullptr);
         if (item->QGraphicsItem::scene() == this)
@@ -432,6 +434,7 @@ void SingPatternEditGraphicsScene::removeNoteItem(SingNoteGraphicsObject *item)
 
 void SingPatternEditGraphicsScene::forgetNoteItem(SingNoteGraphicsObject *item)
 {
+    notePaintChanged();
     // Called from the item's destroyed(): the item is half destroyed, so only its address
     // is compared, never its values.
     if (item == m_lyricEditingNote)
@@ -460,6 +463,7 @@ void SingPatternEditGraphicsScene::forgetNoteItem(SingNoteGraphicsObject *item)
 
 void SingPatternEditGraphicsScene::clearNoteItems()
 {
+    notePaintChanged();
     clearSelection();
     m_lyricEditingNote = nullptr;
     for (SingNoteGraphicsObject *item : std::as_const(m_noteItems))
@@ -476,6 +480,7 @@ void SingPatternEditGraphicsScene::clearNoteItems()
 
 void SingPatternEditGraphicsScene::rebuild()
 {
+    notePaintChanged();
     const std::shared_ptr<SingPattern> pattern = m_singState ? m_singState->currPattern() : nullptr;
     clearNoteItems();
     if (!pattern)
@@ -547,6 +552,7 @@ void SingPatternEditGraphicsScene::updateAllNoteEditMode()
 
 void SingPatternEditGraphicsScene::addDragCopyPreviewNoteItem(SingNoteGraphicsObject *item)
 {
+    notePaintChanged();
     if (!item || !item->isDragCopyPreviewItem()) {
         QOV_LOG_CRITICAL << "!!A_ASSERT failed: item->isDragCopyPreviewItem()";
         A_UNREACHABLE();
@@ -567,6 +573,7 @@ void SingPatternEditGraphicsScene::addDragCopyPreviewNoteItem(SingNoteGraphicsOb
 
 void SingPatternEditGraphicsScene::removeDragCopyPreviewNoteItem(SingNoteGraphicsObject *item)
 {
+    notePaintChanged();
     if (!item || !item->isDragCopyPreviewItem()) {
         QOV_LOG_CRITICAL << "!!A_ASSERT failed: item->isDragCopyPreviewItem()";
         A_UNREACHABLE();

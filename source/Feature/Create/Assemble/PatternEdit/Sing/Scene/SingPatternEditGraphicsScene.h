@@ -10,6 +10,7 @@
 #include <QSet>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "Base/Utils/Range/RangeF.h"
@@ -17,6 +18,7 @@
 #include "Component/Project/MetaParameters.h"
 #include "Component/Project/Pattern/AnchorUIInfo.h"
 #include "Feature/Create/Assemble/Common/Timeline/TimelineGraphicsScene.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/Note/SingNoteGraphicsObject.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/SingPatternEditEnums.h"
 #include "Feature/Create/UndoStack/NoteSelectionCommand.h"
 
@@ -322,8 +324,42 @@ private:
         QStringLiteral(":/res/Feature/Create/Assemble/PatternEdit/Sing/Note/note_shadow.svg")};
     QPixmap m_noteShadowPixmap;
 
-    // The note pass's rectangle lists, kept between frames: a screen of notes fills lists
-    // large enough that allocating them anew each frame costs page faults.
+    // A note's texts where the scene paints them: its plan, at the item's origin (plain:
+    // the item stands untransformed on the scene), and the area the note covers.
+    struct NoteTexts
+    {
+        SingNoteGraphicsObject *item = nullptr;
+        bool plain = true;
+        QPointF origin;
+        double opacity = 1.0;
+        QRectF area;
+        SingNoteGraphicsObject::TextPlan plan;
+    };
+    struct NotePaintKey
+    {
+        double viewBegin = 0;
+        double viewEnd = 0;
+        double tickZero = 0;
+        double tickBeat = 0;
+        double rowHeight = 0;
+        double ratio = 0;
+        const void *track = nullptr;
+        const void *pattern = nullptr;
+        QRgb trackColour = 0;
+        int trackLanguage = 0;
+        int toolMode = 0;
+        bool showNote = true;
+        bool operator==(const NotePaintKey &o) const
+        {
+            return viewBegin == o.viewBegin && viewEnd == o.viewEnd && tickZero == o.tickZero
+                && tickBeat == o.tickBeat && rowHeight == o.rowHeight && ratio == o.ratio
+                && track == o.track && pattern == o.pattern && trackColour == o.trackColour
+                && trackLanguage == o.trackLanguage && toolMode == o.toolMode
+                && showNote == o.showNote;
+        }
+    };
+    // The note pass's lists, kept between frames: a screen of notes fills lists large
+    // enough that allocating them anew each frame costs page faults.
     struct NotePaintLists
     {
         std::vector<QRectF> unselected;
@@ -338,8 +374,18 @@ private:
         std::vector<QRectF> bands;
         std::vector<QRectF> bodies;
         std::vector<QLineF> edges;
+        // The notes' texts in the View order.
+        std::vector<NoteTexts> texts;
     };
     NotePaintLists m_notePaintLists;
+    // What the lists were built for. Every change to a note item counts the version up
+    // (notePaintChanged); the rest the key holds.
+    NotePaintKey notePaintKey(QPainter *painter) const;
+    void buildNotePaint(const NotePaintKey &key);
+    void appendTexts(SingNoteGraphicsObject *item, double ratio);
+    std::optional<NotePaintKey> m_notePaintBuiltFor;
+    quint64 m_notePaintVersion = 1;
+    quint64 m_notePaintBuiltVersion = 0;
 
     // ---- pointer and key routing (private) -----------------------------------------------
 
@@ -423,6 +469,8 @@ private:
     // its destructor, before its graphics-item base leaves the scene and emits selectionChanged.
     friend class SingNoteGraphicsObject;
     void forgetNoteItem(SingNoteGraphicsObject *item);
+    // A note item changed what it shows: the note pass builds its lists again.
+    void notePaintChanged() { ++m_notePaintVersion; }
     void removeFromSceneUnindexed(SingNoteGraphicsObject *item);
     void connectStateRequests();
     // Whether to refuse a request because a note drag is in progress.

@@ -4,6 +4,7 @@
 #include "Feature/Create/Assemble/PatternEdit/Sing/Scene/SingPatternEditGraphicsScene.h"
 
 #include <QGraphicsView>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QSet>
 
@@ -55,6 +56,16 @@ void drawAll(QPainter *painter, const Lines &lines)
 {
     if (!lines.empty())
         painter->drawLines(lines.data(), int(lines.size()));
+}
+
+// The ratio of the device the pixels land in (a window's backing store, an image).
+double devicePixelRatioOf(QPainter *painter)
+{
+    const QPaintEngine *engine = painter->paintEngine();
+    const QPaintDevice *device = engine ? engine->paintDevice() : nullptr;
+    if (!device)
+        device = painter->device();
+    return device ? device->devicePixelRatioF() : 1.0;
 }
 
 // Brush-only bodies: the same pixels as drawAll without a pen, at a fraction of its cost.
@@ -301,16 +312,36 @@ void SingPatternEditGraphicsScene::drawPressSelection(QPainter *painter)
     painter->restore();
 }
 
-void SingPatternEditGraphicsScene::drawNotes(QPainter *painter)
+SingPatternEditGraphicsScene::NotePaintKey SingPatternEditGraphicsScene::notePaintKey(
+    QPainter *painter) const
 {
-    SingPatternEditState *editState = this->state();
+    const SingPatternEditState *editState = state();
     const SingPatternEditView *view = editState->view();
     const std::shared_ptr<SingTrack> track = editState->currTrack();
+    const TestConfigs *configs
+        = TestManager::instance() ? TestManager::instance()->configs() : nullptr;
+    NotePaintKey key;
+    key.viewBegin = view->getTickForViewBegin();
+    key.viewEnd = view->getTickForViewEnd();
+    key.tickZero = getPaintXForTick(0);
+    key.tickBeat = getPaintXForTick(480);
+    key.rowHeight = scaleCalcY()->semitoneHeight();
+    key.ratio = devicePixelRatioOf(painter);
+    key.track = track.get();
+    key.trackColour = track->color().rgba();
+    key.trackLanguage = int(editState->currTrackLanguage());
+    key.toolMode = int(editState->toolMode());
+    key.pattern = editState->currPattern().get();
+    key.showNote = !configs || configs->showNote();
+    return key;
+}
+
+void SingPatternEditGraphicsScene::buildNotePaint(const NotePaintKey &key)
+{
+    SingPatternEditState *editState = this->state();
     resortNoteItems(SingPatternEditEnums::View);
-    if (!view || !track)
-        return;
-    const double vb = view->getTickForViewBegin();
-    const double ve = view->getTickForViewEnd();
+    const double vb = key.viewBegin;
+    const double ve = key.viewEnd;
 
     NotePaintLists &lists = m_notePaintLists;
     Rects &unselected = lists.unselected; // A
@@ -324,6 +355,7 @@ void SingPatternEditGraphicsScene::drawNotes(QPainter *painter)
     for (Rects *list : {&unselected, &selected, &copies, &shadows, &headUnselected, &headSelected,
              &tailNormal, &tailSelected})
         list->clear();
+    lists.texts.clear();
 
     const QList<SingNoteGraphicsObject *> items = noteItems();
     const auto [first, last] = visibleWindow(items, vb, ve);
@@ -333,6 +365,8 @@ void SingPatternEditGraphicsScene::drawNotes(QPainter *painter)
         SingNoteGraphicsObject *item = items.at(i);
         if (!item->isVisible())
             continue;
+        if (key.showNote)
+            appendTexts(item, key.ratio);
         if (!item->viewShadowDelete() && !item->isPreviewDelete())
             (item->isSelected() ? selected : unselected)
                 .push_back(toScene(item, item->noteRect()));
@@ -370,9 +404,60 @@ void SingPatternEditGraphicsScene::drawNotes(QPainter *painter)
     for (qsizetype i = copyFirst; i < copyLast; ++i) {
         SingNoteGraphicsObject *note = m_dragCopyPreviewItems.at(i);
         A_ASSERT(note->isDragCopyPreviewItem());
-        if (note->isVisible())
-            copies.push_back(toScene(note, note->noteRect()));
+        if (!note->isVisible())
+            continue;
+        copies.push_back(toScene(note, note->noteRect()));
+        if (key.showNote)
+            appendTexts(note, key.ratio);
     }
+    m_notePaintBuiltFor = key;
+    m_notePaintBuiltVersion = m_notePaintVersion;
+}
+
+void SingPatternEditGraphicsScene::appendTexts(SingNoteGraphicsObject *item, double ratio)
+{
+    NoteTexts texts;
+    texts.item = item;
+    texts.plain = !item->parentItem() && item->transform().isIdentity();
+    texts.origin = item->pos();
+    texts.opacity = item->effectiveOpacity();
+    texts.plan = item->textPlan(ratio);
+    texts.area = texts.plain ? item->paintArea().translated(texts.origin)
+                             : item->mapRectToScene(item->paintArea());
+    // Every note in the window counts as painted where it stands: a change to it repaints
+    // there before the lists are built again.
+    item->m_paintedArea = texts.area;
+    if (!texts.plan.badge.isNull() || !texts.plan.lyric.isNull() || texts.plan.phonemes)
+        m_notePaintLists.texts.push_back(std::move(texts));
+}
+
+void SingPatternEditGraphicsScene::drawNotes(QPainter *painter)
+{
+    SingPatternEditState *editState = this->state();
+    const SingPatternEditView *view = editState->view();
+    const std::shared_ptr<SingTrack> track = editState->currTrack();
+    if (!view || !track) {
+        resortNoteItems(SingPatternEditEnums::View);
+        m_notePaintLists.texts.clear();
+        m_notePaintBuiltFor.reset();
+        return;
+    }
+    // Scrolls and the playhead repaint a screen of unchanged notes again and again: the
+    // lists are built anew only when a note or what they depend on changed.
+    const NotePaintKey key = notePaintKey(painter);
+    if (!m_notePaintBuiltFor || !(*m_notePaintBuiltFor == key)
+        || m_notePaintBuiltVersion != m_notePaintVersion)
+        buildNotePaint(key);
+
+    NotePaintLists &lists = m_notePaintLists;
+    Rects &unselected = lists.unselected;
+    Rects &selected = lists.selected;
+    Rects &copies = lists.copies;
+    Rects &shadows = lists.shadows;
+    Rects &headUnselected = lists.headUnselected;
+    Rects &headSelected = lists.headSelected;
+    Rects &tailNormal = lists.tailNormal;
+    Rects &tailSelected = lists.tailSelected;
 
     const QColor colour = track->color();
     const QColor subColour = track->getSubColor();
@@ -472,20 +557,30 @@ void SingPatternEditGraphicsScene::drawNotes(QPainter *painter)
 
 void SingPatternEditGraphicsScene::drawNoteTexts(QPainter *painter, const QRectF &exposed)
 {
-    const SingPatternEditView *view = state()->view();
-    if (!view || !state()->currTrack())
+    // drawNotes has built the lists for this frame.
+    if (!m_notePaintBuiltFor || m_notePaintLists.texts.empty())
         return;
-    const double vb = view->getTickForViewBegin();
-    const double ve = view->getTickForViewEnd();
     const QTransform scene = painter->worldTransform();
     painter->save();
-    for (const QList<SingNoteGraphicsObject *> *items : {&m_noteItems, &m_dragCopyPreviewItems}) {
-        const auto [first, last] = visibleWindow(*items, vb, ve);
-        for (qsizetype i = first; i < last; ++i) {
-            SingNoteGraphicsObject *item = items->at(i);
-            if (item->isVisible())
-                item->paintOnScene(painter, scene, exposed);
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    for (const NoteTexts &texts : m_notePaintLists.texts) {
+        if (!texts.area.intersects(exposed))
+            continue;
+        painter->setOpacity(texts.opacity);
+        if (texts.plain) {
+            SingNoteGraphicsObject::drawTextPlan(painter, texts.plan, texts.origin);
+            if (!texts.plan.phonemes)
+                continue;
+            QTransform world = scene;
+            world.translate(texts.origin.x(), texts.origin.y());
+            painter->setWorldTransform(world);
+        } else {
+            painter->setWorldTransform(texts.item->sceneTransform() * scene);
+            SingNoteGraphicsObject::drawTextPlan(painter, texts.plan, QPointF());
         }
+        if (texts.plan.phonemes)
+            texts.item->drawSyllable(painter);
+        painter->setWorldTransform(scene);
     }
     painter->restore();
 }
