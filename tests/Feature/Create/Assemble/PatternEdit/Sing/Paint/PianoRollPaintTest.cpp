@@ -18,6 +18,7 @@
 #include "Component/Project/Pattern/SingPattern.h"
 #include "Component/Project/Project.h"
 #include "Component/Project/SingNote.h"
+#include "Component/Project/Syllable.h"
 #include "Component/Project/Track/SingTrack.h"
 #include "Component/Service/Synthesis/SingingVoiceSynthesis/SVSTestSupport.h"
 #include "Feature/Create/Assemble/Common/ScaleCalculator/RIRPianoScaleYAxisCalculator.h"
@@ -434,6 +435,16 @@ protected:
         }
         return stale;
     }
+
+    // A render after one at another device pixel ratio, for which the note pass must build
+    // everything it draws anew.
+    QImage freshRender()
+    {
+        QImage other(m_view->viewport()->size() * 2, QImage::Format_RGB32);
+        other.setDevicePixelRatio(2);
+        m_view->viewport()->render(&other);
+        return render();
+    }
 };
 
 TEST_F(NoteRepaintTest, EditsRepaintTheOldAndTheNewPlace)
@@ -482,6 +493,49 @@ TEST_F(NoteRepaintTest, EditsRepaintTheOldAndTheNewPlace)
         build({note(960, 480, 62), note(2400, 960, 64, QStringLiteral("la"), {120}),
             note(3840, 480, 60)});
         EXPECT_EQ(staleInViewport([&] { c.edit(); }), 0) << c.name;
+        const QImage shown = render();
+        EXPECT_TRUE(shown == freshRender()) << c.name << " shows what it showed before";
+        TearDown();
+    }
+}
+
+// The note pass keeps what it drew between frames: after edits that reach the notes through
+// the model, commands and signals, the view must show what a scene built afresh shows.
+TEST_F(NoteRepaintTest, CommittedEditsShowAsOnAFreshScene)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void()> edit;
+    } cases[] = {
+        {"lyric", [this] { itemAt(1)->commitGraphemeEdit(QStringLiteral("qqqqqq"), false); }},
+        {"lyricUndone",
+            [this] {
+                itemAt(1)->commitGraphemeEdit(QStringLiteral("qqqqqq"), false);
+                RIRUndoStack::instance()->undo();
+            }},
+        {"noteLanguage",
+            [this] {
+                itemAt(1)->setSelected(true);
+                m_scene->changeSelectedNoteLang(LanguageNS::Language::JPN);
+                m_scene->clearSelection();
+            }},
+        {"trackLanguage",
+            [this] { scene().track()->setDefaultLanguage(LanguageNS::Language::ENG); }},
+        {"backendSyllable",
+            [this] {
+                noteAt(1)->setSyllable(Syllable::fromString(LanguageNS::Language::CHN, QStringLiteral("l a")));
+                emit m_state->backendMayUpdatedNote();
+            }},
+    };
+    for (const auto &c : cases) {
+        build({note(960, 480, 62), note(2400, 960, 64, QStringLiteral("la"), {120}),
+            note(3840, 480, 60)});
+        render();
+        c.edit();
+        const QImage shown = render();
+        m_scene->rebuild();
+        EXPECT_TRUE(shown == render()) << c.name;
         TearDown();
     }
 }
