@@ -420,27 +420,46 @@ bool sameOnSubpixelGrid(double a, double b)
 }
 
 // The device pixels the raster engine (Qt 6) fills for an aliased rectangle under an
-// axis-aligned transform. It rasterises the rectangle as a thick line through the middles of
-// its left and right edges, and its rounding depends on that arithmetic at half-pixel ties,
-// so the same steps are taken here. Its clipping step is left out: it moves only edges that
-// lie beyond the clip, where the fill is clipped as well.
-QRect aliasedRectCells(const QRectF &rect, const QTransform &matrix)
+// axis-aligned transform (m11, m22, dx, dy). It rasterises the rectangle as a thick line
+// through the middles of its left and right edges, and its rounding depends on that
+// arithmetic at half-pixel ties, so the same steps are taken here (QTransform::map's too).
+// Its clipping step is left out: it moves only edges that lie beyond the clip, where the
+// fill is clipped as well.
+struct AxisMatrix
 {
-    const QRectF r = rect.normalized();
-    if (r.isEmpty())
+    double m11 = 1, m22 = 1, dx = 0, dy = 0;
+    QPointF map(double x, double y) const { return {m11 * x + dx, m22 * y + dy}; }
+};
+
+QRect aliasedRectCells(const QRectF &rect, const AxisMatrix &matrix)
+{
+    double x = rect.x();
+    double y = rect.y();
+    double w = rect.width();
+    double h = rect.height();
+    if (w < 0) {
+        x += w;
+        w = -w;
+    }
+    if (h < 0) {
+        y += h;
+        h = -h;
+    }
+    if (w <= 0 || h <= 0)
         return {};
-    QPointF a = matrix.map((r.topLeft() + r.bottomLeft()) * 0.5f);
-    QPointF b = matrix.map((r.topRight() + r.bottomRight()) * 0.5f);
+    const double middle = (y + (y + h)) * 0.5f;
+    QPointF a = matrix.map(x, middle);
+    QPointF b = matrix.map(x + w, middle);
     if (a == b)
         return {};
-    double width = r.height() / r.width();
+    double width = h / w;
     if (sameOnSubpixelGrid(a.y(), b.y())) {
-        const double x = (a.x() + b.x()) * 0.5f;
+        const double cx = (a.x() + b.x()) * 0.5f;
         const double halfLength = std::abs(b.x() - a.x()) * 0.5f;
-        const double y = a.y();
+        const double cy = a.y();
         const double halfHeight = width * halfLength;
-        a = QPointF(x, y - halfHeight);
-        b = QPointF(x, y + halfHeight);
+        a = QPointF(cx, cy - halfHeight);
+        b = QPointF(cx, cy + halfHeight);
         width = 1 / width;
     }
     if (a.y() > b.y())
@@ -476,14 +495,30 @@ void PaintUtils::fillAliasedRects(
         painter->setBrush(brush);
         return;
     }
-    // The cells go back through the inverse, so the engine maps them onto whole device
-    // pixels again, off any tie.
-    const QTransform back = matrix.inverted();
+    AxisMatrix axes;
+    axes.m11 = matrix.m11();
+    axes.m22 = matrix.m22();
+    axes.dx = matrix.dx();
+    axes.dy = matrix.dy();
+    // The cells are filled as whole device pixels: without a world transform, what is
+    // left of the device transform is the device's own (its pixel ratio, a widget's place in
+    // its window). Mapped back through it, the engine lands them on whole pixels again, off
+    // any tie; a mere offset needs no mapping.
+    painter->save();
+    painter->setWorldTransform(QTransform());
+    const QTransform device = painter->deviceTransform();
+    const bool offsetOnly = device.type() <= QTransform::TxTranslate;
+    const QTransform back = device.inverted();
     for (int i = 0; i < count; ++i) {
-        const QRect cells = aliasedRectCells(rects[i], matrix);
-        if (!cells.isEmpty())
+        const QRect cells = aliasedRectCells(rects[i], axes);
+        if (cells.isEmpty())
+            continue;
+        if (offsetOnly)
+            painter->fillRect(QRectF(cells).translated(-device.dx(), -device.dy()), color);
+        else
             painter->fillRect(back.mapRect(QRectF(cells)), color);
     }
+    painter->restore();
 }
 
 void PaintUtils::setPenForDrawLine(

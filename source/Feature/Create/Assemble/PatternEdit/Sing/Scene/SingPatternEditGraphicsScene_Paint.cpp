@@ -116,7 +116,9 @@ void drawOutlinedRects(QPainter *painter, const Rects &rects, const QColor &line
             bodies.push_back(n.adjusted(0.5, 0.5, -0.5, -0.5));
     }
     fillAll(painter, bands, line);
-    fillAll(painter, bodies, fill);
+    // One colour: the band is the whole rectangle already.
+    if (fill != line)
+        fillAll(painter, bodies, fill);
 }
 
 void appendLeftEdges(Lines &lines, const Rects &rects)
@@ -506,9 +508,9 @@ void SingPatternEditGraphicsScene::drawNotes(QPainter *painter)
     const QColor selection = focus && focus->currentFocus() == ActionFocus::Note
         ? QColor(Qt::white)
         : QColor::fromRgba(0x7FFFFFFF);
+    drawOutlinedRects(painter, selected, selection, selection, lists.bands, lists.bodies);
     painter->setPen(selection);
     painter->setBrush(selection);
-    drawAll(painter, selected);
     if (!copies.empty()) {
         painter->setOpacity(0.5);
         drawAll(painter, copies);
