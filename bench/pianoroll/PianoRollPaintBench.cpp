@@ -5,7 +5,9 @@
 // into a QImage through QWidget::render, which runs the view's own paint path.
 //
 // Prints ms per frame (medians of several rounds), the notes/empty ratio and the target:
-// the 5,000-note frame under 8 ms. QOV_BENCH_ROUNDS and QOV_BENCH_FRAMES (per round) lower
+// the 5,000-note frame under 8 ms. The scene keeps its note lists while no note changes; a
+// last figure, without a target, has one note change before every frame, as scrolls, zooms
+// and edits do. QOV_BENCH_ROUNDS and QOV_BENCH_FRAMES (per round) lower
 // the work for profilers; the 5,000-note rounds run in measureNotes alone, so an instruction
 // counter can collect just them (callgrind --toggle-collect='*measureNotes*').
 #include <QApplication>
@@ -77,6 +79,25 @@ double measure(SingPatternEditView &view, QImage &image)
 Q_NEVER_INLINE double measureNotes(SingPatternEditView &view, QImage &image)
 {
     return measure(view, image);
+}
+
+// As measure, with one note item changing before every frame, so that the scene builds its
+// note lists anew each time, as scrolls, zooms and edits make it.
+Q_NEVER_INLINE double measureChanging(SingPatternEditView &view, QImage &image, SingNoteGraphicsObject *item)
+{
+    std::vector<double> rounds;
+    QWidget *viewport = view.viewport();
+    for (int round = 0; round < g_rounds; ++round) {
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0; i < g_framesPerRound; ++i) {
+            item->update();
+            view.resetCachedContent();
+            viewport->render(&image);
+        }
+        rounds.push_back(double(timer.nsecsElapsed()) / 1e6 / g_framesPerRound);
+    }
+    return median(rounds);
 }
 
 } // namespace
@@ -163,6 +184,7 @@ int main(int argc, char *argv[])
 
     measure(view, image);
     const double notesMs = measureNotes(view, image);
+    const double changingMs = measureChanging(view, image, items.first());
 
     std::printf("viewport %d x %d (view %d x %d), rows %.1f px (%d in sight), %d columns of "
                 "%d ticks (%.1f px)\n",
@@ -179,5 +201,6 @@ int main(int argc, char *argv[])
     std::printf("5,000 notes             %.3f ms/frame   (target < 8 ms: %s)\n", notesMs,
         notesMs < 8.0 ? "met" : "MISSED");
     std::printf("notes / empty           %.2f\n", emptyMs > 0 ? notesMs / emptyMs : 0.0);
+    std::printf("5,000 notes, one changing per frame  %.3f ms/frame\n", changingMs);
     return 0;
 }

@@ -315,7 +315,8 @@ private:
     void drawForeground(QPainter *painter, const QRectF &rect) override;
     void drawKeyRows(QPainter *painter);
     void drawPressSelection(QPainter *painter);
-    void drawNotes(QPainter *painter);
+    // The note bodies, shadows and consonant areas where they meet exposed.
+    void drawNotes(QPainter *painter, const QRectF &exposed);
     // The notes' texts over all bodies, in the View order, where they meet exposed.
     void drawNoteTexts(QPainter *painter, const QRectF &exposed);
     void drawMasks(QPainter *painter);
@@ -374,6 +375,8 @@ private:
         std::vector<QRectF> bands;
         std::vector<QRectF> bodies;
         std::vector<QLineF> edges;
+        // The eight lists above cut to a frame's exposed area.
+        std::vector<QRectF> culled[8];
         // The notes' texts in the View order.
         std::vector<NoteTexts> texts;
     };

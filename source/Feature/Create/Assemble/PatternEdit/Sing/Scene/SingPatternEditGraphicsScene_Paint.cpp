@@ -187,7 +187,7 @@ void SingPatternEditGraphicsScene::drawBackground(QPainter *painter, const QRect
     drawKeyRows(painter);
     drawNoteOnOtherPatterns(painter);
     drawPressSelection(painter);
-    drawNotes(painter);
+    drawNotes(painter, rect);
     drawNoteTexts(painter, rect);
 }
 
@@ -433,7 +433,7 @@ void SingPatternEditGraphicsScene::appendTexts(SingNoteGraphicsObject *item, dou
         m_notePaintLists.texts.push_back(std::move(texts));
 }
 
-void SingPatternEditGraphicsScene::drawNotes(QPainter *painter)
+void SingPatternEditGraphicsScene::drawNotes(QPainter *painter, const QRectF &exposed)
 {
     SingPatternEditState *editState = this->state();
     const SingPatternEditView *view = editState->view();
@@ -451,15 +451,28 @@ void SingPatternEditGraphicsScene::drawNotes(QPainter *painter)
         || m_notePaintBuiltVersion != m_notePaintVersion)
         buildNotePaint(key);
 
+    // Only what meets the exposed area: the playhead and the pointer repaint thin strips,
+    // which would otherwise fill every note in sight each time. Outlines reach a pixel out.
     NotePaintLists &lists = m_notePaintLists;
-    Rects &unselected = lists.unselected;
-    Rects &selected = lists.selected;
-    Rects &copies = lists.copies;
-    Rects &shadows = lists.shadows;
-    Rects &headUnselected = lists.headUnselected;
-    Rects &headSelected = lists.headSelected;
-    Rects &tailNormal = lists.tailNormal;
-    Rects &tailSelected = lists.tailSelected;
+    const QRectF near = exposed.adjusted(-2, -2, 2, 2);
+    int nextCulled = 0;
+    const auto inSight = [&](const Rects &all) -> Rects & {
+        Rects &culled = lists.culled[nextCulled++];
+        culled.clear();
+        for (const QRectF &r : all) {
+            if (r.normalized().intersects(near))
+                culled.push_back(r);
+        }
+        return culled;
+    };
+    Rects &unselected = inSight(lists.unselected);
+    Rects &selected = inSight(lists.selected);
+    Rects &copies = inSight(lists.copies);
+    Rects &shadows = inSight(lists.shadows);
+    Rects &headUnselected = inSight(lists.headUnselected);
+    Rects &headSelected = inSight(lists.headSelected);
+    Rects &tailNormal = inSight(lists.tailNormal);
+    Rects &tailSelected = inSight(lists.tailSelected);
 
     const QColor colour = track->color();
     const QColor subColour = track->getSubColor();
