@@ -147,6 +147,7 @@ void SingNoteGraphicsObject::update(const QRectF &rect)
     QGraphicsScene *on = QGraphicsItem::scene();
     if (!on)
         return;
+    m_paintRecord.generation = 0;
     if (SingPatternEditGraphicsScene *editScene = scene())
         editScene->notePaintChanged();
     const QRectF now = mapRectToScene(rect.isNull() ? paintArea() : rect);

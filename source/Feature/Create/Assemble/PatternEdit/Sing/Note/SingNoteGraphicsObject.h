@@ -569,12 +569,35 @@ private:
         Answer answer {};
         bool valid = false;
     };
-    // The scene's note pass reads the area below and keeps where it painted the item.
+    // The scene's note pass reads the record below and keeps where it painted the item.
     friend class SingPatternEditGraphicsScene;
     // Scene coordinates of what the scene's note pass covered last; null before.
     QRectF m_paintedArea;
     // The area the block, shadow, head consonants and texts can cover, item coordinates.
     QRectF paintArea() const;
+    // What the scene's note pass takes from the item, scene coordinates, kept until the item
+    // changes (update()) or the pass's own inputs do (its generation): a scroll then reads
+    // one record per note instead of the note, its texts and the dictionaries.
+    struct PaintRecord
+    {
+        quint64 generation = 0; // 0: to be built
+        bool visible = false;
+        bool selected = false;
+        bool body = false; // not removed in the shown state
+        bool shadow = false;
+        bool tenuto = false;
+        bool consonants = false; // head or tail consonants of its own
+        bool plain = true; // on the scene untransformed
+        bool texts = false; // the plan draws anything
+        double opacity = 1.0;
+        QPointF origin;
+        QRectF block; // noteRect()
+        QRectF shadowBlock;
+        QRectF area; // paintArea()
+        TextPlan plan;
+    };
+    const PaintRecord &paintRecord(quint64 generation, double ratio, bool withTexts);
+    PaintRecord m_paintRecord;
 
     mutable LanguageMemo<bool> m_indicatorPassMemo;
     mutable LanguageMemo<QString> m_syllableTextMemo;

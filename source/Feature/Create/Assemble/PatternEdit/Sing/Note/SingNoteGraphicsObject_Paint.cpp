@@ -370,6 +370,38 @@ void SingNoteGraphicsObject::drawTextPlan(
         painter->drawPixmap(origin + plan.lyricAt, plan.lyric);
 }
 
+const SingNoteGraphicsObject::PaintRecord &SingNoteGraphicsObject::paintRecord(
+    quint64 generation, double ratio, bool withTexts)
+{
+    PaintRecord &record = m_paintRecord;
+    if (record.generation == generation && generation != 0)
+        return record;
+    record = PaintRecord();
+    record.generation = generation;
+    record.visible = isVisible();
+    record.selected = isSelected();
+    record.body = !viewShadowDelete() && !isPreviewDelete();
+    record.shadow = showShadow();
+    record.tenuto = viewIsTenuto();
+    record.consonants = !viewHeadConsonants().isEmpty() || !viewTailConsonants().isEmpty();
+    record.plain = !parentItem() && transform().isIdentity();
+    record.opacity = effectiveOpacity();
+    record.origin = pos();
+    const auto toScene = [&](const QRectF &rect) {
+        return record.plain ? rect.translated(record.origin) : mapRectToScene(rect);
+    };
+    record.block = toScene(noteRect());
+    if (record.shadow)
+        record.shadowBlock = toScene(shadowNoteRect());
+    record.area = toScene(paintArea());
+    if (withTexts) {
+        record.plan = textPlan(ratio);
+        record.texts
+            = !record.plan.badge.isNull() || !record.plan.lyric.isNull() || record.plan.phonemes;
+    }
+    return record;
+}
+
 QRectF SingNoteGraphicsObject::paintArea() const
 {
     // The block, shadow and head-consonant area the scene draws, the language mark above

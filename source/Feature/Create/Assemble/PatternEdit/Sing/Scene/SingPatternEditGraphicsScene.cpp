@@ -365,6 +365,8 @@ void SingPatternEditGraphicsScene::resortNoteItems(ResortBase base)
 void SingPatternEditGraphicsScene::addNoteItem(SingNoteGraphicsObject *item)
 {
     notePaintChanged();
+    if (item)
+        item->m_paintRecord.generation = 0;
     if (!item || !item->note()) {
         QOV_LOG_WARN << "a note item without a note is not added";
         return;
@@ -553,6 +555,8 @@ void SingPatternEditGraphicsScene::updateAllNoteEditMode()
 void SingPatternEditGraphicsScene::addDragCopyPreviewNoteItem(SingNoteGraphicsObject *item)
 {
     notePaintChanged();
+    if (item)
+        item->m_paintRecord.generation = 0;
     if (!item || !item->isDragCopyPreviewItem()) {
         QOV_LOG_CRITICAL << "!!A_ASSERT failed: item->isDragCopyPreviewItem()";
         A_UNREACHABLE();

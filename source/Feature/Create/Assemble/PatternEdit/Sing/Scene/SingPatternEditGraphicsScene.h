@@ -350,13 +350,17 @@ private:
         int trackLanguage = 0;
         int toolMode = 0;
         bool showNote = true;
+        // All but the window of ticks in sight.
+        bool sameLooks(const NotePaintKey &o) const
+        {
+            return tickZero == o.tickZero && tickBeat == o.tickBeat && rowHeight == o.rowHeight
+                && ratio == o.ratio && track == o.track && pattern == o.pattern
+                && trackColour == o.trackColour && trackLanguage == o.trackLanguage
+                && toolMode == o.toolMode && showNote == o.showNote;
+        }
         bool operator==(const NotePaintKey &o) const
         {
-            return viewBegin == o.viewBegin && viewEnd == o.viewEnd && tickZero == o.tickZero
-                && tickBeat == o.tickBeat && rowHeight == o.rowHeight && ratio == o.ratio
-                && track == o.track && pattern == o.pattern && trackColour == o.trackColour
-                && trackLanguage == o.trackLanguage && toolMode == o.toolMode
-                && showNote == o.showNote;
+            return viewBegin == o.viewBegin && viewEnd == o.viewEnd && sameLooks(o);
         }
     };
     // The note pass's lists, kept between frames: a screen of notes fills lists large
@@ -385,7 +389,10 @@ private:
     // (notePaintChanged); the rest the key holds.
     NotePaintKey notePaintKey(QPainter *painter) const;
     void buildNotePaint(const NotePaintKey &key);
-    void appendTexts(SingNoteGraphicsObject *item, double ratio);
+    void appendTexts(
+        SingNoteGraphicsObject *item, const SingNoteGraphicsObject::PaintRecord &record);
+    // Counts up when the note records' inputs beyond the notes change (zoom, tool, ratio…).
+    quint64 m_notePaintGeneration = 0;
     std::optional<NotePaintKey> m_notePaintBuiltFor;
     quint64 m_notePaintVersion = 1;
     quint64 m_notePaintBuiltVersion = 0;

@@ -365,26 +365,26 @@ void SingPatternEditGraphicsScene::buildNotePaint(const NotePaintKey &key)
     bool sweptLyricNote = false;
     for (qsizetype i = first; i < last; ++i) {
         SingNoteGraphicsObject *item = items.at(i);
-        if (!item->isVisible())
+        const SingNoteGraphicsObject::PaintRecord &record
+            = item->paintRecord(m_notePaintGeneration, key.ratio, key.showNote);
+        if (!record.visible)
             continue;
-        if (key.showNote)
-            appendTexts(item, key.ratio);
-        if (!item->viewShadowDelete() && !item->isPreviewDelete())
-            (item->isSelected() ? selected : unselected)
-                .push_back(toScene(item, item->noteRect()));
-        if (item->showShadow())
-            shadows.push_back(toScene(item, item->shadowNoteRect()));
+        appendTexts(item, record);
+        if (record.body)
+            (record.selected ? selected : unselected).push_back(record.block);
+        if (record.shadow)
+            shadows.push_back(record.shadowBlock);
 
         // A group's consonants are its lyric note's, so only a lyric note with consonants
         // (or a "-" note whose lyric note lies before the sweep) needs its group, which
         // keeps the group look-ups off the notes without consonants.
-        if (item->viewIsTenuto()) {
+        if (record.tenuto) {
             if (sweptLyricNote)
                 continue;
             sweptLyricNote = true;
         } else {
             sweptLyricNote = true;
-            if (item->viewHeadConsonants().isEmpty() && item->viewTailConsonants().isEmpty())
+            if (!record.consonants)
                 continue;
         }
         const SingNoteGroupUI group = SingNoteGroupUI::getNoteGroupUIFor(editState, item, false);
@@ -406,31 +406,33 @@ void SingPatternEditGraphicsScene::buildNotePaint(const NotePaintKey &key)
     for (qsizetype i = copyFirst; i < copyLast; ++i) {
         SingNoteGraphicsObject *note = m_dragCopyPreviewItems.at(i);
         A_ASSERT(note->isDragCopyPreviewItem());
-        if (!note->isVisible())
+        const SingNoteGraphicsObject::PaintRecord &record
+            = note->paintRecord(m_notePaintGeneration, key.ratio, key.showNote);
+        if (!record.visible)
             continue;
-        copies.push_back(toScene(note, note->noteRect()));
-        if (key.showNote)
-            appendTexts(note, key.ratio);
+        copies.push_back(record.block);
+        appendTexts(note, record);
     }
     m_notePaintBuiltFor = key;
     m_notePaintBuiltVersion = m_notePaintVersion;
 }
 
-void SingPatternEditGraphicsScene::appendTexts(SingNoteGraphicsObject *item, double ratio)
+void SingPatternEditGraphicsScene::appendTexts(
+    SingNoteGraphicsObject *item, const SingNoteGraphicsObject::PaintRecord &record)
 {
-    NoteTexts texts;
-    texts.item = item;
-    texts.plain = !item->parentItem() && item->transform().isIdentity();
-    texts.origin = item->pos();
-    texts.opacity = item->effectiveOpacity();
-    texts.plan = item->textPlan(ratio);
-    texts.area = texts.plain ? item->paintArea().translated(texts.origin)
-                             : item->mapRectToScene(item->paintArea());
     // Every note in the window counts as painted where it stands: a change to it repaints
     // there before the lists are built again.
-    item->m_paintedArea = texts.area;
-    if (!texts.plan.badge.isNull() || !texts.plan.lyric.isNull() || texts.plan.phonemes)
-        m_notePaintLists.texts.push_back(std::move(texts));
+    item->m_paintedArea = record.area;
+    if (!record.texts)
+        return;
+    NoteTexts texts;
+    texts.item = item;
+    texts.plain = record.plain;
+    texts.origin = record.origin;
+    texts.opacity = record.opacity;
+    texts.area = record.area;
+    texts.plan = record.plan;
+    m_notePaintLists.texts.push_back(std::move(texts));
 }
 
 void SingPatternEditGraphicsScene::drawNotes(QPainter *painter, const QRectF &exposed)
@@ -447,6 +449,9 @@ void SingPatternEditGraphicsScene::drawNotes(QPainter *painter, const QRectF &ex
     // Scrolls and the playhead repaint a screen of unchanged notes again and again: the
     // lists are built anew only when a note or what they depend on changed.
     const NotePaintKey key = notePaintKey(painter);
+    // The notes' own records outlive a change of the window only.
+    if (!m_notePaintBuiltFor || !m_notePaintBuiltFor->sameLooks(key))
+        ++m_notePaintGeneration;
     if (!m_notePaintBuiltFor || !(*m_notePaintBuiltFor == key)
         || m_notePaintBuiltVersion != m_notePaintVersion)
         buildNotePaint(key);
