@@ -166,7 +166,7 @@ LINES = [
      r"(?P<v>met|MISSED)",
      "{fig}", "<= {lim}"),
     ("audiomodel_peaks", "audiomodel_peaks", "peaks time over decode",
-     r"^FileWaveform .*peaks add (?P<fig>[\d.]+) of the time \(target <= (?P<lim>[\d.]+)\) "
+     r"^FileWaveform .*peaks add (?P<fig>-?[\d.]+) of the time \(target <= (?P<lim>[\d.]+)\) "
      r"(?P<v>met|MISSED)",
      "{fig}", "<= {lim}"),
     ("audiomodel_peaks", "audiomodel_peaks", "peaks heap / decoded",
@@ -205,6 +205,9 @@ LINES = [
      r"^5,000 notes +(?P<fig>[\d.]+) ms/frame +\(target < (?P<lim>[\d.]+) ms: "
      r"(?P<v>met|MISSED)\)",
      "{fig} ms", "< {lim} ms"),
+    ("pianoroll_paint", "pianoroll_paint", "5000 notes / empty pattern",
+     r"^notes / empty +(?P<fig>[\d.]+) +\(target < (?P<lim>[\d.]+): (?P<v>met|MISSED)\)",
+     "{fig}x", "< {lim}x"),
     ("pianoroll_ruler", "pianoroll_ruler", "overlay / base ruler",
      r"^overlay / baseline +(?P<fig>[\d.]+) +\(target <= (?P<lim>[\d.]+): (?P<v>PASS|FAIL)\)",
      "{fig}x", "<= {lim}x"),

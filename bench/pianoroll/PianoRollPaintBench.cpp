@@ -4,12 +4,13 @@
 // of them selected. Each frame resets the view's background cache and renders the viewport
 // into a QImage through QWidget::render, which runs the view's own paint path.
 //
-// Prints ms per frame (medians of several rounds), the notes/empty ratio and the target:
-// the 5,000-note frame under 8 ms. The scene keeps its note lists while no note changes; a
-// last figure, without a target, has one note change before every frame, as scrolls, zooms
-// and edits do. QOV_BENCH_ROUNDS and QOV_BENCH_FRAMES (per round) lower
-// the work for profilers; the 5,000-note rounds run in measureNotes alone, so an instruction
-// counter can collect just them (callgrind --toggle-collect='*measureNotes*').
+// Prints ms per frame (medians of several rounds) and the notes/empty ratio, with their
+// targets: the 5,000-note frame under 8 ms, at most 4 times the empty one. The scene keeps
+// its note lists while no note changes; a last figure, without a target, has one note
+// change before every frame, as scrolls, zooms and edits do. QOV_BENCH_ROUNDS and
+// QOV_BENCH_FRAMES (per round) lower the work for profilers; the 5,000-note rounds run in
+// measureNotes alone, so an instruction counter can collect just them
+// (callgrind --toggle-collect='*measureNotes*').
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
@@ -200,7 +201,9 @@ int main(int argc, char *argv[])
     std::printf("empty pattern           %.3f ms/frame\n", emptyMs);
     std::printf("5,000 notes             %.3f ms/frame   (target < 8 ms: %s)\n", notesMs,
         notesMs < 8.0 ? "met" : "MISSED");
-    std::printf("notes / empty           %.2f\n", emptyMs > 0 ? notesMs / emptyMs : 0.0);
+    const double ratio = emptyMs > 0 ? notesMs / emptyMs : 0.0;
+    std::printf("notes / empty           %.2f   (target < 4: %s)\n", ratio,
+        ratio > 0 && ratio < 4.0 ? "met" : "MISSED");
     std::printf("5,000 notes, one changing per frame  %.3f ms/frame\n", changingMs);
     return 0;
 }
