@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <limits>
 #include <utility>
+#include <vector>
 
 #include "Base/Core/Log/QOVLog.h"
 #include "Base/Utils/Math/MathUtils.h"
@@ -503,20 +504,35 @@ void PaintUtils::fillAliasedRects(
     // The cells are filled as whole device pixels: without a world transform, what is
     // left of the device transform is the device's own (its pixel ratio, a widget's place in
     // its window). Mapped back through it, the engine lands them on whole pixels again, off
-    // any tie; a mere offset needs no mapping.
+    // any tie.
     painter->save();
     painter->setWorldTransform(QTransform());
     const QTransform device = painter->deviceTransform();
-    const bool offsetOnly = device.type() <= QTransform::TxTranslate;
+    // At whole-pixel offsets the engine fills integer rectangles in one call without its
+    // per-call set-up.
+    const int offsetX = int(device.dx());
+    const int offsetY = int(device.dy());
+    if (device.type() <= QTransform::TxTranslate && offsetX == device.dx()
+        && offsetY == device.dy()) {
+        thread_local std::vector<QRect> cells;
+        cells.clear();
+        for (int i = 0; i < count; ++i) {
+            const QRect c = aliasedRectCells(rects[i], axes);
+            if (!c.isEmpty())
+                cells.push_back(c.translated(-offsetX, -offsetY));
+        }
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(color);
+        if (!cells.empty())
+            painter->drawRects(cells.data(), int(cells.size()));
+        painter->restore();
+        return;
+    }
     const QTransform back = device.inverted();
     for (int i = 0; i < count; ++i) {
-        const QRect cells = aliasedRectCells(rects[i], axes);
-        if (cells.isEmpty())
-            continue;
-        if (offsetOnly)
-            painter->fillRect(QRectF(cells).translated(-device.dx(), -device.dy()), color);
-        else
-            painter->fillRect(back.mapRect(QRectF(cells)), color);
+        const QRect c = aliasedRectCells(rects[i], axes);
+        if (!c.isEmpty())
+            painter->fillRect(back.mapRect(QRectF(c)), color);
     }
     painter->restore();
 }
