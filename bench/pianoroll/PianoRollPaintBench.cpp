@@ -61,7 +61,10 @@ constexpr double kScaleX = 0.85;
 
 using BenchStats::median;
 
-double measure(SingPatternEditView &view, QImage &image)
+// Renders frames and returns the median ms per frame of the rounds. With changing, that
+// note item changes before every frame, so that the scene builds its note lists anew each
+// time, as scrolls, zooms and edits make it.
+double measure(SingPatternEditView &view, QImage &image, SingNoteGraphicsObject *changing = nullptr)
 {
     std::vector<double> rounds;
     QWidget *viewport = view.viewport();
@@ -69,6 +72,8 @@ double measure(SingPatternEditView &view, QImage &image)
         QElapsedTimer timer;
         timer.start();
         for (int i = 0; i < g_framesPerRound; ++i) {
+            if (changing)
+                changing->update();
             view.resetCachedContent();
             viewport->render(&image);
         }
@@ -82,23 +87,10 @@ Q_NEVER_INLINE double measureNotes(SingPatternEditView &view, QImage &image)
     return measure(view, image);
 }
 
-// As measure, with one note item changing before every frame, so that the scene builds its
-// note lists anew each time, as scrolls, zooms and edits make it.
-Q_NEVER_INLINE double measureChanging(SingPatternEditView &view, QImage &image, SingNoteGraphicsObject *item)
+Q_NEVER_INLINE double measureChanging(
+    SingPatternEditView &view, QImage &image, SingNoteGraphicsObject *item)
 {
-    std::vector<double> rounds;
-    QWidget *viewport = view.viewport();
-    for (int round = 0; round < g_rounds; ++round) {
-        QElapsedTimer timer;
-        timer.start();
-        for (int i = 0; i < g_framesPerRound; ++i) {
-            item->update();
-            view.resetCachedContent();
-            viewport->render(&image);
-        }
-        rounds.push_back(double(timer.nsecsElapsed()) / 1e6 / g_framesPerRound);
-    }
-    return median(rounds);
+    return measure(view, image, item);
 }
 
 } // namespace

@@ -352,15 +352,17 @@ TEST_F(PianoRollPaintTest, PitchCurveOpacityFollowsTheZoom)
     }
 }
 
-// The consonant areas lie outside every note item's rectangle: a selection change or a move
-// must repaint them, so that what the view shows after its own partial update equals a full
-// repaint.
-class ConsonantAreaRepaintTest : public PianoRollPaintTest
+// What the view shows after its own partial update for an edit, against a full repaint.
+class ViewRepaintTest : public PianoRollPaintTest
 {
 protected:
-    // Pixels along row 62 that differ between the view's partial update after edit and a
-    // full repaint.
-    int staleAlongRow(const std::function<void()> &edit)
+    struct Shown
+    {
+        QImage partial;
+        QImage full;
+        QRect viewport; // in both images
+    };
+    Shown partialAndFull(const std::function<void()> &edit)
     {
         QWidget *vp = m_view->viewport();
         const auto grab = [vp] {
@@ -372,17 +374,29 @@ protected:
         vp->repaint();
         grab();
         edit();
-        const QImage partial = grab();
+        Shown shown;
+        shown.partial = grab();
         vp->repaint();
-        const QImage full = grab();
-        const QPoint origin = vp->mapTo(vp->window(), QPoint(0, 0));
-        const int y = rowCentre(62, 0).y();
+        shown.full = grab();
+        shown.viewport
+            = QRect(vp->mapTo(vp->window(), QPoint(0, 0)), vp->size()) & shown.full.rect();
+        return shown;
+    }
+};
+
+// The consonant areas lie outside every note item's rectangle: a selection change or a move
+// must repaint them.
+class ConsonantAreaRepaintTest : public ViewRepaintTest
+{
+protected:
+    // Pixels along row 62 that differ between the partial update and the full repaint.
+    int staleAlongRow(const std::function<void()> &edit)
+    {
+        const Shown shown = partialAndFull(edit);
+        const int y = shown.viewport.top() + rowCentre(62, 0).y();
         int stale = 0;
-        for (int x = 0; x < vp->width(); ++x) {
-            const QPoint p = origin + QPoint(x, y);
-            if (partial.pixelColor(p) != full.pixelColor(p))
-                ++stale;
-        }
+        for (int x = shown.viewport.left(); x <= shown.viewport.right(); ++x)
+            stale += shown.partial.pixel(x, y) != shown.full.pixel(x, y) ? 1 : 0;
         return stale;
     }
 };
@@ -407,31 +421,17 @@ TEST_F(ConsonantAreaRepaintTest, MovingANoteRepaintsWhereItsHeadAreaWas)
 
 // Every edit a note shows must repaint where the note was and where it is now: after the
 // view's own partial update the whole viewport equals a full repaint.
-class NoteRepaintTest : public PianoRollPaintTest
+class NoteRepaintTest : public ViewRepaintTest
 {
 protected:
     int staleInViewport(const std::function<void()> &edit)
     {
-        QWidget *vp = m_view->viewport();
-        const auto grab = [vp] {
-            QCoreApplication::processEvents();
-            QCoreApplication::processEvents();
-            return vp->screen()->grabWindow(vp->window()->winId()).toImage().convertToFormat(
-                QImage::Format_RGB32);
-        };
-        vp->repaint();
-        grab();
-        edit();
-        const QImage partial = grab();
-        vp->repaint();
-        const QImage full = grab();
-        const QRect area
-            = QRect(vp->mapTo(vp->window(), QPoint(0, 0)), vp->size()) & full.rect();
-        EXPECT_GT(area.width() * area.height(), 0);
+        const Shown shown = partialAndFull(edit);
+        EXPECT_FALSE(shown.viewport.isEmpty());
         int stale = 0;
-        for (int y = area.top(); y <= area.bottom(); ++y) {
-            for (int x = area.left(); x <= area.right(); ++x)
-                stale += partial.pixel(x, y) != full.pixel(x, y) ? 1 : 0;
+        for (int y = shown.viewport.top(); y <= shown.viewport.bottom(); ++y) {
+            for (int x = shown.viewport.left(); x <= shown.viewport.right(); ++x)
+                stale += shown.partial.pixel(x, y) != shown.full.pixel(x, y) ? 1 : 0;
         }
         return stale;
     }
