@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QIcon>
 #include <QImageReader>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
@@ -478,6 +479,15 @@ QRect aliasedRectCells(const QRectF &rect, const AxisMatrix &matrix)
 }
 
 } // namespace
+
+double PaintUtils::devicePixelRatio(QPainter *painter)
+{
+    const QPaintEngine *engine = painter ? painter->paintEngine() : nullptr;
+    const QPaintDevice *device = engine ? engine->paintDevice() : nullptr;
+    if (!device && painter)
+        device = painter->device();
+    return device ? device->devicePixelRatioF() : 1.0;
+}
 
 void PaintUtils::fillAliasedRects(
     QPainter *painter, const QRectF *rects, int count, const QColor &color)

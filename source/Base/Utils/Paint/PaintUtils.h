@@ -48,6 +48,9 @@ public:
     static void drawDashLine(QPainter *painter, const QRect &rect, const QList<QPointF> &points,
         const QColor &color, float width, float dash, float gap);
 
+    // The pixel ratio of the device the pixels land in (a window's backing store, an
+    // image), which a widget would answer through its screen at a higher cost.
+    static double devicePixelRatio(QPainter *painter);
     // Fills rects (logical coordinates) with color on exactly the device pixels an aliased,
     // brush-only drawRects covers, through the engine's plain rectangle fill instead of its
     // rasteriser, which costs several times more per rectangle. Under antialiasing or a

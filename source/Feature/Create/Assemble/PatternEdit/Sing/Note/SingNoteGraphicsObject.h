@@ -387,9 +387,6 @@ public:
 protected:
     QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
 
-    // ---- shown values, rectangles and painting (protected) ----------------------------------
-
-
     // ---- mouse and drag gestures (protected) -------------------------------------------------
 
     void mousePressEvent(QGraphicsSceneMouseEvent *event) override;

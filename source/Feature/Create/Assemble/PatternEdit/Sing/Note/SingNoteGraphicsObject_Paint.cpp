@@ -5,7 +5,6 @@
 #include <QImage>
 #include <QApplication>
 #include <QFontMetrics>
-#include <QPaintEngine>
 #include <QPainterPath>
 #include <QPainter>
 #include <QPixmap>
@@ -13,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Base/Utils/Paint/PaintUtils.h"
 #include "Component/LanguageUtils/LanguageUtils.h"
 #include "Component/Project/LanguageStr.h"
 #include "Component/Project/Track/SingTrack.h"
@@ -199,18 +199,6 @@ BadgeCache &badgeCache()
     return cache;
 }
 
-// The engine's device is the one the pixels land in (a window's backing store, an image):
-// its ratio is the one to render at, and asking it is cheap, while a widget answers through
-// its screen for every note.
-double devicePixelRatio(QPainter *painter)
-{
-    const QPaintEngine *engine = painter->paintEngine();
-    const QPaintDevice *device = engine ? engine->paintDevice() : nullptr;
-    if (!device)
-        device = painter->device();
-    return device ? device->devicePixelRatioF() : 1.0;
-}
-
 bool isPitchMode(const SingPatternEditState *state)
 {
     return state && state->toolMode() == PianoTools::PTM_Pitch;
@@ -315,7 +303,7 @@ void SingNoteGraphicsObject::paint(QPainter *painter, const QStyleOptionGraphics
     const TestConfigs *configs = TestManager::instance()->configs();
     if (configs && !configs->showNote())
         return;
-    const TextPlan plan = textPlan(devicePixelRatio(painter));
+    const TextPlan plan = textPlan(PaintUtils::devicePixelRatio(painter));
     painter->setRenderHint(QPainter::Antialiasing, false);
     drawTextPlan(painter, plan, QPointF());
     if (plan.phonemes)

@@ -4,7 +4,6 @@
 #include "Feature/Create/Assemble/PatternEdit/Sing/Scene/SingPatternEditGraphicsScene.h"
 
 #include <QGraphicsView>
-#include <QPaintEngine>
 #include <QPainter>
 #include <QSet>
 
@@ -56,16 +55,6 @@ void drawAll(QPainter *painter, const Lines &lines)
 {
     if (!lines.empty())
         painter->drawLines(lines.data(), int(lines.size()));
-}
-
-// The ratio of the device the pixels land in (a window's backing store, an image).
-double devicePixelRatioOf(QPainter *painter)
-{
-    const QPaintEngine *engine = painter->paintEngine();
-    const QPaintDevice *device = engine ? engine->paintDevice() : nullptr;
-    if (!device)
-        device = painter->device();
-    return device ? device->devicePixelRatioF() : 1.0;
 }
 
 // Brush-only bodies: the same pixels as drawAll without a pen, at a fraction of its cost.
@@ -328,7 +317,7 @@ SingPatternEditGraphicsScene::NotePaintKey SingPatternEditGraphicsScene::notePai
     key.tickZero = getPaintXForTick(0);
     key.tickBeat = getPaintXForTick(480);
     key.rowHeight = scaleCalcY()->semitoneHeight();
-    key.ratio = devicePixelRatioOf(painter);
+    key.ratio = PaintUtils::devicePixelRatio(painter);
     key.track = track.get();
     key.trackColour = track->color().rgba();
     key.trackLanguage = int(editState->currTrackLanguage());
