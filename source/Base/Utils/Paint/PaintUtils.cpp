@@ -471,10 +471,15 @@ QRect aliasedRectCells(const QRectF &rect, const AxisMatrix &matrix)
     const double right = a.x() + halfWidth;
     if (sameOnSubpixelGrid(left, right) || sameOnSubpixelGrid(a.y(), b.y()))
         return {};
-    const int top = int(std::floor(a.y() + 0.5f));
-    const int bottom = int(std::floor(b.y() - 0.5f));
-    const int first = int(std::floor(left + 0.5f));
-    const int last = int(std::floor(right - 0.5f));
+    // floor without the library call, for the coordinates of a paint device
+    const auto down = [](double v) {
+        const int i = int(v);
+        return v < i ? i - 1 : i;
+    };
+    const int top = down(a.y() + 0.5f);
+    const int bottom = down(b.y() - 0.5f);
+    const int first = down(left + 0.5f);
+    const int last = down(right - 0.5f);
     return QRect(QPoint(first, top), QPoint(last, bottom));
 }
 

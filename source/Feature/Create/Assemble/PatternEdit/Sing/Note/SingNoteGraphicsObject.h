@@ -3,7 +3,7 @@
 #include <QFont>
 #include <QList>
 #include <QPainterPath>
-#include <QPixmap>
+#include <QImage>
 #include <QPointer>
 #include <QRectF>
 #include <QString>
@@ -55,19 +55,20 @@ public:
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option,
         QWidget *widget = nullptr) override;
     // What the texts draw, in item coordinates: the language mark and the lyric as
-    // pixmaps (null: not drawn), and whether the phoneme row has anything to draw.
+    // premultiplied images (null: not drawn; the raster engine blits an image with less
+    // work than a pixmap), and whether the phoneme row has anything to draw.
     struct TextPlan
     {
-        QPixmap badge;
+        QImage badge;
         QPointF badgeAt;
         double badgeOpacity = 1.0;
-        QPixmap lyric;
+        QImage lyric;
         QPointF lyricAt;
         bool phonemes = false;
     };
     // The plan at a device pixel ratio; empty on no editor's scene.
     TextPlan textPlan(double ratio) const;
-    // The plan's pixmaps, origin being the item's (0, 0) in the painter's coordinates; the
+    // The plan's images, origin being the item's (0, 0) in the painter's coordinates; the
     // phoneme row is drawSyllable's.
     static void drawTextPlan(QPainter *painter, const TextPlan &plan, const QPointF &origin);
     // The phoneme row, the painter in item coordinates.

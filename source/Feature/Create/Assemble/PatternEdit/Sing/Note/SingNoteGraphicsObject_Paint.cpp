@@ -7,7 +7,6 @@
 #include <QFontMetrics>
 #include <QPainterPath>
 #include <QPainter>
-#include <QPixmap>
 
 #include <algorithm>
 #include <cmath>
@@ -75,12 +74,12 @@ const QColor &multiVowelColour(bool pitchMode)
 }
 
 // A lyric rendered once per colour and device pixel ratio: a frame full of notes blits small
-// pixmaps instead of laying out and rasterising thousands of strings.
+// images instead of laying out and rasterising thousands of strings.
 struct LyricText
 {
     // Rendered on first paint at its ratio and cut to the glyphs' ink, which the blit of
     // every note then skips; inkOffset places it within the text's box. Null: no ink.
-    QPixmap pixmap;
+    QImage image;
     QPointF inkOffset;
     double ratio = 0.0; // 0 until rendered
 };
@@ -113,12 +112,12 @@ public:
             }
             const QRect ink = inkRect(image);
             text.ratio = ratio;
-            text.pixmap = QPixmap();
+            text.image = QImage();
             text.inkOffset = QPointF(ink.x() / ratio, ink.y() / ratio);
             if (!ink.isEmpty()) {
                 QImage cut = image.copy(ink);
                 cut.setDevicePixelRatio(ratio);
-                text.pixmap = QPixmap::fromImage(cut);
+                text.image = cut;
             }
         }
         return text;
@@ -159,10 +158,10 @@ private:
 class BadgeCache
 {
 public:
-    const QPixmap &rendered(const QString &letter, const QColor &fill, double side, double ratio)
+    const QImage &rendered(const QString &letter, const QColor &fill, double side, double ratio)
     {
-        QPixmap &pixmap = m_entries[qMakePair(fill.rgba(), letter)];
-        if (pixmap.isNull() || !qFuzzyCompare(pixmap.devicePixelRatio(), ratio)) {
+        QImage &badge = m_entries[qMakePair(fill.rgba(), letter)];
+        if (badge.isNull() || !qFuzzyCompare(badge.devicePixelRatio(), ratio)) {
             const int deviceSide = int(std::ceil(side * ratio));
             QImage image(deviceSide, deviceSide, QImage::Format_ARGB32_Premultiplied);
             image.setDevicePixelRatio(ratio);
@@ -178,13 +177,13 @@ public:
                 painter.setFont(SingNoteGraphicsObject::langIndicatorFont());
                 painter.drawText(box, Qt::AlignCenter, letter);
             }
-            pixmap = QPixmap::fromImage(image);
+            badge = image;
         }
-        return pixmap;
+        return badge;
     }
 
 private:
-    QHash<QPair<QRgb, QString>, QPixmap> m_entries;
+    QHash<QPair<QRgb, QString>, QImage> m_entries;
 };
 
 LyricCache &lyricCache()
@@ -334,7 +333,7 @@ SingNoteGraphicsObject::TextPlan SingNoteGraphicsObject::textPlan(double ratio) 
         const LyricText &shown = cache.rendered(lyric, colour, ratio);
         // Left-aligned and vertically centred in graphemeRect(), as drawText would place it.
         const QRectF box = graphemeRect();
-        plan.lyric = shown.pixmap;
+        plan.lyric = shown.image;
         plan.lyricAt
             = QPointF(box.left(), box.center().y() - cache.textHeight() / 2) + shown.inkOffset;
     }
@@ -351,11 +350,11 @@ void SingNoteGraphicsObject::drawTextPlan(
     if (!plan.badge.isNull()) {
         const double opacity = painter->opacity();
         painter->setOpacity(plan.badgeOpacity);
-        painter->drawPixmap(origin + plan.badgeAt, plan.badge);
+        painter->drawImage(origin + plan.badgeAt, plan.badge);
         painter->setOpacity(opacity);
     }
     if (!plan.lyric.isNull())
-        painter->drawPixmap(origin + plan.lyricAt, plan.lyric);
+        painter->drawImage(origin + plan.lyricAt, plan.lyric);
 }
 
 const SingNoteGraphicsObject::PaintRecord &SingNoteGraphicsObject::paintRecord(
