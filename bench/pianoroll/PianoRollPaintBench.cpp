@@ -6,11 +6,11 @@
 //
 // Prints ms per frame (medians of several rounds) and the notes/empty ratio, with their
 // targets: the 5,000-note frame under 8 ms, at most 4 times the empty one. The scene keeps
-// its note lists while no note changes; a last figure, without a target, has one note
-// change before every frame, as scrolls, zooms and edits do. QOV_BENCH_ROUNDS and
-// QOV_BENCH_FRAMES (per round) lower the work for profilers; the 5,000-note rounds run in
-// measureNotes alone, so an instruction counter can collect just them
-// (callgrind --toggle-collect='*measureNotes*').
+// its note lists while no note changes. Two figures without a target follow: frames with
+// one note changing before each, as scrolls, zooms and edits make them, and a hit test at
+// a point, as every pointer move makes one. QOV_BENCH_ROUNDS and QOV_BENCH_FRAMES (per
+// round) lower the work for profilers; the 5,000-note rounds run in measureNotes alone, so
+// an instruction counter can collect just them (callgrind --toggle-collect='*measureNotes*').
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
@@ -54,6 +54,7 @@ constexpr int kSelectedCount = 80;
 constexpr int kPatternPos = 1920;
 constexpr int kPatternDur = 480 * 400;
 constexpr int kFramesPerRound = 20;
+constexpr int kHitTests = 100;
 constexpr int kRounds = 7;
 int g_framesPerRound = kFramesPerRound;
 int g_rounds = kRounds;
@@ -179,6 +180,14 @@ int main(int argc, char *argv[])
     const double notesMs = measureNotes(view, image);
     const double changingMs = measureChanging(view, image, items.first());
 
+    // The scene keeps no item index, so a hit test (every pointer move) asks each note item.
+    QElapsedTimer hitTimer;
+    hitTimer.start();
+    qsizetype hits = 0;
+    for (int i = 0; i < kHitTests; ++i)
+        hits += scene->items(sight.center() + QPointF(i, 0)).size();
+    const double hitMs = double(hitTimer.nsecsElapsed()) / 1e6 / kHitTests;
+
     std::printf("viewport %d x %d (view %d x %d), rows %.1f px (%d in sight), %d columns of "
                 "%d ticks (%.1f px)\n",
         view.viewport()->width(), view.viewport()->height(), kViewWidth, kViewHeight,
@@ -197,5 +206,7 @@ int main(int argc, char *argv[])
     std::printf("notes / empty           %.2f   (target < 4: %s)\n", ratio,
         ratio > 0 && ratio < 4.0 ? "met" : "MISSED");
     std::printf("5,000 notes, one changing per frame  %.3f ms/frame\n", changingMs);
+    std::printf("hit test at a point     %.3f ms (%lld items found in %d tests)\n", hitMs,
+        static_cast<long long>(hits), kHitTests);
     return 0;
 }

@@ -148,6 +148,7 @@ void SingNoteGraphicsObject::update(const QRectF &rect)
     if (!on)
         return;
     m_paintRecord.generation = 0;
+    m_boundsValid = false;
     if (SingPatternEditGraphicsScene *editScene = scene())
         editScene->notePaintChanged();
     const QRectF now = mapRectToScene(rect.isNull() ? paintArea() : rect);
@@ -180,6 +181,9 @@ QVariant SingNoteGraphicsObject::itemChange(GraphicsItemChange change, const QVa
         if (QGraphicsItem::scene() && value.value<QGraphicsScene *>() != QGraphicsItem::scene())
             update();
         break;
+    case ItemSceneHasChanged:
+        m_boundsValid = false;
+        break;
     default:
         break;
     }
@@ -200,6 +204,7 @@ SingPatternEditGraphicsScene *SingNoteGraphicsObject::scene() const
 void SingNoteGraphicsObject::updatePosition()
 {
     m_noteRectValid = false;
+    m_boundsValid = false;
     const auto *calcY = qobject_cast<const RIRPianoScaleYAxisCalculator *>(scaleCalcY());
     const double y = calcY ? calcY->getPaintYForSemitone(rowOf(viewPitch()) + 1) : 0.0;
     const QPointF before = pos();

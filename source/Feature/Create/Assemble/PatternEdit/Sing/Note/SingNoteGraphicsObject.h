@@ -567,6 +567,10 @@ private:
         Answer answer {};
         bool valid = false;
     };
+    // boundingRect() until the item changes (update()) or is placed again: without an
+    // index the scene asks every item for it on each hit test, a pointer move among them.
+    mutable QRectF m_bounds;
+    mutable bool m_boundsValid = false;
     // The scene's note pass reads the record below and keeps where it painted the item.
     friend class SingPatternEditGraphicsScene;
     // Scene coordinates of what the scene's note pass covered last; null before.

@@ -565,8 +565,11 @@ QRectF SingNoteGraphicsObject::boundingRect() const
 {
     if (!QGraphicsItem::scene())
         return {};
-    const QRectF bounds = rect() | shadowNoteRect();
-    return bounds.adjusted(0, 0, 1, 1);
+    if (!m_boundsValid) {
+        m_bounds = (rect() | shadowNoteRect()).adjusted(0, 0, 1, 1);
+        m_boundsValid = true;
+    }
+    return m_bounds;
 }
 
 QPainterPath SingNoteGraphicsObject::shape() const

@@ -352,6 +352,33 @@ TEST_F(PianoRollPaintTest, PitchCurveOpacityFollowsTheZoom)
     }
 }
 
+// Hit tests ask every item for its bounds, which the items keep: a zoom that leaves a note
+// where it starts, and edits, must still give the bounds the item would compute afresh.
+TEST_F(PianoRollPaintTest, ItemBoundsFollowZoomsAndEdits)
+{
+    build({note(0, 480, 62), note(960, 480, 64)});
+    const auto fresh = [this](int i) {
+        SingNoteGraphicsObject *copy = itemAt(i)->clone();
+        m_scene->addItem(copy);
+        const QRectF bounds = copy->boundingRect();
+        delete copy;
+        return bounds;
+    };
+    const QRectF before = itemAt(0)->boundingRect();
+    m_view->setScaleX(kScaleX * 2);
+    EXPECT_GT(itemAt(0)->boundingRect().width(), before.width() * 1.5);
+    EXPECT_EQ(itemAt(0)->boundingRect(), fresh(0)) << "zoomed";
+    itemAt(1)->beginPreview();
+    const QRectF unlengthened = itemAt(1)->boundingRect();
+    itemAt(1)->setPreviewDur(1440);
+    EXPECT_GT(itemAt(1)->boundingRect().width(), unlengthened.width()) << "lengthened";
+    // The language mark above the block goes with the lyric: a "-" note shows none.
+    const QRectF marked = itemAt(1)->boundingRect();
+    ASSERT_TRUE(itemAt(1)->shouldShowLangIndicator());
+    itemAt(1)->setPreviewLyric(QStringLiteral("-"));
+    EXPECT_GT(itemAt(1)->boundingRect().top(), marked.top()) << "unmarked";
+}
+
 // What the view shows after its own partial update for an edit, against a full repaint.
 class ViewRepaintTest : public PianoRollPaintTest
 {
