@@ -379,8 +379,9 @@ private:
         std::vector<QRectF> bands;
         std::vector<QRectF> bodies;
         std::vector<QLineF> edges;
-        // The eight lists above cut to a frame's exposed area.
+        // The eight lists above cut to a frame's exposed area, and what they all cover.
         std::vector<QRectF> culled[8];
+        QRectF extent;
         // The notes' texts in the View order.
         std::vector<NoteTexts> texts;
     };

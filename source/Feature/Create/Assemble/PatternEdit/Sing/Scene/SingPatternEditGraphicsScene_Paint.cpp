@@ -402,6 +402,12 @@ void SingPatternEditGraphicsScene::buildNotePaint(const NotePaintKey &key)
         copies.push_back(record.block);
         appendTexts(note, record);
     }
+    lists.extent = QRectF();
+    for (const Rects *list : {&unselected, &selected, &copies, &shadows, &headUnselected,
+             &headSelected, &tailNormal, &tailSelected}) {
+        for (const QRectF &r : *list)
+            lists.extent |= r.normalized();
+    }
     m_notePaintBuiltFor = key;
     m_notePaintBuiltVersion = m_notePaintVersion;
 }
@@ -450,7 +456,11 @@ void SingPatternEditGraphicsScene::drawNotes(QPainter *painter, const QRectF &ex
     NotePaintLists &lists = m_notePaintLists;
     const QRectF near = exposed.adjusted(-2, -2, 2, 2);
     int nextCulled = 0;
-    const auto inSight = [&](const Rects &all) -> Rects & {
+    // A whole frame takes the lists as they are.
+    const bool whole = near.contains(lists.extent);
+    const auto inSight = [&](Rects &all) -> Rects & {
+        if (whole)
+            return all;
         Rects &culled = lists.culled[nextCulled++];
         culled.clear();
         for (const QRectF &r : all) {
