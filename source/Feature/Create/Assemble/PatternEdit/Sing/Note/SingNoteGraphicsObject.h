@@ -2,8 +2,8 @@
 
 #include <QFont>
 #include <QList>
-#include <QPainterPath>
 #include <QImage>
+#include <QPainterPath>
 #include <QPointer>
 #include <QRectF>
 #include <QString>
@@ -54,25 +54,6 @@ public:
     // scene paints every note in its own pass, from the items' text plans.
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option,
         QWidget *widget = nullptr) override;
-    // What the texts draw, in item coordinates: the language mark and the lyric as
-    // premultiplied images (null: not drawn; the raster engine blits an image with less
-    // work than a pixmap), and whether the phoneme row has anything to draw.
-    struct TextPlan
-    {
-        QImage badge;
-        QPointF badgeAt;
-        double badgeOpacity = 1.0;
-        QImage lyric;
-        QPointF lyricAt;
-        bool phonemes = false;
-    };
-    // The plan at a device pixel ratio; empty on no editor's scene.
-    TextPlan textPlan(double ratio) const;
-    // The plan's images, origin being the item's (0, 0) in the painter's coordinates; the
-    // phoneme row is drawSyllable's.
-    static void drawTextPlan(QPainter *painter, const TextPlan &plan, const QPointF &origin);
-    // The phoneme row, the painter in item coordinates.
-    void drawSyllable(QPainter *painter);
     // With no contents Qt repaints nothing for the item: these two, which hide
     // QGraphicsItem's, repaint the area the scene last painted it in and the one it covers
     // now (rect, in item coordinates, instead when given).
@@ -571,12 +552,42 @@ private:
     // index the scene asks every item for it on each hit test, a pointer move among them.
     mutable QRectF m_bounds;
     mutable bool m_boundsValid = false;
-    // The scene's note pass reads the record below and keeps where it painted the item.
+    // The scene's note pass paints the texts from the item's record and keeps where it
+    // painted the item.
     friend class SingPatternEditGraphicsScene;
+    // What the texts draw, in item coordinates: the language mark and the lyric as
+    // premultiplied images (null: not drawn; the raster engine blits an image with less
+    // work than a pixmap), and whether the phoneme row has anything to draw.
+    struct TextPlan
+    {
+        QImage badge;
+        QPointF badgeAt;
+        double badgeOpacity = 1.0;
+        QImage lyric;
+        QPointF lyricAt;
+        bool phonemes = false;
+    };
+    // The plan at a device pixel ratio; empty on no editor's scene.
+    TextPlan textPlan(double ratio) const;
+    // The plan's images, origin being the item's (0, 0) in the painter's coordinates; the
+    // phoneme row is drawSyllable's.
+    static void drawTextPlan(QPainter *painter, const TextPlan &plan, const QPointF &origin);
+    // The phoneme row, the painter in item coordinates.
+    void drawSyllable(QPainter *painter);
+
     // Scene coordinates of what the scene's note pass covered last; null before.
     QRectF m_paintedArea;
     // The area the block, shadow, head consonants and texts can cover, item coordinates.
     QRectF paintArea() const;
+    // The texts where the scene paints them, and the area the note covers there.
+    struct PlacedTexts
+    {
+        bool plain = true; // on the scene untransformed
+        double opacity = 1.0;
+        QPointF origin;
+        QRectF area; // paintArea()
+        TextPlan plan;
+    };
     // What the scene's note pass takes from the item, scene coordinates, kept until the item
     // changes (update()) or the pass's own inputs do (its generation): a scroll then reads
     // one record per note instead of the note, its texts and the dictionaries.
@@ -589,14 +600,10 @@ private:
         bool shadow = false;
         bool tenuto = false;
         bool consonants = false; // head or tail consonants of its own
-        bool plain = true; // on the scene untransformed
         bool texts = false; // the plan draws anything
-        double opacity = 1.0;
-        QPointF origin;
         QRectF block; // noteRect()
         QRectF shadowBlock;
-        QRectF area; // paintArea()
-        TextPlan plan;
+        PlacedTexts placed;
     };
     const PaintRecord &paintRecord(quint64 generation, double ratio, bool withTexts);
     PaintRecord m_paintRecord;

@@ -371,20 +371,21 @@ const SingNoteGraphicsObject::PaintRecord &SingNoteGraphicsObject::paintRecord(
     record.shadow = showShadow();
     record.tenuto = viewIsTenuto();
     record.consonants = !viewHeadConsonants().isEmpty() || !viewTailConsonants().isEmpty();
-    record.plain = !parentItem() && transform().isIdentity();
-    record.opacity = effectiveOpacity();
-    record.origin = pos();
+    PlacedTexts &placed = record.placed;
+    placed.plain = !parentItem() && transform().isIdentity();
+    placed.opacity = effectiveOpacity();
+    placed.origin = pos();
     const auto toScene = [&](const QRectF &rect) {
-        return record.plain ? rect.translated(record.origin) : mapRectToScene(rect);
+        return placed.plain ? rect.translated(placed.origin) : mapRectToScene(rect);
     };
     record.block = toScene(noteRect());
     if (record.shadow)
         record.shadowBlock = toScene(shadowNoteRect());
-    record.area = toScene(paintArea());
+    placed.area = toScene(paintArea());
     if (withTexts) {
-        record.plan = textPlan(ratio);
+        placed.plan = textPlan(ratio);
         record.texts
-            = !record.plan.badge.isNull() || !record.plan.lyric.isNull() || record.plan.phonemes;
+            = !placed.plan.badge.isNull() || !placed.plan.lyric.isNull() || placed.plan.phonemes;
     }
     return record;
 }

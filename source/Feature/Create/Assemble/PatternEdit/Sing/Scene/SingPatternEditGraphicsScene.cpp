@@ -403,19 +403,13 @@ void SingPatternEditGraphicsScene::addNoteItem(SingNoteGraphicsObject *item)
     item->updatePosition();
 }
 
-void SingPatternEditGraphicsScene::removeFromSceneUnindexed(SingNoteGraphicsObject *item)
-{
-    // The scene keeps no index (see the constructor), so no stale entry can stay behind.
-    removeItem(item);
-}
-
 void SingPatternEditGraphicsScene::removeNoteItem(SingNoteGraphicsObject *item)
 {
     notePaintChanged();
     if (item && m_noteItemSet.contains(item)) {
         disconnect(item, &QObject::destroyed, this, nullptr);
         if (item->QGraphicsItem::scene() == this)
-            removeFromSceneUnindexed(item);
+            removeItem(item);
         m_noteItems.removeOne(item);
         m_noteItemSet.remove(item);
         m_lastShadowRevertedNotes.removeOne(item);
@@ -585,7 +579,7 @@ void SingPatternEditGraphicsScene::removeDragCopyPreviewNoteItem(SingNoteGraphic
     if (!m_dragCopyPreviewItems.contains(item))
         return;
     if (item->QGraphicsItem::scene() == this)
-        removeFromSceneUnindexed(item);
+        removeItem(item);
     m_dragCopyPreviewItems.removeOne(item);
 }
 

@@ -325,16 +325,11 @@ private:
         QStringLiteral(":/res/Feature/Create/Assemble/PatternEdit/Sing/Note/note_shadow.svg")};
     QPixmap m_noteShadowPixmap;
 
-    // A note's texts where the scene paints them: its plan, at the item's origin (plain:
-    // the item stands untransformed on the scene), and the area the note covers.
+    // A note's texts where the scene paints them; the item draws its phoneme row itself.
     struct NoteTexts
     {
         SingNoteGraphicsObject *item = nullptr;
-        bool plain = true;
-        QPointF origin;
-        double opacity = 1.0;
-        QRectF area;
-        SingNoteGraphicsObject::TextPlan plan;
+        SingNoteGraphicsObject::PlacedTexts placed;
     };
     struct NotePaintKey
     {
@@ -482,7 +477,6 @@ private:
     void forgetNoteItem(SingNoteGraphicsObject *item);
     // A note item changed what it shows: the note pass builds its lists again.
     void notePaintChanged() { ++m_notePaintVersion; }
-    void removeFromSceneUnindexed(SingNoteGraphicsObject *item);
     void connectStateRequests();
     // Whether to refuse a request because a note drag is in progress.
     bool refuseWhileDragging() const { return isNoteDragging(); }

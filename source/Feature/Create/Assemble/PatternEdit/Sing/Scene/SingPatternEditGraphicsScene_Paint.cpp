@@ -74,14 +74,6 @@ QRectF shrunk(const QRectF &r, double by)
     return {r.x() + by, r.y() + by, r.width() - 2 * by, r.height() - 2 * by};
 }
 
-// An item's rectangle in scene coordinates; note items stand on the scene untransformed.
-QRectF toScene(const SingNoteGraphicsObject *item, const QRectF &rect)
-{
-    if (item->parentItem() || !item->transform().isIdentity())
-        return item->mapRectToScene(rect);
-    return rect.translated(item->pos());
-}
-
 // Rectangles with a 1 px outline of `line` over a `fill` body. With opaque colours this is
 // drawn as two fills (the outline's band, then the body inside it), which look the same as
 // the stroked rectangles and cost a fraction of antialiased strokes for thousands of notes.
@@ -143,7 +135,7 @@ QList<QLineF> SingPatternEditGraphicsScene::invertedPlayheadProvider(
         for (const SingNoteGraphicsObject *note : *list) {
             if (tick < note->viewPos() || tick > note->viewEnd() || !note->isVisible())
                 continue;
-            const QRectF r = toScene(note, note->noteRect());
+            const QRectF r = note->mapRectToScene(note->noteRect());
             segments.append(QLineF(line.x1(), std::max(line.y1(), r.top()), line.x2(),
                 std::min(line.y2(), r.bottom())));
         }
@@ -417,17 +409,9 @@ void SingPatternEditGraphicsScene::appendTexts(
 {
     // Every note in the window counts as painted where it stands: a change to it repaints
     // there before the lists are built again.
-    item->m_paintedArea = record.area;
-    if (!record.texts)
-        return;
-    NoteTexts texts;
-    texts.item = item;
-    texts.plain = record.plain;
-    texts.origin = record.origin;
-    texts.opacity = record.opacity;
-    texts.area = record.area;
-    texts.plan = record.plan;
-    m_notePaintLists.texts.push_back(std::move(texts));
+    item->m_paintedArea = record.placed.area;
+    if (record.texts)
+        m_notePaintLists.texts.push_back({item, record.placed});
 }
 
 void SingPatternEditGraphicsScene::drawNotes(QPainter *painter, const QRectF &exposed)
@@ -583,21 +567,22 @@ void SingPatternEditGraphicsScene::drawNoteTexts(QPainter *painter, const QRectF
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing, false);
     for (const NoteTexts &texts : m_notePaintLists.texts) {
-        if (!texts.area.intersects(exposed))
+        const SingNoteGraphicsObject::PlacedTexts &placed = texts.placed;
+        if (!placed.area.intersects(exposed))
             continue;
-        painter->setOpacity(texts.opacity);
-        if (texts.plain) {
-            SingNoteGraphicsObject::drawTextPlan(painter, texts.plan, texts.origin);
-            if (!texts.plan.phonemes)
+        painter->setOpacity(placed.opacity);
+        if (placed.plain) {
+            SingNoteGraphicsObject::drawTextPlan(painter, placed.plan, placed.origin);
+            if (!placed.plan.phonemes)
                 continue;
             QTransform world = scene;
-            world.translate(texts.origin.x(), texts.origin.y());
+            world.translate(placed.origin.x(), placed.origin.y());
             painter->setWorldTransform(world);
         } else {
             painter->setWorldTransform(texts.item->sceneTransform() * scene);
-            SingNoteGraphicsObject::drawTextPlan(painter, texts.plan, QPointF());
+            SingNoteGraphicsObject::drawTextPlan(painter, placed.plan, QPointF());
         }
-        if (texts.plan.phonemes)
+        if (placed.plan.phonemes)
             texts.item->drawSyllable(painter);
         painter->setWorldTransform(scene);
     }

@@ -2,7 +2,6 @@
 
 #include <QCursor>
 #include <QEnterEvent>
-#include <QPaintEngine>
 #include <QPainter>
 #include <QPixmap>
 #include <QSvgRenderer>
@@ -10,6 +9,7 @@
 
 #include "Base/Core/QPainterPath/QPainterPathHelper.h"
 #include "Base/UIKit/WidgetDprChangeDetector/WidgetDprChangeDetector.h"
+#include "Base/Utils/Paint/PaintUtils.h"
 
 namespace {
 
@@ -109,10 +109,7 @@ void FacePTabFoldControl::paintEvent(QPaintEvent *)
     painter.drawRoundedRect(QRectF(-4, 0, 12, height() + 4), 4, 4);
 
     // The ratio of what is painted on (a grab at another ratio than the screen's included).
-    const QPaintDevice *target
-        = painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
-    const QPixmap &icon
-        = iconPixmap(m_expanded, target ? target->devicePixelRatioF() : devicePixelRatioF());
+    const QPixmap &icon = iconPixmap(m_expanded, PaintUtils::devicePixelRatio(&painter));
     const int x = (width() + 3) / 2 - 3;
     const int y = (height() - 1) / 2 - 4;
     painter.drawPixmap(QRect(x, y, kIconWidth, kIconHeight), icon);
