@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QSignalSpy>
@@ -210,13 +209,17 @@ TEST(ToolButtonControl, HoldingTheLeftButtonOpensTheMenu)
     button.setToolBtnOn();
     QSignalSpy menuSpy(&button, &PatternToolBaseControl::showMenu);
 
-    QElapsedTimer held;
-    held.start();
     press(&button, QPointF(16, 22));
-    EXPECT_TRUE(menuSpy.wait(2000));
+    // The hold is the armed timer's length, not a measured delay: a coarse
+    // timer may fire a few percent early and a loaded machine late.
+    EXPECT_EQ(menuSpy.count(), 0);
+    const QList<QTimer *> timers = button.findChildren<QTimer *>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(timers.size(), 1);
+    EXPECT_TRUE(timers.front()->isActive());
+    EXPECT_TRUE(timers.front()->isSingleShot());
+    EXPECT_EQ(timers.front()->interval(), 600);
+    EXPECT_TRUE(menuSpy.wait(5000));
     EXPECT_EQ(menuSpy.count(), 1);
-    // 600 ms, less the coarse timer's 5 % slack.
-    EXPECT_GE(held.elapsed(), 570);
 }
 
 TEST(ToolButtonControl, ReleasingOrLeavingBeforeTheHoldCancelsIt)
