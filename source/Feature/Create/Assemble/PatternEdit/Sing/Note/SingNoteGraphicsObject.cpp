@@ -120,10 +120,9 @@ SingNoteGraphicsObject::SingNoteGraphicsObject(
 
 void SingNoteGraphicsObject::initLyricItem()
 {
-    if (NoteLRCEditGraphemeProxyItem *lyricEdit = graphemeEdit())
-        lyricEdit->hide();
-    if (NoteLRCEditSyllableProxyItem *phonemeEdit = syllableEdit())
-        phonemeEdit->hide();
+    // The editors themselves are made on first use: two hidden children per note would
+    // triple the items every paint and hit test walks, for editors most notes never open.
+    m_hasLyricEditors = true;
 }
 
 SingNoteGraphicsObject *SingNoteGraphicsObject::clone() const

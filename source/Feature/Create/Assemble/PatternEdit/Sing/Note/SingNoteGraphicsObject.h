@@ -428,6 +428,8 @@ private:
 
     QPointer<NoteLRCEditGraphemeProxyItem> m_graphemeEdit;
     QPointer<NoteLRCEditSyllableProxyItem> m_syllableEdit;
+    // The item edits its texts in place (it has a state); its editors may not exist yet.
+    bool m_hasLyricEditors = false;
     // One of the two above (child items), or null.
     NoteLRCEditBaseProxyItem *m_activeLRCEditItem = nullptr;
 

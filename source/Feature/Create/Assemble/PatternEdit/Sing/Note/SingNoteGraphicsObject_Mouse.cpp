@@ -185,7 +185,7 @@ void SingNoteGraphicsObject::mousePressEventOnSyllable(QGraphicsSceneMouseEvent 
 
 void SingNoteGraphicsObject::enterSyllableEditFor(QGraphicsSceneMouseEvent *event)
 {
-    if (!m_syllableEdit) {
+    if (!m_syllableEdit && !m_hasLyricEditors) {
         qov_assert_online("m_syllableEdit", __FILE__, __LINE__);
         event->ignore();
         return;
@@ -213,7 +213,7 @@ void SingNoteGraphicsObject::mouseDoubleClickEventOnBlock(QGraphicsSceneMouseEve
 {
     if (!canDoubleClickEnterLRCEdit())
         return;
-    if (!m_graphemeEdit) {
+    if (!m_graphemeEdit && !m_hasLyricEditors) {
         qov_assert_online("m_graphemeEdit", __FILE__, __LINE__);
         return;
     }
@@ -252,7 +252,7 @@ void SingNoteGraphicsObject::mousePressEventOnBlock(QGraphicsSceneMouseEvent *ev
         return;
     if (canSingleClickEnterLRCEdit()
         && (!m_graphemeEdit || activeLRCEditItem() != m_graphemeEdit.data())) {
-        if (!m_graphemeEdit) {
+        if (!m_graphemeEdit && !m_hasLyricEditors) {
             qov_assert_online("m_graphemeEdit", __FILE__, __LINE__);
         } else {
             enterGraphemeEdit();

@@ -260,14 +260,15 @@ QString SingNoteGraphicsObject::syllableStrToPaint() const
 {
     if (viewIsTenuto())
         return QStringLiteral("-");
-    if (m_syllableEdit) {
-        // What the editor shows follows the note's own texts alone.
+    if (m_syllableEdit || m_hasLyricEditors) {
+        // What the editor shows (or would show, before it is made) follows the note's own
+        // texts alone.
         if (!m_note)
-            return m_syllableEdit->entityText();
+            return NoteLRCEditSyllableProxyItem::entityTextOf(this);
         const LanguageTexts asked {m_note->lyric(), m_note->syllable(), m_note->language()};
         LanguageMemo<QString> &memo = m_syllableTextMemo;
         if (!memo.valid || !(memo.asked == asked))
-            memo = {asked, m_syllableEdit->entityText(), true};
+            memo = {asked, NoteLRCEditSyllableProxyItem::entityTextOf(this), true};
         return memo.answer;
     }
     if (m_preview)

@@ -262,7 +262,12 @@ NoteLRCEditSyllableProxyItem::NoteLRCEditSyllableProxyItem(SingNoteGraphicsObjec
 
 QString NoteLRCEditSyllableProxyItem::entityText() const
 {
-    const std::shared_ptr<SingNote> singNote = note() ? note()->note() : nullptr;
+    return entityTextOf(note());
+}
+
+QString NoteLRCEditSyllableProxyItem::entityTextOf(const SingNoteGraphicsObject *note)
+{
+    const std::shared_ptr<SingNote> singNote = note ? note->note() : nullptr;
     if (!singNote)
         return {};
     if (singNote->isTenutoNote())

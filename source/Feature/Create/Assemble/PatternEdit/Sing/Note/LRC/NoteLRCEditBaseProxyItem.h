@@ -136,6 +136,8 @@ public:
     // "-" for a continuation note; else the note's phonemes, its default ones when it has
     // none of its own.
     QString entityText() const override;
+    // The same text for a note whose editor is not made yet.
+    static QString entityTextOf(const SingNoteGraphicsObject *note);
     void syncPos();
 
 

@@ -293,6 +293,38 @@ TEST_F(NoteItemPaintTest, Rectangles)
     EXPECT_TRUE(loose.shape().isEmpty());
 }
 
+// The in-place editors are made when first opened, not with every note; until then the
+// phoneme row shows what the editor would start from.
+TEST_F(NoteItemPaintTest, EditorsAreMadeWhenFirstOpened)
+{
+    note(0)->setSyllable(Syllable::fromString(Language::CHN, QStringLiteral("l a")));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(item(i)->childItems().isEmpty()) << i;
+
+    const struct
+    {
+        const char *name;
+        int index;
+        QString shown;
+    } cases[] = {
+        {"own phonemes", 0, QStringLiteral("l a")},
+        {"default phonemes", 1, note(1)->defaultSyllable().toString()},
+        {"continuation", 2, QStringLiteral("-")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SingNoteGraphicsObject *noteItem = item(c.index);
+        ASSERT_FALSE(c.shown.isEmpty());
+        EXPECT_EQ(noteItem->syllableStrToPaint(), c.shown);
+        const QImage before = paint(noteItem);
+        NoteLRCEditSyllableProxyItem *editor = noteItem->syllableEdit();
+        EXPECT_EQ(noteItem->childItems().size(), 1);
+        EXPECT_EQ(editor->entityText(), c.shown);
+        EXPECT_EQ(noteItem->syllableStrToPaint(), c.shown);
+        EXPECT_EQ(paint(noteItem), before);
+    }
+}
+
 // The mark's square fits every language's mark and sits 24 px above the block.
 TEST_F(NoteItemPaintTest, IndicatorSquare)
 {
