@@ -4,8 +4,8 @@
 // of them selected. Each frame resets the view's background cache and renders the viewport
 // into a QImage through QWidget::render, which runs the view's own paint path.
 //
-// Prints ms per frame (medians of several rounds) and the notes/empty ratio, with their
-// targets: the 5,000-note frame under 8 ms, at most 4 times the empty one. The scene keeps
+// Prints ms per frame (medians of several rounds) and the notes/empty ratio (the median of
+// the rounds' ratios; the two patterns' rounds alternate), with their targets: the 5,000-note frame under 8 ms, at most 4 times the empty one. The scene keeps
 // its note lists while no note changes. Two figures without a target follow: frames with
 // one note changing before each, as scrolls, zooms and edits make them, and a hit test at
 // a point, as every pointer move makes one. QOV_BENCH_ROUNDS and QOV_BENCH_FRAMES (per
@@ -62,36 +62,51 @@ constexpr double kScaleX = 0.85;
 
 using BenchStats::median;
 
-// Renders frames and returns the median ms per frame of the rounds. With changing, that
-// note item changes before every frame, so that the scene builds its note lists anew each
-// time, as scrolls, zooms and edits make it.
-double measure(SingPatternEditView &view, QImage &image, SingNoteGraphicsObject *changing = nullptr)
+// Renders one round of frames into the image and returns its ms per frame. With changing,
+// that note item changes before every frame, so that the scene builds its note lists anew
+// each time, as scrolls, zooms and edits make it.
+double paintRound(SingPatternEditView &view, QImage &image, SingNoteGraphicsObject *changing = nullptr)
 {
-    std::vector<double> rounds;
     QWidget *viewport = view.viewport();
-    for (int round = 0; round < g_rounds; ++round) {
-        QElapsedTimer timer;
-        timer.start();
-        for (int i = 0; i < g_framesPerRound; ++i) {
-            if (changing)
-                changing->update();
-            view.resetCachedContent();
-            viewport->render(&image);
-        }
-        rounds.push_back(double(timer.nsecsElapsed()) / 1e6 / g_framesPerRound);
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < g_framesPerRound; ++i) {
+        if (changing)
+            changing->update();
+        view.resetCachedContent();
+        viewport->render(&image);
     }
-    return median(rounds);
+    return double(timer.nsecsElapsed()) / 1e6 / g_framesPerRound;
 }
 
 Q_NEVER_INLINE double measureNotes(SingPatternEditView &view, QImage &image)
 {
-    return measure(view, image);
+    return paintRound(view, image);
 }
 
 Q_NEVER_INLINE double measureChanging(
     SingPatternEditView &view, QImage &image, SingNoteGraphicsObject *item)
 {
-    return measure(view, image, item);
+    return paintRound(view, image, item);
+}
+
+// The view shows the pattern at the benchmark's zoom, its top row at pitch 96.
+void showPattern(QApplication &app, SingPatternEditState &state, SingPatternEditView &view,
+    const std::shared_ptr<SingTrack> &track, const std::shared_ptr<SingPattern> &pattern)
+{
+    view.resize(kViewWidth, kViewHeight);
+    view.show();
+    state.setCurrPattern(track, pattern);
+    RIRPianoScaleYAxisCalculator *calcY = state.scaleCalcY();
+    calcY->setScaleFactor(kRowHeight / RIRPianoScaleYAxisCalculator::kScaleBase);
+    // 76 columns of 700 ticks fill the width: every note is 20 px, wide enough for its
+    // lyric, while 480 ticks stay under 15 px, where the pitch curves are faded out.
+    view.setScaleX(kScaleX);
+    view.alignTickToX(0, 0);
+    app.processEvents();
+    view.verticalScrollBar()->setValue(
+        int(calcY->getPaintYForSemitone(96) - view.scene()->sceneRect().top()));
+    app.processEvents();
 }
 
 } // namespace
@@ -111,24 +126,23 @@ int main(int argc, char *argv[])
     const std::shared_ptr<SingPattern> pattern = sing.pattern;
     Project *project = Project::instance();
 
+    // The empty pattern lies on the same track, so neither view shows the other's notes as
+    // another pattern's.
+    const auto emptyPattern = std::make_shared<SingPattern>(std::make_shared<SingPatternInfo>(
+        QStringLiteral("empty"), kPatternPos, kPatternDur, 0, kPatternDur, true,
+        QList<std::shared_ptr<SingNoteInfo>> {}, ParametersInfo()));
+    track->appendPattern(emptyPattern);
+
     // The studio always has an arrangement state; painting asks it about pattern selection.
     TrackViewState trackState;
     SingPatternEditState state;
     SingPatternEditView view(&state);
     SingPatternEditGraphicsScene *scene = view.scene();
-    view.resize(kViewWidth, kViewHeight);
-    view.show();
-    state.setCurrPattern(track, pattern);
+    showPattern(app, state, view, track, pattern);
     RIRPianoScaleYAxisCalculator *calcY = state.scaleCalcY();
-    calcY->setScaleFactor(kRowHeight / RIRPianoScaleYAxisCalculator::kScaleBase);
-    // 76 columns of 700 ticks fill the width: every note is 20 px, wide enough for its
-    // lyric, while 480 ticks stay under 15 px, where the pitch curves are faded out.
-    view.setScaleX(kScaleX);
-    view.alignTickToX(0, 0);
-    app.processEvents();
-    view.verticalScrollBar()->setValue(
-        int(calcY->getPaintYForSemitone(96) - scene->sceneRect().top()));
-    app.processEvents();
+    SingPatternEditState emptyState;
+    SingPatternEditView emptyView(&emptyState);
+    showPattern(app, emptyState, emptyView, track, emptyPattern);
 
     const double begin = view.getTickForViewBegin();
     const double end = view.getTickForViewEnd();
@@ -149,8 +163,6 @@ int main(int argc, char *argv[])
     app.processEvents();
 
     QImage image(view.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
-    measure(view, image); // warm-up
-    const double emptyMs = measure(view, image);
 
     // The notes go into the pattern, then the scene makes their items anew.
     for (int i = 0; i < kNoteCount; ++i) {
@@ -176,9 +188,25 @@ int main(int argc, char *argv[])
     }
     app.processEvents();
 
-    measure(view, image);
-    const double notesMs = measureNotes(view, image);
-    const double changingMs = measureChanging(view, image, items.first());
+    // Rounds of the empty and the 5,000-note pattern alternate, so that the ratio compares
+    // frames the machine painted under the same load.
+    paintRound(emptyView, image); // warm-up
+    paintRound(view, image);
+    std::vector<double> emptyRounds;
+    std::vector<double> notesRounds;
+    std::vector<double> ratios;
+    for (int i = 0; i < g_rounds; ++i) {
+        emptyRounds.push_back(paintRound(emptyView, image));
+        notesRounds.push_back(measureNotes(view, image));
+        ratios.push_back(notesRounds.back() / emptyRounds.back());
+    }
+    const double emptyMs = median(emptyRounds);
+    const double notesMs = median(notesRounds);
+    const double ratio = median(ratios);
+    std::vector<double> changingRounds;
+    for (int i = 0; i < g_rounds; ++i)
+        changingRounds.push_back(measureChanging(view, image, items.first()));
+    const double changingMs = median(changingRounds);
 
     // The scene keeps no item index, so a hit test (every pointer move) asks each note item.
     QElapsedTimer hitTimer;
@@ -202,7 +230,6 @@ int main(int argc, char *argv[])
     std::printf("empty pattern           %.3f ms/frame\n", emptyMs);
     std::printf("5,000 notes             %.3f ms/frame   (target < 8 ms: %s)\n", notesMs,
         notesMs < 8.0 ? "met" : "MISSED");
-    const double ratio = emptyMs > 0 ? notesMs / emptyMs : 0.0;
     std::printf("notes / empty           %.2f   (target < 4: %s)\n", ratio,
         ratio > 0 && ratio < 4.0 ? "met" : "MISSED");
     std::printf("5,000 notes, one changing per frame  %.3f ms/frame\n", changingMs);
