@@ -130,9 +130,22 @@ QList<QLineF> SingPatternEditGraphicsScene::invertedPlayheadProvider(
     QList<QLineF> segments;
     const double tick = globalTickToScene(Project::instance()->time2Pos(position));
     // The note lists, not the scene's item search: without an index that would ask every
-    // item of the scene for its shape on every frame.
+    // item of the scene for its shape on every frame. While the lists are in the View order
+    // the notes paint in (this frame's note pass sorted them), only those around the tick.
+    const bool sorted = m_lastResortBase == SingPatternEditEnums::View
+        && m_notePaintBuiltVersion == m_notePaintVersion;
     for (const NoteItemList *list : {&m_noteItems, &m_dragCopyPreviewItems}) {
-        for (const SingNoteGraphicsObject *note : *list) {
+        auto first = list->cbegin();
+        auto last = list->cend();
+        if (sorted) {
+            first = std::partition_point(first, last,
+                [tick](const SingNoteGraphicsObject *item) { return item->viewEnd() < tick; });
+            last = std::partition_point(first, last, [tick](const SingNoteGraphicsObject *item) {
+                return item->viewHeadConsonantBegin() <= tick;
+            });
+        }
+        for (auto it = first; it != last; ++it) {
+            const SingNoteGraphicsObject *note = *it;
             if (tick < note->viewPos() || tick > note->viewEnd() || !note->isVisible())
                 continue;
             const QRectF r = note->mapRectToScene(note->noteRect());

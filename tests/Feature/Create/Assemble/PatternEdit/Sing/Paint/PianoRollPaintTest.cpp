@@ -379,6 +379,50 @@ TEST_F(PianoRollPaintTest, ItemBoundsFollowZoomsAndEdits)
     EXPECT_GT(itemAt(1)->boundingRect().top(), marked.top()) << "unmarked";
 }
 
+// The playhead is drawn black over each note it crosses at that moment, ends included; a
+// note moved since the last frame counts where it is now.
+TEST_F(PianoRollPaintTest, PlayheadInvertsOverTheNotesItCrosses)
+{
+    build({note(0, 480, 62), note(960, 480, 64), note(1440, 480, 60), note(3840, 480, 66)});
+    render();
+    const QLineF line(0, m_scene->sceneRect().top(), 0, m_scene->sceneRect().bottom());
+    const auto crossed = [&](int tick) {
+        const double seconds = Project::instance()->pos2Time(1920 + tick);
+        QList<double> tops;
+        for (const QLineF &segment : m_scene->invertedPlayheadProvider(seconds, line))
+            tops.append(segment.y1());
+        std::sort(tops.begin(), tops.end());
+        return tops;
+    };
+    const auto top = [&](int i) {
+        return itemAt(i)->mapRectToScene(itemAt(i)->noteRect()).top();
+    };
+    const struct
+    {
+        int tick;
+        QList<int> notes;
+    } cases[] = {
+        {240, {0}}, {700, {}}, {960, {1}}, {1440, {2, 1}}, {1920, {2}}, {3000, {}}, {4000, {3}},
+    };
+    for (const auto &c : cases) {
+        QList<double> expected;
+        for (int i : c.notes)
+            expected.append(top(i));
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(crossed(c.tick), expected) << "tick " << c.tick;
+    }
+    const QList<QLineF> one = m_scene->invertedPlayheadProvider(
+        Project::instance()->pos2Time(1920 + 240), line);
+    ASSERT_EQ(one.size(), 1);
+    EXPECT_DOUBLE_EQ(one.front().y2(), itemAt(0)->mapRectToScene(itemAt(0)->noteRect()).bottom());
+
+    // Out of the order the last frame sorted the notes in.
+    itemAt(3)->beginPreview();
+    itemAt(3)->setPreviewPos(100);
+    EXPECT_EQ(crossed(540), (QList<double> {top(3)})) << "moved, not yet painted";
+    EXPECT_EQ(crossed(4000), QList<double> {}) << "moved, not yet painted";
+}
+
 // What the view shows after its own partial update for an edit, against a full repaint.
 class ViewRepaintTest : public PianoRollPaintTest
 {
