@@ -9,8 +9,9 @@
 // its note lists while no note changes. Two figures without a target follow: frames with
 // one note changing before each, as scrolls, zooms and edits make them, and a hit test at
 // a point, as every pointer move makes one. QOV_BENCH_ROUNDS and QOV_BENCH_FRAMES (per
-// round) lower the work for profilers; the 5,000-note rounds run in measureNotes alone, so
-// an instruction counter can collect just them (callgrind --toggle-collect='*measureNotes*').
+// round) lower the work for profilers; the empty and the 5,000-note rounds run in
+// measureEmpty and measureNotes alone, so an instruction counter can collect just them
+// (callgrind --toggle-collect='*measureNotes*').
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
@@ -77,6 +78,11 @@ double paintRound(SingPatternEditView &view, QImage &image, SingNoteGraphicsObje
         viewport->render(&image);
     }
     return double(timer.nsecsElapsed()) / 1e6 / g_framesPerRound;
+}
+
+Q_NEVER_INLINE double measureEmpty(SingPatternEditView &view, QImage &image)
+{
+    return paintRound(view, image);
 }
 
 Q_NEVER_INLINE double measureNotes(SingPatternEditView &view, QImage &image)
@@ -196,7 +202,7 @@ int main(int argc, char *argv[])
     std::vector<double> notesRounds;
     std::vector<double> ratios;
     for (int i = 0; i < g_rounds; ++i) {
-        emptyRounds.push_back(paintRound(emptyView, image));
+        emptyRounds.push_back(measureEmpty(emptyView, image));
         notesRounds.push_back(measureNotes(view, image));
         ratios.push_back(notesRounds.back() / emptyRounds.back());
     }
