@@ -5,13 +5,13 @@
 // into a QImage through QWidget::render, which runs the view's own paint path.
 //
 // Prints ms per frame (medians of several rounds) and the notes/empty ratio (the median of
-// the rounds' ratios; the two patterns' rounds alternate), with their targets: the 5,000-note frame under 8 ms, at most 4 times the empty one. The scene keeps
-// its note lists while no note changes. Two figures without a target follow: frames with
-// one note changing before each, as scrolls, zooms and edits make them, and a hit test at
-// a point, as every pointer move makes one. QOV_BENCH_ROUNDS and QOV_BENCH_FRAMES (per
-// round) lower the work for profilers; the empty and the 5,000-note rounds run in
-// measureEmpty and measureNotes alone, so an instruction counter can collect just them
-// (callgrind --toggle-collect='*measureNotes*').
+// the rounds' ratios; the two patterns' rounds alternate), with their targets: the 5,000-note
+// frame under 8 ms, at most 4 times the empty one. The scene keeps its note lists while no
+// note changes. Two figures without a target follow: frames with one note changing before
+// each, as scrolls, zooms and edits make them, and a hit test at a point, as every pointer
+// move makes one. QOV_BENCH_ROUNDS and QOV_BENCH_FRAMES (per round) lower the work for
+// profilers; the empty and the 5,000-note rounds run in measureEmpty and measureNotes alone,
+// so an instruction counter can collect just them (callgrind --toggle-collect='*measureNotes*').
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
@@ -23,7 +23,9 @@
 #include <vector>
 
 #include "../support/BenchApplication.h"
+#include "../support/BenchPianoRoll.h"
 #include "../support/BenchSingProject.h"
+#include "../support/BenchStats.h"
 #include "Base/Core/ActionFocus/ActionFocus.h"
 #include "Component/AudioModel/RIRAudioEngine.h"
 #include "Component/Project/Pattern/SingPattern.h"
@@ -43,7 +45,6 @@
 #include "Feature/Create/Assemble/PatternEdit/Sing/View/SingPatternEditView.h"
 #include "Feature/Create/Assemble/Track/TrackViewState.h"
 #include "Feature/Create/CreateManager.h"
-#include "../support/BenchStats.h"
 
 namespace {
 
@@ -63,19 +64,24 @@ constexpr double kScaleX = 0.85;
 
 using BenchStats::median;
 
+void paintFrame(SingPatternEditView &view, QImage &image)
+{
+    view.resetCachedContent();
+    view.viewport()->render(&image);
+}
+
 // Renders one round of frames into the image and returns its ms per frame. With changing,
 // that note item changes before every frame, so that the scene builds its note lists anew
 // each time, as scrolls, zooms and edits make it.
-double paintRound(SingPatternEditView &view, QImage &image, SingNoteGraphicsObject *changing = nullptr)
+double paintRound(
+    SingPatternEditView &view, QImage &image, SingNoteGraphicsObject *changing = nullptr)
 {
-    QWidget *viewport = view.viewport();
     QElapsedTimer timer;
     timer.start();
     for (int i = 0; i < g_framesPerRound; ++i) {
         if (changing)
             changing->update();
-        view.resetCachedContent();
-        viewport->render(&image);
+        paintFrame(view, image);
     }
     return double(timer.nsecsElapsed()) / 1e6 / g_framesPerRound;
 }
@@ -96,24 +102,10 @@ Q_NEVER_INLINE double measureChanging(
     return paintRound(view, image, item);
 }
 
-// The view shows the pattern at the benchmark's zoom, its top row at pitch 96.
-void showPattern(QApplication &app, SingPatternEditState &state, SingPatternEditView &view,
-    const std::shared_ptr<SingTrack> &track, const std::shared_ptr<SingPattern> &pattern)
-{
-    view.resize(kViewWidth, kViewHeight);
-    view.show();
-    state.setCurrPattern(track, pattern);
-    RIRPianoScaleYAxisCalculator *calcY = state.scaleCalcY();
-    calcY->setScaleFactor(kRowHeight / RIRPianoScaleYAxisCalculator::kScaleBase);
-    // 76 columns of 700 ticks fill the width: every note is 20 px, wide enough for its
-    // lyric, while 480 ticks stay under 15 px, where the pitch curves are faded out.
-    view.setScaleX(kScaleX);
-    view.alignTickToX(0, 0);
-    app.processEvents();
-    view.verticalScrollBar()->setValue(
-        int(calcY->getPaintYForSemitone(96) - view.scene()->sceneRect().top()));
-    app.processEvents();
-}
+// 76 columns of 700 ticks fill the width: every note is 20 px, wide enough for its lyric,
+// while 480 ticks stay under 15 px, where the pitch curves are faded out.
+const BenchPianoRoll::Sight kSight {
+    QSize(kViewWidth, kViewHeight), kRowHeight, kScaleX, 0.0, 96};
 
 } // namespace
 
@@ -132,11 +124,11 @@ int main(int argc, char *argv[])
     const std::shared_ptr<SingPattern> pattern = sing.pattern;
     Project *project = Project::instance();
 
-    // The empty pattern lies on the same track, so neither view shows the other's notes as
-    // another pattern's.
-    const auto emptyPattern = std::make_shared<SingPattern>(std::make_shared<SingPatternInfo>(
-        QStringLiteral("empty"), kPatternPos, kPatternDur, 0, kPatternDur, true,
-        QList<std::shared_ptr<SingNoteInfo>> {}, ParametersInfo()));
+    // The empty pattern lies on the same track, so neither shows the other's notes as another
+    // pattern's.
+    const auto emptyPattern = std::make_shared<SingPattern>(
+        std::make_shared<SingPatternInfo>(QStringLiteral("empty"), kPatternPos, kPatternDur, 0,
+            kPatternDur, true, QList<std::shared_ptr<SingNoteInfo>> {}, ParametersInfo()));
     track->appendPattern(emptyPattern);
 
     // The studio always has an arrangement state; painting asks it about pattern selection.
@@ -144,11 +136,8 @@ int main(int argc, char *argv[])
     SingPatternEditState state;
     SingPatternEditView view(&state);
     SingPatternEditGraphicsScene *scene = view.scene();
-    showPattern(app, state, view, track, pattern);
+    BenchPianoRoll::showPattern(app, state, view, track, pattern, kSight);
     RIRPianoScaleYAxisCalculator *calcY = state.scaleCalcY();
-    SingPatternEditState emptyState;
-    SingPatternEditView emptyView(&emptyState);
-    showPattern(app, emptyState, emptyView, track, emptyPattern);
 
     const double begin = view.getTickForViewBegin();
     const double end = view.getTickForViewEnd();
@@ -177,32 +166,41 @@ int main(int argc, char *argv[])
         pattern->addNote(BenchSingProject::makeNote(
             int(begin) + 1 + column * columnTicks, noteTicks, row, lyrics[i % 3]));
     }
-    scene->rebuild();
-    app.processEvents();
+    // Opening a pattern makes its note items anew; 80 of them are selected.
+    QList<SingNoteGraphicsObject *> items;
     int selected = 0;
-    int lyricShown = 0;
-    int shown = 0;
-    const QList<SingNoteGraphicsObject *> items = scene->noteItems();
-    for (int i = 0; i < items.size(); ++i) {
-        SingNoteGraphicsObject *item = items.at(i);
-        if (i % (items.size() / kSelectedCount) == 0 && selected < kSelectedCount) {
-            item->setSelected(true);
+    const auto show = [&](const std::shared_ptr<SingPattern> &shown) {
+        BenchPianoRoll::showPattern(app, state, view, track, shown, kSight);
+        items = scene->noteItems();
+        selected = 0;
+        for (int i = 0; i < items.size() && selected < kSelectedCount;
+             i += std::max<qsizetype>(1, items.size() / kSelectedCount)) {
+            items.at(i)->setSelected(true);
             ++selected;
         }
+        app.processEvents();
+    };
+    scene->rebuild();
+    show(pattern);
+    int lyricShown = 0;
+    int shown = 0;
+    for (const SingNoteGraphicsObject *item : std::as_const(items)) {
         shown += sight.intersects(item->sceneBoundingRect()) ? 1 : 0;
         lyricShown += item->lyricShown() ? 1 : 0;
     }
-    app.processEvents();
 
     // Rounds of the empty and the 5,000-note pattern alternate, so that the ratio compares
-    // frames the machine painted under the same load.
-    paintRound(emptyView, image); // warm-up
-    paintRound(view, image);
+    // frames the machine painted under the same load. The first frame after a switch, which
+    // lays out every note, is not counted.
     std::vector<double> emptyRounds;
     std::vector<double> notesRounds;
     std::vector<double> ratios;
     for (int i = 0; i < g_rounds; ++i) {
-        emptyRounds.push_back(measureEmpty(emptyView, image));
+        show(emptyPattern);
+        paintFrame(view, image);
+        emptyRounds.push_back(measureEmpty(view, image));
+        show(pattern);
+        paintFrame(view, image);
         notesRounds.push_back(measureNotes(view, image));
         ratios.push_back(notesRounds.back() / emptyRounds.back());
     }

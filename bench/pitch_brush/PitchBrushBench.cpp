@@ -41,6 +41,7 @@
 #include "Feature/Create/Assemble/Track/TrackViewState.h"
 #include "Feature/Create/CreateManager.h"
 #include "Feature/Create/UndoStack/RIRUndoStack.h"
+#include "../support/BenchPianoRoll.h"
 #include "../support/BenchSingProject.h"
 #include "../support/BenchApplication.h"
 
@@ -250,16 +251,9 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "the view has no scene\n");
         return 1;
     }
-    view.resize(kViewWidth, kViewHeight);
-    view.show();
-    state.setCurrPattern(track, pattern);
+    BenchPianoRoll::showPattern(app, state, view, track, pattern,
+        {QSize(kViewWidth, kViewHeight), kRowHeight, kScaleX, kPatternDur / 2.0, 84});
     RIRPianoScaleYAxisCalculator *calcY = state.scaleCalcY();
-    calcY->setScaleFactor(kRowHeight / RIRPianoScaleYAxisCalculator::kScaleBase);
-    view.setScaleX(kScaleX);
-    view.alignTickToX(kPatternDur / 2, 0);
-    app.processEvents();
-    view.verticalScrollBar()->setValue(
-        int(calcY->getPaintYForSemitone(84) - scene->sceneRect().top()));
     state.setToolMode(PianoTools::PTM_Pitch);
     state.setPitchModeTool(PianoTools::PIT_Fixed);
     if (ActionFocus *focus = ActionFocus::instance())
