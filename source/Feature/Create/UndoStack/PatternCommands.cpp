@@ -10,9 +10,9 @@
 #include "Component/Project/SingPatternInfo.h"
 #include "Component/Project/Track/PatternTrack.h"
 #include "Component/Project/Track/SingTrack.h"
-#include "Feature/Create/Assemble/Track/PatternBaseGraphicsObject.h"
-#include "Feature/Create/Assemble/Track/PatternGraphicsObjectFactory.h"
-#include "Feature/Create/Assemble/Track/TrackGraphicsScene.h"
+#include "Feature/Create/Assemble/Track/Scene/Pattern/PatternBaseGraphicsObject.h"
+#include "Feature/Create/Assemble/Track/Scene/Pattern/PatternGraphicsObjectFactory.h"
+#include "Feature/Create/Assemble/Track/Scene/TrackGraphicsScene.h"
 #include "Feature/Create/Assemble/Track/TrackViewState.h"
 #include "Feature/Create/UndoStack/PatternSelectionCommands.h"
 

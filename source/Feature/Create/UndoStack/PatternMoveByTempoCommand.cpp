@@ -2,8 +2,8 @@
 
 #include <QPointer>
 
-#include "Feature/Create/Assemble/Track/PatternAudioGraphicsObject.h"
-#include "Feature/Create/Assemble/Track/TrackGraphicsScene.h"
+#include "Feature/Create/Assemble/Track/Scene/Pattern/PatternAudioGraphicsObject.h"
+#include "Feature/Create/Assemble/Track/Scene/TrackGraphicsScene.h"
 #include "Feature/Create/Assemble/Track/TrackViewState.h"
 #include "Feature/Create/UndoStack/PatternCommands.h"
 #include "Feature/Create/UndoStack/TempoCommands.h"

@@ -2,7 +2,7 @@
 
 #include "Component/Project/Project.h"
 #include "Feature/Create/Assemble/Common/ScaleCalculator/RIRTrackScaleYAxisCalculator.h"
-#include "Feature/Create/Assemble/Track/TrackGraphicsScene.h"
+#include "Feature/Create/Assemble/Track/Scene/TrackGraphicsScene.h"
 #include "Feature/Create/Assemble/Track/TrackViewState.h"
 
 TrackGraphicsView::TrackGraphicsView(TrackViewState *state, QWidget *parent)

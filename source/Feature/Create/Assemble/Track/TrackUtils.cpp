@@ -16,7 +16,7 @@
 #include "Component/Project/Track/PatternTrack.h"
 #include "Component/Project/Track/SingTrack.h"
 #include "Component/Project/Track/TrackFactory.h"
-#include "Feature/Create/Assemble/Track/PatternBaseGraphicsObject.h"
+#include "Feature/Create/Assemble/Track/Scene/Pattern/PatternBaseGraphicsObject.h"
 #include "Feature/Create/UndoStack/TrackCommands.h"
 
 namespace TrackUtils {

@@ -7,7 +7,7 @@
 
 #include "Component/Project/Track/EmptyTrack.h"
 #include "Component/Project/Track/TrackFactory.h"
-#include "Feature/Create/Assemble/Track/PatternAudioGraphicsObject.h"
+#include "Feature/Create/Assemble/Track/Scene/Pattern/PatternAudioGraphicsObject.h"
 #include "Feature/Create/Assemble/Track/TrackUtils.h"
 #include "Feature/Create/UndoStack/Arrangement/ArrangementFixture.h"
 #include "Feature/Create/UndoStack/PatternCommands.h"

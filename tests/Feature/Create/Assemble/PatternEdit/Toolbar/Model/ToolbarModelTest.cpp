@@ -15,8 +15,8 @@
 #include "Feature/Create/Assemble/PatternEdit/Toolbar/Controls/PatternToolMaxControl.h"
 #include "Feature/Create/Assemble/PatternEdit/Toolbar/Controls/PatternToolSpbControl.h"
 #include "Feature/Create/Assemble/PatternEdit/Toolbar/Model/ToolbarModelFixture.h"
-#include "Feature/Create/Assemble/Track/PatternGraphicsObjectFactory.h"
-#include "Feature/Create/Assemble/Track/TrackGraphicsScene.h"
+#include "Feature/Create/Assemble/Track/Scene/Pattern/PatternGraphicsObjectFactory.h"
+#include "Feature/Create/Assemble/Track/Scene/TrackGraphicsScene.h"
 #include "Feature/Create/Assemble/Track/TrackGraphicsView.h"
 #include "Feature/SystemMenu/SystemMenuCenter.h"
 

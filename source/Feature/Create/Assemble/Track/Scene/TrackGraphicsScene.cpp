@@ -1,4 +1,4 @@
-#include "Feature/Create/Assemble/Track/TrackGraphicsScene.h"
+#include "Feature/Create/Assemble/Track/Scene/TrackGraphicsScene.h"
 
 #include <algorithm>
 #include <climits>
@@ -7,7 +7,7 @@
 #include "Component/Project/Pattern/BasePattern.h"
 #include "Component/Project/Project.h"
 #include "Feature/Create/Assemble/Common/ScaleCalculator/RIRTrackScaleYAxisCalculator.h"
-#include "Feature/Create/Assemble/Track/PatternBaseGraphicsObject.h"
+#include "Feature/Create/Assemble/Track/Scene/Pattern/PatternBaseGraphicsObject.h"
 #include "Feature/Create/Assemble/Track/TrackViewState.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "Feature/Create/Assemble/Track/PatternSingGraphicsObject.h"
+#include "Feature/Create/Assemble/Track/Scene/Pattern/PatternSingGraphicsObject.h"
 
 QColor PatternSingGraphicsObject::fillColor() const
 {

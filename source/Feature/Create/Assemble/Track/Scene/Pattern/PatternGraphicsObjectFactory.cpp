@@ -1,10 +1,10 @@
-#include "Feature/Create/Assemble/Track/PatternGraphicsObjectFactory.h"
+#include "Feature/Create/Assemble/Track/Scene/Pattern/PatternGraphicsObjectFactory.h"
 
 #include "Base/Core/Assert/QOVAssert.h"
 #include "Component/Project/Pattern/AudioPattern.h"
 #include "Component/Project/Pattern/SingPattern.h"
-#include "Feature/Create/Assemble/Track/PatternAudioGraphicsObject.h"
-#include "Feature/Create/Assemble/Track/PatternSingGraphicsObject.h"
+#include "Feature/Create/Assemble/Track/Scene/Pattern/PatternAudioGraphicsObject.h"
+#include "Feature/Create/Assemble/Track/Scene/Pattern/PatternSingGraphicsObject.h"
 
 namespace PatternGraphicsObjectFactory {
 

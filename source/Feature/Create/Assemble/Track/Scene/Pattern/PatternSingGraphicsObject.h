@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Feature/Create/Assemble/Track/PatternBaseGraphicsObject.h"
+#include "Feature/Create/Assemble/Track/Scene/Pattern/PatternBaseGraphicsObject.h"
 
 // The arrangement's item of a sing pattern. GUI thread only.
 class PatternSingGraphicsObject : public PatternBaseGraphicsObject

@@ -1,4 +1,4 @@
-#include "Feature/Create/Assemble/Track/PatternAudioGraphicsObject.h"
+#include "Feature/Create/Assemble/Track/Scene/Pattern/PatternAudioGraphicsObject.h"
 
 #include <QPainter>
 

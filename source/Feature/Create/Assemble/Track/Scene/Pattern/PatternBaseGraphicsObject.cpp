@@ -1,4 +1,4 @@
-#include "Feature/Create/Assemble/Track/PatternBaseGraphicsObject.h"
+#include "Feature/Create/Assemble/Track/Scene/Pattern/PatternBaseGraphicsObject.h"
 
 #include <QPainter>
 

@@ -2,7 +2,7 @@
 
 #include <QPixmap>
 
-#include "Feature/Create/Assemble/Track/PatternBaseGraphicsObject.h"
+#include "Feature/Create/Assemble/Track/Scene/Pattern/PatternBaseGraphicsObject.h"
 
 // The arrangement's item of an audio pattern. Its picture is cached between paints; whoever
 // changes what the picture shows without changing its size drops the cache. GUI thread only.
