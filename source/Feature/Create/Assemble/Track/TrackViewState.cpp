@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Base/Core/ActionFocus/ActionFocus.h"
 #include "Base/Core/Assert/QOVAssert.h"
 #include "Component/AudioModel/RIRAudioGraphModel.h"
 #include "Component/Project/Pattern/AudioPattern.h"
@@ -45,6 +46,8 @@ TrackViewState::TrackViewState(QObject *parent)
     connect(this, &TrackViewState::trackRemoved, this,
         [this](std::shared_ptr<BaseTrack> track) { m_trackMaxMinPitch.remove(track.get()); });
     connectTempoUserEdit();
+    if (ActionFocus *focus = ActionFocus::instance())
+        connect(focus, &ActionFocus::focusChanged, this, &TrackViewState::actionFocusChanged);
 }
 
 TrackViewState::~TrackViewState()
@@ -126,6 +129,14 @@ QSet<TrackPatternPair> TrackViewState::partiallySelectedPatterns(bool allowLine)
             pairs.insert(TrackPatternPair(item->track(), item->pattern()));
     }
     return pairs;
+}
+
+bool TrackViewState::isTrackCompatibleWithPatternUI(
+    const std::shared_ptr<PatternTrack> &track, const PatternBaseGraphicsObject *item) const
+{
+    if (!track || !item)
+        return false;
+    return track->patternCount() == 0 || track->isCompatibleWith(item->pattern());
 }
 
 bool TrackViewState::havePatternSelection() const

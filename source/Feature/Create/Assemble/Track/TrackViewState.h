@@ -15,6 +15,7 @@ class AudioPattern;
 class AudioTrack;
 class BasePattern;
 class BaseTrack;
+class PatternBaseGraphicsObject;
 class PatternTrack;
 class SingTrack;
 class TrackGraphicsScene;
@@ -78,6 +79,10 @@ public:
     // The horizontal selection clipped to the pattern, in ticks from the pattern's start.
     std::pair<double, double> getHorSelectionRangeForPattern(
         std::shared_ptr<BasePattern> pattern) const;
+    // Whether the item's pattern may be placed on the track: a track of its kind, or an
+    // empty track of another kind, which is converted.
+    bool isTrackCompatibleWithPatternUI(
+        const std::shared_ptr<PatternTrack> &track, const PatternBaseGraphicsObject *item) const;
 
     // ---- current pattern -----------------------------------------------------------------
 
@@ -140,6 +145,8 @@ signals:
     void trackDefaultLanguageChanged(std::shared_ptr<SingTrack> track);
     void trackSingerChanged(std::shared_ptr<SingTrack> track, bool noNeedToMarkDirty);
     void headAreaUpdateAsked();
+    // The action focus moved to or from another area; the pattern items repaint.
+    void actionFocusChanged();
     void patternNameChanged(
         std::shared_ptr<PatternTrack> track, std::shared_ptr<BasePattern> pattern);
     void patternGeometryAboutToModified(

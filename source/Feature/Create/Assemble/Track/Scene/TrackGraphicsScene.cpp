@@ -10,15 +10,6 @@
 #include "Feature/Create/Assemble/Track/Scene/Pattern/PatternBaseGraphicsObject.h"
 #include "Feature/Create/Assemble/Track/TrackViewState.h"
 
-namespace {
-
-bool rowInRange(int row, const std::pair<int, int> &range)
-{
-    return row >= 0 && row >= range.first && row <= range.second;
-}
-
-} // namespace
-
 TrackGraphicsScene::TrackGraphicsScene(RIRTimelineScaleXAxisCalculator *scaleCalcX,
     RIRTrackScaleYAxisCalculator *scaleCalcY, TrackViewState *state, QObject *parent)
     : TimelineGraphicsScene(scaleCalcX, state, parent)
@@ -115,22 +106,11 @@ QList<PatternBaseGraphicsObject *> TrackGraphicsScene::partiallySelectedPatternI
     if (!m_trackState || !m_trackState->isHorizontalSelectionRangeValid()
         || !m_trackState->isVerticalSelectionValid())
         return result;
-    const auto [begin, end] = m_trackState->horizontalSelectionRange();
-    const auto rows = m_trackState->verticalSelection();
-    const bool line = m_trackState->isLineSelection();
-    if (line && !allowLine)
-        return result;
     // Items in scene order, so that equal callers see equal lists.
     const QList<QGraphicsItem *> all = items(Qt::AscendingOrder);
     for (QGraphicsItem *graphicsItem : all) {
         auto *item = dynamic_cast<PatternBaseGraphicsObject *>(graphicsItem);
-        if (!item || !rowInRange(item->trackIndex(), rows))
-            continue;
-        const int itemBegin = item->viewPos(false);
-        const int itemEnd = item->viewEnd(false);
-        const bool overlaps
-            = line ? (itemBegin <= begin && begin < itemEnd) : (itemBegin < end && itemEnd > begin);
-        if (overlaps)
+        if (item && item->isPartiallySelected(allowLine))
             result.append(item);
     }
     return result;
@@ -140,14 +120,8 @@ void TrackGraphicsScene::syncPatternSelectedStateWithSelectionRange()
 {
     const bool valid = m_trackState && m_trackState->isHorizontalSelectionRangeValid()
         && m_trackState->isVerticalSelectionValid() && !m_trackState->isLineSelection();
-    const auto range
-        = m_trackState ? m_trackState->horizontalSelectionRange() : std::make_pair(0.0, 0.0);
-    const auto rows = m_trackState ? m_trackState->verticalSelection() : std::make_pair(-1, -1);
-    for (PatternBaseGraphicsObject *item : patternItems()) {
-        const bool inside = valid && rowInRange(item->trackIndex(), rows)
-            && item->viewPos(false) >= range.first && item->viewEnd(false) <= range.second;
-        item->setSelected(inside);
-    }
+    for (PatternBaseGraphicsObject *item : patternItems())
+        item->setSelected(valid && item->isFullySelected());
 }
 
 void TrackGraphicsScene::buildSelectionRangeFromPatternSelectedState()
@@ -190,4 +164,11 @@ void TrackGraphicsScene::setPreviewVerticalSelection(const std::pair<int, int> &
 void TrackGraphicsScene::discardPreviewVerticalSelection()
 {
     setPreviewVerticalSelection({-1, -1});
+}
+
+std::pair<int, int> TrackGraphicsScene::viewVerticalSelection() const
+{
+    if (hasPreviewVerticalSelection())
+        return m_previewVerticalSelection;
+    return m_trackState ? m_trackState->verticalSelection() : std::make_pair(-1, -1);
 }

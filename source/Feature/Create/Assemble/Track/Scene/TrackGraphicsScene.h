@@ -46,8 +46,7 @@ public:
 
     // ---- selection ---------------------------------------------------------------------
 
-    // Items that overlap the selection. A selection narrower than one tick overlaps the
-    // items whose clip contains its tick, and only when allowLine is set.
+    // Items that overlap the selection (PatternBaseGraphicsObject::isPartiallySelected).
     QList<PatternBaseGraphicsObject *> partiallySelectedPatternItems(bool allowLine) const;
     // Selects exactly the items that lie wholly inside the selection.
     void syncPatternSelectedStateWithSelectionRange();
@@ -60,6 +59,13 @@ public:
     bool hasPreviewVerticalSelection() const;
     void setPreviewVerticalSelection(const std::pair<int, int> &range);
     void discardPreviewVerticalSelection();
+    // The preview track range while one is set, else the state's.
+    std::pair<int, int> viewVerticalSelection() const;
+
+    // The pattern drag in progress: 0 none, 2 left clip, 3 right clip, 4 move.
+    int currPatternDragAction() const { return m_currPatternDragAction; }
+    void setCurrPatternDragAction(int action) { m_currPatternDragAction = action; }
+    void resetCurrPatternDragAction() { m_currPatternDragAction = 0; }
 
 signals:
     void previewVerticalSelectionChanged();
@@ -69,4 +75,5 @@ private:
     RIRTrackScaleYAxisCalculator *m_scaleCalcY;
     QHash<const BasePattern *, QPointer<PatternBaseGraphicsObject>> m_patternItems;
     std::pair<int, int> m_previewVerticalSelection {-1, -1};
+    int m_currPatternDragAction = 0;
 };

@@ -2,33 +2,25 @@
 
 #include <QPainter>
 
-void PatternAudioGraphicsObject::paint(
-    QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
+void PatternAudioGraphicsObject::paintClientPatternArea(const QRectF &rect, QPainter *painter,
+    const QStyleOptionGraphicsItem *option, QWidget *widget, QPointF offset)
 {
     Q_UNUSED(option)
     Q_UNUSED(widget)
-    const QRectF rect = boundingRect();
+    Q_UNUSED(offset)
     const QSize size = rect.size().toSize();
     if (size.isEmpty())
         return;
     if (m_cache.isNull() || m_cache.size() != size) {
+        // The waveform is not drawn on the arrangement yet: the picture stays clear.
         m_cache = QPixmap(size);
-        m_cache.fill(fillColor());
+        m_cache.fill(Qt::transparent);
     }
     painter->drawPixmap(rect.topLeft(), m_cache);
-    if (isSelected()) {
-        painter->setPen(QPen(Qt::white, 1.0));
-        painter->drawRect(rect.adjusted(0.5, 0.5, -0.5, -0.5));
-    }
 }
 
 void PatternAudioGraphicsObject::clearCache()
 {
     m_cache = QPixmap();
     update();
-}
-
-QColor PatternAudioGraphicsObject::fillColor() const
-{
-    return QColor(0x3F, 0xB3, 0x8A);
 }

@@ -4,8 +4,9 @@
 
 #include "Feature/Create/Assemble/Track/Scene/Pattern/PatternBaseGraphicsObject.h"
 
-// The arrangement's item of an audio pattern. Its picture is cached between paints; whoever
-// changes what the picture shows without changing its size drops the cache. GUI thread only.
+// The arrangement's item of an audio pattern. The picture of its content is cached between
+// paints; whoever changes what the picture shows without changing its size drops the
+// cache. GUI thread only.
 class PatternAudioGraphicsObject : public PatternBaseGraphicsObject
 {
     Q_OBJECT
@@ -13,15 +14,16 @@ class PatternAudioGraphicsObject : public PatternBaseGraphicsObject
 public:
     using PatternBaseGraphicsObject::PatternBaseGraphicsObject;
 
-    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option,
-        QWidget *widget = nullptr) override;
+    // Moving or clipping audio needs no new synthesis.
+    bool willPreviewDirty() const override { return false; }
 
     bool hasCachedPicture() const { return !m_cache.isNull(); }
     // Drops the cached picture and repaints.
     void clearCache();
 
 protected:
-    QColor fillColor() const override;
+    void paintClientPatternArea(const QRectF &rect, QPainter *painter,
+        const QStyleOptionGraphicsItem *option, QWidget *widget, QPointF offset) override;
 
 private:
     QPixmap m_cache;

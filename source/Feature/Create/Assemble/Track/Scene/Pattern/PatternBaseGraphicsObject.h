@@ -1,19 +1,36 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
+#include <QFontMetrics>
+#include <QIcon>
+#include <QList>
+#include <QPainterPath>
+#include <QPointF>
+#include <QPointer>
 
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "Feature/Create/Assemble/Common/RIRScaleGraphicsObject.h"
+#include "Feature/Create/Assemble/Common/ScaleCalculator/CellMode.h"
+#include "Feature/Create/UndoStack/PatternSelectionCommands.h"
 
 class BasePattern;
+class FloatLineEdit;
 class PatternTrack;
+class QUndoCommand;
 class RIRTrackScaleYAxisCalculator;
+class TempoManager;
+class TrackGraphicsScene;
 class TrackViewState;
 
-// The arrangement's item of one pattern on one pattern track: a box over the pattern's
-// visible clip on the track's row. It shares the pattern and the track with the model; the
-// row follows the track's current index in the live project. GUI thread only.
+// The arrangement's item of one pattern on one pattern track. An edit in progress changes
+// only the item's preview values; the view values answer the preview or the committed
+// pattern, so that logic sees every preview while painting keeps an item that another
+// item's edit cuts at its committed place. Item x = 0 is the visible start of the pattern,
+// y = 0 the top of its track row. GUI thread only.
 class PatternBaseGraphicsObject : public RIRScaleGraphicsObject
 {
     Q_OBJECT
@@ -25,21 +42,16 @@ public:
         QGraphicsItem *parent = nullptr);
     ~PatternBaseGraphicsObject() override;
 
+    // ---- state ---------------------------------------------------------------------------
+
     TrackViewState *state() const { return m_state; }
+    // Null when the item is in no arrangement scene.
+    TrackGraphicsScene *scene() const;
+    RIRTrackScaleYAxisCalculator *scaleCalcY() const;
     std::shared_ptr<PatternTrack> track() const { return m_track; }
     std::shared_ptr<BasePattern> pattern() const { return m_pattern; }
 
-    // The row: the track's index in the live project, -1 when the project does not hold it.
-    int trackIndex() const;
-    // The scene tick at which the visible clip starts. No preview exists yet, so both
-    // forms give the committed position.
-    virtual int viewPos(bool considerPreview) const;
-    // Scene ticks of the visible clip's end.
-    int viewEnd(bool considerPreview) const;
-
-    QRectF boundingRect() const override;
-    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option,
-        QWidget *widget = nullptr) override;
+    // ---- scale (item coordinates, ticks and seconds from the visible start) -------------
 
     void updatePosition() override;
     double getPaintXForTick(double tick) const override;
@@ -47,15 +59,216 @@ public:
     double getPaintXForTime(double seconds) const override;
     double getTimeForPaintX(double x) const override;
 
+    QRectF boundingRect() const override;
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option,
+        QWidget *widget = nullptr) override;
+
+    // ---- previews (the commit itself is the scene's) -------------------------------------
+
+    virtual bool willPreviewDirty() const = 0;
+    virtual bool canCommitPreview() const;
+    virtual void discardPreview();
+    virtual void setPreviewPos(int pos) { m_previewPos = pos; }
+    virtual void setPreviewTrackIndex(int index) { m_previewTrackIndex = index; }
+
+    // ---- view values ---------------------------------------------------------------------
+
+    virtual int viewDur(bool forPaint) const;
+    virtual int viewPos(bool forPaint) const;
+    virtual int viewBegin(bool forPaint) const;
+    virtual int viewClipPos(bool forPaint) const;
+    virtual int viewTrackIndex(bool forPaint) const;
+
+    virtual bool isPatternEnabled() const;
+    virtual bool canDelete() const { return true; }
+    virtual bool shouldBeActionTransparent() const { return m_isDragActionPreviewSrc; }
+    virtual int actionTransparentId() const { return -1; }
+    // A new item of the same pattern and track, without parent; the caller owns it.
+    virtual PatternBaseGraphicsObject *clone() const;
+
 protected:
-    virtual QColor fillColor() const = 0;
+    bool sceneEvent(QEvent *event) override;
+    // Paints the pattern's content into rect, the body in body coordinates; offset is where
+    // the body starts in the item.
+    virtual void paintClientPatternArea(const QRectF &rect, QPainter *painter,
+        const QStyleOptionGraphicsItem *option, QWidget *widget, QPointF offset)
+        = 0;
+
+public:
+    // Content ticks a pattern may hold; 0 for no limit.
+    virtual int maxDuration() const { return 0; }
+
+protected:
+    QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
+
+public:
+    // The track's colours; #9087F6 and black without a track.
+    virtual QColor baseColor() const;
+    virtual QColor subColor() const;
+
+protected:
+    virtual bool shouldDrawSelectionBackground() const;
+    virtual std::optional<QColor> contentBackgroundColor() const { return std::nullopt; }
+
+public:
+    virtual double painterBaseOpacity() const { return m_painterBaseOpacity; }
+    // The name as shown, at most maxWidth pixels wide.
+    virtual QString getViewName(int maxWidth) const;
+
+protected:
+    virtual bool shouldDrawNotAllowedOverlay() const { return true; }
+
+public:
+    // The tempo map the item's seconds go through: the live project.
+    virtual TempoManager *tempoManager() const;
+    virtual bool canExtendTowardBegin() const { return false; }
+    // Adds the commands that let the pattern start before its origin; none here.
+    virtual void extendTowardBegin(QUndoCommand *parent, std::shared_ptr<PatternTrack> track);
+
+    // ---- preview values ------------------------------------------------------------------
+
+    bool isPreview() const { return m_isPreview; }
+    void setPreview(bool preview) { m_isPreview = preview; }
+    // Loads the preview values from the pattern once, then shows them.
+    void beginPreview();
+    void initPreview();
+    int previewClipPos() const { return m_previewClipPos; }
+    void setPreviewClipPos(int clipPos);
+    int previewClipDur() const { return m_previewClipDur; }
+    void setPreviewClipDur(int clipDur);
+    bool previewDeleted() const { return m_previewDeleted; }
+    void setPreviewDeleted(bool deleted) { m_previewDeleted = deleted; }
+    int previewPos() const { return m_previewPos; }
+    int previewTrackIndex() const { return m_previewTrackIndex; }
+    // Global tick spans cut out of the pattern's middle.
+    QList<std::pair<int, int>> previewInnerClips() const { return m_previewInnerClips; }
+    void setPreviewInnerClips(const QList<std::pair<int, int>> &clips)
+    {
+        m_previewInnerClips = clips;
+    }
+    // Orders previews that compete for the same ticks: deletions and inner cuts first.
+    int previewPriority() const;
+
+    bool isDragActionPreviewSrc() const { return m_isDragActionPreviewSrc; }
+    // A ghost left at a moved pattern's old place takes no mouse buttons.
+    void setIsDragActionPreviewSrc(bool isSrc);
+    bool isClipActionTgt() const { return m_isClipActionTgt; }
+    void setIsClipActionTgt(bool isTgt) { m_isClipActionTgt = isTgt; }
+    bool isImportDropTgt() const { return m_isImportDropTgt; }
+    void setIsImportDropTgt(bool isTgt) { m_isImportDropTgt = isTgt; }
+    int dragAction() const { return m_dragAction; }
+
+    // Does not repaint.
+    void setPainterBaseOpacityBase(double opacity);
+    void setPainterOpacity(QPainter *painter, double factor) const;
+
+    // ---- view values ---------------------------------------------------------------------
+
+    int viewEnd(bool forPaint) const { return viewPos(forPaint) + viewDur(forPaint); }
+    // Whether the view values of this use answer the preview.
+    bool forPaintPreviewEntity(bool forPaint) const;
+
+    // ---- committed values ----------------------------------------------------------------
+
+    int patternActualPos() const;
+    int patternActualEnd() const;
+    // The track's index in the live project; -1 when it holds no such track.
+    int patternActualTrackIndex() const;
+    int trackIndex() const { return patternActualTrackIndex(); }
+    // -1 without a track or when the track does not hold the pattern.
+    int patternIndex() const;
+
+    // ---- time mapping --------------------------------------------------------------------
+
+    // Scene x of the item's visible start reached through the item's own tempo map.
+    double timeZeroXOffset() const;
+    double localTickToGlobal(double tick, bool forPaint) const;
+    double globalTickToLocal(double tick, bool forPaint) const;
+    double localTimeToGlobal(double seconds, bool forPaint) const;
+    double globalTimeToLocal(double seconds, bool forPaint) const;
+    // Local ticks, snapped on the global grid.
+    int getCelledTickForPaintX(double x, CellMode mode) const;
+    int getCelledTickForTick(int tick, CellMode mode) const;
+    int getCellConsideredTickForPaintX(double x, CellMode mode) const;
+    int getCellConsideredTickForTick(int tick, CellMode mode) const;
+
+    // ---- geometry ------------------------------------------------------------------------
+
+    QRectF baseRect() const;
+    QPainterPath basePath() const;
+    QRectF headerRect() const;
+    QPainterPath headerPath() const;
+    QRectF clientAreaRect() const;
+    QRectF bodyRect() const { return clientAreaRect(); }
+    QPainterPath bodyPath() const;
+    QRectF nameRect() const;
+    // The part of the name row that is on screen.
+    QRectF viewNameRect() const;
+    QRectF selectionRect() const;
+    QPainterPath selectionBodyPath() const;
+    QPainterPath selectedHeaderPath() const;
+
+    // ---- selection -----------------------------------------------------------------------
+
+    bool isFullySelected() const;
+    // allowLine lets a caret line count: at the item's start or inside it, not at its end.
+    bool isPartiallySelected(bool allowLine) const;
+    bool isStrictPartiallySelected(bool allowLine) const;
+    // The painted selection: the preview selection while a move or a clip drag runs.
+    bool viewFullySelected() const;
+    bool viewPartiallySelected() const;
+    bool viewStrictPartiallySelected() const;
+    bool shouldPaintConsiderPreviewSelection() const;
+
+    // ---- naming --------------------------------------------------------------------------
+
+    QString elideViewName(int maxWidth, const QString &text) const;
+    // Opens the in-place editor over the name; a changed name becomes one undo step.
+    void askUserRename();
+    // Null while no rename is open.
+    FloatLineEdit *renameEditor() const;
+
+    static const QFont &nameFont();
+    static const QFontMetrics &nameFontMetrics();
+    static const QIcon &forbiddenIcon();
+
+protected:
+    // Header height: the name row and its margins.
+    static double headerHeight();
+    double paintWidth() const;
+    // The visible scene rectangle in item coordinates; none without a view.
+    std::optional<QRectF> visibleItemRect() const;
+    std::pair<double, double> stateSelection() const;
+    std::pair<double, double> shownSelection() const;
+    std::pair<int, int> shownVerticalSelection() const;
+    void placeRenameEditor();
+
+    // Mouse action: 0 none, 1 pressed, 2 left clip, 3 right clip, 4 move.
+    int m_dragAction = 0;
+    QPointF m_pressScenePos;
+    double m_pressTick = -1.0;
+    std::optional<std::shared_ptr<BasePattern>> m_moveAnchorPattern;
+    bool m_isDragActionPreviewSrc = false;
+    bool m_isClipActionTgt = false;
+    bool m_isImportDropTgt = false;
+    bool m_macroOpen = false;
+    PatternSelectionSnapshot m_pressSelectionSnapshot;
 
 private:
-    int rowHeight() const;
-    // Global tick to scene tick of the item's scene (the same without a timeline scene).
-    double toSceneTick(double globalTick) const;
-
-    TrackViewState *m_state;
-    std::shared_ptr<PatternTrack> m_track;
     std::shared_ptr<BasePattern> m_pattern;
+    std::shared_ptr<PatternTrack> m_track;
+    bool m_isPreview = false;
+    int m_previewClipPos = -1;
+    int m_previewClipDur = -1;
+    bool m_previewDeleted = false;
+    int m_previewPos = -1;
+    int m_previewTrackIndex = -1;
+    QList<std::pair<int, int>> m_previewInnerClips;
+    double m_painterBaseOpacity = 1.0;
+    TrackViewState *m_state;
+    QPointer<FloatLineEdit> m_renameEditor;
+
+protected:
+    QList<PatternBaseGraphicsObject *> m_actionItems;
+    QList<PatternBaseGraphicsObject *> m_dragPreviewCopies;
 };

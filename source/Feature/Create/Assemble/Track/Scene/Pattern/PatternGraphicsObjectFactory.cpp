@@ -3,6 +3,8 @@
 #include "Base/Core/Assert/QOVAssert.h"
 #include "Component/Project/Pattern/AudioPattern.h"
 #include "Component/Project/Pattern/SingPattern.h"
+#include "Component/Project/Track/AudioTrack.h"
+#include "Component/Project/Track/SingTrack.h"
 #include "Feature/Create/Assemble/Track/Scene/Pattern/PatternAudioGraphicsObject.h"
 #include "Feature/Create/Assemble/Track/Scene/Pattern/PatternSingGraphicsObject.h"
 
@@ -13,12 +15,14 @@ PatternBaseGraphicsObject *create(RIRTimelineScaleXAxisCalculator *scaleCalcX,
     const std::shared_ptr<PatternTrack> &track, const std::shared_ptr<BasePattern> &pattern,
     QGraphicsItem *parent)
 {
+    // An item's track is one of its pattern's kind, or none.
     PatternBaseGraphicsObject *item = nullptr;
     if (std::dynamic_pointer_cast<SingPattern>(pattern))
-        item = new PatternSingGraphicsObject(scaleCalcX, scaleCalcY, state, track, pattern, parent);
+        item = new PatternSingGraphicsObject(scaleCalcX, scaleCalcY, state,
+            std::dynamic_pointer_cast<SingTrack>(track), pattern, parent);
     else if (std::dynamic_pointer_cast<AudioPattern>(pattern))
-        item
-            = new PatternAudioGraphicsObject(scaleCalcX, scaleCalcY, state, track, pattern, parent);
+        item = new PatternAudioGraphicsObject(scaleCalcX, scaleCalcY, state,
+            std::dynamic_pointer_cast<AudioTrack>(track), pattern, parent);
     A_ASSERT(item);
     if (item)
         item->updatePosition();

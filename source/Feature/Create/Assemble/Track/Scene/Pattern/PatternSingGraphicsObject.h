@@ -10,6 +10,11 @@ class PatternSingGraphicsObject : public PatternBaseGraphicsObject
 public:
     using PatternBaseGraphicsObject::PatternBaseGraphicsObject;
 
+    // Whether committing the preview needs the pattern synthesised again: it moves to
+    // another track or shows ticks past the end of its content.
+    bool willPreviewDirty() const override;
+
 protected:
-    QColor fillColor() const override;
+    void paintClientPatternArea(const QRectF &rect, QPainter *painter,
+        const QStyleOptionGraphicsItem *option, QWidget *widget, QPointF offset) override;
 };
