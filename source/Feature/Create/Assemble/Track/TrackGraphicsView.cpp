@@ -1,5 +1,7 @@
 #include "Feature/Create/Assemble/Track/TrackGraphicsView.h"
 
+#include <QScrollBar>
+
 #include "Component/Project/Project.h"
 #include "Feature/Create/Assemble/Common/ScaleCalculator/RIRTrackScaleYAxisCalculator.h"
 #include "Feature/Create/Assemble/Track/Scene/TrackGraphicsScene.h"
@@ -16,6 +18,10 @@ TrackGraphicsView::TrackGraphicsView(TrackViewState *state, QWidget *parent)
     m_trackScene = new TrackGraphicsScene(scaleCalcX(), m_scaleCalcY, state, this);
     setScene(m_trackScene);
     m_trackScene->syncSceneRect();
+    // A scene that has its rectangle already is shown centred; the arrangement opens at its
+    // start.
+    horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
+    verticalScrollBar()->setValue(verticalScrollBar()->minimum());
 }
 
 TrackGraphicsView::~TrackGraphicsView() = default;

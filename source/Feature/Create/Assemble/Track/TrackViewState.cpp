@@ -4,6 +4,7 @@
 
 #include "Base/Core/ActionFocus/ActionFocus.h"
 #include "Base/Core/Assert/QOVAssert.h"
+#include "Component/AudioModel/RIRAudioEngine.h"
 #include "Component/AudioModel/RIRAudioGraphModel.h"
 #include "Component/Project/Pattern/AudioPattern.h"
 #include "Component/Project/Pattern/BasePattern.h"
@@ -48,6 +49,9 @@ TrackViewState::TrackViewState(QObject *parent)
     connectTempoUserEdit();
     if (ActionFocus *focus = ActionFocus::instance())
         connect(focus, &ActionFocus::focusChanged, this, &TrackViewState::actionFocusChanged);
+    if (RIRAudioEngine *engine = RIRAudioEngine::instance())
+        connect(
+            engine, &RIRAudioEngine::isRecordingChanged, this, &TrackViewState::isRecordingChanged);
 }
 
 TrackViewState::~TrackViewState()
@@ -105,6 +109,12 @@ bool TrackViewState::isVerticalSelectionValid() const
 {
     return m_verticalSelection.first >= 0
         && m_verticalSelection.second >= m_verticalSelection.first;
+}
+
+void TrackViewState::clearSelection()
+{
+    setVerticalSelection({-1, -1});
+    clearHorizontalSelectionRange();
 }
 
 bool TrackViewState::havePartiallyPatternSelection(bool allowLine) const
@@ -257,6 +267,18 @@ std::shared_ptr<AudioTrack> TrackViewState::recordTargetTrack() const
         [](std::shared_ptr<AudioTrack> track) { return track->record(); });
 }
 
+int TrackViewState::recordTargetTrackIdx() const
+{
+    const std::shared_ptr<AudioTrack> track = recordTargetTrack();
+    return track ? Project::instance()->getTrackIndex(track) : -1;
+}
+
+bool TrackViewState::isRecording() const
+{
+    const RIRAudioEngine *engine = RIRAudioEngine::instance();
+    return engine && engine->isRecording();
+}
+
 void TrackViewState::onProjectLoaded()
 {
     if (m_projectAnnounced)
@@ -267,9 +289,17 @@ void TrackViewState::onProjectLoaded()
 
 void TrackViewState::announceProjectContent()
 {
-    Project::instance()->foreachTrack([this](std::shared_ptr<BaseTrack> track) {
+    TrackGraphicsScene *s = scene();
+    if (s) {
+        s->clearPatternItems();
+        s->syncSceneRect();
+        s->relayoutObjects();
+    }
+    // Each pattern is announced once: by the scene when it has made the item, else here.
+    Project::instance()->foreachTrack([this, s](std::shared_ptr<BaseTrack> track) {
         emit trackAdded(track, false);
-        if (const auto patternTrack = std::dynamic_pointer_cast<PatternTrack>(track)) {
+        if (const auto patternTrack = std::dynamic_pointer_cast<PatternTrack>(track);
+            patternTrack && !s) {
             patternTrack->foreachPattern(
                 [this, &patternTrack](std::shared_ptr<BasePattern> pattern) {
                     emit patternAdded(patternTrack, pattern);

@@ -40,9 +40,14 @@ public:
 
     // The first audio track of the live project that is armed for recording; null when none.
     std::shared_ptr<AudioTrack> recordTargetTrack() const;
+    // Its index in the live project; -1 when none.
+    int recordTargetTrackIdx() const;
+    // Whether the audio engine records; isRecordingChanged follows it.
+    bool isRecording() const;
 
-    // Announces the master's gain, then every track of the live project and every pattern of
-    // each, in order, as added (not a dry run).
+    // Announces every track of the live project, in order, as added (not a dry run). With an
+    // arrangement scene, the scene drops its items first and announces the tracks' patterns
+    // itself once it has made their items; without one, each pattern is announced here.
     void announceProjectContent();
 
     // ---- track selection ----------------------------------------------------------------
@@ -66,6 +71,8 @@ public:
     // Emits verticalSelectionChanged when the range changed.
     void setVerticalSelection(const std::pair<int, int> &range);
     bool isVerticalSelectionValid() const;
+    // No track range and an empty time range.
+    void clearSelection();
     // Whether any pattern item overlaps the selection (see
     // TrackGraphicsScene::partiallySelectedPatternItems); false without a scene.
     bool havePartiallyPatternSelection(bool allowLine) const;
@@ -158,6 +165,7 @@ signals:
     void patternEditExpandAsked();
     void selectedTracksChanged();
     void verticalSelectionChanged();
+    void isRecordingChanged();
     // The notes of the pattern changed in the piano roll; the arrangement redraws it.
     void pianoViewNoteChanged(
         std::shared_ptr<PatternTrack> track, std::shared_ptr<BasePattern> pattern);

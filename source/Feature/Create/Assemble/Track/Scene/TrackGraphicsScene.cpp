@@ -1,14 +1,47 @@
 #include "Feature/Create/Assemble/Track/Scene/TrackGraphicsScene.h"
 
+#include <QPainter>
+#include <QStyle>
+#include <QTimer>
+
 #include <algorithm>
 #include <climits>
 
 #include "Base/Core/Assert/QOVAssert.h"
+#include "Base/Core/Log/QOVLog.h"
+#include "Component/AudioModel/RIRAudioEngine.h"
 #include "Component/Project/Pattern/BasePattern.h"
+#include "Component/Project/Pattern/SingPattern.h"
 #include "Component/Project/Project.h"
+#include "Component/Project/Track/PatternTrack.h"
+#include "Component/Project/Track/SingTrack.h"
+#include "Component/Service/Synthesis/SingingVoiceSynthesis/SVSGroup.h"
+#include "Component/Service/Synthesis/SingingVoiceSynthesis/SVSManager.h"
 #include "Feature/Create/Assemble/Common/ScaleCalculator/RIRTrackScaleYAxisCalculator.h"
+#include "Feature/Create/Assemble/Common/Timeline/TimelineUtils.h"
+#include "Feature/Create/Assemble/Common/Timeline/TimelineView.h"
 #include "Feature/Create/Assemble/Track/Scene/Pattern/PatternBaseGraphicsObject.h"
+#include "Feature/Create/Assemble/Track/Scene/Pattern/PatternGraphicsObjectFactory.h"
+#include "Feature/Create/Assemble/Track/TrackGraphicsView.h"
 #include "Feature/Create/Assemble/Track/TrackViewState.h"
+
+namespace {
+
+// The project may not run past this many seconds.
+constexpr double kMaxProjectSeconds = 900.0;
+
+bool isIndexedTransparent(const PatternBaseGraphicsObject *item)
+{
+    return item->shouldBeActionTransparent() && item->actionTransparentId() >= 0;
+}
+
+void visionUpdate(TrackViewState *state)
+{
+    if (TimelineView *view = state ? state->view() : nullptr)
+        view->visionUpdate();
+}
+
+} // namespace
 
 TrackGraphicsScene::TrackGraphicsScene(RIRTimelineScaleXAxisCalculator *scaleCalcX,
     RIRTrackScaleYAxisCalculator *scaleCalcY, TrackViewState *state, QObject *parent)
@@ -16,101 +49,353 @@ TrackGraphicsScene::TrackGraphicsScene(RIRTimelineScaleXAxisCalculator *scaleCal
     , m_trackState(state)
     , m_scaleCalcY(scaleCalcY)
 {
+    setLeftPadding(12);
+    syncSceneRect();
     if (m_scaleCalcY) {
         connect(m_scaleCalcY, &RIRScaleAxisCalculator::scaleChanged, this, [this] {
             syncSceneRect();
             relayoutObjects();
         });
     }
+    if (!m_trackState)
+        return;
+    connectTrackModel();
+
+    connect(m_trackState, &TimelineState::projectDurationExpanded, this, [this] {
+        syncSceneRect();
+        invalidate(QRectF(), AllLayers);
+        update();
+        if (TimelineView *view = m_trackState->view())
+            view->fakeResize();
+    });
+    connect(m_trackState, &TrackViewState::verticalSelectionChanged, this,
+        [this] { visionUpdate(m_trackState); });
+    connect(m_trackState, &TrackViewState::isRecordingChanged, this, [this] {
+        invalidate(QRectF(), AllLayers);
+        visionUpdate(m_trackState);
+    });
+
+    connectSynthesisUpkeep();
+
+    // The playback shortcut would start the transport under a pattern being dragged.
+    if (RIRAudioEngine *engine = RIRAudioEngine::instance()) {
+        engine->registerCanProcessPlaybackShortcutPred(this, [this] {
+            if (!m_currPatternDragActionSource)
+                return true;
+            QOV_LOG_DEBUG << "Forbid canProcessShortcut, currPatternDragActionSource="
+                          << m_currPatternDragActionSource.data();
+            return false;
+        });
+    }
 }
+
+TrackGraphicsScene::~TrackGraphicsScene()
+{
+    // The base deletes the items after this body, when the lists are gone already.
+    for (PatternBaseGraphicsObject *item : std::as_const(m_patternItems))
+        disconnect(item, &QObject::destroyed, this, nullptr);
+    m_patternItems.clear();
+    m_itemsByPattern.clear();
+    m_transparentItemsById.clear();
+}
+
+// ---- model signals ---------------------------------------------------------------------
+
+void TrackGraphicsScene::connectTrackModel()
+{
+    connect(m_trackState, &TrackViewState::trackAdded, this,
+        [this](std::shared_ptr<BaseTrack> track, bool move) { onTrackAdded(track, move); });
+    connect(m_trackState, &TrackViewState::trackRemoved, this,
+        [this](std::shared_ptr<BaseTrack> track, int, bool move) { onTrackRemoved(track, move); });
+}
+
+void TrackGraphicsScene::onTrackAdded(const std::shared_ptr<BaseTrack> &track, bool move)
+{
+    if (!move) {
+        syncSceneRect();
+        if (const auto patternTrack = std::dynamic_pointer_cast<PatternTrack>(track)) {
+            patternTrack->foreachPattern([this, &patternTrack](
+                                             std::shared_ptr<BasePattern> pattern) {
+                if (m_itemsByPattern.contains(pattern))
+                    return;
+                if (PatternBaseGraphicsObject *item = PatternGraphicsObjectFactory::create(
+                        scaleCalcX(), m_scaleCalcY, m_trackState, patternTrack, pattern, nullptr))
+                    addPatternItem(item);
+                // After every handler of the track: the other listeners then find the track
+                // in place before its patterns arrive.
+                QPointer<TrackViewState> state(m_trackState);
+                QTimer::singleShot(0, this, [state, patternTrack, pattern] {
+                    if (state)
+                        emit state->patternAdded(patternTrack, pattern);
+                });
+            });
+        }
+    }
+    relayoutObjects();
+}
+
+void TrackGraphicsScene::onTrackRemoved(const std::shared_ptr<BaseTrack> &track, bool move)
+{
+    if (!move) {
+        syncSceneRect();
+        if (const auto patternTrack = std::dynamic_pointer_cast<PatternTrack>(track)) {
+            patternTrack->foreachPattern([this](std::shared_ptr<BasePattern> pattern) {
+                if (PatternBaseGraphicsObject *item = m_itemsByPattern.value(pattern)) {
+                    removePatternItem(item);
+                    delete item;
+                }
+            });
+        }
+    }
+    relayoutObjects();
+}
+
+void TrackGraphicsScene::connectSynthesisUpkeep()
+{
+    // A project load announces each sing pattern twice (with its track, then by itself): a
+    // pattern keeps the group it has, so a running synthesis of it is not thrown away.
+    const auto addGroupIfNone
+        = [](const std::shared_ptr<SingTrack> &track, const std::shared_ptr<SingPattern> &pattern) {
+              SVSManager *manager = SVSManager::instance();
+              if (!manager || !pattern || manager->getGroup(pattern))
+                  return;
+              if (SVSGroup *group = manager->addGroup(track, pattern))
+                  group->resetNotes();
+          };
+    const auto groupOf = [](const std::shared_ptr<BasePattern> &pattern) -> SVSGroup * {
+        SVSManager *manager = SVSManager::instance();
+        const auto sing = std::dynamic_pointer_cast<SingPattern>(pattern);
+        return manager && sing ? manager->getGroup(sing) : nullptr;
+    };
+
+    connect(m_trackState, &TrackViewState::trackAdded, this,
+        [addGroupIfNone](std::shared_ptr<BaseTrack> track, bool move) {
+            const auto sing = std::dynamic_pointer_cast<SingTrack>(track);
+            if (move || !sing)
+                return;
+            sing->foreachPattern(
+                [&](std::shared_ptr<SingPattern> pattern) { addGroupIfNone(sing, pattern); });
+        });
+    connect(m_trackState, &TrackViewState::trackRemoved, this,
+        [](std::shared_ptr<BaseTrack> track, int, bool move) {
+            const auto sing = std::dynamic_pointer_cast<SingTrack>(track);
+            SVSManager *manager = SVSManager::instance();
+            if (move || !sing || !manager)
+                return;
+            sing->foreachPattern(
+                [manager](std::shared_ptr<SingPattern> pattern) { manager->removeGroup(pattern); });
+        });
+    connect(m_trackState, &TrackViewState::patternAdded, this,
+        [addGroupIfNone](
+            std::shared_ptr<PatternTrack> track, std::shared_ptr<BasePattern> pattern) {
+            const auto sing = std::dynamic_pointer_cast<SingTrack>(track);
+            if (sing)
+                addGroupIfNone(sing, std::dynamic_pointer_cast<SingPattern>(pattern));
+        });
+    connect(m_trackState, &TrackViewState::patternRemoved, this,
+        [](std::shared_ptr<PatternTrack> track, std::shared_ptr<BasePattern> pattern) {
+            const auto singPattern = std::dynamic_pointer_cast<SingPattern>(pattern);
+            SVSManager *manager = SVSManager::instance();
+            if (manager && std::dynamic_pointer_cast<SingTrack>(track) && singPattern)
+                manager->removeGroup(singPattern);
+        });
+    connect(m_trackState, &TrackViewState::patternGeometryAboutToModified, this,
+        [groupOf](std::shared_ptr<PatternTrack>, std::shared_ptr<BasePattern> pattern) {
+            if (SVSGroup *group = groupOf(pattern))
+                group->setAllDirty();
+        });
+    connect(m_trackState, &TrackViewState::patternGeometryModified, this,
+        [groupOf](std::shared_ptr<PatternTrack>, std::shared_ptr<BasePattern> pattern, bool) {
+            if (SVSGroup *group = groupOf(pattern))
+                group->resetNotes();
+        });
+    connect(m_trackState, &TrackViewState::trackSingerChanged, this,
+        [groupOf](std::shared_ptr<SingTrack> track, bool noNeedToMarkDirty) {
+            if (noNeedToMarkDirty || !track)
+                return;
+            track->foreachPattern([&groupOf](std::shared_ptr<SingPattern> pattern) {
+                if (SVSGroup *group = groupOf(pattern))
+                    group->setAllDirty();
+            });
+        });
+}
+
+// ---- hooks of the timeline scene -------------------------------------------------------
 
 double TrackGraphicsScene::sceneRectHeightProvider() const
 {
-    const int rows = std::max(1, Project::instance()->trackCount());
-    return m_scaleCalcY ? double(rows) * m_scaleCalcY->trackHeight() : 0.0;
+    if (!m_scaleCalcY)
+        return 0.0;
+    return double(m_scaleCalcY->trackHeight()) * (Project::instance()->trackCount() + 1);
 }
 
 QRectF TrackGraphicsScene::selectionRangeRectToDraw() const
 {
-    if (!m_trackState || !m_scaleCalcY || !m_trackState->hasViewHorizontalSelectionRange())
+    if (!m_scaleCalcY)
         return {};
-    const auto [begin, end] = m_trackState->viewHorizontalSelectionRange();
-    const auto rows = hasPreviewVerticalSelection() ? m_previewVerticalSelection
-                                                    : m_trackState->verticalSelection();
-    if (rows.first < 0 || rows.second < rows.first)
+    const auto [begin, end] = viewHorizontalSelectionRange();
+    const auto [first, last] = viewVerticalSelection();
+    const QPointF topLeft(getPaintXForTick(begin), m_scaleCalcY->getPaintYForTrackIndex(first));
+    const QPointF bottomRight(getPaintXForTick(end),
+        m_scaleCalcY->getPaintYForTrackIndex(last) + m_scaleCalcY->trackHeight());
+    return QRectF(topLeft, bottomRight);
+}
+
+QList<QLineF> TrackGraphicsScene::invertedPlayheadProvider(
+    double position, const QLineF &playheadLine) const
+{
+    Q_UNUSED(position)
+    const QRectF selection = selectionRangeRectToDraw();
+    if (playheadLine.x1() < selection.left() || playheadLine.x1() > selection.right())
         return {};
-    const double x1 = getPaintXForTick(begin);
-    const double y1 = m_scaleCalcY->getPaintYForTrackIndex(rows.first);
-    const double y2 = m_scaleCalcY->getPaintYForTrackIndex(rows.second + 1);
-    return QRectF(x1, y1, getPaintXForTick(end) - x1, y2 - y1);
+    return {QLineF(playheadLine.x1(), std::max(playheadLine.y1(), selection.top()),
+        playheadLine.x2(), std::min(playheadLine.y2(), selection.bottom()))};
 }
 
 QRectF TrackGraphicsScene::getCaretRect(int track, int tick) const
 {
-    if (!m_scaleCalcY || track < 0)
+    if (!m_scaleCalcY)
         return {};
-    const double x = getPaintXForTick(tick);
-    return QRectF(
-        x - 1.0, m_scaleCalcY->getPaintYForTrackIndex(track), 2.0, m_scaleCalcY->trackHeight());
+    const int width = std::max(1, style()->pixelMetric(QStyle::PM_TextCursorWidth));
+    return QRectF(getPaintXForTick(tick), m_scaleCalcY->getPaintYForTrackIndex(track), width,
+        m_scaleCalcY->trackHeight());
 }
 
 // ---- pattern items ---------------------------------------------------------------------
+
+bool TrackGraphicsScene::havePreview() const
+{
+    return std::any_of(m_patternItems.cbegin(), m_patternItems.cend(),
+        [](const PatternBaseGraphicsObject *item) { return item->isPreview(); });
+}
 
 void TrackGraphicsScene::addPatternItem(PatternBaseGraphicsObject *item)
 {
     A_ASSERT(item);
     if (!item)
         return;
+    if (m_patternItems.contains(item)) {
+        item->updatePosition();
+        return;
+    }
     addItem(item);
-    if (item->pattern())
-        m_patternItems.insert(item->pattern().get(), item);
+    m_patternItems.append(item);
+    if (!item->shouldBeActionTransparent()) {
+        if (item->pattern())
+            m_itemsByPattern.insert(item->pattern(), item);
+    } else if (isIndexedTransparent(item)) {
+        m_transparentItemsById[item->actionTransparentId()].append(item);
+    }
+    connect(
+        item, &QObject::destroyed, this, [this](QObject *object) { forgetPatternItem(object); });
     item->updatePosition();
 }
 
 void TrackGraphicsScene::removePatternItem(PatternBaseGraphicsObject *item)
 {
-    A_ASSERT(item);
-    if (!item)
+    if (!item || !m_patternItems.contains(item))
         return;
-    const auto it = m_patternItems.find(item->pattern().get());
-    if (it != m_patternItems.end() && it.value() == item)
-        m_patternItems.erase(it);
-    if (item->scene() == this)
-        removeItem(item);
+    disconnect(item, &QObject::destroyed, this, nullptr);
+    // Removing from the BSP index walks the tree for the item's old bounds, which a preview
+    // may have moved; without an index the removal is exact.
+    setItemIndexMethod(NoIndex);
+    removeItem(item);
+    setItemIndexMethod(BspTreeIndex);
+    m_patternItems.removeOne(item);
+    const auto it = m_itemsByPattern.find(item->pattern());
+    if (it != m_itemsByPattern.end() && it.value() == item)
+        m_itemsByPattern.erase(it);
+    // By address in every list: the item's id may have changed since it was added.
+    for (auto &list : m_transparentItemsById)
+        list.removeAll(item);
+}
+
+void TrackGraphicsScene::clearPatternItems()
+{
+    for (PatternBaseGraphicsObject *item : std::as_const(m_patternItems))
+        disconnect(item, &QObject::destroyed, this, nullptr);
+    m_patternItems.clear();
+    m_itemsByPattern.clear();
+    m_transparentItemsById.clear();
+    clear();
+}
+
+void TrackGraphicsScene::forgetPatternItem(const QObject *object)
+{
+    const auto matches = [object](const PatternBaseGraphicsObject *item) {
+        return static_cast<const QObject *>(item) == object;
+    };
+    m_patternItems.removeIf(matches);
+    m_itemsByPattern.removeIf([object](const auto &entry) {
+        return static_cast<const QObject *>(entry.value()) == object;
+    });
+    for (auto &list : m_transparentItemsById)
+        list.removeIf(matches);
 }
 
 PatternBaseGraphicsObject *TrackGraphicsScene::getPatternItemFor(
     const std::shared_ptr<BasePattern> &pattern) const
 {
-    if (!pattern)
-        return nullptr;
-    return m_patternItems.value(pattern.get()).data();
+    return pattern ? m_itemsByPattern.value(pattern) : nullptr;
 }
 
-QList<PatternBaseGraphicsObject *> TrackGraphicsScene::patternItems() const
+void TrackGraphicsScene::clearActionTransparentPatterns(int id)
+{
+    QList<PatternBaseGraphicsObject *> items;
+    if (id == -1) {
+        for (const auto &list : std::as_const(m_transparentItemsById))
+            items.append(list);
+    } else if (id >= 0) {
+        items = m_transparentItemsById.value(id);
+    } else {
+        A_ASSERT(false);
+        return;
+    }
+    for (PatternBaseGraphicsObject *item : std::as_const(items))
+        removePatternItem(item);
+}
+
+// ---- selection -------------------------------------------------------------------------
+
+QList<PatternBaseGraphicsObject *> TrackGraphicsScene::selectedPatternItems() const
 {
     QList<PatternBaseGraphicsObject *> result;
-    for (const auto &item : m_patternItems) {
-        if (item)
-            result.append(item.data());
+    const QList<QGraphicsItem *> selected = selectedItems();
+    for (QGraphicsItem *graphicsItem : selected) {
+        auto *item = dynamic_cast<PatternBaseGraphicsObject *>(graphicsItem);
+        if (item && m_patternItems.contains(item))
+            result.append(item);
     }
     return result;
 }
 
-// ---- selection -------------------------------------------------------------------------
+QList<PatternBaseGraphicsObject *> TrackGraphicsScene::fullySelectedPatternItems() const
+{
+    QList<PatternBaseGraphicsObject *> result;
+    for (PatternBaseGraphicsObject *item : m_patternItems) {
+        if (item->isFullySelected())
+            result.append(item);
+    }
+    return result;
+}
 
 QList<PatternBaseGraphicsObject *> TrackGraphicsScene::partiallySelectedPatternItems(
     bool allowLine) const
 {
     QList<PatternBaseGraphicsObject *> result;
-    if (!m_trackState || !m_trackState->isHorizontalSelectionRangeValid()
-        || !m_trackState->isVerticalSelectionValid())
-        return result;
-    // Items in scene order, so that equal callers see equal lists.
-    const QList<QGraphicsItem *> all = items(Qt::AscendingOrder);
-    for (QGraphicsItem *graphicsItem : all) {
-        auto *item = dynamic_cast<PatternBaseGraphicsObject *>(graphicsItem);
-        if (item && item->isPartiallySelected(allowLine))
+    for (PatternBaseGraphicsObject *item : m_patternItems) {
+        if (item->isPartiallySelected(allowLine))
+            result.append(item);
+    }
+    return result;
+}
+
+QList<PatternBaseGraphicsObject *> TrackGraphicsScene::strictPartiallySelectedPatternItems(
+    bool allowLine) const
+{
+    QList<PatternBaseGraphicsObject *> result;
+    for (PatternBaseGraphicsObject *item : m_patternItems) {
+        if (item->isStrictPartiallySelected(allowLine))
             result.append(item);
     }
     return result;
@@ -118,32 +403,33 @@ QList<PatternBaseGraphicsObject *> TrackGraphicsScene::partiallySelectedPatternI
 
 void TrackGraphicsScene::syncPatternSelectedStateWithSelectionRange()
 {
-    const bool valid = m_trackState && m_trackState->isHorizontalSelectionRangeValid()
-        && m_trackState->isVerticalSelectionValid() && !m_trackState->isLineSelection();
-    for (PatternBaseGraphicsObject *item : patternItems())
-        item->setSelected(valid && item->isFullySelected());
+    const QList<PatternBaseGraphicsObject *> fully = fullySelectedPatternItems();
+    clearSelection();
+    for (PatternBaseGraphicsObject *item : fully)
+        item->setSelected(true);
 }
 
 void TrackGraphicsScene::buildSelectionRangeFromPatternSelectedState()
 {
     if (!m_trackState)
         return;
+    const QList<PatternBaseGraphicsObject *> selected = selectedPatternItems();
+    if (selected.isEmpty()) {
+        if (!m_trackState->isLineSelection())
+            m_trackState->clearSelection();
+        return;
+    }
     int begin = INT_MAX;
     int end = INT_MIN;
     int first = INT_MAX;
     int last = INT_MIN;
-    for (PatternBaseGraphicsObject *item : patternItems()) {
-        const int row = item->trackIndex();
-        if (!item->isSelected() || row < 0)
-            continue;
+    for (const PatternBaseGraphicsObject *item : selected) {
         begin = std::min(begin, item->viewPos(false));
         end = std::max(end, item->viewEnd(false));
-        first = std::min(first, row);
-        last = std::max(last, row);
+        first = std::min(first, item->viewTrackIndex(false));
+        last = std::max(last, item->viewTrackIndex(false));
     }
-    if (first == INT_MAX)
-        return;
-    m_trackState->setHorizontalSelectionRange(double(begin), double(end), 0);
+    m_trackState->setHorizontalSelectionRange({double(begin), double(end)}, 0);
     m_trackState->setVerticalSelection({first, last});
 }
 
@@ -154,6 +440,14 @@ bool TrackGraphicsScene::hasPreviewVerticalSelection() const
 
 void TrackGraphicsScene::setPreviewVerticalSelection(const std::pair<int, int> &range)
 {
+    const int count = Project::instance()->trackCount();
+    const auto clamp = [count](int index) { return std::min(std::max(index, 0), count - 1); };
+    doSetPreviewVerticalSelection(
+        {clamp(std::min(range.first, range.second)), clamp(std::max(range.first, range.second))});
+}
+
+void TrackGraphicsScene::doSetPreviewVerticalSelection(const std::pair<int, int> &range)
+{
     if (range == m_previewVerticalSelection)
         return;
     m_previewVerticalSelection = range;
@@ -163,7 +457,7 @@ void TrackGraphicsScene::setPreviewVerticalSelection(const std::pair<int, int> &
 
 void TrackGraphicsScene::discardPreviewVerticalSelection()
 {
-    setPreviewVerticalSelection({-1, -1});
+    doSetPreviewVerticalSelection({-1, -1});
 }
 
 std::pair<int, int> TrackGraphicsScene::viewVerticalSelection() const
@@ -171,4 +465,101 @@ std::pair<int, int> TrackGraphicsScene::viewVerticalSelection() const
     if (hasPreviewVerticalSelection())
         return m_previewVerticalSelection;
     return m_trackState ? m_trackState->verticalSelection() : std::make_pair(-1, -1);
+}
+
+// ---- the pattern drag in progress ------------------------------------------------------
+
+void TrackGraphicsScene::setCurrPatternDragActionSource(QPointer<PatternBaseGraphicsObject> source)
+{
+    if (source.data() == m_currPatternDragActionSource.data())
+        return;
+    m_currPatternDragActionSource = source;
+    emit currPatternDragActionTargetChanged();
+}
+
+void TrackGraphicsScene::resetCurrPatternDragActionSource()
+{
+    setCurrPatternDragActionSource(nullptr);
+}
+
+// ---- drawing ---------------------------------------------------------------------------
+
+void TrackGraphicsScene::drawBackground(QPainter *painter, const QRectF &rect)
+{
+    TimelineGraphicsScene::drawBackground(painter, rect);
+    if (!m_scaleCalcY || !m_trackState)
+        return;
+    const QRectF area = sceneRectEx();
+    const int height = m_scaleCalcY->trackHeight();
+
+    painter->save();
+    QList<QLineF> separators;
+    const int count = Project::instance()->trackCount();
+    separators.reserve(count);
+    for (int i = 1; i <= count; ++i) {
+        const double y = m_scaleCalcY->getPaintYForTrackIndex(i);
+        separators.append(QLineF(area.x(), y, area.x() + area.width(), y));
+    }
+    painter->setPen(Qt::black);
+    painter->drawLines(separators);
+    painter->restore();
+
+    const QList<int> selectedTracks = m_trackState->selectedTrackIDs();
+    if (selectedTracks.isEmpty())
+        return;
+    painter->save();
+    QList<QRectF> bands;
+    bands.reserve(selectedTracks.size());
+    for (int index : selectedTracks)
+        bands.append(QRectF(
+            area.x(), m_scaleCalcY->getPaintYForTrackIndex(index), sceneRect().width(), height));
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(QColor(0x64, 0x68, 0x76));
+    painter->setOpacity(0.2);
+    painter->drawRects(bands);
+    painter->restore();
+}
+
+void TrackGraphicsScene::drawForeground(QPainter *painter, const QRectF &rect)
+{
+    TimelineGraphicsScene::drawForeground(painter, rect);
+    if (!m_scaleCalcY || !m_trackState)
+        return;
+    const QRectF area = sceneRectEx();
+
+    const int recordTrack = m_trackState->recordTargetTrackIdx();
+    if (m_trackState->isRecording() && recordTrack != -1) {
+        painter->save();
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(QColor(0xEB, 0x57, 0x57));
+        painter->setOpacity(0.2);
+        painter->drawRect(QRectF(area.x(), m_scaleCalcY->getPaintYForTrackIndex(recordTrack),
+            area.width(), m_scaleCalcY->trackHeight()));
+        painter->restore();
+    }
+
+    if (m_currPatternDragAction == 4 && TimelineUtils::getDragMoveAction() == 1) {
+        painter->save();
+        painter->setBrush(Qt::NoBrush);
+        painter->setPen(Qt::white);
+        painter->setOpacity(0.5);
+        const double x = getPaintXForTick(viewHorizontalSelectionRange().first);
+        const QRectF r = rect & (sceneRect() | rect);
+        if (r.width() != 0 || r.height() != 0)
+            painter->drawLine(QLineF(x, r.top(), x, r.bottom()));
+        painter->restore();
+    }
+
+    const double x900 = getPaintXForTime(kMaxProjectSeconds);
+    if (rect.right() > x900) {
+        painter->save();
+        painter->setOpacity(0.5);
+        painter->setBrush(Qt::black);
+        painter->setPen(Qt::white);
+        const double width = sceneRect().width() - x900;
+        painter->fillRect(QRectF(x900, 0, width, area.height()), Qt::black);
+        painter->drawText(QRectF(x900 + 14, 10, width - 28, area.height() - 20),
+            Qt::AlignLeft | Qt::AlignTop, tr("到达工程最大时长"));
+        painter->restore();
+    }
 }

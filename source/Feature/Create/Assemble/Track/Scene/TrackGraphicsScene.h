@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QLineF>
 #include <QList>
 #include <QPointer>
 
@@ -10,14 +11,19 @@
 #include "Feature/Create/Assemble/Common/Timeline/TimelineGraphicsScene.h"
 
 class BasePattern;
+class BaseTrack;
 class PatternBaseGraphicsObject;
+class PatternTrack;
 class RIRTrackScaleYAxisCalculator;
+class SingTrack;
 class TrackViewState;
 
-// The arrangement's scene: one row per track of the live project, one item per pattern,
-// indexed by its pattern. The selection is a tick range (the state's horizontal selection)
-// times a track range (the state's vertical selection). The calculators and the state are
-// not owned. GUI thread only.
+// The arrangement's scene: one row per track of the live project, one item per pattern. The
+// items are listed in the order of adding and indexed twice: the opaque item of each pattern,
+// and the action-transparent preview items by their id (0 dry-vocal conversion, 1 recording;
+// a ghost left by a move has id -1 and is in neither index). The selection is a tick range
+// (the state's horizontal selection) times a track range (the state's vertical selection).
+// The calculators and the state are not owned. GUI thread only.
 class TrackGraphicsScene : public TimelineGraphicsScene
 {
     Q_OBJECT
@@ -25,55 +31,97 @@ class TrackGraphicsScene : public TimelineGraphicsScene
 public:
     TrackGraphicsScene(RIRTimelineScaleXAxisCalculator *scaleCalcX,
         RIRTrackScaleYAxisCalculator *scaleCalcY, TrackViewState *state, QObject *parent = nullptr);
+    ~TrackGraphicsScene() override;
 
     TrackViewState *trackState() const { return m_trackState; }
     RIRTrackScaleYAxisCalculator *scaleCalcY() const { return m_scaleCalcY; }
 
+    // One empty row below the last track.
     double sceneRectHeightProvider() const override;
     QRectF selectionRangeRectToDraw() const override;
+    QList<QLineF> invertedPlayheadProvider(
+        double position, const QLineF &playheadLine) const override;
     QRectF getCaretRect(int track, int tick) const override;
 
     // ---- pattern items -----------------------------------------------------------------
 
-    // Adds the item and indexes it by its pattern (a pattern has at most one item: an
-    // older item of the same pattern is only dropped from the index).
+    // In the order of adding.
+    const QList<PatternBaseGraphicsObject *> &patternItems() const { return m_patternItems; }
+    bool havePreview() const;
+    // The scene owns the item from here; an item added already is only placed again. A
+    // second opaque item of a pattern takes over the pattern's index entry.
     void addPatternItem(PatternBaseGraphicsObject *item);
-    // Removes the item from the scene and the index; the caller deletes it.
+    // Hands the item back to the caller, who deletes it; an unknown item is ignored.
     void removePatternItem(PatternBaseGraphicsObject *item);
-    // Null when the pattern has no item here.
+    // Empties the list and the indexes and deletes every item of the scene.
+    void clearPatternItems();
+    // The opaque item of the pattern; null when it has none here.
     PatternBaseGraphicsObject *getPatternItemFor(const std::shared_ptr<BasePattern> &pattern) const;
-    QList<PatternBaseGraphicsObject *> patternItems() const;
+    // Removes (without deleting) the transparent items of the id, or of every id for -1.
+    void clearActionTransparentPatterns(int id);
 
     // ---- selection ---------------------------------------------------------------------
 
-    // Items that overlap the selection (PatternBaseGraphicsObject::isPartiallySelected).
+    // Items with the graphics selected flag, in the scene's order of selected items.
+    QList<PatternBaseGraphicsObject *> selectedPatternItems() const;
+    // The rest in list order; allowLine lets a caret line count.
+    QList<PatternBaseGraphicsObject *> fullySelectedPatternItems() const;
     QList<PatternBaseGraphicsObject *> partiallySelectedPatternItems(bool allowLine) const;
+    QList<PatternBaseGraphicsObject *> strictPartiallySelectedPatternItems(bool allowLine) const;
     // Selects exactly the items that lie wholly inside the selection.
     void syncPatternSelectedStateWithSelectionRange();
-    // The selection becomes the smallest one enclosing the selected items; unchanged when
-    // none is selected.
+    // The selection becomes the smallest one enclosing the selected items. With none
+    // selected, a range is cleared and a caret line kept.
     void buildSelectionRangeFromPatternSelectedState();
 
-    // A track range being dragged; (-1, -1) when none.
+    // A track range shown while a drag previews; (-1, -1) when none.
     std::pair<int, int> previewVerticalSelection() const { return m_previewVerticalSelection; }
     bool hasPreviewVerticalSelection() const;
+    // Ordered and clamped to the project's tracks; (-1, -1) without tracks.
     void setPreviewVerticalSelection(const std::pair<int, int> &range);
+    // Stored as given.
+    void doSetPreviewVerticalSelection(const std::pair<int, int> &range);
     void discardPreviewVerticalSelection();
     // The preview track range while one is set, else the state's.
     std::pair<int, int> viewVerticalSelection() const;
 
-    // The pattern drag in progress: 0 none, 2 left clip, 3 right clip, 4 move.
+    // ---- the pattern drag in progress --------------------------------------------------
+
+    // 0 none, 2 left clip, 3 right clip, 4 move.
     int currPatternDragAction() const { return m_currPatternDragAction; }
     void setCurrPatternDragAction(int action) { m_currPatternDragAction = action; }
     void resetCurrPatternDragAction() { m_currPatternDragAction = 0; }
+    // Null when no drag runs or its item is gone.
+    QPointer<PatternBaseGraphicsObject> currPatternDragActionSource() const
+    {
+        return m_currPatternDragActionSource;
+    }
+    // Emits currPatternDragActionTargetChanged when the guarded item changes.
+    void setCurrPatternDragActionSource(QPointer<PatternBaseGraphicsObject> source);
+    void resetCurrPatternDragActionSource();
 
 signals:
     void previewVerticalSelectionChanged();
+    void currPatternDragActionTargetChanged();
+
+protected:
+    void drawBackground(QPainter *painter, const QRectF &rect) override;
+    void drawForeground(QPainter *painter, const QRectF &rect) override;
 
 private:
+    void connectTrackModel();
+    void connectSynthesisUpkeep();
+    void onTrackAdded(const std::shared_ptr<BaseTrack> &track, bool move);
+    void onTrackRemoved(const std::shared_ptr<BaseTrack> &track, bool move);
+    // Drops a destroyed item, found by its address only.
+    void forgetPatternItem(const QObject *object);
+
     TrackViewState *m_trackState;
     RIRTrackScaleYAxisCalculator *m_scaleCalcY;
-    QHash<const BasePattern *, QPointer<PatternBaseGraphicsObject>> m_patternItems;
+    QList<PatternBaseGraphicsObject *> m_patternItems;
+    QHash<std::shared_ptr<BasePattern>, PatternBaseGraphicsObject *> m_itemsByPattern;
+    QHash<int, QList<PatternBaseGraphicsObject *>> m_transparentItemsById;
     std::pair<int, int> m_previewVerticalSelection {-1, -1};
     int m_currPatternDragAction = 0;
+    QPointer<PatternBaseGraphicsObject> m_currPatternDragActionSource;
 };
