@@ -55,6 +55,11 @@ bool isTrackEmpty(const std::shared_ptr<BaseTrack> &track)
     return patternTrack && patternTrack->patternCount() == 0;
 }
 
+bool notSameButCanConvertTrack(const std::shared_ptr<BaseTrack> &track, TrackTypeNS::TrackType kind)
+{
+    return track && track->type() != kind && isTrackEmpty(track);
+}
+
 bool canTrackEnableRecording(const std::shared_ptr<BaseTrack> &track)
 {
     const RIRAudioEngine *engine = RIRAudioEngine::instance();

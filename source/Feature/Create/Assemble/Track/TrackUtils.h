@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "Component/Project/Language.h"
+#include "Component/Project/Track/TrackType.h"
 
 class BasePattern;
 class BaseTrack;
@@ -31,6 +32,9 @@ void prepareTrackFor(int index, const std::shared_ptr<BasePattern> &pattern, Tra
 
 // An empty track, or a pattern track without patterns.
 bool isTrackEmpty(const std::shared_ptr<BaseTrack> &track);
+// Whether the track is of another kind and empty, so that it may be turned into that kind.
+bool notSameButCanConvertTrack(
+    const std::shared_ptr<BaseTrack> &track, TrackTypeNS::TrackType kind);
 bool canTrackEnableRecording(const std::shared_ptr<BaseTrack> &track);
 
 // (track index, pattern index) of the item that comes first on screen: the lowest track,

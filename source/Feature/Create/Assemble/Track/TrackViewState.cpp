@@ -182,6 +182,16 @@ void TrackViewState::setCurrentPatternIdx(const std::pair<int, int> &index)
     changeCurrentPattern(Project::instance()->getPattern(index.first, index.second));
 }
 
+void TrackViewState::setCurrentPattern(
+    const std::shared_ptr<PatternTrack> &track, const std::shared_ptr<BasePattern> &pattern)
+{
+    const std::shared_ptr<BasePattern> before = currentPattern();
+    m_currentPattern = pattern;
+    if (m_currentPattern == before)
+        return;
+    emit currentPatternChanged(m_currentPattern ? track : nullptr, m_currentPattern);
+}
+
 void TrackViewState::resetCurrentPattern()
 {
     changeCurrentPattern(nullptr);

@@ -100,6 +100,9 @@ public:
     // An index that names no pattern clears the current pattern. Both emit
     // currentPatternChanged when the current pattern becomes another one.
     void setCurrentPatternIdx(const std::pair<int, int> &index);
+    // The pattern may not be in the track yet: a commit names it before its commands run.
+    void setCurrentPattern(
+        const std::shared_ptr<PatternTrack> &track, const std::shared_ptr<BasePattern> &pattern);
     void resetCurrentPattern();
 
     // ---- the arrangement's view ----------------------------------------------------------

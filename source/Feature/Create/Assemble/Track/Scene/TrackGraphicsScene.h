@@ -14,6 +14,7 @@ class BasePattern;
 class BaseTrack;
 class PatternBaseGraphicsObject;
 class PatternTrack;
+class QUndoCommand;
 class RIRTrackScaleYAxisCalculator;
 class SingTrack;
 class TrackViewState;
@@ -60,6 +61,19 @@ public:
     // Removes (without deleting) the transparent items of the id, or of every id for -1.
     void clearActionTransparentPatterns(int id);
 
+    // ---- previews ----------------------------------------------------------------------
+
+    // Turns every item's preview into child commands of parent, one undo step: with a
+    // parent the caller pushes it, without one the scene pushes a new parent itself. When
+    // nothing previews or one preview may not commit, every preview is dropped, the items
+    // the edit made are deleted, and the answer is false. Refused while a commit runs.
+    bool commitPreviews(QUndoCommand *parent = nullptr);
+    // Returns every item to its pattern's committed values; changes no model object.
+    void discardPreviews();
+    // False when any previewing item may not commit.
+    bool canCommitPreview() const;
+    bool commitSessionActive() const { return m_commitSessionActive; }
+
     // ---- selection ---------------------------------------------------------------------
 
     // Items with the graphics selected flag, in the scene's order of selected items.
@@ -82,6 +96,8 @@ public:
     // Stored as given.
     void doSetPreviewVerticalSelection(const std::pair<int, int> &range);
     void discardPreviewVerticalSelection();
+    // A set preview track range becomes the state's track range.
+    void commitPreivewVerticalSelection();
     // The preview track range while one is set, else the state's.
     std::pair<int, int> viewVerticalSelection() const;
 
@@ -115,6 +131,11 @@ private:
     void onTrackRemoved(const std::shared_ptr<BaseTrack> &track, bool move);
     // Drops a destroyed item, found by its address only.
     void forgetPatternItem(const QObject *object);
+    bool doCommitPreviews(QUndoCommand *parent);
+    // The items without the ghosts of a drag, guarded: a commit or discard may delete some.
+    QList<QPointer<PatternBaseGraphicsObject>> guardedItemsWithoutGhosts() const;
+    // Items no scene holds any more are the caller's no longer: they go on the next turn.
+    static void deleteLaterUnplaced(const QList<QPointer<PatternBaseGraphicsObject>> &items);
 
     TrackViewState *m_trackState;
     RIRTrackScaleYAxisCalculator *m_scaleCalcY;
@@ -123,5 +144,6 @@ private:
     QHash<int, QList<PatternBaseGraphicsObject *>> m_transparentItemsById;
     std::pair<int, int> m_previewVerticalSelection {-1, -1};
     int m_currPatternDragAction = 0;
+    bool m_commitSessionActive = false;
     QPointer<PatternBaseGraphicsObject> m_currPatternDragActionSource;
 };

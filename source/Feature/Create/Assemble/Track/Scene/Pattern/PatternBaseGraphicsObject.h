@@ -8,6 +8,7 @@
 #include <QPainterPath>
 #include <QPointF>
 #include <QPointer>
+#include <QSet>
 
 #include <memory>
 #include <optional>
@@ -63,10 +64,20 @@ public:
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option,
         QWidget *widget = nullptr) override;
 
-    // ---- previews (the commit itself is the scene's) -------------------------------------
+    // ---- previews (the scene commits them all as one step) -------------------------------
+
+    // What the items of one commit share.
+    struct PreviewCommitingSessionState
+    {
+        // Track indexes a track has been prepared for under the commit's parent command.
+        QSet<int> preparedTrackIndexes;
+    };
 
     virtual bool willPreviewDirty() const = 0;
     virtual bool canCommitPreview() const;
+    // Adds the commands that make the model what the preview shows as children of parent,
+    // then leaves the preview. The model changes when parent is pushed.
+    virtual void commitPreview(QUndoCommand *parent, PreviewCommitingSessionState &session);
     virtual void discardPreview();
     virtual void setPreviewPos(int pos) { m_previewPos = pos; }
     virtual void setPreviewTrackIndex(int index) { m_previewTrackIndex = index; }
@@ -148,6 +159,12 @@ public:
     }
     // Orders previews that compete for the same ticks: deletions and inner cuts first.
     int previewPriority() const;
+    // The global tick spans of the visible span that the inner clips leave, each at least
+    // 15 ticks long; empty without inner clips.
+    QList<std::pair<int, int>> getValidSectionsInPreview() const;
+    // Makes room for this placed item on its track, in the previews of the unselected items
+    // it overlaps in ticks there: each is deleted, cut at one end or cut around it.
+    void previewExclusive();
 
     bool isDragActionPreviewSrc() const { return m_isDragActionPreviewSrc; }
     // A ghost left at a moved pattern's old place takes no mouse buttons.

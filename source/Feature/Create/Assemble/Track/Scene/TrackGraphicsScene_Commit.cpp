@@ -1,0 +1,165 @@
+// The scene's side of previews: all items' previews become one undo step, or none.
+#include "Feature/Create/Assemble/Track/Scene/TrackGraphicsScene.h"
+
+#include <QUndoCommand>
+
+#include <algorithm>
+#include <memory>
+
+#include "Base/Core/Log/QOVLog.h"
+#include "Component/Project/Track/PatternTrack.h"
+#include "Feature/Create/Assemble/Track/Scene/Pattern/PatternBaseGraphicsObject.h"
+#include "Feature/Create/Assemble/Track/TrackViewState.h"
+#include "Feature/Create/UndoStack/RIRUndoStack.h"
+
+namespace {
+
+// An item of a paste, drop or split before its commit: no track holds its pattern yet.
+bool isMadeByEdit(const PatternBaseGraphicsObject *item)
+{
+    const std::shared_ptr<PatternTrack> track = item->track();
+    return item->isPreview() && !item->shouldBeActionTransparent()
+        && (!track || !track->containsPattern(item->pattern()));
+}
+
+} // namespace
+
+QList<QPointer<PatternBaseGraphicsObject>> TrackGraphicsScene::guardedItemsWithoutGhosts() const
+{
+    QList<QPointer<PatternBaseGraphicsObject>> items;
+    for (PatternBaseGraphicsObject *item : m_patternItems) {
+        if (!item->isDragActionPreviewSrc())
+            items.append(item);
+    }
+    return items;
+}
+
+void TrackGraphicsScene::deleteLaterUnplaced(
+    const QList<QPointer<PatternBaseGraphicsObject>> &items)
+{
+    for (const QPointer<PatternBaseGraphicsObject> &item : items) {
+        if (item && !item->QGraphicsItem::scene())
+            item->deleteLater();
+    }
+}
+
+bool TrackGraphicsScene::commitPreviews(QUndoCommand *parent)
+{
+    if (m_commitSessionActive) {
+        QOV_LOG_WARN << "commitPreviews called within a commitPreviews session!!";
+        return false;
+    }
+    // Held over the push: a handler the push sets off may not start another commit.
+    m_commitSessionActive = true;
+    const bool committed = doCommitPreviews(parent);
+    m_commitSessionActive = false;
+    return committed;
+}
+
+bool TrackGraphicsScene::doCommitPreviews(QUndoCommand *parent)
+{
+    const QList<QPointer<PatternBaseGraphicsObject>> snapshot = guardedItemsWithoutGhosts();
+    if (snapshot.isEmpty()) {
+        discardPreviews();
+        return false;
+    }
+
+    bool anyPreview = false;
+    bool allMayCommit = true;
+    for (const QPointer<PatternBaseGraphicsObject> &item : snapshot) {
+        if (!item)
+            continue;
+        item->setIsClipActionTgt(false);
+        if (item->isPreview()) {
+            anyPreview = true;
+            allMayCommit = allMayCommit && item->canCommitPreview();
+        }
+    }
+    if (!anyPreview || !allMayCommit) {
+        // Without a commit the items a paste or drop made would stand for nothing.
+        QList<QPointer<PatternBaseGraphicsObject>> made;
+        for (const QPointer<PatternBaseGraphicsObject> &item : snapshot) {
+            if (item && isMadeByEdit(item))
+                made.append(item);
+        }
+        discardPreviews();
+        for (const QPointer<PatternBaseGraphicsObject> &item : std::as_const(made)) {
+            if (!item)
+                continue;
+            removePatternItem(item);
+            item->deleteLater();
+        }
+        return false;
+    }
+
+    QList<QPointer<PatternBaseGraphicsObject>> ordered;
+    for (const QPointer<PatternBaseGraphicsObject> &item : snapshot) {
+        if (item)
+            ordered.append(item);
+    }
+    // Track by track from the lowest; on one track deletions and inner cuts first.
+    std::stable_sort(ordered.begin(), ordered.end(), [](const auto &lhs, const auto &rhs) {
+        return lhs->previewPriority() > rhs->previewPriority();
+    });
+    std::stable_sort(ordered.begin(), ordered.end(), [](const auto &lhs, const auto &rhs) {
+        return lhs->viewTrackIndex(false) < rhs->viewTrackIndex(false);
+    });
+
+    std::unique_ptr<QUndoCommand> ownParent;
+    if (!parent)
+        ownParent = std::make_unique<QUndoCommand>();
+    QUndoCommand *commandParent = parent ? parent : ownParent.get();
+    PatternBaseGraphicsObject::PreviewCommitingSessionState session;
+    for (const QPointer<PatternBaseGraphicsObject> &item : std::as_const(ordered)) {
+        if (!item || !item->isPreview())
+            continue;
+        item->callPrepareGeometryChange();
+        item->commitPreview(commandParent, session);
+    }
+    // A preview that equals its pattern adds nothing; an empty step would undo nothing.
+    if (ownParent && ownParent->childCount() > 0)
+        RIRUndoStack::instance()->push(ownParent.release());
+
+    relayoutObjects();
+    commitPreviewHorizontalSelectionRange();
+    commitPreivewVerticalSelection();
+    deleteLaterUnplaced(snapshot);
+    return true;
+}
+
+void TrackGraphicsScene::discardPreviews()
+{
+    const QList<QPointer<PatternBaseGraphicsObject>> snapshot = guardedItemsWithoutGhosts();
+    for (const QPointer<PatternBaseGraphicsObject> &item : snapshot) {
+        if (!item)
+            continue;
+        item->setIsClipActionTgt(false);
+        if (item->isPreview()) {
+            item->discardPreview();
+            item->update();
+        }
+    }
+    relayoutObjects();
+    discardPreviewHorizontalSelectionRange();
+    discardPreviewVerticalSelection();
+    deleteLaterUnplaced(snapshot);
+}
+
+bool TrackGraphicsScene::canCommitPreview() const
+{
+    return std::all_of(
+        m_patternItems.cbegin(), m_patternItems.cend(), [](const PatternBaseGraphicsObject *item) {
+            return !item->isPreview() || item->canCommitPreview();
+        });
+}
+
+void TrackGraphicsScene::commitPreivewVerticalSelection()
+{
+    if (!hasPreviewVerticalSelection())
+        return;
+    if (m_trackState)
+        m_trackState->setVerticalSelection(m_previewVerticalSelection);
+    m_previewVerticalSelection = {-1, -1};
+    emit previewVerticalSelectionChanged();
+    update();
+}
