@@ -74,6 +74,16 @@ public:
     bool canCommitPreview() const;
     bool commitSessionActive() const { return m_commitSessionActive; }
 
+    // ---- split -------------------------------------------------------------------------
+
+    // Previews the cut at cutTick of every item whose visible span holds it strictly: the
+    // item keeps the part before, a new item of a copy of its pattern the part after (or is
+    // marked deleted when less than 15 ticks remain). The last new item goes to newItem when
+    // given; audio items are left whole with leaveAudioUncut. True when any item spans the
+    // tick, also when it was left whole.
+    bool previewSplitPattern(const QList<PatternBaseGraphicsObject *> &items, int cutTick,
+        PatternBaseGraphicsObject **newItem, bool leaveAudioUncut);
+
     // ---- selection ---------------------------------------------------------------------
 
     // Items with the graphics selected flag, in the scene's order of selected items.
@@ -116,6 +126,29 @@ public:
     void setCurrPatternDragActionSource(QPointer<PatternBaseGraphicsObject> source);
     void resetCurrPatternDragActionSource();
 
+    // ---- clipboard ---------------------------------------------------------------------
+
+    // Puts the selected patterns on the clipboard, each cut to the selection's time range;
+    // a copy changes nothing else, a cut then deletes what was copied.
+    void saveSelectedPatternToClipboard(bool cut);
+    // Deletes the patterns the selection covers, cutting those it covers in part, as one
+    // undo step; the selection becomes the caret line.
+    void deleteSelectedPatterns();
+    // Pastes the clipboard's patterns with the clip's first track at trackIndex and its
+    // begin at tick, as one undo step. A paste that would break a limit of the project is
+    // refused before anything is pushed. True when the paste was committed.
+    bool pastePattern(int trackIndex, int tick);
+    // Pastes a copy of the selection right after it; the clipboard keeps its content.
+    void cloneSelectedPatterns();
+    // Selects every pattern item; no undo step.
+    void selectAllPattern();
+    bool isPasting() const { return m_isPasting; }
+
+public slots:
+    // Cuts the patterns the selection covers in part at its begin, then at its end, as one
+    // undo step. allowLine lets a caret line cut. True when the step was opened.
+    bool splitStrictPartiallySelectedPatterns(bool allowLine = false);
+
 signals:
     void previewVerticalSelectionChanged();
     void currPatternDragActionTargetChanged();
@@ -145,5 +178,6 @@ private:
     std::pair<int, int> m_previewVerticalSelection {-1, -1};
     int m_currPatternDragAction = 0;
     bool m_commitSessionActive = false;
+    bool m_isPasting = false;
     QPointer<PatternBaseGraphicsObject> m_currPatternDragActionSource;
 };
