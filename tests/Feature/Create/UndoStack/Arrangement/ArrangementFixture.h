@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QStringList>
 
 #include <memory>
@@ -15,6 +17,7 @@
 #include "Component/Project/Pattern/AudioPattern.h"
 #include "Component/Project/Pattern/SingPattern.h"
 #include "Component/Project/Project.h"
+#include "Component/Project/ProjectFileIO/ProjectFileIO.h"
 #include "Component/Project/SingNoteInfo.h"
 #include "Component/Project/SingPatternInfo.h"
 #include "Component/Project/SingTrackInfo.h"
@@ -133,6 +136,29 @@ protected:
         track->foreachPattern(
             [&names](std::shared_ptr<BasePattern> pattern) { names.append(pattern->rawName()); });
         return names.join(' ').toStdString();
+    }
+
+    // The project as the writer puts it, without the cursor of the next track colour: a
+    // track command draws its colour when it is built, and undo does not rewind the cursor.
+    static QByteArray record()
+    {
+        QJsonObject content = ProjectFileIO::composeProject(
+            Project::instance()->getProjectInfo(), "/nowhere/p.qov");
+        content.remove("colorIndex");
+        return QJsonDocument(content).toJson(QJsonDocument::Compact);
+    }
+
+    // "name[begin,end)" of each pattern of the track, in order.
+    static std::string spans(const std::shared_ptr<PatternTrack> &track)
+    {
+        QStringList texts;
+        track->foreachPattern([&texts](std::shared_ptr<BasePattern> p) {
+            texts.append(QStringLiteral("%1[%2,%3)")
+                             .arg(p->rawName())
+                             .arg(p->pos() + p->clipPos())
+                             .arg(p->pos() + p->clipPos() + p->clipDur()));
+        });
+        return texts.join(' ').toStdString();
     }
 
     // The names of the patterns that have an item, with their item's track, sorted.

@@ -24,28 +24,6 @@ protected:
         return scene->getPatternItemFor(pattern);
     }
 
-    // The project as the writer puts it, without the cursor of the next track colour.
-    static QByteArray record()
-    {
-        QJsonObject content = ProjectFileIO::composeProject(
-            Project::instance()->getProjectInfo(), "/nowhere/p.qov");
-        content.remove("colorIndex");
-        return QJsonDocument(content).toJson(QJsonDocument::Compact);
-    }
-
-    // "name[begin,end)" of each pattern of the track, in order.
-    static std::string spans(const std::shared_ptr<PatternTrack> &track)
-    {
-        QStringList texts;
-        track->foreachPattern([&texts](std::shared_ptr<BasePattern> p) {
-            texts.append(QStringLiteral("%1[%2,%3)")
-                             .arg(p->rawName())
-                             .arg(p->pos() + p->clipPos())
-                             .arg(p->pos() + p->clipPos() + p->clipDur()));
-        });
-        return texts.join(' ').toStdString();
-    }
-
     std::string selectedText() const
     {
         QStringList texts;

@@ -40,29 +40,6 @@ protected:
         it->updatePosition();
     }
 
-    // The project as the writer puts it, without the cursor of the next track colour: a
-    // track command draws its colour when it is built, and undo does not rewind the cursor.
-    static QByteArray record()
-    {
-        QJsonObject content = ProjectFileIO::composeProject(
-            Project::instance()->getProjectInfo(), "/nowhere/p.qov");
-        content.remove("colorIndex");
-        return QJsonDocument(content).toJson(QJsonDocument::Compact);
-    }
-
-    // "name[begin,end)" of each pattern of the track, in order.
-    static std::string spans(const std::shared_ptr<PatternTrack> &track)
-    {
-        QStringList texts;
-        track->foreachPattern([&texts](std::shared_ptr<BasePattern> p) {
-            texts.append(QStringLiteral("%1[%2,%3)")
-                             .arg(p->rawName())
-                             .arg(p->pos() + p->clipPos())
-                             .arg(p->pos() + p->clipPos() + p->clipDur()));
-        });
-        return texts.join(' ').toStdString();
-    }
-
     static void flushDeletes()
     {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
