@@ -9,6 +9,7 @@
 #include "Component/Project/Pattern/AudioPattern.h"
 #include "Component/Project/Pattern/SingPattern.h"
 #include "Component/Project/Project.h"
+#include "Component/Project/SingPatternInfo.h"
 #include "Component/Project/SingTrackInfo.h"
 #include "Component/Project/Singer/OfficialSinger.h"
 #include "Component/Project/Track/AudioTrack.h"
@@ -163,6 +164,47 @@ std::pair<int, int> findVisualFirstPatternIn(const QList<PatternBaseGraphicsObje
         }
     }
     return {firstRow, firstPatternIndex};
+}
+
+void extendSingPatternInfo(const std::shared_ptr<SingPatternInfo> &info, int ticks)
+{
+    A_ASSERT(info);
+    if (!info || ticks == 0)
+        return;
+    if (ticks > 0) {
+        QOV_LOG_WARN << "a sing pattern record extended toward its end by" << ticks << "ticks.";
+        info->clipDur += ticks;
+        info->dur = std::max(info->dur, info->clipDur);
+        return;
+    }
+    const int shift = -ticks;
+    info->pos -= shift;
+    A_ASSERT(info->pos >= 0);
+    // New sub-records: copies of a record share their notes and segments with it.
+    int lastNoteEnd = 0;
+    for (auto &note : info->notes) {
+        if (!note)
+            continue;
+        auto moved = std::make_shared<SingNoteInfo>(*note);
+        moved->pos += shift;
+        lastNoteEnd = std::max(lastNoteEnd, moved->endPos());
+        note = moved;
+    }
+    ParametersInfo &params = info->parameters;
+    for (QList<AnchorInfo> &group : params.anchorGroups)
+        for (AnchorInfo &anchor : group)
+            anchor.pos += shift;
+    for (DataParamList *curve : {&params.pitchDelta, &params.energy, &params.tension,
+             &params.breathiness, &params.falsetto, &params.gender, &params.realEnergy,
+             &params.realTension, &params.realBreathiness, &params.realFalsetto, &params.vuv}) {
+        for (auto &segment : *curve) {
+            if (segment)
+                segment = std::make_shared<DataParamInfo>(segment->offset + shift, segment->values);
+        }
+    }
+    info->clipDur += shift;
+    // The content grows with the shift too, so a clip ending at the content's end still fits.
+    info->dur = std::max({info->dur + shift, info->clipDur, lastNoteEnd});
 }
 
 } // namespace TrackUtils

@@ -13,6 +13,7 @@ class BaseTrack;
 class PatternBaseGraphicsObject;
 class PatternTrack;
 class QUndoCommand;
+struct SingPatternInfo;
 class TrackViewState;
 
 namespace TrackUtils {
@@ -36,6 +37,12 @@ bool isTrackEmpty(const std::shared_ptr<BaseTrack> &track);
 bool notSameButCanConvertTrack(
     const std::shared_ptr<BaseTrack> &track, TrackTypeNS::TrackType kind);
 bool canTrackEnableRecording(const std::shared_ptr<BaseTrack> &track);
+
+// Lengthens the record in place by |ticks|. A negative value extends it toward its start:
+// the origin moves that much earlier and the notes, pitch anchors and curves that much
+// later, so they keep their places in time. A positive value only lengthens the clip (and
+// the content to hold it). 0 changes nothing.
+void extendSingPatternInfo(const std::shared_ptr<SingPatternInfo> &info, int ticks);
 
 // (track index, pattern index) of the item that comes first on screen: the lowest track,
 // and on it the earliest start; (-1, -1) for an empty list. Items whose track or pattern

@@ -46,6 +46,12 @@ TrackViewState::TrackViewState(QObject *parent)
         projectIO, &RIRProjectIO::projectUnloaded, this, [this] { m_projectAnnounced = false; });
     connect(this, &TrackViewState::trackRemoved, this,
         [this](std::shared_ptr<BaseTrack> track) { m_trackMaxMinPitch.remove(track.get()); });
+    // Connected before any item, so the items repainting on the same signal see the new range.
+    connect(this, &TrackViewState::pianoViewNoteChanged, this,
+        [this](std::shared_ptr<PatternTrack> track, std::shared_ptr<BasePattern>) {
+            if (auto singTrack = std::dynamic_pointer_cast<SingTrack>(track))
+                updateTrackMaxMinPitchCache(singTrack);
+        });
     connectTempoUserEdit();
     if (ActionFocus *focus = ActionFocus::instance())
         connect(focus, &ActionFocus::focusChanged, this, &TrackViewState::actionFocusChanged);
@@ -250,6 +256,26 @@ void TrackViewState::updateTrackMaxMinPitchCache(const std::shared_ptr<SingTrack
         m_trackMaxMinPitch.insert(track.get(), *range);
     else
         m_trackMaxMinPitch.remove(track.get());
+}
+
+int TrackViewState::getTrackMaxPitch(const std::shared_ptr<SingTrack> &track)
+{
+    if (!track)
+        return -1;
+    if (!trackMaxMinPitch(track))
+        updateTrackMaxMinPitchCache(track);
+    const auto range = trackMaxMinPitch(track);
+    return range ? range->first : -1;
+}
+
+int TrackViewState::getTrackMinPitch(const std::shared_ptr<SingTrack> &track)
+{
+    if (!track)
+        return -1;
+    if (!trackMaxMinPitch(track))
+        updateTrackMaxMinPitchCache(track);
+    const auto range = trackMaxMinPitch(track);
+    return range ? range->second : -1;
 }
 
 TrackViewState *TrackViewState::aliveObject()

@@ -116,6 +116,10 @@ public:
     std::optional<std::pair<int, int>> trackMaxMinPitch(
         const std::shared_ptr<SingTrack> &track) const;
     void updateTrackMaxMinPitchCache(const std::shared_ptr<SingTrack> &track);
+    // The highest / lowest note pitch of the track, computed on a cache miss; -1 when the
+    // track has no notes.
+    int getTrackMaxPitch(const std::shared_ptr<SingTrack> &track);
+    int getTrackMinPitch(const std::shared_ptr<SingTrack> &track);
 
     // A caret click in the arrangement selects the caret's line.
     void caretSetSelectionHandler(int trackIdx, int tick) override;
@@ -174,6 +178,9 @@ signals:
         std::shared_ptr<PatternTrack> track, std::shared_ptr<BasePattern> pattern);
     // The piano roll lengthened the pattern.
     void pianoViewPatternExtended(
+        std::shared_ptr<PatternTrack> track, std::shared_ptr<BasePattern> pattern);
+    // The piano roll's visible range over the pattern may have changed.
+    void pianoViewVisionMayChanged(
         std::shared_ptr<PatternTrack> track, std::shared_ptr<BasePattern> pattern);
     // The pattern the pattern editors follow; both null when none is current.
     void currentPatternChanged(

@@ -24,8 +24,8 @@ class TransparentItem : public PatternSingGraphicsObject
 public:
     TransparentItem(TrackGraphicsScene *scene, TrackViewState *state,
         std::shared_ptr<SingTrack> track, std::shared_ptr<BasePattern> pattern, int id)
-        : PatternSingGraphicsObject(
-            scene->scaleCalcX(), scene->scaleCalcY(), state, std::move(track), std::move(pattern))
+        : PatternSingGraphicsObject(scene->scaleCalcX(), scene->scaleCalcY(), state,
+            std::move(track), std::dynamic_pointer_cast<SingPattern>(pattern))
         , m_id(id)
     { }
     bool shouldBeActionTransparent() const override { return true; }

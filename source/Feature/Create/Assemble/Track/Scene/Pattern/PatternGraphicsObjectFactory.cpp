@@ -19,7 +19,8 @@ PatternBaseGraphicsObject *create(RIRTimelineScaleXAxisCalculator *scaleCalcX,
     PatternBaseGraphicsObject *item = nullptr;
     if (std::dynamic_pointer_cast<SingPattern>(pattern))
         item = new PatternSingGraphicsObject(scaleCalcX, scaleCalcY, state,
-            std::dynamic_pointer_cast<SingTrack>(track), pattern, parent);
+            std::dynamic_pointer_cast<SingTrack>(track),
+            std::static_pointer_cast<SingPattern>(pattern), parent);
     else if (std::dynamic_pointer_cast<AudioPattern>(pattern))
         item = new PatternAudioGraphicsObject(scaleCalcX, scaleCalcY, state,
             std::dynamic_pointer_cast<AudioTrack>(track), pattern, parent);

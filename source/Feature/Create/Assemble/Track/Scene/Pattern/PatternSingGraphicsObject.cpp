@@ -1,24 +1,232 @@
 #include "Feature/Create/Assemble/Track/Scene/Pattern/PatternSingGraphicsObject.h"
 
-#include "Component/Project/Pattern/BasePattern.h"
-#include "Component/Project/Track/PatternTrack.h"
+#include <QPainter>
+#include <QVector>
+
+#include <algorithm>
+#include <cmath>
+
+#include "Base/Core/Assert/QOVAssert.h"
+#include "Base/Utils/Math/MathUtils.h"
+#include "Component/Project/Pattern/SingPattern.h"
+#include "Component/Project/SingNote.h"
+#include "Component/Project/SingPatternInfo.h"
+#include "Component/Project/Track/SingTrack.h"
+#include "Feature/Create/Assemble/Common/Timeline/TimelineGlobalState.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/SingPatternEditState/SingPatternEditState.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/View/SingPatternEditView.h"
+#include "Feature/Create/Assemble/Track/TrackGraphicsView.h"
+#include "Feature/Create/Assemble/Track/TrackUtils.h"
+#include "Feature/Create/Assemble/Track/TrackViewState.h"
+#include "Feature/Create/UndoStack/PatternCommands.h"
+
+namespace {
+const QColor kNoteColor(0x1A, 0x1E, 0x27);
+const QColor kDisabledColor(0x64, 0x68, 0x76);
+constexpr double kMaxRowHeight = 8.0;
+
+QColor withAlpha(QColor color, double alpha)
+{
+    color.setAlphaF(float(alpha));
+    return color;
+}
+} // namespace
+
+PatternSingGraphicsObject::PatternSingGraphicsObject(RIRTimelineScaleXAxisCalculator *scaleCalcX,
+    RIRTrackScaleYAxisCalculator *scaleCalcY, TrackViewState *state,
+    std::shared_ptr<SingTrack> track, std::shared_ptr<SingPattern> pattern, QGraphicsItem *parent)
+    : PatternBaseGraphicsObject(scaleCalcX, scaleCalcY, state, track, pattern, parent)
+{
+    if (!state)
+        return;
+    const auto isMine = [this](const std::shared_ptr<PatternTrack> &t,
+                            const std::shared_ptr<BasePattern> &p) {
+        return t == PatternBaseGraphicsObject::track() && p == PatternBaseGraphicsObject::pattern();
+    };
+    // Any pattern of the track: the pitch range that scales every thumbnail may have changed.
+    connect(state, &TrackViewState::pianoViewNoteChanged, this,
+        [this](std::shared_ptr<PatternTrack> t, std::shared_ptr<BasePattern>) {
+            if (t == PatternBaseGraphicsObject::track())
+                update();
+        });
+    connect(state, &TrackViewState::pianoViewPatternExtended, this,
+        [this, isMine](std::shared_ptr<PatternTrack> t, std::shared_ptr<BasePattern> p) {
+            if (isMine(t, p))
+                update();
+        });
+    connect(state, &TrackViewState::pianoViewVisionMayChanged, this,
+        [this, isMine](std::shared_ptr<PatternTrack> t, std::shared_ptr<BasePattern> p) {
+            if (isMine(t, p))
+                update();
+        });
+    if (TimelineGlobalState *global = TimelineState::global())
+        connect(global, &TimelineGlobalState::renderingHintAnimatedEntityChanged, this, [this] {
+            if (!this->state()->hasPatternRendered(this->pattern()))
+                update();
+        });
+    connect(state, &TimelineState::renderStateChanged, this, [this] { update(); });
+}
+
+std::shared_ptr<SingPattern> PatternSingGraphicsObject::pattern() const
+{
+    return std::static_pointer_cast<SingPattern>(PatternBaseGraphicsObject::pattern());
+}
+
+std::shared_ptr<SingTrack> PatternSingGraphicsObject::track() const
+{
+    return std::static_pointer_cast<SingTrack>(PatternBaseGraphicsObject::track());
+}
 
 bool PatternSingGraphicsObject::willPreviewDirty() const
 {
     if (previewTrackIndex() != patternActualTrackIndex())
         return true;
-    if (!track() || !pattern() || !track()->containsPattern(pattern()))
+    const auto baseTrack = PatternBaseGraphicsObject::track();
+    const auto basePattern = PatternBaseGraphicsObject::pattern();
+    if (!baseTrack || !basePattern || !baseTrack->containsPattern(basePattern))
         return true;
-    return previewClipDur() > pattern()->dur() - pattern()->clipPos();
+    return previewClipDur() > basePattern->dur() - basePattern->clipPos();
+}
+
+void PatternSingGraphicsObject::extendTowardBegin(
+    QUndoCommand *commandParent, std::shared_ptr<PatternTrack> targetTrack)
+{
+    A_ASSERT(commandParent);
+    A_ASSERT(targetTrack);
+    const auto singPattern = pattern();
+    if (!singPattern)
+        return;
+    const std::shared_ptr<SingPatternInfo> oldInfo = singPattern->singInfo();
+    const std::shared_ptr<SingPatternInfo> newInfo = singPattern->singInfo();
+    newInfo->pos = viewBegin(false);
+    TrackUtils::extendSingPatternInfo(newInfo, previewClipPos());
+    newInfo->clipPos = 0;
+    newInfo->clipDur = viewDur(false);
+    // The record may not end before its clip.
+    newInfo->dur = std::max(newInfo->dur, newInfo->clipDur);
+    new SingPatternFullChangeCommand(
+        state(), targetTrack, singPattern, oldInfo, newInfo, commandParent);
 }
 
 void PatternSingGraphicsObject::paintClientPatternArea(const QRectF &rect, QPainter *painter,
     const QStyleOptionGraphicsItem *option, QWidget *widget, QPointF offset)
 {
-    // The notes are not drawn on the arrangement yet.
-    Q_UNUSED(rect)
-    Q_UNUSED(painter)
     Q_UNUSED(option)
     Q_UNUSED(widget)
-    Q_UNUSED(offset)
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    const auto singPattern = pattern();
+    if (!singPattern || singPattern->noteCount() == 0)
+        return;
+
+    const bool enabled = isPatternEnabled();
+    const int clipPos = viewClipPos(true);
+    const bool partiallySelected = viewPartiallySelected();
+    const QPainterPath selectionPath = selectionBodyPath().translated(-offset.x(), -offset.y());
+
+    // The arrangement's visible span in the item's local ticks; everything without a view.
+    double visibleBegin = -1e18;
+    double visibleEnd = 1e18;
+    if (TrackGraphicsView *view = state()->view()) {
+        visibleBegin = globalTickToLocal(view->getTickForViewBegin(), true);
+        visibleEnd = globalTickToLocal(view->getTickForViewEnd(), true);
+    }
+
+    const auto singTrack = track();
+    const int maxPitch = state()->getTrackMaxPitch(singTrack);
+    const int minPitch = state()->getTrackMinPitch(singTrack);
+    const int rows = std::max(1, maxPitch - minPitch + 1);
+
+    int first = -1;
+    int last = singPattern->noteCount();
+    singPattern->foreachNote([&](std::shared_ptr<SingNote> note, long long index) {
+        if (first < 0 && note->endPos() > visibleBegin + clipPos)
+            first = int(index);
+        if (last == singPattern->noteCount() && note->pos() > visibleEnd + clipPos)
+            last = int(index);
+    });
+
+    const double perRow = rect.height() / rows;
+    const double rowHeight = std::min(kMaxRowHeight, perRow);
+    const double topOffset
+        = perRow > kMaxRowHeight ? (rect.height() - kMaxRowHeight * rows) / 2 : 0.0;
+
+    SingPatternEditState *editState = SingPatternEditState::aliveObjectIfAny();
+    SingPatternEditView *pianoView = editState ? editState->view() : nullptr;
+    if (pianoView && state()->currentPattern() == PatternBaseGraphicsObject::pattern()
+        && pianoView->viewVisible()) {
+        painter->save();
+        const double semitoneTop = pianoView->getSemitoneForViewTop();
+        const double semitoneBottom = pianoView->getSemitoneForViewBottom();
+        const double tickBegin = pianoView->getTickForViewBegin();
+        const double tickEnd = pianoView->getTickForViewEnd();
+        const QColor color = enabled && singTrack ? singTrack->getSubColor() : kDisabledColor;
+        painter->setPen(withAlpha(color, 0.5));
+
+        const double left = getPaintXForTick(tickBegin - clipPos);
+        const double width = std::max(1.0, getPaintXForTick(tickEnd - clipPos) - left);
+        const double top = (maxPitch - semitoneTop) * rowHeight + rect.y() + topOffset + rowHeight;
+        const double height = (semitoneTop - semitoneBottom) * rowHeight;
+        QPainterPath window;
+        window.addRoundedRect(QRectF(left, top, width, height), 2.0, 2.0);
+
+        const QRectF selection = selectionRect();
+        const QRectF band = selection.isNull()
+            ? QRectF()
+            : QRectF(selection.left(), rect.top(), selection.width(), rect.height());
+        QPainterPath bandPath;
+        if (!band.isNull())
+            bandPath.addRect(band);
+        // The body clip the base set; the whole body without one.
+        QPainterPath clip;
+        if (painter->hasClipping())
+            clip = painter->clipPath();
+        else
+            clip.addRect(rect);
+
+        if (!enabled)
+            painter->setPen(withAlpha(Qt::white, 0.5));
+        if (!bandPath.isEmpty()) {
+            painter->setClipPath(clip.intersected(bandPath), Qt::ReplaceClip);
+            painter->setBrush(enabled ? QBrush(Qt::NoBrush) : QBrush(withAlpha(Qt::white, 0.2)));
+            painter->drawPath(window);
+        }
+        painter->setClipPath(
+            bandPath.isEmpty() ? clip : clip.subtracted(bandPath), Qt::ReplaceClip);
+        painter->setBrush(withAlpha(color, 0.2));
+        painter->drawPath(window);
+        painter->restore();
+    }
+
+    if (first < 0)
+        return;
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(enabled ? kNoteColor : kDisabledColor);
+    if (state()->isRendering() && state()->patternNeedRendering(singPattern))
+        painter->setOpacity(
+            MathUtils::LineLerp(0.5, 1.0, TimelineState::global()->renderingHintAnimatedEntity()));
+    else
+        painter->setOpacity(1.0);
+
+    QVector<QRectF> rects;
+    rects.reserve(std::max(0, last - first));
+    const double noteHeight = rowHeight >= 1.0 ? std::floor(rowHeight) : 1.0;
+    for (int i = first; i < last; ++i) {
+        const auto note = singPattern->getNoteAt(i);
+        const double left = getPaintXForTick(note->pos() - clipPos);
+        const double width
+            = std::max(1.0, getPaintXForTick(note->pos() + note->dur() - clipPos) - left);
+        // Rows thinner than the one-pixel note would push the lowest note out of the body.
+        const double top = std::min((maxPitch - note->pitch()) * rowHeight + rect.y() + topOffset,
+            rect.bottom() - noteHeight);
+        rects.append(QRectF(left, top, width, noteHeight));
+    }
+    painter->drawRects(rects);
+
+    if (partiallySelected && !enabled) {
+        painter->save();
+        painter->setClipPath(selectionPath, Qt::ReplaceClip);
+        painter->setBrush(Qt::white);
+        painter->drawRects(rects);
+        painter->restore();
+    }
 }

@@ -204,7 +204,8 @@ TEST_F(PatternBaseGraphicsObjectTest, APreviewCommitsOnlyWhereThePatternMayStand
         {"a track still to be made", 3, 0, 0, true},
         {"no track", -1, 0, 0, false},
         {"ends past 900 seconds", 0, 900 * 960, 0, false},
-        {"starts before its content", 0, 480, -240, false},
+        // A sing pattern extends toward its start.
+        {"starts before its content", 0, 480, -240, true},
     };
     for (const auto &c : cases) {
         it->beginPreview();
@@ -214,6 +215,12 @@ TEST_F(PatternBaseGraphicsObjectTest, APreviewCommitsOnlyWhereThePatternMayStand
         EXPECT_EQ(it->canCommitPreview(), c.can) << c.name;
         it->discardPreview();
     }
+    // An audio pattern cannot start before its content.
+    PatternBaseGraphicsObject *audio = item(a0);
+    audio->beginPreview();
+    audio->setPreviewClipPos(-240);
+    EXPECT_FALSE(audio->canCommitPreview());
+    audio->discardPreview();
 }
 
 TEST_F(PatternBaseGraphicsObjectTest, NamesAreElidedInTheMiddleAndCutToTheVisibleWidth)
