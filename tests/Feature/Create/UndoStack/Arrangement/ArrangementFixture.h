@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPainter>
 #include <QStringList>
+#include <QStyleOptionGraphicsItem>
 
 #include <memory>
 #include <string>
@@ -136,6 +139,31 @@ protected:
         track->foreachPattern(
             [&names](std::shared_ptr<BasePattern> pattern) { names.append(pattern->rawName()); });
         return names.join(' ').toStdString();
+    }
+
+    PatternBaseGraphicsObject *item(const std::shared_ptr<BasePattern> &pattern) const
+    {
+        return scene->getPatternItemFor(pattern);
+    }
+
+    // Scene pixels of a tick span at the arrangement's zoom.
+    double widthOf(int ticks) const
+    {
+        return scene->scaleCalcX()->getPaintXForTick(ticks)
+            - scene->scaleCalcX()->getPaintXForTick(0);
+    }
+
+    // The item painted alone on a transparent image, item (0, 0) at image (2, 2).
+    static QImage render(PatternBaseGraphicsObject *it)
+    {
+        QImage image(int(it->boundingRect().width()) + 4, 90, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.translate(2, 2);
+        QStyleOptionGraphicsItem option;
+        option.exposedRect = it->boundingRect();
+        it->paint(&painter, &option);
+        return image;
     }
 
     // The project as the writer puts it, without the cursor of the next track colour: a

@@ -19,11 +19,6 @@ namespace {
 class PatternSplitTest : public ArrangementFixture
 {
 protected:
-    PatternBaseGraphicsObject *item(const std::shared_ptr<BasePattern> &pattern) const
-    {
-        return scene->getPatternItemFor(pattern);
-    }
-
     std::string selectedText() const
     {
         QStringList texts;

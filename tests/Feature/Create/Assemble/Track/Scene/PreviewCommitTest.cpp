@@ -23,11 +23,6 @@ using Spans = QList<std::pair<int, int>>;
 class PreviewCommitTest : public ArrangementFixture
 {
 protected:
-    PatternBaseGraphicsObject *item(const std::shared_ptr<BasePattern> &pattern) const
-    {
-        return scene->getPatternItemFor(pattern);
-    }
-
     // Previews the item with its visible span at [begin, end) on the track row, the clip
     // starting at the pattern's origin.
     static void place(PatternBaseGraphicsObject *it, int trackIndex, int begin, int end)

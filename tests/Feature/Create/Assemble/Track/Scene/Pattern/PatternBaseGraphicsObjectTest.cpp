@@ -21,35 +21,12 @@ namespace {
 class PatternBaseGraphicsObjectTest : public ArrangementFixture
 {
 protected:
-    PatternBaseGraphicsObject *item(const std::shared_ptr<BasePattern> &pattern) const
-    {
-        return scene->getPatternItemFor(pattern);
-    }
-
-    double widthOf(int ticks) const
-    {
-        return scene->scaleCalcX()->getPaintXForTick(ticks)
-            - scene->scaleCalcX()->getPaintXForTick(0);
-    }
-
     void select(double begin, double end, std::pair<int, int> tracks)
     {
         state->setHorizontalSelectionRange(begin, end);
         state->setVerticalSelection(tracks);
     }
 
-    // The item painted alone on a transparent image, item (0, 0) at image (2, 2).
-    static QImage render(PatternBaseGraphicsObject *it)
-    {
-        QImage image(int(it->boundingRect().width()) + 4, 90, QImage::Format_ARGB32);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        painter.translate(2, 2);
-        QStyleOptionGraphicsItem option;
-        option.exposedRect = it->boundingRect();
-        it->paint(&painter, &option);
-        return image;
-    }
 };
 
 TEST_F(PatternBaseGraphicsObjectTest, GeometryFollowsTheVisibleSpanAndTheNameFont)

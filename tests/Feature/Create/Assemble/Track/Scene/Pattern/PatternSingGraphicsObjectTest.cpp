@@ -36,17 +36,6 @@ std::shared_ptr<SingNoteInfo> noteInfo(int pos, int dur, int pitch)
 class PatternSingGraphicsObjectTest : public ArrangementFixture
 {
 protected:
-    PatternBaseGraphicsObject *item(const std::shared_ptr<BasePattern> &pattern) const
-    {
-        return scene->getPatternItemFor(pattern);
-    }
-
-    double widthOf(int ticks) const
-    {
-        return scene->scaleCalcX()->getPaintXForTick(ticks)
-            - scene->scaleCalcX()->getPaintXForTick(0);
-    }
-
     // A 1920-tick pattern with the notes on track t, with its item.
     std::shared_ptr<SingPattern> patternOnT(const QList<NoteSpec> &notes)
     {
@@ -58,19 +47,6 @@ protected:
         t->appendPattern(pattern);
         addItem(t, pattern);
         return pattern;
-    }
-
-    // The item painted alone on a transparent image, item (0, 0) at image (2, 2).
-    static QImage render(PatternBaseGraphicsObject *it)
-    {
-        QImage image(int(it->boundingRect().width()) + 4, 90, QImage::Format_ARGB32);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        painter.translate(2, 2);
-        QStyleOptionGraphicsItem option;
-        option.exposedRect = it->boundingRect();
-        it->paint(&painter, &option);
-        return image;
     }
 
     // (first row, row count) of the pixels of that colour in the image column at item x.
