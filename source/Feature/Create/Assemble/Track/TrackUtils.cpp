@@ -56,6 +56,15 @@ bool isTrackEmpty(const std::shared_ptr<BaseTrack> &track)
     return patternTrack && patternTrack->patternCount() == 0;
 }
 
+TrackTypeNS::TrackType trackTypeFor(const std::shared_ptr<BasePattern> &pattern)
+{
+    if (std::dynamic_pointer_cast<SingPattern>(pattern))
+        return TrackTypeNS::Sing;
+    if (std::dynamic_pointer_cast<AudioPattern>(pattern))
+        return TrackTypeNS::Audio;
+    return TrackTypeNS::Empty;
+}
+
 bool notSameButCanConvertTrack(const std::shared_ptr<BaseTrack> &track, TrackTypeNS::TrackType kind)
 {
     return track && track->type() != kind && isTrackEmpty(track);

@@ -18,6 +18,16 @@ class TrackViewState;
 
 namespace TrackUtils {
 
+// Limits of the arrangement: a pattern keeps at least this many ticks (a shorter remainder
+// is dropped), a project holds at most this many sing tracks, and no pattern ends after
+// this many seconds.
+constexpr int kMinPatternTicks = 15;
+constexpr int kMaxSingTrackCount = 20;
+constexpr double kMaxProjectSeconds = 900.0;
+
+// The kind of track that holds the pattern: sing, audio, or empty for neither.
+TrackTypeNS::TrackType trackTypeFor(const std::shared_ptr<BasePattern> &pattern);
+
 // Adds to parent the track commands that make the track at index the kind of source, so a
 // later child addressing that index finds a track of that kind: a new track where none is,
 // an empty track of another kind replaced (keeping its name, colour, mixer and recording

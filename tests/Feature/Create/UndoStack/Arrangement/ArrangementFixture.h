@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -164,6 +165,12 @@ protected:
         option.exposedRect = it->boundingRect();
         it->paint(&painter, &option);
         return image;
+    }
+
+    // Runs the deletions items and editors have queued.
+    static void flushDeletes()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     // The project as the writer puts it, without the cursor of the next track colour: a

@@ -23,12 +23,10 @@
 #include "Feature/Create/Assemble/Track/Scene/Pattern/PatternBaseGraphicsObject.h"
 #include "Feature/Create/Assemble/Track/Scene/Pattern/PatternGraphicsObjectFactory.h"
 #include "Feature/Create/Assemble/Track/TrackGraphicsView.h"
+#include "Feature/Create/Assemble/Track/TrackUtils.h"
 #include "Feature/Create/Assemble/Track/TrackViewState.h"
 
 namespace {
-
-// The project may not run past this many seconds.
-constexpr double kMaxProjectSeconds = 900.0;
 
 bool isIndexedTransparent(const PatternBaseGraphicsObject *item)
 {
@@ -550,7 +548,7 @@ void TrackGraphicsScene::drawForeground(QPainter *painter, const QRectF &rect)
         painter->restore();
     }
 
-    const double x900 = getPaintXForTime(kMaxProjectSeconds);
+    const double x900 = getPaintXForTime(TrackUtils::kMaxProjectSeconds);
     if (rect.right() > x900) {
         painter->save();
         painter->setOpacity(0.5);

@@ -28,10 +28,6 @@
 
 namespace {
 
-constexpr int kMaxSingTrackCount = 20;
-constexpr double kMaxContentSeconds = 900.0;
-// A cut leaves no piece shorter than this after the cut.
-constexpr int kMinRemainTicks = 15;
 
 void scrollCaretIntoVision(TrackViewState *state)
 {
@@ -60,8 +56,7 @@ TrackTypeNS::TrackType kindOf(const PatternBaseGraphicsObject *item)
 {
     if (item->track())
         return item->track()->type();
-    return std::dynamic_pointer_cast<SingPattern>(item->pattern()) ? TrackTypeNS::Sing
-                                                                   : TrackTypeNS::Audio;
+    return TrackUtils::trackTypeFor(item->pattern());
 }
 
 // The sing tracks the project would have once the items commit: the first item on a row
@@ -107,7 +102,7 @@ void TrackGraphicsScene::saveSelectedPatternToClipboard(bool cut)
             continue;
         const int pos = item->viewPos(false);
         const int itemEnd = item->viewEnd(false);
-        if (pos < beginTick && itemEnd - beginTick < kMinRemainTicks)
+        if (pos < beginTick && itemEnd - beginTick < TrackUtils::kMinPatternTicks)
             continue;
         const int pieceBegin = std::max(pos, beginTick);
         const int pieceEnd = std::min(itemEnd, endTick);
@@ -235,11 +230,11 @@ bool TrackGraphicsScene::pastePattern(int trackIndex, int tick)
     if (!allMayCommit)
         return refuse(tr("无法完成操作，因为目标中有不兼容的轨道，或播放时长超过了限制。"));
     // Refused before the commit, so that a refusal leaves the history as it was.
-    if (singTrackCountAfterCommit(items) > kMaxSingTrackCount)
+    if (singTrackCountAfterCommit(items) > TrackUtils::kMaxSingTrackCount)
         return refuse(tr("操作后歌手轨道数量超过了数量限制，请减少到限制范围内再操作。"));
     // Every pasted item ends within the limit (canCommitPreview); only content already
     // past it could break it.
-    if (project->getContentRealDurationInTime() > kMaxContentSeconds)
+    if (project->getContentRealDurationInTime() > TrackUtils::kMaxProjectSeconds)
         return refuse(tr("操作后播放时长超过了数量限制，请减少到限制范围内再操作。"));
 
     clearSelection();
@@ -276,13 +271,13 @@ bool TrackGraphicsScene::pastePattern(int trackIndex, int tick)
     stack->endMacro();
 
     // Should the estimate above miss a case, the paste is still taken back.
-    if (project->getSingTrackCount() > kMaxSingTrackCount) {
+    if (project->getSingTrackCount() > TrackUtils::kMaxSingTrackCount) {
         QOVRouterToast::show(tr("操作后歌手轨道数量超过了数量限制，请减少到限制范围内再操作。"),
             QOVRouterToast::Normal, 3.0);
         stack->undo();
         return false;
     }
-    if (project->getContentRealDurationInTime() > kMaxContentSeconds) {
+    if (project->getContentRealDurationInTime() > TrackUtils::kMaxProjectSeconds) {
         QOVRouterToast::show(tr("操作后播放时长超过了数量限制，请减少到限制范围内再操作。"),
             QOVRouterToast::Normal, 3.0);
         stack->undo();

@@ -60,11 +60,6 @@ protected:
         clip.verticalRange = tracks;
         return clip;
     }
-
-    static void flushDeletes()
-    {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
 };
 
 TEST_F(PatternClipboardTest, CopyHoldsWhatTheRangeShowsAndLeavesTheHistoryAlone)

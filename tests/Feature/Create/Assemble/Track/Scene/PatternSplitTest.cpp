@@ -50,11 +50,6 @@ protected:
             EXPECT_EQ(sing->noteCount(), 1);
         });
     }
-
-    static void flushDeletes()
-    {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
 };
 
 TEST_F(PatternSplitTest, ACaretLineCutsOnceAndOnlyStrictlyInsideASpan)

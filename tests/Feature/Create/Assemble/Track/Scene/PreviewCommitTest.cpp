@@ -35,11 +35,6 @@ protected:
         it->updatePosition();
     }
 
-    static void flushDeletes()
-    {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
     // Commits, then checks that undo gives back the starting project and redo the commit's.
     void expectExactUndoRedo(const QByteArray &before)
     {

@@ -19,22 +19,6 @@
 #include "Feature/Create/Assemble/Track/TrackViewState.h"
 #include "Feature/Create/UndoStack/PatternCommands.h"
 
-namespace {
-
-// A pattern keeps at least this many ticks; a shorter remainder is dropped.
-constexpr int kMinRemainTicks = 15;
-
-TrackTypeNS::TrackType trackKindFor(const std::shared_ptr<BasePattern> &pattern)
-{
-    if (std::dynamic_pointer_cast<SingPattern>(pattern))
-        return TrackTypeNS::Sing;
-    if (std::dynamic_pointer_cast<AudioPattern>(pattern))
-        return TrackTypeNS::Audio;
-    return TrackTypeNS::Empty;
-}
-
-} // namespace
-
 void PatternBaseGraphicsObject::commitPreview(
     QUndoCommand *parent, PreviewCommitingSessionState &session)
 {
@@ -48,7 +32,7 @@ void PatternBaseGraphicsObject::commitPreview(
     auto target
         = std::dynamic_pointer_cast<PatternTrack>(Project::instance()->getTrackAt(targetIndex));
     // An empty track of the other kind is replaced by a prepared one.
-    if (target && TrackUtils::notSameButCanConvertTrack(target, trackKindFor(m_pattern)))
+    if (target && TrackUtils::notSameButCanConvertTrack(target, TrackUtils::trackTypeFor(m_pattern)))
         target = nullptr;
 
     if (targetIndex != patternActualTrackIndex() && m_track && m_track->containsPattern(m_pattern))
@@ -159,7 +143,7 @@ QList<std::pair<int, int>> PatternBaseGraphicsObject::getValidSectionsInPreview(
         {viewBeginTick, clips.first().first}, {coveredEnd, viewEndTick}};
     sections.append(between);
     sections.removeIf([](const std::pair<int, int> &section) {
-        return section.second - section.first < kMinRemainTicks;
+        return section.second - section.first < TrackUtils::kMinPatternTicks;
     });
     return sections;
 }
@@ -186,7 +170,7 @@ void PatternBaseGraphicsObject::previewExclusive()
         int g0 = other->viewPos(false);
         int g1 = other->viewEnd(false);
         if (s0 <= g0) {
-            if (s1 > g1 - kMinRemainTicks) {
+            if (s1 > g1 - TrackUtils::kMinPatternTicks) {
                 other->beginPreview();
                 other->setPreviewDeleted(true);
             } else if (s1 > g0) {
@@ -201,7 +185,7 @@ void PatternBaseGraphicsObject::previewExclusive()
         g0 = other->viewPos(false);
         g1 = other->viewEnd(false);
         if (s1 >= g1) {
-            if (s0 < g0 + kMinRemainTicks) {
+            if (s0 < g0 + TrackUtils::kMinPatternTicks) {
                 other->beginPreview();
                 other->setPreviewDeleted(true);
             } else if (s0 < g1) {
