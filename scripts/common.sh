@@ -7,7 +7,9 @@ QOV_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # sources of the generated language tables; bzip2 unpacks one of them; ffmpeg and sox check
 # the engine's audio files independently; xvfb and xauth give the visual checks and the exit
 # check an X server through xvfb-run, where libxcb1-dev lets the exit check close the window;
-# clang and its runtimes build the fuzz entries with libFuzzer and the sanitizers).
+# clang and its runtimes build the fuzz entries with libFuzzer and the sanitizers; abcmidi
+# writes real MIDI files from ABC tunes for the import tests, and xdotool drives the running
+# program in the process tests).
 QOV_PACKAGES=(
   g++ cmake ninja-build ccache pkg-config fonts-noto-cjk
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-websockets-dev libsecret-1-dev libgl-dev zip unzip
@@ -16,7 +18,7 @@ QOV_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   libavformat-dev libavcodec-dev libavutil-dev libswresample-dev
   unicode-data festlex-cmu bzip2 ffmpeg sox verdigris
-  xvfb xauth libxcb1-dev
+  xvfb xauth libxcb1-dev abcmidi xdotool
 )
 
 qov_install_packages() {

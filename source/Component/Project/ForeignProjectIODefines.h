@@ -2,8 +2,18 @@
 
 #include <QFlags>
 
-// Options of the note exports (MIDI, ufdata). Any thread.
+// The foreign note formats of the imports, and the options of the note exports (MIDI,
+// ufdata). Any thread.
 namespace ForeignProjectIODefines {
+
+// Invalid: none recognised; as a hint, no hint.
+enum class ForeignProjectFormat : int {
+    Invalid = 0,
+    MIDI = 1,
+    UfData = 2,
+    PieceFile = 3,
+    QOVS = 4,
+};
 
 enum ExportOption : int {
     ExportOption_None = 0,

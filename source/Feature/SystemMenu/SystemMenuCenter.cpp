@@ -91,6 +91,9 @@ QString SystemMenuCenter::caption(SystemMenuAction::ActionType type)
     case SystemMenuAction::Split:
         text = "分割";
         break;
+    case SystemMenuAction::Merge:
+        text = "合并片段";
+        break;
     case SystemMenuAction::ApplyLoopRange:
         text = "设置循环段";
         break;
@@ -98,7 +101,7 @@ QString SystemMenuCenter::caption(SystemMenuAction::ActionType type)
         text = "编辑歌词";
         break;
     default:
-        // Undo, Redo and Merge get their captions with the application menu.
+        // Undo and Redo get their captions with the application menu.
         break;
     }
     return text ? QCoreApplication::translate("SystemMenuCenter", text) : QString();
@@ -121,15 +124,31 @@ QKeySequence SystemMenuCenter::shortcut(SystemMenuAction::ActionType type)
         return QKeySequence::Cut;
     case SystemMenuAction::Delete:
         return QKeySequence::Delete;
+    case SystemMenuAction::Clone:
+        return QKeySequence(Qt::CTRL | Qt::Key_D);
+    case SystemMenuAction::Split:
+        return QKeySequence(Qt::CTRL | Qt::Key_E);
+    case SystemMenuAction::Merge:
+        return QKeySequence(Qt::CTRL | Qt::Key_J);
+    case SystemMenuAction::ApplyLoopRange:
+        return QKeySequence(Qt::CTRL | Qt::Key_L);
     default:
         return {};
     }
 }
 
+QList<QKeySequence> SystemMenuCenter::shortcuts(SystemMenuAction::ActionType type)
+{
+    if (type == SystemMenuAction::Delete)
+        return {QKeySequence(QKeySequence::Delete), QKeySequence(Qt::Key_Backspace)};
+    const QKeySequence primary = shortcut(type);
+    return primary.isEmpty() ? QList<QKeySequence>() : QList<QKeySequence>({primary});
+}
+
 QAction *SystemMenuCenter::createAction(SystemMenuAction::ActionType type, QObject *parent)
 {
     auto *action = new QAction(caption(type), parent);
-    action->setShortcut(shortcut(type));
+    action->setShortcuts(shortcuts(type));
     action->setEnabled(isEnabled(type));
     connect(action, &QAction::triggered, action, [type] { trigger(type); });
     return action;
@@ -143,6 +162,17 @@ bool SystemMenuCenter::isEnabled(SystemMenuAction::ActionType type)
         return RIRUndoStack::instance() && RIRUndoStack::instance()->canUndo();
     case SystemMenuAction::Redo:
         return RIRUndoStack::instance() && RIRUndoStack::instance()->canRedo();
+    case SystemMenuAction::Merge:
+        return area == ActionFocus::Pattern && TrackViewState::aliveObjectIfAny()
+            && TrackViewState::aliveObjectIfAny()->canMergeSelectedPattern();
+    case SystemMenuAction::SelectAll:
+        if (area == ActionFocus::None || area == ActionFocus::Params)
+            return false;
+        break;
+    case SystemMenuAction::ApplyLoopRange:
+        if (area == ActionFocus::Breath || area == ActionFocus::TempoLabel)
+            return false;
+        break;
     default:
         break;
     }
@@ -236,6 +266,10 @@ void SystemMenuCenter::trigger(SystemMenuAction::ActionType type)
             emit state->editLyricForSelectedNotesAsked();
         return;
     }
+    if (area == ActionFocus::Pattern) {
+        triggerOnPatterns(type);
+        return;
+    }
     if (!isPianoRollArea(area))
         return;
     SingPatternEditState *state = SingPatternEditState::aliveObject();
@@ -304,6 +338,41 @@ void SystemMenuCenter::trigger(SystemMenuAction::ActionType type)
             emit state->selectAllAnchorAsked();
         else if (type == SystemMenuAction::Delete)
             emit state->deleteSelectedAnchorAsked();
+        break;
+    default:
+        break;
+    }
+}
+
+void SystemMenuCenter::triggerOnPatterns(SystemMenuAction::ActionType type)
+{
+    TrackViewState *state = TrackViewState::aliveObjectIfAny();
+    if (!state)
+        return;
+    switch (type) {
+    case SystemMenuAction::SelectAll:
+        emit state->selectAllPatternAsked();
+        break;
+    case SystemMenuAction::Copy:
+        emit state->copySelectedPatternAsked();
+        break;
+    case SystemMenuAction::Paste:
+        emit state->pasteSelectedPatternAsked();
+        break;
+    case SystemMenuAction::Cut:
+        emit state->cutSelectedPatternAsked();
+        break;
+    case SystemMenuAction::Clone:
+        emit state->cloneSelectedPatternAsked();
+        break;
+    case SystemMenuAction::Delete:
+        emit state->deleteSelectedPatternAsked();
+        break;
+    case SystemMenuAction::Split:
+        emit state->splitPatternAsked();
+        break;
+    case SystemMenuAction::Merge:
+        emit state->mergePatternAsked();
         break;
     default:
         break;

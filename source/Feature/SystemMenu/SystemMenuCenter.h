@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QKeySequence>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 
@@ -28,7 +29,9 @@ public:
     QAction *createAction(SystemMenuAction::ActionType type, QObject *parent);
 
     static QString caption(SystemMenuAction::ActionType type);
+    // The primary key of the type; shortcuts gives all of them (Delete also has Backspace).
     static QKeySequence shortcut(SystemMenuAction::ActionType type);
+    static QList<QKeySequence> shortcuts(SystemMenuAction::ActionType type);
     // Whether triggering the type now would do something in the focused area of the piano
     // roll; true in the other areas, whose effects check for themselves.
     static bool isEnabled(SystemMenuAction::ActionType type);
@@ -41,5 +44,8 @@ public:
     PatternEditToolbar *patternEditToolbar() const;
 
 private:
+    // The arrangement's requests for the patterns on its timeline.
+    static void triggerOnPatterns(SystemMenuAction::ActionType type);
+
     QPointer<PatternEditToolbar> m_patternEditToolbar;
 };

@@ -1,5 +1,6 @@
 #include "Feature/Create/ProjectIO/RIRProjectIO.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <utility>
@@ -82,6 +83,7 @@ void RIRProjectIO::unloadCurrentProject()
     QOV_LOG_INFO << "unloadCurrentProject";
     const bool wasLoaded = std::exchange(m_projectLoaded, false);
     m_currentFilePath.clear();
+    m_generatedSamples.clear();
     if (wasLoaded)
         emit projectUnloaded();
 }
@@ -96,4 +98,24 @@ QString RIRProjectIO::projectName() const
 QString RIRProjectIO::recordFilePath()
 {
     return PathHelper::appendComponent(FileManager::getUserDefaultsFolderPath(), kRecordFile);
+}
+
+QString RIRProjectIO::getExactProjectSamplesFolderPath(const QString &sub) const
+{
+    const QString projectFolder = m_currentFilePath.isEmpty()
+        ? FileManager::getTempProjectFolderPath()
+        : QFileInfo(m_currentFilePath).absolutePath();
+    QString path = PathHelper::appendComponent(projectFolder, QStringLiteral("Samples"));
+    if (!sub.isEmpty())
+        path = PathHelper::appendComponent(path, sub);
+    if (!QFileInfo(path).isDir() && !QDir().mkpath(path))
+        QOV_LOG_WARN << "getExactProjectSamplesFolderPath: cannot create" << path;
+    return path;
+}
+
+void RIRProjectIO::registerGeneratedSampleInSession(const QString &sub, const QString &fileName)
+{
+    const QString entry = sub.isEmpty() ? fileName : PathHelper::appendComponent(sub, fileName);
+    if (!m_generatedSamples.contains(entry))
+        m_generatedSamples.append(entry);
 }

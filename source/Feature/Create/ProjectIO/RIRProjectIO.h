@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -61,6 +62,15 @@ public:
 
     static QString recordFilePath();
 
+    // The folder "Samples" in the open project's folder (the temporary project's folder for
+    // a project never saved), with sub appended when not empty; made when missing.
+    QString getExactProjectSamplesFolderPath(const QString &sub = QString()) const;
+    // Records an audio file generated into the samples sub-folder while this project is
+    // open, so that the project can later tell which of them no pattern uses.
+    void registerGeneratedSampleInSession(const QString &sub, const QString &fileName);
+    // "sub/fileName" of each, in the order of registering; emptied when the project closes.
+    QStringList generatedSamplesInSession() const { return m_generatedSamples; }
+
 signals:
     // Before a project is loaded or a new one is started.
     void newProjectMayAboutToBeLoaded();
@@ -73,4 +83,5 @@ private:
     bool m_hasAutosaveRecoverChecked = false;
     bool m_projectLoaded = true;
     QString m_currentFilePath;
+    QStringList m_generatedSamples;
 };

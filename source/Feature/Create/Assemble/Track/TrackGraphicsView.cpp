@@ -1,5 +1,6 @@
 #include "Feature/Create/Assemble/Track/TrackGraphicsView.h"
 
+#include <QMouseEvent>
 #include <QScrollBar>
 
 #include "Component/Project/Project.h"
@@ -25,6 +26,14 @@ TrackGraphicsView::TrackGraphicsView(TrackViewState *state, QWidget *parent)
 }
 
 TrackGraphicsView::~TrackGraphicsView() = default;
+
+bool TrackGraphicsView::canRubberBandProvider(QMouseEvent *event) const
+{
+    if (!event || (event->modifiers() & Qt::ShiftModifier) || !m_trackScene)
+        return false;
+    const QPoint viewPoint = event->position().toPoint();
+    return m_trackScene->canProcessSelectionProvider(mapToScene(viewPoint), viewPoint);
+}
 
 void TrackGraphicsView::RowScaler::set(double factor)
 {

@@ -20,6 +20,8 @@ public:
     RIRTrackScaleYAxisCalculator *trackScaleCalcY() const { return m_scaleCalcY; }
 
     YScaler *scalerY() override { return &m_scalerY; }
+    // No band with Shift held, nor from a pattern's header or edge handles.
+    bool canRubberBandProvider(QMouseEvent *event) const override;
 
 private:
     class RowScaler : public YScaler

@@ -1,9 +1,15 @@
 #include "Feature/Create/Assemble/Track/TrackUtils.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
+#include <climits>
+#include <cmath>
 
 #include "Base/Core/Assert/QOVAssert.h"
 #include "Base/Core/Log/QOVLog.h"
+#include "Base/UIKit/Dialog/CommonAlertAction.h"
+#include "Base/UIKit/Dialog/CommonAlertDialog.h"
 #include "Component/AudioModel/RIRAudioEngine.h"
 #include "Component/Project/AudioTrackInfo.h"
 #include "Component/Project/Pattern/AudioPattern.h"
@@ -12,12 +18,16 @@
 #include "Component/Project/SingPatternInfo.h"
 #include "Component/Project/SingTrackInfo.h"
 #include "Component/Project/Singer/OfficialSinger.h"
+#include "Component/Project/TempoInfo.h"
 #include "Component/Project/Track/AudioTrack.h"
 #include "Component/Project/Track/EmptyTrack.h"
 #include "Component/Project/Track/PatternTrack.h"
 #include "Component/Project/Track/SingTrack.h"
 #include "Component/Project/Track/TrackFactory.h"
+#include "Component/Router/QOVRouterToast.h"
+#include "Feature/Create/Assemble/Common/Timeline/TimelineGlobalState.h"
 #include "Feature/Create/Assemble/Track/Scene/Pattern/PatternBaseGraphicsObject.h"
+#include "Feature/Create/CreateManager.h"
 #include "Feature/Create/UndoStack/TrackCommands.h"
 
 namespace TrackUtils {
@@ -44,7 +54,72 @@ std::shared_ptr<SingTrack> lastSingTrackAtOrAbove(int index)
     return nullptr;
 }
 
+std::function<bool(const QString &)> &tempoQuestionAnswerer()
+{
+    static std::function<bool(const QString &)> answerer;
+    return answerer;
+}
+
+QString trText(const char *text)
+{
+    return QCoreApplication::translate("TrackUtils", text);
+}
+
+// Equal when both have one tempo within 0.005 bpm, or the same points.
+bool sameTempos(
+    const QList<std::shared_ptr<TempoInfo>> &lhs, const QList<std::shared_ptr<TempoInfo>> &rhs)
+{
+    if (lhs.size() != rhs.size())
+        return false;
+    if (lhs.size() == 1)
+        return std::abs(lhs.first()->bpm - rhs.first()->bpm) < 0.005;
+    for (qsizetype i = 0; i < lhs.size(); ++i) {
+        if (lhs.at(i)->pos != rhs.at(i)->pos || !qFuzzyCompare(lhs.at(i)->bpm, rhs.at(i)->bpm))
+            return false;
+    }
+    return true;
+}
+
+// The project's points before tick, then the imported ones from tick on; one tempo becomes
+// the whole map.
+QList<std::shared_ptr<TempoInfo>> importedTempoMap(
+    const QList<std::shared_ptr<TempoInfo>> &imported, int tick)
+{
+    QList<std::shared_ptr<TempoInfo>> map;
+    if (imported.size() == 1) {
+        map.append(std::make_shared<TempoInfo>(0, imported.first()->bpm, false));
+        return map;
+    }
+    QList<std::shared_ptr<TempoInfo>> shifted;
+    for (const auto &tempo : imported)
+        shifted.append(std::make_shared<TempoInfo>(
+            int(std::clamp<qint64>(qint64(tempo->pos) + std::max(tick, 0), 0, INT_MAX)), tempo->bpm,
+            false));
+    std::stable_sort(shifted.begin(), shifted.end(),
+        [](const auto &lhs, const auto &rhs) { return lhs->pos < rhs->pos; });
+    const int from = shifted.first()->pos;
+    for (const auto &tempo : Project::instance()->tempoInfo()) {
+        if (tempo->pos < from)
+            map.append(std::make_shared<TempoInfo>(*tempo));
+    }
+    if (map.isEmpty() && from > 0)
+        map.append(std::make_shared<TempoInfo>(0, shifted.first()->bpm, false));
+    // Of points at one tick, the last one read holds.
+    for (const auto &tempo : std::as_const(shifted)) {
+        if (!map.isEmpty() && map.last()->pos == tempo->pos)
+            map.last() = tempo;
+        else
+            map.append(tempo);
+    }
+    return map;
+}
+
 } // namespace
+
+std::shared_ptr<SingTrack> getLastSingTrackFromProject(int index)
+{
+    return lastSingTrackAtOrAbove(index);
+}
 
 bool isTrackEmpty(const std::shared_ptr<BaseTrack> &track)
 {
@@ -214,6 +289,87 @@ void extendSingPatternInfo(const std::shared_ptr<SingPatternInfo> &info, int tic
     info->clipDur += shift;
     // The content grows with the shift too, so a clip ending at the content's end still fits.
     info->dur = std::max({info->dur + shift, info->clipDur, lastNoteEnd});
+}
+
+bool checkCanAppendNewSingTrackAndToastIfNeeded(int count, const QString &text)
+{
+    if (count <= kMaxSingTrackCount)
+        return true;
+    QOVRouterToast::show(text, QOVRouterToast::Normal, 3.0);
+    return false;
+}
+
+void paddingPatternToFullMeasure(const std::shared_ptr<SingPatternInfo> &info)
+{
+    A_ASSERT(info);
+    if (!info)
+        return;
+    const int beats = Project::instance()->beatsPerBar();
+    // A project that has not set its meter yet counts in 4/4.
+    const qint64 bar = qint64(beats > 0 ? beats : 4) * 480;
+    const qint64 bars = (std::max<qint64>(info->dur, 0) + bar - 1) / bar;
+    info->dur = int(std::min<qint64>(bars * bar, INT_MAX));
+    info->clipDur = info->dur;
+}
+
+void tryAskUserTempoChangeForMidi(
+    TrackViewState *state, const QList<std::shared_ptr<TempoInfo>> &tempos, int tick)
+{
+    Q_UNUSED(state)
+    QList<std::shared_ptr<TempoInfo>> imported;
+    for (const auto &tempo : tempos) {
+        if (tempo)
+            imported.append(tempo);
+    }
+    if (imported.isEmpty() || sameTempos(imported, Project::instance()->tempoInfo()))
+        return;
+    double lowest = imported.first()->bpm;
+    double highest = lowest;
+    for (const auto &tempo : std::as_const(imported)) {
+        lowest = std::min(lowest, tempo->bpm);
+        highest = std::max(highest, tempo->bpm);
+    }
+    // A NaN fails both comparisons.
+    if (!(lowest >= 30.0 && highest <= 360.0)) {
+        QOVRouterToast::show(trText("无法导入外源工程中的曲速，因为其含有超出支持范围的值。"),
+            QOVRouterToast::Normal, 3.0);
+        return;
+    }
+    // A file's microseconds per beat rarely give a round tempo: 90 bpm is 90.0001.
+    const auto shown = [](double bpm) { return QString::number(std::round(bpm * 100.0) / 100.0); };
+    const QString question = imported.size() == 1
+        ? trText("导入的工程的曲速是%1, 需要同步更改工程曲速吗？").arg(shown(imported.first()->bpm))
+        : trText("导入的工程有多个曲速，最小%1、最大%2。需要同步更改工程曲速吗？")
+              .arg(shown(lowest), shown(highest));
+    const QList<std::shared_ptr<TempoInfo>> map = importedTempoMap(imported, tick);
+    const auto apply = [map] {
+        if (TimelineGlobalState *global = TimelineGlobalState::instance())
+            global->changeTempoFully(map);
+    };
+    if (const auto &answerer = tempoQuestionAnswerer()) {
+        if (answerer(question))
+            apply();
+        return;
+    }
+    CreateManager *create = CreateManager::instance();
+    auto *dialog = new CommonAlertDialog(create ? create->getMainStudioWidget() : nullptr);
+    dialog->setIcon(QStringLiteral("://res/Base/UIkit/Common/Dialog/dialog_ask.svg"));
+    dialog->setMessage(question);
+    auto *cancel = new CommonAlertAction;
+    cancel->setTitle(trText("取消"));
+    cancel->setStyle(CommonAlertAction::Secondary);
+    auto *confirm = new CommonAlertAction;
+    confirm->setTitle(trText("确认"));
+    confirm->setStyle(CommonAlertAction::Primary);
+    QObject::connect(confirm, &CommonAlertAction::actionClicked, confirm, apply);
+    dialog->addAction(cancel);
+    dialog->addAction(confirm);
+    dialog->open();
+}
+
+void setTempoQuestionAnswerer(std::function<bool(const QString &question)> answerer)
+{
+    tempoQuestionAnswerer() = std::move(answerer);
 }
 
 } // namespace TrackUtils

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QList>
+#include <QString>
 
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -13,7 +15,9 @@ class BaseTrack;
 class PatternBaseGraphicsObject;
 class PatternTrack;
 class QUndoCommand;
+class SingTrack;
 struct SingPatternInfo;
+struct TempoInfo;
 class TrackViewState;
 
 namespace TrackUtils {
@@ -41,6 +45,10 @@ void prepareTrackFor(int index, const std::shared_ptr<PatternTrack> &source, Tra
 void prepareTrackFor(int index, const std::shared_ptr<BasePattern> &pattern, TrackViewState *state,
     QUndoCommand *parent);
 
+// The last sing track at or above index (from the last track for an index outside the
+// project); null when there is none.
+std::shared_ptr<SingTrack> getLastSingTrackFromProject(int index);
+
 // An empty track, or a pattern track without patterns.
 bool isTrackEmpty(const std::shared_ptr<BaseTrack> &track);
 // Whether the track is of another kind and empty, so that it may be turned into that kind.
@@ -58,5 +66,21 @@ void extendSingPatternInfo(const std::shared_ptr<SingPatternInfo> &info, int tic
 // and on it the earliest start; (-1, -1) for an empty list. Items whose track or pattern
 // the project no longer holds are passed over.
 std::pair<int, int> findVisualFirstPatternIn(const QList<PatternBaseGraphicsObject *> &items);
+
+// True while count sing tracks are within the limit; beyond it shows text as a toast.
+bool checkCanAppendNewSingTrackAndToastIfNeeded(int count, const QString &text);
+
+// Rounds the record's length and clip length up to whole bars of the live project.
+void paddingPatternToFullMeasure(const std::shared_ptr<SingPatternInfo> &info);
+
+// After patterns with these tempos were imported at tick: unless they equal the project's,
+// asks whether the project should take them (several tempos are placed from tick on); a
+// tempo outside 30 to 360 bpm refuses that with a toast instead. The answer comes later,
+// from a dialog that does not block; "确认" changes the tempo map as one undo step.
+void tryAskUserTempoChangeForMidi(
+    TrackViewState *state, const QList<std::shared_ptr<TempoInfo>> &tempos, int tick);
+// Answers the tempo question at once in place of the dialog (true: "确认"), for tests;
+// an empty function brings the dialog back.
+void setTempoQuestionAnswerer(std::function<bool(const QString &question)> answerer);
 
 } // namespace TrackUtils

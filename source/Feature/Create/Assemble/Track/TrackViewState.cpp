@@ -1,5 +1,7 @@
 #include "Feature/Create/Assemble/Track/TrackViewState.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 
 #include "Base/Core/ActionFocus/ActionFocus.h"
@@ -19,9 +21,12 @@
 #include "Component/Project/Track/SingTrack.h"
 #include "Feature/Create/Assemble/Common/Timeline/TimelineGlobalState.h"
 #include "Feature/Create/Assemble/Common/Timeline/TimelineGraphicsScene.h"
+#include "Feature/Create/Assemble/Track/Scene/Pattern/PatternAudioGraphicsObject.h"
 #include "Feature/Create/Assemble/Track/Scene/Pattern/PatternBaseGraphicsObject.h"
+#include "Feature/Create/Assemble/Track/Scene/Pattern/PatternRecordPreviewGraphicsObject.h"
 #include "Feature/Create/Assemble/Track/Scene/TrackGraphicsScene.h"
 #include "Feature/Create/Assemble/Track/TrackGraphicsView.h"
+#include "Feature/Create/Assemble/Track/TrackUtils.h"
 #include "Feature/Create/ProjectIO/RIRProjectIO.h"
 #include "Feature/Create/UndoStack/PatternMoveByTempoCommand.h"
 #include "Feature/Create/UndoStack/RIRUndoStack.h"
@@ -55,9 +60,14 @@ TrackViewState::TrackViewState(QObject *parent)
     connectTempoUserEdit();
     if (ActionFocus *focus = ActionFocus::instance())
         connect(focus, &ActionFocus::focusChanged, this, &TrackViewState::actionFocusChanged);
-    if (RIRAudioEngine *engine = RIRAudioEngine::instance())
+    if (RIRAudioEngine *engine = RIRAudioEngine::instance()) {
         connect(
             engine, &RIRAudioEngine::isRecordingChanged, this, &TrackViewState::isRecordingChanged);
+        connect(engine, &RIRAudioEngine::isRecordingChanged, this, [this] {
+            if (!isRecording())
+                removeRecordPreviewItem();
+        });
+    }
 }
 
 TrackViewState::~TrackViewState()
@@ -152,7 +162,13 @@ bool TrackViewState::isTrackCompatibleWithPatternUI(
 {
     if (!track || !item)
         return false;
-    return track->patternCount() == 0 || track->isCompatibleWith(item->pattern());
+    // An audio item over a sing track is dropped there to be converted, not placed.
+    if (const auto *audio = dynamic_cast<const PatternAudioGraphicsObject *>(item);
+        audio && std::dynamic_pointer_cast<SingTrack>(track))
+        return audio->tendToAcapellaConvert();
+    if (TrackUtils::notSameButCanConvertTrack(track, TrackUtils::trackTypeFor(item->pattern())))
+        return true;
+    return track->isCompatibleWith(item->pattern());
 }
 
 bool TrackViewState::havePatternSelection() const
@@ -291,10 +307,15 @@ TrackViewState *TrackViewState::aliveObjectIfAny()
 
 void TrackViewState::caretSetSelectionHandler(int trackIdx, int tick)
 {
-    Q_UNUSED(trackIdx)
-    const TimelineGraphicsScene *s = scene();
+    TrackGraphicsScene *s = scene();
+    // A caret click ends whatever a drag previewed.
+    if (s) {
+        s->discardPreviewVerticalSelection();
+        s->discardPreviewHorizontalSelectionRange();
+    }
     const double sceneTick = s ? s->globalTickToScene(tick) : double(tick);
     setHorizontalSelectionRange(sceneTick, sceneTick);
+    setVerticalSelection({trackIdx, trackIdx});
 }
 
 std::shared_ptr<AudioTrack> TrackViewState::recordTargetTrack() const
@@ -313,6 +334,39 @@ bool TrackViewState::isRecording() const
 {
     const RIRAudioEngine *engine = RIRAudioEngine::instance();
     return engine && engine->isRecording();
+}
+
+void TrackViewState::startRecording(int pos)
+{
+    TrackGraphicsScene *s = scene();
+    TrackGraphicsView *v = view();
+    const std::shared_ptr<AudioTrack> target = recordTargetTrack();
+    if (!s || !v || !target)
+        return;
+    removeRecordPreviewItem();
+    auto *item = new PatternRecordPreviewGraphicsObject(
+        s->scaleCalcX(), v->trackScaleCalcY(), this, target);
+    item->setRecordingPreviewGeometry(pos, 0);
+    const RIRAudioEngine *engine = RIRAudioEngine::instance();
+    item->setPreviewName(engine ? QFileInfo(engine->recordPath()).completeBaseName() : QString());
+    s->addPatternItem(item);
+    m_recordPreviewItem = item;
+}
+
+PatternRecordPreviewGraphicsObject *TrackViewState::recordPreviewItem() const
+{
+    return m_recordPreviewItem.data();
+}
+
+void TrackViewState::removeRecordPreviewItem()
+{
+    PatternRecordPreviewGraphicsObject *item = m_recordPreviewItem.data();
+    m_recordPreviewItem.clear();
+    if (!item)
+        return;
+    if (TrackGraphicsScene *s = scene())
+        s->removePatternItem(item);
+    item->deleteLater();
 }
 
 void TrackViewState::onProjectLoaded()

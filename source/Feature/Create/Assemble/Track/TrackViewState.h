@@ -2,8 +2,10 @@
 
 #include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QSet>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -16,7 +18,11 @@ class AudioTrack;
 class BasePattern;
 class BaseTrack;
 class PatternBaseGraphicsObject;
+class PatternRecordPreviewGraphicsObject;
 class PatternTrack;
+class QAction;
+class QMenu;
+class QWidget;
 class SingTrack;
 class TrackGraphicsScene;
 class TrackGraphicsView;
@@ -44,6 +50,11 @@ public:
     int recordTargetTrackIdx() const;
     // Whether the audio engine records; isRecordingChanged follows it.
     bool isRecording() const;
+    // A take started at the tick: the armed track shows it growing until recording stops.
+    // Nothing without a scene or an armed track.
+    void startRecording(int pos);
+    // The item of the running take; null when none.
+    PatternRecordPreviewGraphicsObject *recordPreviewItem() const;
 
     // Announces every track of the live project, in order, as added (not a dry run). With an
     // arrangement scene, the scene drops its items first and announces the tracks' patterns
@@ -57,6 +68,8 @@ public:
     void setTrackSelected(int index, bool selected);
     // Sorted.
     QList<int> selectedTrackIDs() const;
+    // The selected tracks of the live project, in index order.
+    QList<std::shared_ptr<BaseTrack>> selectedTracks() const;
     // Emits selectedTracksChanged when the selection changed.
     void setSelectedTrackIDs(const QList<int> &indexes);
 
@@ -90,6 +103,33 @@ public:
     // empty track of another kind, which is converted.
     bool isTrackCompatibleWithPatternUI(
         const std::shared_ptr<PatternTrack> &track, const PatternBaseGraphicsObject *item) const;
+
+    // Whether pattern items lie wholly inside the selection.
+    bool canDeleteSelectedPattern() const;
+    // A time range (not a caret line) that pattern items overlap.
+    bool canMergeSelectedPattern() const;
+
+    // ---- menus and requests --------------------------------------------------------------
+
+    // The "Double" entry for the sing tracks; enabled when one of them holds a pattern. The
+    // caller owns the action.
+    QAction *createDoubleAction(const QList<std::shared_ptr<SingTrack>> &tracks, QObject *parent);
+    // The arrangement's grid-and-snap submenu; the caller owns it.
+    QMenu *createTrackCellControlMenu(QWidget *parent);
+
+    // Asks the user to convert part of the audio pattern (clipPos, clipDur: ticks of its
+    // content; negative for the pattern's own) into a sing pattern at targetPos. A range
+    // longer than 240 s or shorter than 2 s is refused in an alert. Otherwise a confirmation
+    // waits in the request dialog queue (a request still queued for the same range is
+    // refused). On acceptance onAccepted answers the sing track the result goes into, a
+    // null track dropping the request; without onAccepted it is the sing track at
+    // targetTrackIndex then. The placeholder shows at once only with showPlaceholderNow and
+    // a sing track at the target row. False when the request was refused.
+    bool askAcapellaConvert(const std::shared_ptr<AudioPattern> &pattern, int targetTrackIndex,
+        int targetPos, int clipPos, int clipDur, bool showPlaceholderNow,
+        std::function<std::shared_ptr<SingTrack>()> onAccepted = {});
+    // The conversion of the whole visible pattern into a new sing track below its own.
+    bool askAcapellaConvertToNewTrack(const std::shared_ptr<AudioPattern> &pattern);
 
     // ---- current pattern -----------------------------------------------------------------
 
@@ -168,6 +208,24 @@ signals:
     void patternEditSceneRebuildAsked(
         std::shared_ptr<PatternTrack> track, std::shared_ptr<BasePattern> pattern);
     void patternSelectionChanged();
+    // Requests of the menus and shortcuts; the arrangement scene carries them out.
+    void selectAllPatternAsked();
+    void copySelectedPatternAsked();
+    void cutSelectedPatternAsked();
+    void pasteSelectedPatternAsked();
+    void cloneSelectedPatternAsked();
+    void deleteSelectedPatternAsked();
+    void splitPatternAsked();
+    void mergePatternAsked();
+    void importAudioAsked();
+    void importMidiAsked();
+    void importUfDataAsked();
+    void copySelectedTrackAsked();
+    void cutSelectedTrackAsked();
+    void pasteSelectedTrackAsked();
+    void cloneSelectedTrackAsked();
+    void deleteSelectedTrackAsked();
+    void selectedAllTrackAsked();
     // A double click on a pattern item's body: the pattern editor should open.
     void patternEditExpandAsked();
     void selectedTracksChanged();
@@ -188,11 +246,13 @@ signals:
 
 private:
     void onProjectLoaded();
+    void removeRecordPreviewItem();
     void changeCurrentPattern(std::shared_ptr<BasePattern> pattern);
 
     // Set from an announcement to the next unload: a project loaded again without an unload
     // is mirrored already, and announcing it twice would give each track a second node.
     bool m_projectAnnounced = false;
+    QPointer<PatternRecordPreviewGraphicsObject> m_recordPreviewItem;
     QSet<int> m_selectedTracks;
     int m_lastSingleSelectTriggeredTrackID = -1;
     std::pair<int, int> m_verticalSelection {-1, -1};

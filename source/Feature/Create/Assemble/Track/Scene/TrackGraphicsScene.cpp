@@ -1,6 +1,8 @@
 #include "Feature/Create/Assemble/Track/Scene/TrackGraphicsScene.h"
 
+#include <QCursor>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
 
@@ -17,6 +19,7 @@
 #include "Component/Project/Track/SingTrack.h"
 #include "Component/Service/Synthesis/SingingVoiceSynthesis/SVSGroup.h"
 #include "Component/Service/Synthesis/SingingVoiceSynthesis/SVSManager.h"
+#include "Feature/Create/Assemble/Common/RIRGraphicsView.h"
 #include "Feature/Create/Assemble/Common/ScaleCalculator/RIRTrackScaleYAxisCalculator.h"
 #include "Feature/Create/Assemble/Common/Timeline/TimelineUtils.h"
 #include "Feature/Create/Assemble/Common/Timeline/TimelineView.h"
@@ -25,6 +28,7 @@
 #include "Feature/Create/Assemble/Track/TrackGraphicsView.h"
 #include "Feature/Create/Assemble/Track/TrackUtils.h"
 #include "Feature/Create/Assemble/Track/TrackViewState.h"
+#include "Feature/Export/ExportMidiManager.h"
 
 namespace {
 
@@ -58,6 +62,19 @@ TrackGraphicsScene::TrackGraphicsScene(RIRTimelineScaleXAxisCalculator *scaleCal
     if (!m_trackState)
         return;
     connectTrackModel();
+    connectRequests();
+    connectMergeRequest();
+    if (ExportMidiManager *exporter = ExportMidiManager::instance())
+        exporter->registerTrackViewState(m_trackState);
+    // A file dragged over the view keeps its place under the pointer while the content scrolls.
+    if (auto *view = qobject_cast<RIRGraphicsView *>(parent)) {
+        const auto follow = [this, view] {
+            const QPoint inViewport = view->viewport()->mapFromGlobal(QCursor::pos());
+            updateDropImportPatternPos(view->mapToSceneF(QPointF(inViewport)));
+        };
+        connect(view->horizontalScrollBar(), &QScrollBar::valueChanged, this, follow);
+        connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, follow);
+    }
 
     connect(m_trackState, &TimelineState::projectDurationExpanded, this, [this] {
         syncSceneRect();
@@ -123,7 +140,9 @@ void TrackGraphicsScene::onTrackAdded(const std::shared_ptr<BaseTrack> &track, b
                 // in place before its patterns arrive.
                 QPointer<TrackViewState> state(m_trackState);
                 QTimer::singleShot(0, this, [state, patternTrack, pattern] {
-                    if (state)
+                    // The project may have moved on meanwhile (another load, a deleted track).
+                    if (state && patternTrack->containsPattern(pattern)
+                        && Project::instance()->getTrackIndex(patternTrack) >= 0)
                         emit state->patternAdded(patternTrack, pattern);
                 });
             });

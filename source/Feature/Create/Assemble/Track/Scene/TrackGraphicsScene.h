@@ -3,21 +3,30 @@
 #include <QHash>
 #include <QLineF>
 #include <QList>
+#include <QMutex>
 #include <QPointer>
+#include <QWaitCondition>
 
+#include <functional>
 #include <memory>
 #include <utility>
 
+#include "Component/Project/ForeignProjectIODefines.h"
 #include "Feature/Create/Assemble/Common/Timeline/TimelineGraphicsScene.h"
+#include "Feature/Create/UndoStack/PatternSelectionCommands.h"
 
 class BasePattern;
 class BaseTrack;
 class PatternBaseGraphicsObject;
 class PatternTrack;
+class QGraphicsSceneDragDropEvent;
+class QGraphicsSceneMouseEvent;
+class QMenu;
 class QUndoCommand;
 class RIRTrackScaleYAxisCalculator;
 class SingTrack;
 class TrackViewState;
+struct TempoInfo;
 
 // The arrangement's scene: one row per track of the live project, one item per pattern. The
 // items are listed in the order of adding and indexed twice: the opaque item of each pattern,
@@ -144,14 +153,166 @@ public:
     void selectAllPattern();
     bool isPasting() const { return m_isPasting; }
 
+    // ---- imports and drops -------------------------------------------------------------
+
 public slots:
+    // An empty sing pattern at the tick on the track, up to 4 bars or up to the track's next
+    // pattern, as one undo step returning to before; nothing when less than a beat fits.
+    void newSingPattern(
+        std::shared_ptr<SingTrack> track, int tick, PatternSelectionSnapshot before);
+    // Open dialogs that do not block; the chosen file is imported at the tick onto the
+    // track, or onto a new track after the last one when the track is null.
+    void askAudioImport(std::shared_ptr<BaseTrack> track, int tick);
+    void askProjectImport(ForeignProjectIODefines::ForeignProjectFormat format,
+        std::shared_ptr<BaseTrack> track, int tick);
+    void askMidiImport(std::shared_ptr<BaseTrack> track, int tick);
+    void askUfDataImport(std::shared_ptr<BaseTrack> track, int tick);
+    void askQovImport(std::shared_ptr<BaseTrack> track, int tick);
+    void askQOVSImport(std::shared_ptr<BaseTrack> track, int tick);
+
+public:
+    // The file's patterns on consecutive sing tracks from the track's row (a new row after
+    // the last track for none), as one undo step; the file is parsed and the limits checked
+    // before anything is pushed, and a refusal pushes nothing.
+    void doImportForeignProject(const QString &path, std::shared_ptr<BaseTrack> track, int tick,
+        ForeignProjectIODefines::ForeignProjectFormat format);
+    // Moves the previews of a drag in progress under a scene position.
+    void updateDropImportPatternPos(const QPointF &scenePos);
+    // The previews of the drag in progress, in the order of the dragged patterns.
+    const QList<QPointer<PatternBaseGraphicsObject>> &dropImportPatternItems() const
+    {
+        return m_dropImportPatternItems;
+    }
+
+    // Answers the open dialogs at once in place of a file dialog (an empty path cancels),
+    // for tests; an empty function brings the dialogs back.
+    using OpenFileAnswerer = std::function<QString(const QString &caption, const QString &filter)>;
+    static void setOpenFileAnswerer(OpenFileAnswerer answerer);
+
+protected:
+    void dragEnterEvent(QGraphicsSceneDragDropEvent *event) override;
+    void dragMoveEvent(QGraphicsSceneDragDropEvent *event) override;
+    void dragLeaveEvent(QGraphicsSceneDragDropEvent *event) override;
+    void dropEvent(QGraphicsSceneDragDropEvent *event) override;
+
+private:
+    void openImportFileDialog(const QString &caption, const QString &filter,
+        const std::function<void(const QString &path)> &onSelected);
+    void importAudioFile(const QString &path, const std::shared_ptr<BaseTrack> &track, int tick);
+    // Deletes the previews and forgets what the drag brought.
+    void dropDropImportPreviews();
+
+    QList<QPointer<PatternBaseGraphicsObject>> m_dropImportPatternItems;
+    bool m_dropImportNotesBalanced = false;
+    QList<std::shared_ptr<TempoInfo>> m_dropImportTempos;
+    PatternSelectionSnapshot m_selectionBeforeDropImport;
+
+public:
+    // ---- menus and requests ------------------------------------------------------------
+
+    // The right-click menus, built afresh and shown without blocking at the event's screen
+    // position; each deletes itself once closed. For a free spot of an existing track row:
+    // create, paste and import entries (only loop range and grid inside a pattern or past
+    // the project's length).
+    void showContextMenuForCreatePattern(QGraphicsSceneMouseEvent *event);
+    // For the pattern items under the selection; the menu keeps its own copy of the list.
+    void showContextMenuForEditPattern(
+        QGraphicsSceneMouseEvent *event, const QList<PatternBaseGraphicsObject *> &items);
+    // For the area below the last track.
+    void showContextMenuForNonTrackArea(QGraphicsSceneMouseEvent *event);
+    // Converts the audio items' selected parts into sing patterns, each on a new sing track
+    // made below its source track once the user accepts a conversion of that source.
+    void runAcapellaConvertTriggeredByContextMenuOnSelectedPatterns(
+        const QList<PatternBaseGraphicsObject *> &items);
+    // The same for the parts of the audio items inside the tick range. True when any
+    // conversion was asked.
+    bool askAcapellaConvertToNewTracks(
+        const QList<PatternBaseGraphicsObject *> &items, std::pair<int, int> tickRange);
+
+    // Puts copies of the selected tracks (never armed for recording) on the clipboard; a
+    // cut then deletes them.
+    void saveSelectedTrackToClipboard(bool cut);
+    // Inserts the clipboard's tracks at index in clipboard order and selects them, one undo
+    // step; refused past the sing-track limit.
+    void pasteTrack(int index);
+    // A copy of each selected track right below it, selected, one undo step.
+    void cloneSelectedTrack();
+    // One undo step; never all tracks, nor an armed track while recording.
+    void deleteSelectedTrack();
+    void selectAllTracks();
+
+    // ---- merge -------------------------------------------------------------------------
+
+public slots:
+    // Turns what the selection covers on each selected track into one new pattern spanning
+    // exactly the selection, as one undo step: the sing patterns' notes and curves are
+    // copied, the audio tracks' range is rendered to a new file. The render turns the event
+    // loop under an application-modal waiting box that can cancel it.
+    void mergeSelectedPatterns();
+
+public:
+    // Puts the merge of one sing track's items (ordered by visible start) into the
+    // previews: the items are marked deleted and a new item spans the selection.
+    void mergeSelectedSingPatternsPerTrack(const QList<PatternBaseGraphicsObject *> &items);
+    // Renders the selected range of every audio track in the track range, then puts the
+    // cut-away parts and the new patterns into the previews. Nothing changes on any audio
+    // track when a pattern there still loads or the render does not succeed.
+    void mergeSelectedAudioPatternsPerTrack();
+
+private:
+    // The state's merge request; ignored while a pattern drag runs.
+    void connectMergeRequest();
+
+public slots:
+    // Disables the patterns the selection touches, or enables them when all are disabled,
+    // one undo step; a time range first cuts the patterns at its edges.
+    void disableSelectedPatternsOrEnable();
+
     // Cuts the patterns the selection covers in part at its begin, then at its end, as one
     // undo step. allowLine lets a caret line cut. True when the step was opened.
     bool splitStrictPartiallySelectedPatterns(bool allowLine = false);
 
+    // ---- input -------------------------------------------------------------------------
+
+public:
+    // Whether the point lies in the row of the track being recorded, which takes no mouse.
+    bool isPosInRecordingTrack(const QPointF &scenePos) const;
+    // Whether a press there may move the caret or start a rubber band: not on a pattern's
+    // header or edge handles, nor in the recording row. viewPos (0, 0) means none: the
+    // scene point alone decides.
+    bool canProcessSelectionProvider(const QPointF &scenePos, const QPoint &viewPos) const;
+
+protected:
+    // What no pattern item takes: the caret, Shift extension, context menus and the one
+    // selection step of a gesture; a double click on empty track space creates or imports.
+    void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseMoveEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event) override;
+    // Option toggles copy and move of a running pattern move at once.
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+
+private:
+    void refreshDraggedItemCursor(Qt::KeyboardModifiers modifiers);
+
+    QPointF m_pressScenePos;
+    Qt::MouseButtons m_pressButtons = Qt::NoButton;
+    // The selection before the gesture; kept over gestures that changed nothing.
+    PatternSelectionSnapshot m_pressSelectionSnapshot;
+    bool m_needSelectionSnapshot = true;
+    // What the last release did to the selection: the selection before it, and the step it
+    // pushed when that became a step of its own (not merged into an earlier one) with the
+    // history index after it. A double click takes back only that step.
+    PatternSelectionSnapshot m_selectionBeforeLastRelease;
+    const QUndoCommand *m_lastReleaseStep = nullptr;
+    int m_lastReleaseStepIndex = -1;
+
 signals:
     void previewVerticalSelectionChanged();
     void currPatternDragActionTargetChanged();
+    // A context menu is complete and about to pop up.
+    void contextMenuAboutToPopup(QMenu *menu);
 
 protected:
     void drawBackground(QPainter *painter, const QRectF &rect) override;
@@ -160,6 +321,12 @@ protected:
 private:
     void connectTrackModel();
     void connectSynthesisUpkeep();
+    // The state's requests of the menus and shortcuts; some wait while a pattern drag runs.
+    void connectRequests();
+    void popupContextMenu(QMenu *menu, QGraphicsSceneMouseEvent *event);
+    // Pastes a new sing track at index, singing like the last sing track above it; null
+    // when the paste was refused.
+    std::shared_ptr<SingTrack> insertSingTrackForAcapellaConvert(int index);
     void onTrackAdded(const std::shared_ptr<BaseTrack> &track, bool move);
     void onTrackRemoved(const std::shared_ptr<BaseTrack> &track, bool move);
     // Drops a destroyed item, found by its address only.
@@ -180,4 +347,9 @@ private:
     bool m_commitSessionActive = false;
     bool m_isPasting = false;
     QPointer<PatternBaseGraphicsObject> m_currPatternDragActionSource;
+    // Guard the outcome of a merge's render; the render's end wakes the condition.
+    QMutex m_mergeMutex;
+    QWaitCondition m_mergeWaitCondition;
+    // A merge waiting for its render refuses another one.
+    bool m_isMerging = false;
 };

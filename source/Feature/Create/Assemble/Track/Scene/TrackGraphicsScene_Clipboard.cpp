@@ -1,6 +1,7 @@
-// Copy, cut, paste, clone, delete and select all of whole patterns.
+// Copy, cut, paste, clone, delete and select all of whole patterns and of whole tracks.
 #include "Feature/Create/Assemble/Track/Scene/TrackGraphicsScene.h"
 
+#include <QCoreApplication>
 #include <QSet>
 #include <QUndoCommand>
 
@@ -14,7 +15,10 @@
 #include "Component/Project/Pattern/SingPattern.h"
 #include "Component/Project/PatternInfo.h"
 #include "Component/Project/Project.h"
+#include "Component/Project/Track/AudioTrack.h"
 #include "Component/Project/Track/PatternTrack.h"
+#include "Component/Project/Track/TrackFactory.h"
+#include "Component/Project/TrackInfo.h"
 #include "Component/Router/QOVRouterToast.h"
 #include "Feature/Clipboard/QOVClipboard.h"
 #include "Feature/Create/Assemble/Common/Timeline/TimelineView.h"
@@ -25,9 +29,9 @@
 #include "Feature/Create/Assemble/Track/TrackViewState.h"
 #include "Feature/Create/UndoStack/PatternSelectionCommands.h"
 #include "Feature/Create/UndoStack/RIRUndoStack.h"
+#include "Feature/Create/UndoStack/TrackCommands.h"
 
 namespace {
-
 
 void scrollCaretIntoVision(TrackViewState *state)
 {
@@ -315,4 +319,166 @@ void TrackGraphicsScene::selectAllPattern()
         m_trackState->resetCurrentPattern();
     else
         m_trackState->setCurrentPattern(selected.first()->track(), selected.first()->pattern());
+}
+
+// ---- whole tracks ----------------------------------------------------------------------
+
+namespace {
+
+// A copy of a track never comes back armed for recording.
+std::shared_ptr<TrackInfo> unarmedRecordOf(const std::shared_ptr<BaseTrack> &track)
+{
+    std::shared_ptr<TrackInfo> record = track->info();
+    if (record)
+        record->record = false;
+    return record;
+}
+
+QString singTrackLimitText()
+{
+    return QCoreApplication::translate("TrackUtils", "歌手轨道数量已经到达上限。");
+}
+
+} // namespace
+
+void TrackGraphicsScene::saveSelectedTrackToClipboard(bool cut)
+{
+    QOVClipboard *clipboard = QOVClipboard::instance();
+    if (!m_trackState || !clipboard)
+        return;
+    const QList<std::shared_ptr<BaseTrack>> tracks = m_trackState->selectedTracks();
+    // Nothing selected leaves what the user copied before.
+    if (tracks.isEmpty())
+        return;
+    TrackClip records;
+    for (const std::shared_ptr<BaseTrack> &track : tracks) {
+        if (std::shared_ptr<TrackInfo> record = unarmedRecordOf(track))
+            records.append(record);
+    }
+    clipboard->setTrack(records);
+    if (cut)
+        deleteSelectedTrack();
+}
+
+void TrackGraphicsScene::pasteTrack(int index)
+{
+    QOVClipboard *clipboard = QOVClipboard::instance();
+    RIRUndoStack *stack = RIRUndoStack::instance();
+    const Project *project = Project::instance();
+    if (index < 0 || index > project->trackCount()) {
+        QOV_LOG_WARN << "being called with invalid index: " << index
+                     << " while trackCount=" << project->trackCount() << ". Ignored.";
+        return;
+    }
+    if (!m_trackState || !clipboard || !stack || clipboard->type() != QOVClipboard::Track)
+        return;
+    const TrackClip records = clipboard->getTrack();
+    if (records.isEmpty())
+        return;
+    const int singCount = int(std::count_if(records.cbegin(), records.cend(),
+        [](const auto &record) { return record && record->type() == TrackTypeNS::Sing; }));
+    if (!TrackUtils::checkCanAppendNewSingTrackAndToastIfNeeded(
+            singCount + project->getSingTrackCount(), singTrackLimitText()))
+        return;
+
+    QList<std::shared_ptr<BaseTrack>> tracks;
+    for (auto it = records.crbegin(); it != records.crend(); ++it) {
+        if (std::shared_ptr<BaseTrack> track = *it ? TrackFactory::create(*it) : nullptr)
+            tracks.append(track);
+    }
+    if (tracks.isEmpty())
+        return;
+    TrackSelectionSnapshot after;
+    for (int i = 0; i < tracks.size(); ++i)
+        after.selectedTrackIDs.append(index + i);
+    auto *parent = new QUndoCommand;
+    // First: undoing an insertion deselects its row, which would eat into the selection
+    // this command brings back.
+    new TrackSelectCommand(
+        m_trackState, TrackSelectionSnapshot::takeSnapshot(m_trackState), after, parent);
+    for (const std::shared_ptr<BaseTrack> &track : std::as_const(tracks))
+        new TrackAddCommand(m_trackState, track, index, parent, false);
+    stack->push(parent);
+}
+
+void TrackGraphicsScene::cloneSelectedTrack()
+{
+    RIRUndoStack *stack = RIRUndoStack::instance();
+    if (!m_trackState || !stack)
+        return;
+    const QList<int> ids = m_trackState->selectedTrackIDs();
+    const Project *project = Project::instance();
+    QList<std::shared_ptr<BaseTrack>> tracks;
+    for (int id : ids)
+        tracks.append(project->getTrackAt(id));
+    if (tracks.isEmpty() || tracks.contains(nullptr))
+        return;
+    const int singCount = int(std::count_if(tracks.cbegin(), tracks.cend(),
+        [](const auto &track) { return track->type() == TrackTypeNS::Sing; }));
+    if (!TrackUtils::checkCanAppendNewSingTrackAndToastIfNeeded(
+            singCount + project->getSingTrackCount(), singTrackLimitText()))
+        return;
+
+    TrackSelectionSnapshot after;
+    for (int k = 0; k < ids.size(); ++k)
+        after.selectedTrackIDs.append(ids.at(k) + k + 1);
+    auto *parent = new QUndoCommand;
+    // First, as in pasteTrack.
+    new TrackSelectCommand(
+        m_trackState, TrackSelectionSnapshot::takeSnapshot(m_trackState), after, parent);
+    for (int k = 0; k < ids.size(); ++k)
+        new TrackAddCommand(m_trackState, TrackFactory::create(unarmedRecordOf(tracks.at(k))),
+            after.selectedTrackIDs.at(k), parent, false);
+    stack->push(parent);
+}
+
+void TrackGraphicsScene::deleteSelectedTrack()
+{
+    RIRUndoStack *stack = RIRUndoStack::instance();
+    if (!m_trackState || !stack)
+        return;
+    const QList<std::shared_ptr<BaseTrack>> tracks = m_trackState->selectedTracks();
+    if (tracks.isEmpty())
+        return;
+    Project *project = Project::instance();
+    if (tracks.size() == project->trackCount()) {
+        QOVRouterToast::show(tr("轨道不能全部删除！"), QOVRouterToast::Normal, 3.0);
+        return;
+    }
+    if (m_trackState->isRecording()
+        && std::any_of(tracks.cbegin(), tracks.cend(), [](const auto &track) {
+               const auto audio = std::dynamic_pointer_cast<AudioTrack>(track);
+               return audio && audio->record();
+           })) {
+        QOVRouterToast::show(
+            tr("录音中不能删除录音轨道，请结束录音后再试。"), QOVRouterToast::Normal, 3.0);
+        return;
+    }
+
+    const TrackSelectionSnapshot trackBefore = TrackSelectionSnapshot::takeSnapshot(m_trackState);
+    auto *parent = new QUndoCommand;
+    PatternSelectCommand::constructUndoOnlySide(
+        m_trackState, PatternSelectionSnapshot::takeSnapshot(m_trackState), parent);
+    for (auto it = tracks.crbegin(); it != tracks.crend(); ++it)
+        new TrackDeleteCommand(m_trackState, *it, parent, false);
+    const int above = std::max(m_trackState->selectedTrackIDs().first() - 1, 0);
+    PatternSelectionSnapshot after;
+    const double begin = m_trackState->horizontalSelectionRange().first;
+    after.horizontalRange = {begin, begin};
+    after.verticalRange = {above, above};
+    PatternSelectCommand::constructRedoOnlySide(m_trackState, after, parent, false);
+    TrackSelectionSnapshot trackAfter;
+    trackAfter.selectedTrackIDs = {above};
+    new TrackSelectCommand(m_trackState, trackBefore, trackAfter, parent);
+    stack->push(parent);
+}
+
+void TrackGraphicsScene::selectAllTracks()
+{
+    if (!m_trackState)
+        return;
+    QList<int> ids;
+    for (int i = 0; i < Project::instance()->trackCount(); ++i)
+        ids.append(i);
+    m_trackState->setSelectedTrackIDs(ids);
 }

@@ -1,26 +1,535 @@
 #include "Feature/Create/Assemble/Track/Scene/Pattern/PatternAudioGraphicsObject.h"
 
+#include <QFileDialog>
+#include <QGraphicsSceneMouseEvent>
+#include <QHashFunctions>
 #include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+#include "Base/Core/Log/QOVLog.h"
+#include "Base/Core/QImage/QImageHelper.h"
+#include "Base/UIKit/Cursor/CursorFactory.h"
+#include "Base/UIKit/Navigator/Navigator.h"
+#include "Base/Utils/Paint/PaintUtils.h"
+#include "Component/AudioModel/PatternWaveform.h"
+#include "Component/AudioModel/RIRAudioGraphModel.h"
+#include "Component/AudioModel/Waveform.h"
+#include "Component/Project/Pattern/AudioPattern.h"
+#include "Component/Project/Project.h"
+#include "Component/Project/Track/AudioTrack.h"
+#include "Component/Project/Track/SingTrack.h"
+#include "Component/Router/QOVRouterToast.h"
+#include "Feature/Create/Assemble/Common/ScaleCalculator/RIRTimelineScaleXAxisCalculator.h"
+#include "Feature/Create/Assemble/Track/Scene/TrackGraphicsScene.h"
+#include "Feature/Create/Assemble/Track/TrackGraphicsView.h"
+#include "Feature/Create/Assemble/Track/TrackViewState.h"
+#include "Feature/Create/UndoStack/RIRUndoStack.h"
+#include "Test/Unit/TestConfigs.h"
+#include "Test/Unit/TestManager.h"
+
+namespace {
+const QColor kWaveColor(0x1A, 0x1E, 0x27);
+const QColor kGreyColor(0x64, 0x68, 0x76);
+} // namespace
+
+PatternAudioGraphicsObject::PatternAudioGraphicsObject(RIRTimelineScaleXAxisCalculator *scaleCalcX,
+    RIRTrackScaleYAxisCalculator *scaleCalcY, TrackViewState *state,
+    std::shared_ptr<AudioTrack> track, std::shared_ptr<AudioPattern> pattern, QGraphicsItem *parent)
+    : PatternBaseGraphicsObject(scaleCalcX, scaleCalcY, state, track, pattern, parent)
+    , m_activeTempoManager(Project::instance())
+{
+    updateAudioDur();
+    if (RIRAudioGraphModel *model = RIRAudioGraphModel::instance()) {
+        connect(model, &RIRAudioGraphModel::audioPatternLoadComplete, this,
+            [this](std::shared_ptr<AudioPattern> loadedPattern, bool) {
+                if (!loadedPattern || loadedPattern != this->pattern())
+                    return;
+                updateAudioDur();
+                expandProjectWhenNeeded();
+                update();
+            });
+    }
+    RIRScaleAxisCalculator *timeScale = scaleCalcX;
+    if (state && state->scene())
+        timeScale = state->scene()->scaleCalcX();
+    if (timeScale)
+        connect(timeScale, &RIRScaleAxisCalculator::scaleChanged, this, [this] { update(); });
+    if (state) {
+        connect(state, &TrackViewState::audioPatternGainChanged, this,
+            [this](std::shared_ptr<AudioTrack>, std::shared_ptr<AudioPattern> changed) {
+                if (changed && changed == this->pattern())
+                    update();
+            });
+    }
+}
+
+PatternAudioGraphicsObject::~PatternAudioGraphicsObject()
+{
+    // The dialog belongs to the view; a choice made after the item is gone has no target.
+    if (m_relinkDialog)
+        m_relinkDialog->close();
+}
+
+std::shared_ptr<AudioPattern> PatternAudioGraphicsObject::pattern() const
+{
+    return std::static_pointer_cast<AudioPattern>(PatternBaseGraphicsObject::pattern());
+}
+
+std::shared_ptr<AudioTrack> PatternAudioGraphicsObject::track() const
+{
+    return std::static_pointer_cast<AudioTrack>(PatternBaseGraphicsObject::track());
+}
+
+bool PatternAudioGraphicsObject::loaded() const
+{
+    const auto audio = pattern();
+    return audio && audio->loaded();
+}
+
+bool PatternAudioGraphicsObject::loadSuccess() const
+{
+    const auto audio = pattern();
+    return audio && audio->loadSuccess();
+}
+
+bool PatternAudioGraphicsObject::loadFailed() const
+{
+    const auto audio = pattern();
+    return audio && audio->loadFailed();
+}
+
+void PatternAudioGraphicsObject::updateAudioDur() const
+{
+    const auto audio = pattern();
+    RIRAudioGraphModel *model = RIRAudioGraphModel::instance();
+    if (!audio || !model)
+        return;
+    if (audio->loadSuccess())
+        m_audioDur = model->getLoadedDurationForAudioPattern(audio);
+    else if (!audio->loaded())
+        m_audioDur = model->glanceDurationForAudioPattern(audio);
+}
+
+bool PatternAudioGraphicsObject::tendToAcapellaConvert() const
+{
+    if (shouldBeActionTransparent())
+        return false;
+    return std::dynamic_pointer_cast<SingTrack>(
+               Project::instance()->getTrackAt(viewTrackIndex(false)))
+        != nullptr;
+}
+
+void PatternAudioGraphicsObject::setPreviewTempos(const QList<std::shared_ptr<TempoInfo>> &tempos)
+{
+    TempoManager *project = Project::instance();
+    if (tempos.isEmpty()) {
+        if (m_activeTempoManager == project)
+            return;
+        m_activeTempoManager = project;
+    } else {
+        m_previewTempoManager.setTempoInfo(tempos);
+        m_activeTempoManager = &m_previewTempoManager;
+    }
+    update();
+}
+
+void PatternAudioGraphicsObject::clearCache()
+{
+    m_paintedSinceClear = false;
+    update();
+}
+
+TempoManager *PatternAudioGraphicsObject::tempoManager() const
+{
+    return m_activeTempoManager;
+}
+
+// ---- previews ----------------------------------------------------------------------------
+
+void PatternAudioGraphicsObject::commitPreview(
+    QUndoCommand *parent, PreviewCommitingSessionState &session)
+{
+    if (!tendToAcapellaConvert()) {
+        PatternBaseGraphicsObject::commitPreview(parent, session);
+        return;
+    }
+    if (TrackViewState *viewState = state())
+        viewState->askAcapellaConvert(pattern(), viewTrackIndex(false), viewPos(false),
+            viewClipPos(false), viewDur(false), true);
+    const auto ownTrack = track();
+    if (ownTrack && ownTrack->containsPattern(pattern())) {
+        discardPreview();
+    } else if (TrackGraphicsScene *s = scene()) {
+        // A pasted or imported pattern has nowhere to stay; the scene deletes unplaced items
+        // after the commit.
+        s->removePatternItem(this);
+    }
+}
+
+void PatternAudioGraphicsObject::discardPreview()
+{
+    setPreviewTempos({});
+    PatternBaseGraphicsObject::discardPreview();
+}
+
+void PatternAudioGraphicsObject::setPreviewPos(int pos)
+{
+    const auto audio = pattern();
+    if (!audio) {
+        PatternBaseGraphicsObject::setPreviewPos(pos);
+        return;
+    }
+    const TempoManager *tempo = Project::instance();
+    const double offsetSec = audio->clipBeginSec();
+    const double lengthSec = audio->clipDurSec();
+    const double clipStart = double(viewClipPos(false)) + pos;
+    const double clipStartSec = tempo->pos2Time(clipStart);
+    const double origin = tempo->time2Pos(clipStartSec - offsetSec);
+    PatternBaseGraphicsObject::setPreviewPos(int(origin));
+    setPreviewClipPos(int(clipStart - origin));
+    const int content = maxDuration();
+    setPreviewClipDur(
+        int(std::min(double(content), tempo->time2Pos(clipStartSec + lengthSec) - clipStart)));
+}
+
+int PatternAudioGraphicsObject::maxDuration() const
+{
+    if (m_audioDur <= 0.0) {
+        const auto audio = pattern();
+        return audio ? audio->dur() : 0;
+    }
+    const TempoManager *tempo = Project::instance();
+    const double begin = viewBegin(false);
+    return int(tempo->time2Pos(tempo->pos2Time(begin) + m_audioDur) - begin);
+}
+
+// ---- look --------------------------------------------------------------------------------
+
+QColor PatternAudioGraphicsObject::baseColor() const
+{
+    return tendToAcapellaConvert() ? kGreyColor : PatternBaseGraphicsObject::baseColor();
+}
+
+QColor PatternAudioGraphicsObject::subColor() const
+{
+    return tendToAcapellaConvert() ? kGreyColor : PatternBaseGraphicsObject::subColor();
+}
+
+bool PatternAudioGraphicsObject::shouldDrawSelectionBackground() const
+{
+    return PatternBaseGraphicsObject::shouldDrawSelectionBackground() && !tendToAcapellaConvert();
+}
+
+std::optional<QColor> PatternAudioGraphicsObject::contentBackgroundColor() const
+{
+    if (loadFailed())
+        return QColor(Qt::black);
+    return std::nullopt;
+}
+
+double PatternAudioGraphicsObject::painterBaseOpacity() const
+{
+    return tendToAcapellaConvert() ? 0.5 : PatternBaseGraphicsObject::painterBaseOpacity();
+}
+
+std::shared_ptr<Waveform> PatternAudioGraphicsObject::getWaveform() const
+{
+    if (!loaded() || !loadSuccess())
+        return nullptr;
+    RIRAudioGraphModel *model = RIRAudioGraphModel::instance();
+    return model ? model->getAudioPatternWaveform(pattern()) : nullptr;
+}
+
+double PatternAudioGraphicsObject::viewDevicePixelRatio() const
+{
+    const TrackViewState *viewState = state();
+    const TrackGraphicsView *view = viewState ? viewState->view() : nullptr;
+    return view ? view->devicePixelRatioF() : 1.0;
+}
+
+QRectF PatternAudioGraphicsObject::getTextRectFrom(const QRectF &rect) const
+{
+    double left = rect.left() + 14.0;
+    double right = rect.right() - 4.0;
+    if (const auto visible = visibleItemRect()) {
+        left = std::max(left, visible->left() + 4.0);
+        right = std::min(right, visible->right() - 4.0);
+    }
+    return QRectF(left, rect.top() + 4.0, right - left, rect.height());
+}
+
+size_t PatternAudioGraphicsObject::textCacheHash(const QRectF &rect) const
+{
+    return qHashMulti(
+        0, viewDevicePixelRatio(), rect.left(), rect.top(), rect.height(), rect.width());
+}
+
+QImage PatternAudioGraphicsObject::shadowedBodyText(const QRectF &rect, const QString &text) const
+{
+    QFont font;
+    font.setPixelSize(13);
+    return QImageHelper::drawTextWithDropShadow(rect, Qt::AlignLeft | Qt::AlignVCenter, text,
+        viewDevicePixelRatio(), 8.0, 0.25, QPointF(0.0, 4.0), Qt::white, Qt::black, font, true,
+        Qt::ElideRight);
+}
+
+size_t PatternAudioGraphicsObject::generateAcapellaConvertPendingTextCacheHash(
+    const QRectF &rect) const
+{
+    return textCacheHash(rect);
+}
+
+void PatternAudioGraphicsObject::regenerateAcapellaConvertPendingTextCache(const QRectF &rect)
+{
+    m_pendingTextCacheImage = shadowedBodyText(rect, tr("松手后将分析人声并转换为MIDI片段"));
+    m_pendingTextCacheHash = generateAcapellaConvertPendingTextCacheHash(rect);
+}
+
+// ---- painting ----------------------------------------------------------------------------
 
 void PatternAudioGraphicsObject::paintClientPatternArea(const QRectF &rect, QPainter *painter,
     const QStyleOptionGraphicsItem *option, QWidget *widget, QPointF offset)
 {
     Q_UNUSED(option)
     Q_UNUSED(widget)
-    Q_UNUSED(offset)
-    const QSize size = rect.size().toSize();
-    if (size.isEmpty())
+    m_paintedSinceClear = true;
+    const QRectF textRect = getTextRectFrom(rect);
+    if (tendToAcapellaConvert()) {
+        if (generateAcapellaConvertPendingTextCacheHash(textRect) != m_pendingTextCacheHash
+            || m_pendingTextCacheImage.isNull())
+            regenerateAcapellaConvertPendingTextCache(textRect);
+        painter->setOpacity(1.0);
+        painter->drawImage(QPointF(int(textRect.left()), 0.0), m_pendingTextCacheImage);
         return;
-    if (m_cache.isNull() || m_cache.size() != size) {
-        // The waveform is not drawn on the arrangement yet: the picture stays clear.
-        m_cache = QPixmap(size);
-        m_cache.fill(Qt::transparent);
     }
-    painter->drawPixmap(rect.topLeft(), m_cache);
+    if (isImportDropTgt())
+        return;
+
+    const QPainterPath selection = selectionBodyPath().translated(-offset.x(), -offset.y());
+    if (getWaveform()) {
+        painter->save();
+        const double dpr = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        const QRect pixels = visibleBodyPixels(rect, dpr);
+        if (pixels.width() > 0 && pixels.height() > 0) {
+            const bool enabled = isPatternEnabled();
+            const QRectF target(
+                pixels.x() / dpr, rect.top(), pixels.width() / dpr, pixels.height() / dpr);
+            painter->setOpacity(painterBaseOpacity() * waveformOpacity());
+            painter->drawImage(
+                target, getWaveImage(pixels, dpr, enabled ? kWaveColor : kGreyColor));
+            const bool line = [this] {
+                const auto [begin, end] = stateSelection();
+                return std::abs(end - begin) < 1.0;
+            }();
+            if (!line && viewPartiallySelected() && !enabled) {
+                painter->setClipPath(selection, Qt::ReplaceClip);
+                painter->drawImage(target, getWaveImage(pixels, dpr, Qt::white));
+            }
+        }
+        painter->restore();
+    }
+
+    if (loaded() && !loadSuccess()) {
+        painter->save();
+        const QString text = tr("资源失效，双击重新加载");
+        const int flags = Qt::AlignLeft | Qt::AlignVCenter;
+        painter->setPen(Qt::white);
+        painter->drawText(textRect, flags, text);
+        if (isPartiallySelected(false)) {
+            painter->setClipPath(selection, Qt::ReplaceClip);
+            painter->setPen(Qt::black);
+            painter->drawText(textRect, flags, text);
+        }
+        painter->restore();
+    }
 }
 
-void PatternAudioGraphicsObject::clearCache()
+QImage PatternAudioGraphicsObject::getWaveImage(QRect rect, double dpr, const QColor &color) const
 {
-    m_cache = QPixmap();
+    QImage image(std::max(0, rect.width()), std::max(0, rect.height()), QImage::Format_ARGB32);
+    image.fill(0);
+    const std::shared_ptr<Waveform> waveform = getWaveform();
+    TestManager *tests = TestManager::instance();
+    if (image.isNull() || !waveform || (tests && !tests->configs()->drawWaveform()))
+        return image;
+    const RIRTimelineScaleXAxisCalculator *calcX = scaleCalcX();
+    const int channels = waveform->channelCount();
+    const int rate = waveform->sampleRate();
+    const int samples = waveform->samplesPerChannel();
+    if (!calcX || channels <= 0 || rate <= 0 || samples <= 0 || dpr <= 0.0)
+        return image;
+
+    const TempoManager *tempo = tempoManager();
+    const double t0 = tempo->pos2Time(viewBegin(true));
+    const double x0 = calcX->getPaintXForTick(viewPos(true));
+    const auto secondsIntoAudio = [&](int column) {
+        return calcX->getTimeForPaintX(
+                   [tempo](double tick) { return tempo->pos2Time(tick); }, column / dpr + x0)
+            - t0;
+    };
+
+    int first = -1;
+    for (int k = 0; k <= rect.width(); ++k) {
+        if (secondsIntoAudio(rect.x() + k) >= 0.0) {
+            first = k;
+            break;
+        }
+    }
+    if (first < 0)
+        return image;
+
+    QList<int> boundaries;
+    boundaries.reserve(rect.width() - first + 1);
+    for (int c = rect.x() + first; c <= rect.x() + rect.width(); ++c) {
+        const double v = secondsIntoAudio(c) * rate;
+        if (v >= samples) {
+            boundaries.append(samples);
+            break;
+        }
+        boundaries.append(int(v));
+    }
+    if (boundaries.size() < 2)
+        return image;
+
+    const QList<WaveformPeak> peaks = waveform->getPeak(boundaries);
+    const auto audio = pattern();
+    const float gain = audio ? float(std::pow(10.0, double(audio->gain()) / 20.0)) : 1.0f;
+    const int bands = int(peaks.size());
+    const QRgb rgba = color.rgba();
+    for (int i = 0; i < bands; ++i) {
+        const float bandHeight = float(image.height()) / float(bands);
+        const float bandTop = float(i) * bandHeight;
+        const float half = bandHeight / 2.0f;
+        const auto toY = [&](float value) { return (1.0f - value * gain) * half + bandTop; };
+        QList<float> lower;
+        QList<float> upper;
+        lower.reserve(peaks.at(i).minimums.size() + 1);
+        upper.reserve(peaks.at(i).maximums.size() + 1);
+        for (const float value : peaks.at(i).minimums)
+            lower.append(toY(value));
+        for (const float value : peaks.at(i).maximums)
+            upper.append(toY(value));
+        if (!lower.isEmpty() && !upper.isEmpty()) {
+            lower.append(lower.last());
+            upper.append(upper.last());
+            // Each column also covers the previous column's span: the wave has no gaps.
+            for (qsizetype j = std::min(lower.size(), upper.size()) - 1; j >= 1; --j) {
+                lower[j] = std::max(lower[j - 1], lower[j]);
+                upper[j] = std::min(upper[j - 1], upper[j]);
+            }
+            PaintUtils::drawWave(image, color,
+                QRect(first, int(bandTop), image.width(), int(bandHeight)), upper, lower);
+        }
+        const int lineTop = int(bandTop + half - dpr / 2.0);
+        const int lineRows = int(std::ceil(dpr));
+        for (int y = std::max(0, lineTop); y < std::min(image.height(), lineTop + lineRows); ++y) {
+            QRgb *row = reinterpret_cast<QRgb *>(image.scanLine(y));
+            std::fill(row, row + image.width(), rgba);
+        }
+    }
+    return image;
+}
+
+QRect PatternAudioGraphicsObject::visibleBodyPixels(const QRectF &rect, double dpr) const
+{
+    double visibleBegin = 0.0;
+    double visibleEnd = viewDur(true);
+    const TrackViewState *viewState = state();
+    if (const TrackGraphicsView *view = viewState ? viewState->view() : nullptr) {
+        const TrackGraphicsScene *s = scene();
+        const auto toGlobal = [s](double tick) { return s ? s->sceneTickToGlobal(tick) : tick; };
+        visibleBegin
+            = std::max(0.0, globalTickToLocal(toGlobal(view->getTickForPaintX(0.0)), true));
+        visibleEnd = std::min(double(viewDur(true)),
+            globalTickToLocal(toGlobal(view->getTickForPaintX(view->width())), true));
+    }
+    const double left = getPaintXForTick(visibleBegin);
+    const double right = getPaintXForTick(visibleEnd);
+    return QRect(int(left * dpr), 0, int((right - left) * dpr), int(rect.height() * dpr));
+}
+
+void PatternAudioGraphicsObject::updateUneditableCursor(const QPointF &pos)
+{
+    TrackViewState *viewState = state();
+    if (!viewState)
+        return;
+    if (glanceHoverTarget(pos) != 0)
+        viewState->setViewCursor(CursorFactory::QovCustomCursors::Forbidden);
+    else
+        viewState->unsetViewCursor();
+}
+
+// ---- relinking ---------------------------------------------------------------------------
+
+void PatternAudioGraphicsObject::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)
+{
+    PatternBaseGraphicsObject::mouseDoubleClickEvent(event);
+    if (!scene() || shouldBeActionTransparent())
+        return;
+    if (clientAreaRect().contains(event->pos()) && loadFailed())
+        openRelinkDialog();
+}
+
+QFileDialog *PatternAudioGraphicsObject::relinkDialog() const
+{
+    return m_relinkDialog.data();
+}
+
+void PatternAudioGraphicsObject::openRelinkDialog()
+{
+    if (m_relinkDialog)
+        return;
+    TrackViewState *viewState = state();
+    auto *dialog = new QFileDialog(viewState ? viewState->view() : nullptr, tr("导入音频"),
+        QString(), tr("音频文件 (*.mp3 *.wav *.flac *.ape *.m4a *.ogg *.aac);;所有文件 (*)"));
+    // Qt's own dialog: the desktop portal would take the choice out of the process.
+    dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    connect(dialog, &QFileDialog::fileSelected, this, [this](const QString &path) {
+        relinkAudio(path);
+        if (Navigator *navigator = Navigator::instance())
+            navigator->bringUpTopWidget();
+    });
+    m_relinkDialog = dialog;
+    dialog->open();
+}
+
+void PatternAudioGraphicsObject::relinkAudio(const QString &path)
+{
+    const auto audio = pattern();
+    RIRAudioGraphModel *model = RIRAudioGraphModel::instance();
+    if (path.isEmpty() || !audio || !model)
+        return;
+    const QString oldPath = audio->path();
+    audio->setPath(path);
+    updateAudioDur();
+    const double available = model->glanceDurationForAudioPattern(audio);
+    const double needed = audio->clipBeginSec();
+    if (needed > available || available <= 0.0) {
+        QOV_LOG_INFO << "relinkAudio: relink failed due to shorter duration than needed. "
+                        "audioDuration="
+                     << available << ", neededDuration=" << needed;
+        QOVRouterToast::show(available <= 0.0 ? tr("无法加载 %1").arg(path)
+                                              : tr("新的音频时长不足以替换指定音频 Pattern。"));
+        audio->setPath(oldPath);
+        updateAudioDur();
+        return;
+    }
+    model->updateAudioPatternDurWithRealDuration(audio, Project::instance());
+    audio->setLoadStatus(false, false);
+    // The new file's header answers until its load reports, also after a failed load.
+    updateAudioDur();
+    if (TrackViewState *viewState = state()) {
+        const std::shared_ptr<PatternTrack> ownTrack = track();
+        emit viewState->patternRemoved(ownTrack, audio);
+        emit viewState->patternAdded(ownTrack, audio);
+        emit viewState->patternNameChanged(ownTrack, audio);
+    }
+    // The file a pattern plays is saved with the project, and no undo step records it.
+    RIRUndoStack::instance()->makeExtraDirty();
     update();
 }

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QSet>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -111,6 +112,13 @@ public:
 
 protected:
     QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
+    // Edge handles clip, the header moves; a body press is the scene's (caret, band).
+    void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseMoveEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event) override;
+    void hoverMoveEvent(QGraphicsSceneHoverEvent *event) override;
+    void hoverLeaveEvent(QGraphicsSceneHoverEvent *event) override;
 
 public:
     // The track's colours; #9087F6 and black without a track.
@@ -130,6 +138,9 @@ protected:
     virtual bool shouldDrawNotAllowedOverlay() const { return true; }
 
 public:
+    // The view's cursor for the drag in progress, else for what pos (item coordinates)
+    // hovers.
+    virtual void updateCursor(const QPointF &pos, Qt::KeyboardModifiers modifiers);
     // The tempo map the item's seconds go through: the live project.
     virtual TempoManager *tempoManager() const;
     virtual bool canExtendTowardBegin() const { return false; }
@@ -174,6 +185,31 @@ public:
     bool isImportDropTgt() const { return m_isImportDropTgt; }
     void setIsImportDropTgt(bool isTgt) { m_isImportDropTgt = isTgt; }
     int dragAction() const { return m_dragAction; }
+
+    // ---- drag and clip -------------------------------------------------------------------
+
+    // What a point (item coordinates) hovers: 1 left edge handle, 2 right edge handle (both
+    // only at the header's height), 3 header, 4 body, 0 nothing.
+    int glanceHoverTarget(const QPointF &pos) const;
+    // Previews the item moved by delta ticks from its own origin.
+    void doHMove(double delta);
+    // Clip drags of the edges shared with this item, by delta ticks; the most limited
+    // item decides the common delta.
+    void leftClip(int delta);
+    void rightClip(int delta);
+    void clipFunc(int delta,
+        const std::function<bool(
+            const PatternBaseGraphicsObject *, const PatternBaseGraphicsObject *)> &filter,
+        const std::function<int(const PatternBaseGraphicsObject *, int)> &round,
+        const std::function<void(PatternBaseGraphicsObject *, int)> &apply,
+        const std::function<void(int)> &finish);
+    // Clip deltas held to 15 visible ticks, tick 0 and the content's limits.
+    int roundLeftClip(int delta) const;
+    int roundRightClip(int delta) const;
+    void doLeftClip(int delta);
+    void doRightClip(int delta);
+    // Lengthens the project so that the previewed end is inside it.
+    void expandProjectWhenNeeded() const;
 
     // Does not repaint.
     void setPainterBaseOpacityBase(double opacity);
@@ -286,6 +322,14 @@ private:
     QPointer<FloatLineEdit> m_renameEditor;
 
 protected:
-    QList<PatternBaseGraphicsObject *> m_actionItems;
-    QList<PatternBaseGraphicsObject *> m_dragPreviewCopies;
+    // Guarded: a split or a commit during the drag may delete items of either list.
+    QList<QPointer<PatternBaseGraphicsObject>> m_actionItems;
+    QList<QPointer<PatternBaseGraphicsObject>> m_dragPreviewCopies;
+
+private:
+    void startDrag(QGraphicsSceneMouseEvent *event);
+    void moveSelectedItems(QGraphicsSceneMouseEvent *event);
+    void finishDrag(const QPointF &pos, Qt::KeyboardModifiers modifiers);
+    // Widens the selection over this item as one undo step; none when nothing changed.
+    void extendSelectionOverThis();
 };

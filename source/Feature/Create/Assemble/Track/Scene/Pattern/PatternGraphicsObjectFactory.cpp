@@ -23,7 +23,8 @@ PatternBaseGraphicsObject *create(RIRTimelineScaleXAxisCalculator *scaleCalcX,
             std::static_pointer_cast<SingPattern>(pattern), parent);
     else if (std::dynamic_pointer_cast<AudioPattern>(pattern))
         item = new PatternAudioGraphicsObject(scaleCalcX, scaleCalcY, state,
-            std::dynamic_pointer_cast<AudioTrack>(track), pattern, parent);
+            std::dynamic_pointer_cast<AudioTrack>(track),
+            std::static_pointer_cast<AudioPattern>(pattern), parent);
     A_ASSERT(item);
     if (item)
         item->updatePosition();

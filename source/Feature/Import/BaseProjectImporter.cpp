@@ -1,0 +1,3 @@
+#include "Feature/Import/BaseProjectImporter.h"
+
+BaseProjectImporter::~BaseProjectImporter() = default;
