@@ -17,7 +17,8 @@ case "$build" in
 esac
 
 programs=(qov_bench qov_engine_bench audiomodel_mirror audiomodel_peaks qov_oss_upload_bench
-  synthesis_latency faceparam pianoroll_paint pianoroll_ruler pitch_brush timeline_paint)
+  synthesis_latency faceparam pianoroll_paint pianoroll_ruler pitch_brush timeline_paint
+  arrangement_paint)
 
 note() { printf '%s\n' "$*" >&2; }
 
@@ -93,6 +94,7 @@ plain pianoroll_paint QOV_BENCH_ROUNDS=3 QOV_BENCH_FRAMES=5
 plain pianoroll_ruler QOV_BENCH_ROUNDS=3
 plain pitch_brush QOV_BENCH_ROUNDS=3
 plain timeline_paint
+plain arrangement_paint QOV_BENCH_ROUNDS=3 QOV_BENCH_FRAMES=5
 
 python3 - "$work" "${pin[*]:-}" "${programs[@]}" <<'PY'
 import json
@@ -222,6 +224,25 @@ LINES = [
      r"^5,000 items +(?P<fig>[\d.]+) ms/frame +\(target < (?P<lim>[\d.]+) ms: "
      r"(?P<v>met|MISSED)\)",
      "{fig} ms", "< {lim} ms"),
+    ("arrangement_paint", "arrangement_paint", "default zoom / empty scene",
+     r"^default zoom +[\d.]+ ms/frame +(?P<fig>[\d.]+) x baseline +\(target <= (?P<lim>[\d.]+): "
+     r"(?P<v>met|MISSED)\)",
+     "{fig}x", "<= {lim}x"),
+    ("arrangement_paint", "arrangement_paint", "2000 / visible patterns",
+     r"^2,000 / visible only +(?P<fig>[\d.]+) +\(target <= (?P<lim>[\d.]+): (?P<v>met|MISSED)\)",
+     "{fig}x", "<= {lim}x"),
+    ("arrangement_paint", "arrangement_paint", "whole song / empty scene",
+     r"^whole song +[\d.]+ ms/frame +(?P<fig>[\d.]+) x baseline +\(target <= (?P<lim>[\d.]+): "
+     r"(?P<v>met|MISSED)\)",
+     "{fig}x", "<= {lim}x"),
+    ("arrangement_paint", "arrangement_paint", "50-item drag step / frame",
+     r"^drag step, \d+ items +[\d.]+ ms +(?P<fig>[\d.]+) x a default frame +\(target <= "
+     r"(?P<lim>[\d.]+): (?P<v>met|MISSED)\)",
+     "{fig}x", "<= {lim}x"),
+    ("arrangement_paint", "arrangement_paint", "delete-undo / load",
+     r"^select all, delete, undo +[\d.]+ ms +(?P<fig>[\d.]+) x the load +\(target <= "
+     r"(?P<lim>[\d.]+): (?P<v>met|MISSED)\)",
+     "{fig}x", "<= {lim}x"),
 ]
 
 

@@ -1,11 +1,15 @@
 #include "Feature/Create/MainWindow/MainStudioWidget.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QVBoxLayout>
 
 #include "Component/AppInfo/AppInfo.h"
 #include "Component/Router/QOVRouter.h"
+#include "Feature/Create/MainWindow/StudioEditWidget.h"
 #include "Feature/Create/RIRAssembler.h"
+#include "Feature/Create/UndoStack/RIRUndoStack.h"
+#include "Feature/SystemMenu/SystemMenuCenter.h"
 #include "Test/Unit/TestManager.h"
 
 MainStudioWidget::MainStudioWidget(QWidget *parent)
@@ -17,12 +21,49 @@ MainStudioWidget::MainStudioWidget(QWidget *parent)
     // a new studio always starts from the default switches.
     if (TestManager *testManager = TestManager::instance())
         testManager->resetConfigs();
-    m_patternToolbarContainer = new QWidget(this);
+    m_editWidget = new StudioEditWidget(this);
+    auto *windowLayout = new QVBoxLayout(this);
+    windowLayout->setContentsMargins(0, 0, 0, 0);
+    windowLayout->setSpacing(0);
+    // The edit area's minimum sizes stay off the window, whose size is its own.
+    windowLayout->setSizeConstraint(QLayout::SetNoConstraint);
+    windowLayout->addWidget(m_editWidget);
+    m_patternToolbarContainer = new QWidget(m_editWidget->getUi()->toolsWidget);
     m_patternToolbarContainer->setObjectName(QStringLiteral("patternToolbarContainer"));
+    m_editWidget->getUi()->toolsWidget->layout()->addWidget(m_patternToolbarContainer);
     auto *toolbarLayout = new QVBoxLayout(m_patternToolbarContainer);
     toolbarLayout->setContentsMargins(0, 0, 0, 0);
     toolbarLayout->setSpacing(0);
-    m_assembler = new RIRAssembler(this, m_patternToolbarContainer);
+    m_assembler
+        = new RIRAssembler(this, m_patternToolbarContainer, m_editWidget->getUi()->topWidget);
+    addEditActions();
+}
+
+void MainStudioWidget::addEditActions()
+{
+    // The window holds the editing keys: they reach whichever editor holds the action focus,
+    // while a focused text field keeps its own editing keys.
+    if (RIRUndoStack *stack = RIRUndoStack::instance()) {
+        addAction(stack->createUndoAction(this));
+        addAction(stack->createRedoAction(this));
+    }
+    SystemMenuCenter *center = SystemMenuCenter::instance();
+    if (!center)
+        return;
+    for (const SystemMenuAction::ActionType type :
+        {SystemMenuAction::SelectAll, SystemMenuAction::Copy, SystemMenuAction::Paste,
+            SystemMenuAction::Cut, SystemMenuAction::Clone, SystemMenuAction::Delete,
+            SystemMenuAction::Split, SystemMenuAction::Merge}) {
+        QAction *action = center->createAction(type, this);
+        // A key press asks the focused area when it comes, not when the window was built.
+        disconnect(action, &QAction::triggered, nullptr, nullptr);
+        action->setEnabled(true);
+        connect(action, &QAction::triggered, this, [type] {
+            if (SystemMenuCenter::isEnabled(type))
+                SystemMenuCenter::trigger(type);
+        });
+        addAction(action);
+    }
 }
 
 void MainStudioWidget::setPianoVisible(bool visible, bool recompute)

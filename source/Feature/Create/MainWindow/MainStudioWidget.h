@@ -4,9 +4,11 @@
 
 class RIRAssembler;
 class QWidget;
+class StudioEditWidget;
 
-// The studio's one top-level window. So far a plain frame around the assembler; closing it
-// asks the router to end the program. GUI thread only.
+// The studio's one top-level window: so far the edit area (the arrangement over the pattern
+// editor) and the editing keys (undo, redo and the shared editing actions), around the
+// assembler; closing it asks the router to end the program. GUI thread only.
 class MainStudioWidget : public NavigatorWidget
 {
     Q_OBJECT
@@ -17,6 +19,8 @@ public:
 
     // Never null once constructed.
     RIRAssembler *assembler() const { return m_assembler; }
+    // The edit area; never null once constructed.
+    StudioEditWidget *editWidget() const { return m_editWidget; }
     // The place the studio's edit form reserves for the pattern-edit toolbar (a box layout
     // without margins); never null once constructed.
     QWidget *patternToolbarContainer() const { return m_patternToolbarContainer; }
@@ -35,6 +39,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void addEditActions();
+
+    StudioEditWidget *m_editWidget = nullptr;
     RIRAssembler *m_assembler = nullptr;
     QWidget *m_patternToolbarContainer = nullptr;
     bool m_pianoVisible = true;

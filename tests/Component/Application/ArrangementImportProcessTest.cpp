@@ -1,0 +1,217 @@
+// The arrangement in the running program, on an X server of the test's own (the xvfb-run
+// entry sets QOV_TEST_OWN_X_SERVER; elsewhere the test is skipped, so that no window opens on
+// somebody's desktop), against the stand-in server: a right click below the last track, "导入
+// MIDI", the path of a three-voice tune that abc2midi wrote typed into the file dialog; the
+// log then shows three PatternAddCommands, and Ctrl+Z undoes. The pointer and keys come from
+// xdotool, as a user's would.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+#include "Component/Application/StudioProcess.h"
+#include "support/QtWaiters.h"
+#include "support/ScopedEnv.h"
+#include "support/StandinServer.h"
+#include "support/TempHome.h"
+
+using studiotest::Studio;
+
+namespace {
+
+// Three voices of two bars each: abc2midi writes them as three tracks of one SMF.
+const char kTune[] = "X:1\n"
+                     "T:Three voices\n"
+                     "M:4/4\n"
+                     "L:1/4\n"
+                     "Q:1/4=120\n"
+                     "K:C\n"
+                     "V:1\n"
+                     "C D E F | G A B c |\n"
+                     "V:2\n"
+                     "E F G A | B c d e |\n"
+                     "V:3\n"
+                     "G, A, B, C | D E F G |\n";
+
+struct ToolRun
+{
+    int exitCode = -1;
+    QString output;
+};
+
+ToolRun run(const QString &program, const QStringList &arguments, int timeoutMs = 20000)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    ToolRun result;
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished(1000);
+        result.output = QStringLiteral("timed out: ") + program + QLatin1Char(' ')
+            + arguments.join(QLatin1Char(' '));
+        return result;
+    }
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.output = QString::fromLocal8Bit(process.readAll());
+    return result;
+}
+
+ToolRun xdotool(const QStringList &arguments)
+{
+    return run(QStringLiteral("xdotool"), arguments);
+}
+
+// The visible windows of the process, by X window id.
+QStringList windowsOf(qint64 pid)
+{
+    const ToolRun found = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+        QStringLiteral("--pid"), QString::number(pid)});
+    return found.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QRect geometryOf(const QString &window)
+{
+    const ToolRun shell
+        = xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window});
+    QRect rect;
+    for (const QString &line : shell.output.split(QLatin1Char('\n'))) {
+        const QStringList pair = line.split(QLatin1Char('='));
+        if (pair.size() != 2)
+            continue;
+        const int value = pair.at(1).toInt();
+        if (pair.at(0) == QLatin1String("X"))
+            rect.moveLeft(value);
+        else if (pair.at(0) == QLatin1String("Y"))
+            rect.moveTop(value);
+        else if (pair.at(0) == QLatin1String("WIDTH"))
+            rect.setWidth(value);
+        else if (pair.at(0) == QLatin1String("HEIGHT"))
+            rect.setHeight(value);
+    }
+    return rect;
+}
+
+// The process's largest visible window: the studio's.
+QString mainWindowOf(qint64 pid)
+{
+    QString best;
+    int bestArea = 0;
+    for (const QString &window : windowsOf(pid)) {
+        const QRect rect = geometryOf(window);
+        if (rect.width() * rect.height() > bestArea) {
+            best = window;
+            bestArea = rect.width() * rect.height();
+        }
+    }
+    return best;
+}
+
+int countInRecords(const QList<QByteArray> &records, const QByteArray &text)
+{
+    int count = 0;
+    for (const QByteArray &record : records)
+        count += int(record.count(text));
+    return count;
+}
+
+class ArrangementImportProcessTest : public TempHomeTest
+{
+protected:
+    void SetUp() override
+    {
+        if (!qEnvironmentVariableIsSet("QOV_TEST_OWN_X_SERVER"))
+            GTEST_SKIP() << "needs the X server of the xvfb-run entry";
+        for (const char *tool : {"xdotool", "abc2midi"})
+            ASSERT_FALSE(QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
+                << tool << " is missing (Debian packages xdotool and abcmidi)";
+    }
+};
+
+TEST_F(ArrangementImportProcessTest, ImportedMidiMakesThreePatternsAndCtrlZUndoes)
+{
+    const QString folder = QDir::homePath() + QStringLiteral("/import");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString abc = folder + QStringLiteral("/tune.abc");
+    const QString midi = folder + QStringLiteral("/tune.mid");
+    {
+        QFile file(abc);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(kTune);
+    }
+    const ToolRun written = run(QStringLiteral("abc2midi"), {abc, QStringLiteral("-o"), midi});
+    ASSERT_EQ(written.exitCode, 0) << qPrintable(written.output);
+    ASSERT_TRUE(QFile::exists(midi)) << qPrintable(written.output);
+
+    StandinServer standin;
+    ASSERT_TRUE(standin.start()) << qPrintable(standin.errorString());
+    const QByteArray https = standin.httpsUrl(QStringLiteral("/")).toString().toUtf8();
+    ScopedEnv server("QOV_SERVER_URL", https.chopped(1));
+    ScopedEnv ca("QOV_STANDIN_CA", standin.caPath().toUtf8());
+    ScopedEnv doh(
+        "QOV_DOH_ENDPOINTS", standin.httpsUrl(QStringLiteral("/dns-query")).toString().toUtf8());
+    ScopedEnv device("QOV_AUDIO_DEVICE_TYPE", "Virtual");
+
+    Studio studio({}, QStringLiteral("xcb"));
+    ASSERT_TRUE(studio.waitUntilReady()) << qPrintable(studio.describe());
+    ASSERT_TRUE(studio.waitForLog("building the arrangement view"))
+        << qPrintable(studio.describe());
+    QString window;
+    ASSERT_TRUE(qovtest::waitUntil([&] {
+        window = mainWindowOf(studio.pid());
+        return !window.isEmpty() && geometryOf(window).height() > 300;
+    })) << qPrintable(studio.describe());
+    const QRect frame = geometryOf(window);
+
+    // The arrangement fills the upper two fifths of the edit area: a new project has no
+    // track, so a point near the bottom of that page lies below the last one.
+    const QPoint below(frame.left() + frame.width() / 4, frame.top() + frame.height() * 2 / 5 - 40);
+    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+    xdotool({QStringLiteral("mousemove"), QString::number(below.x()), QString::number(below.y()),
+        QStringLiteral("click"), QStringLiteral("3")});
+    // The menu's first entry is "导入 MIDI".
+    ASSERT_TRUE(qovtest::waitUntil([&] { return windowsOf(studio.pid()).size() > 1; }))
+        << "no context menu; " << qPrintable(studio.describe());
+    xdotool({QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("Return")});
+
+    // The file dialog opens with its name field focused.
+    const auto dialogs = [&] {
+        QStringList found;
+        for (const QString &w : windowsOf(studio.pid())) {
+            if (w != window && geometryOf(w).width() > 300)
+                found.append(w);
+        }
+        return found;
+    };
+    ASSERT_TRUE(qovtest::waitUntil([&] { return !dialogs().isEmpty(); }, 10000))
+        << "no file dialog; " << qPrintable(studio.describe());
+    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), dialogs().first()});
+    xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), midi});
+    xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+
+    ASSERT_TRUE(qovtest::waitUntil(
+        [&] { return countInRecords(studio.records(), "PatternAddCommand") >= 3; }, 20000))
+        << countInRecords(studio.records(), "PatternAddCommand") << " PatternAddCommands; "
+        << qPrintable(studio.describe());
+    EXPECT_EQ(countInRecords(studio.records(), "PatternAddCommand"), 3);
+
+    // A new project's tempo map is not the tune's: the question whether to take the tune's
+    // tempo may come up; it is declined with its "取消" button, bottom left.
+    qovtest::waitUntil([&] { return !dialogs().isEmpty(); }, 3000);
+    for (const QString &w : dialogs()) {
+        const QRect question = geometryOf(w);
+        xdotool({QStringLiteral("mousemove"), QString::number(question.left() + 80),
+            QString::number(question.bottom() - 38), QStringLiteral("click"), QStringLiteral("1")});
+    }
+    ASSERT_TRUE(qovtest::waitUntil([&] { return windowsOf(studio.pid()).size() == 1; }))
+        << "a dialog stays open; " << qPrintable(studio.describe());
+
+    ASSERT_FALSE(studio.logContains("undo triggered")) << "an undo before the key";
+    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+    xdotool({QStringLiteral("key"), QStringLiteral("ctrl+z")});
+    EXPECT_TRUE(studio.waitForLog("undo triggered")) << qPrintable(studio.describe());
+}
+
+} // namespace
