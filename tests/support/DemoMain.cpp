@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonDocument>
 #include <QPalette>
 #include <QPixmap>
+#include <QSaveFile>
 #include <QWidget>
 
 #include <cstdio>
@@ -59,7 +61,7 @@ int runDemoMain(int argc, char *argv[], const char *program,
     return run(output, keepOpen);
 }
 
-std::shared_ptr<SingTrack> makeDemoSingProject(int durationTicks, const QString &trackColour)
+void makeDemoProject(int durationTicks)
 {
     ProjectInfo info = Project::instance()->getProjectInfo();
     info.tracks.clear();
@@ -68,6 +70,12 @@ std::shared_ptr<SingTrack> makeDemoSingProject(int durationTicks, const QString 
     Project *project = Project::instance();
     project->setBeatsPerBar(4);
     project->setDuration(durationTicks);
+}
+
+std::shared_ptr<SingTrack> makeDemoSingProject(int durationTicks, const QString &trackColour)
+{
+    makeDemoProject(durationTicks);
+    Project *project = Project::instance();
     auto track = std::make_shared<SingTrack>(std::make_shared<SingTrackInfo>(
         trackColour, EmptySinger::defaultInfo(), LanguageNS::Language::ENG));
     project->addTrack(track);
@@ -96,6 +104,20 @@ bool saveWindowGrab(QWidget *window, const QString &path)
     return true;
 }
 
+QString saveLayoutJson(const QString &grabPath, const QJsonObject &layout)
+{
+    const QFileInfo grab(grabPath);
+    const QString path
+        = grab.path() + QLatin1Char('/') + grab.completeBaseName() + QStringLiteral(".json");
+    QSaveFile json(path);
+    if (!json.open(QIODevice::WriteOnly) || json.write(QJsonDocument(layout).toJson()) < 0
+        || !json.commit()) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return QString();
+    }
+    return path;
+}
+
 std::unique_ptr<QWidget> makeDemoWindow(const QString &title, QSize size, const QColor &colour)
 {
     auto window = std::make_unique<QWidget>();
@@ -107,6 +129,28 @@ std::unique_ptr<QWidget> makeDemoWindow(const QString &title, QSize size, const 
     window->setPalette(palette);
     window->setAutoFillBackground(true);
     return window;
+}
+
+QRectF windowRect(const QWidget *widget, const QWidget *window)
+{
+    return QRectF(QRect(widget->mapTo(window, QPoint(0, 0)), widget->size()));
+}
+
+QJsonArray rectJson(const QRectF &r)
+{
+    return {r.x(), r.y(), r.width(), r.height()};
+}
+
+QString describeWindow(const QWidget *window, const QRectF &viewport)
+{
+    return QStringLiteral("window %1x%2 ratio %3; viewport at (%4, %5) %6x%7")
+        .arg(window->width())
+        .arg(window->height())
+        .arg(window->devicePixelRatioF())
+        .arg(viewport.left())
+        .arg(viewport.top())
+        .arg(viewport.width())
+        .arg(viewport.height());
 }
 
 } // namespace qovtest

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QColor>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QRectF>
 #include <QSize>
 #include <QString>
 
@@ -28,12 +31,24 @@ void announceStudioWindow();
 // with a message on stderr when it cannot be written.
 bool saveWindowGrab(QWidget *window, const QString &path);
 
-// Replaces the live project by an empty one at 120 bpm in 4/4 lasting durationTicks, with
-// one English sing track of the colour (no singer), and returns that track. The caller keeps
-// the previous project's info to put it back.
+// Writes the layout as JSON beside the grab at grabPath (<grab's base name>.json) and returns
+// that path; empty, with a message on stderr, when it cannot be written.
+QString saveLayoutJson(const QString &grabPath, const QJsonObject &layout);
+
+// Replaces the live project by an empty one without tracks at 120 bpm in 4/4 lasting
+// durationTicks. The caller keeps the previous project's info to put it back.
+void makeDemoProject(int durationTicks);
+// The same with one English sing track of the colour (no singer), and returns that track.
 std::shared_ptr<SingTrack> makeDemoSingProject(int durationTicks, const QString &trackColour);
 
 // A fixed-size top-level window filled with colour, to hold a demo's editor.
 std::unique_ptr<QWidget> makeDemoWindow(const QString &title, QSize size, const QColor &colour);
+
+// The widget's rectangle in the coordinates of the window (one of its ancestors).
+QRectF windowRect(const QWidget *widget, const QWidget *window);
+// [x, y, width, height].
+QJsonArray rectJson(const QRectF &r);
+// "window WxH ratio R; viewport at (x, y) wxh": how a demo's description starts.
+QString describeWindow(const QWidget *window, const QRectF &viewport);
 
 } // namespace qovtest

@@ -41,6 +41,9 @@
 
 namespace {
 
+using qovtest::rectJson;
+using qovtest::windowRect;
+
 const QColor kWindowColour(0x1A, 0x1B, 0x1F);
 const QColor kTimelineBackground(0x29, 0x2C, 0x32);
 const QColor kSelectionColour(0x64, 0x68, 0x76);
@@ -113,28 +116,12 @@ std::vector<float> strumSamples(double seconds)
     return samples;
 }
 
-QRectF windowRect(const QWidget *widget, const QWidget *window)
-{
-    return QRectF(QRect(widget->mapTo(window, QPoint(0, 0)), widget->size()));
-}
-
-QJsonArray rectJson(const QRectF &r)
-{
-    return {r.x(), r.y(), r.width(), r.height()};
-}
-
 } // namespace
 
 ArrangementDemo::ArrangementDemo()
 {
     m_savedProject = Project::instance()->getProjectInfo();
-    ProjectInfo info = m_savedProject;
-    info.tracks.clear();
-    info.tempos = {std::make_shared<TempoInfo>(0, 120.0, false)};
-    Project::changeProject(info);
-    Project *project = Project::instance();
-    project->setBeatsPerBar(4);
-    project->setDuration(kProjectTicks);
+    qovtest::makeDemoProject(kProjectTicks);
 
     // The engine's context first, as a project load makes it; nothing is announced yet.
     m_render = std::make_unique<EngineRender>(false);
@@ -333,17 +320,10 @@ QString ArrangementDemo::describe() const
                      .arg(it.end)
                      .arg(it.enabled ? "" : " disabled")
                      .arg(it.selection.isEmpty() ? "" : "*");
-    return QStringLiteral("window %1x%2 ratio %3; viewport at (%4, %5) %6x%7; rows %8 px; "
-                          "%9 px a bar;%10; audio %11")
-        .arg(m_window->width())
-        .arg(m_window->height())
-        .arg(m_window->devicePixelRatioF())
-        .arg(l.viewport.left())
-        .arg(l.viewport.top())
-        .arg(l.viewport.width())
-        .arg(l.viewport.height())
-        .arg(l.trackHeight)
-        .arg(l.tickWidth * 1920)
-        .arg(items)
-        .arg(m_audioProblem.isEmpty() ? QStringLiteral("loaded") : m_audioProblem);
+    return qovtest::describeWindow(m_window.get(), l.viewport)
+        + QStringLiteral("; rows %1 px; %2 px a bar;%3; audio %4")
+              .arg(l.trackHeight)
+              .arg(l.tickWidth * 1920)
+              .arg(items)
+              .arg(m_audioProblem.isEmpty() ? QStringLiteral("loaded") : m_audioProblem);
 }

@@ -6,9 +6,6 @@
 // it is closed. The audio loads through the real engine in plug-in mode (no sound card), in a
 // temporary home folder.
 #include <QApplication>
-#include <QFileInfo>
-#include <QJsonDocument>
-#include <QSaveFile>
 #include <QWidget>
 
 #include <cstdio>
@@ -26,15 +23,10 @@ int main(int argc, char *argv[])
                 std::fprintf(stderr, "audio: %s\n", qPrintable(demo.audioProblem()));
             if (!qovtest::saveWindowGrab(demo.window(), output))
                 return 1;
-            const QString jsonPath = QFileInfo(output).path() + QLatin1Char('/')
-                + QFileInfo(output).completeBaseName() + QStringLiteral(".json");
-            QSaveFile json(jsonPath);
-            if (!json.open(QIODevice::WriteOnly)
-                || json.write(QJsonDocument(ArrangementDemo::toJson(demo.layout())).toJson()) < 0
-                || !json.commit()) {
-                std::fprintf(stderr, "cannot write %s\n", qPrintable(jsonPath));
+            const QString jsonPath
+                = qovtest::saveLayoutJson(output, ArrangementDemo::toJson(demo.layout()));
+            if (jsonPath.isEmpty())
                 return 1;
-            }
             std::printf("%s\n%s\n", qPrintable(demo.describe()), qPrintable(jsonPath));
             return keepOpen ? QApplication::exec() : 0;
         });

@@ -31,6 +31,9 @@
 
 namespace {
 
+using qovtest::rectJson;
+using qovtest::windowRect;
+
 const QColor kWindowColour(0x1A, 0x1B, 0x1F);
 const QString kTrackColour = QStringLiteral("#3fa9f5");
 const QString kOtherTrackColour = QStringLiteral("#f5a93f");
@@ -56,16 +59,6 @@ std::shared_ptr<SingPattern> makePattern(int pos, int dur, int clipPos, int clip
     return std::make_shared<SingPattern>(std::make_shared<SingPatternInfo>(
         QStringLiteral("demo"), pos, dur, clipPos, clipDur, true,
         QList<std::shared_ptr<SingNoteInfo>> {}, ParametersInfo()));
-}
-
-QRectF windowRect(const QWidget *widget, const QWidget *window)
-{
-    return QRectF(QRect(widget->mapTo(window, QPoint(0, 0)), widget->size()));
-}
-
-QJsonArray rectJson(const QRectF &r)
-{
-    return {r.x(), r.y(), r.width(), r.height()};
 }
 
 } // namespace
@@ -260,18 +253,11 @@ QString PianoRollDemo::describe() const
                      .arg(n.rect.width())
                      .arg(n.rect.height())
                      .arg(n.selected ? "*" : "");
-    return QStringLiteral("window %1x%2 ratio %3; viewport at (%4, %5) %6x%7; rows %8 px;%9; "
-                          "%10 faint bars; playhead x %11; X factor %12")
-        .arg(m_window->width())
-        .arg(m_window->height())
-        .arg(m_window->devicePixelRatioF())
-        .arg(l.viewport.left())
-        .arg(l.viewport.top())
-        .arg(l.viewport.width())
-        .arg(l.viewport.height())
-        .arg(l.rowHeight)
-        .arg(notes)
-        .arg(l.otherBars.size())
-        .arg(l.playheadX)
-        .arg(m_view->scaleCalcX()->scaleFactor());
+    return qovtest::describeWindow(m_window.get(), l.viewport)
+        + QStringLiteral("; rows %1 px;%2; %3 faint bars; playhead x %4; X factor %5")
+              .arg(l.rowHeight)
+              .arg(notes)
+              .arg(l.otherBars.size())
+              .arg(l.playheadX)
+              .arg(m_view->scaleCalcX()->scaleFactor());
 }

@@ -19,6 +19,8 @@
 
 namespace {
 
+using qovtest::windowRect;
+
 constexpr double kMaxFactor = 64;
 constexpr double kSceneHeight = 2000; // taller than the window: the grid fills the viewport
 const QColor kWindowColour(0x1A, 0x1B, 0x1F);
@@ -30,11 +32,6 @@ struct MarkerSpec
     bool ramp;
 };
 constexpr MarkerSpec kMarkers[] = {{0, 120, true}, {3840, 100, false}, {7680, 90, false}};
-
-QRectF windowRect(const QWidget *widget, const QWidget *window)
-{
-    return QRectF(QRect(widget->mapTo(window, QPoint(0, 0)), widget->size()));
-}
 
 } // namespace
 

@@ -6,26 +6,21 @@
 // way of a fill.
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
 #include <QGuiApplication>
 #include <QHash>
 #include <QImage>
-#include <QJsonDocument>
-#include <QPixmap>
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <memory>
 
 #include "ArrangementDemo.h"
 #include "support/ColourProbe.h"
+#include "support/DemoGrabTest.h"
 
 namespace {
 
 using Item = ArrangementDemo::Item;
-using Layout = ArrangementDemo::Layout;
 
 constexpr int kColourTolerance = 4;
 const QColor kInk(0x1A, 0x1E, 0x27); // notes, waveforms and names
@@ -43,45 +38,13 @@ std::string name(const QColor &c)
     return c.name().toStdString();
 }
 
-class ArrangementDemoVisualTest : public ::testing::Test
+class ArrangementDemoVisualTest : public qovtest::DemoGrabTest<ArrangementDemo>
 {
 protected:
     static void SetUpTestSuite()
     {
-        s_demo = std::make_unique<ArrangementDemo>();
-        s_demo->show();
-        s_layout = s_demo->layout();
-        const QPixmap grab = s_demo->window()->grab();
-        s_ratio = grab.devicePixelRatio();
-        s_image = grab.toImage().convertToFormat(QImage::Format_RGB32);
-        saveForALook(grab);
-    }
-
-    static void TearDownTestSuite()
-    {
-        s_demo.reset();
-        s_image = QImage();
-    }
-
-    static void saveForALook(const QPixmap &grab)
-    {
-        QString folder = qEnvironmentVariable("QOV_ARRANGEMENT_DEMO_DIR");
-        if (folder.isEmpty())
-            folder = QDir::current().filePath(QStringLiteral("arrangement_demo"));
-        const QString file = qovtest::grabFileStem(s_ratio);
-        s_pngPath = QDir(folder).filePath(file + QStringLiteral(".png"));
-        QFile json(QDir(folder).filePath(file + QStringLiteral(".json")));
-        s_saved = QDir().mkpath(folder) && grab.save(s_pngPath, "PNG")
-            && json.open(QIODevice::WriteOnly | QIODevice::Truncate)
-            && json.write(QJsonDocument(ArrangementDemo::toJson(s_layout)).toJson()) > 0;
-    }
-
-    static int dev(double logical) { return int(std::floor(logical * s_ratio)); }
-    static QColor pixel(int x, int y)
-    {
-        if (x < 0 || y < 0 || x >= s_image.width() || y >= s_image.height())
-            return QColor(Qt::transparent);
-        return s_image.pixelColor(x, y);
+        grabDemo("QOV_ARRANGEMENT_DEMO_DIR", QStringLiteral("arrangement_demo"),
+            &ArrangementDemo::toJson);
     }
 
     // Every device pixel whose centre lies inside the logical rectangle.
@@ -166,30 +129,11 @@ protected:
         return QRectF(tickX(fromTick), row.top() + 10, (toTick - fromTick) * s_layout.tickWidth,
             row.height() - 20);
     }
-
-    static std::unique_ptr<ArrangementDemo> s_demo;
-    static Layout s_layout;
-    static QImage s_image;
-    static double s_ratio;
-    static QString s_pngPath;
-    static bool s_saved;
 };
-
-std::unique_ptr<ArrangementDemo> ArrangementDemoVisualTest::s_demo;
-Layout ArrangementDemoVisualTest::s_layout;
-QImage ArrangementDemoVisualTest::s_image;
-double ArrangementDemoVisualTest::s_ratio = 1;
-QString ArrangementDemoVisualTest::s_pngPath;
-bool ArrangementDemoVisualTest::s_saved = false;
 
 TEST_F(ArrangementDemoVisualTest, GrabIsSavedAtTheWindowsSizeAndRatio)
 {
-    EXPECT_TRUE(s_saved) << "could not write " << s_pngPath.toStdString();
-    EXPECT_EQ(s_image.width(), int(std::lround(ArrangementDemo::kWindowWidth * s_ratio)));
-    EXPECT_EQ(s_image.height(), int(std::lround(ArrangementDemo::kWindowHeight * s_ratio)));
-    if (qEnvironmentVariable("QT_SCALE_FACTOR") == QLatin1String("1.5")) {
-        EXPECT_DOUBLE_EQ(s_ratio, 1.5);
-    }
+    expectGrabOfTheWholeWindow();
     ASSERT_EQ(s_layout.items.size(), 4);
     ASSERT_EQ(s_layout.rows.size(), 5) << "four tracks and the empty row";
     for (const Item &it : s_layout.items) {

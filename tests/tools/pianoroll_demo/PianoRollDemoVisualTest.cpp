@@ -4,23 +4,17 @@
 // by the grab's device pixel ratio; colours may be a few units per channel off.
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
-#include <QJsonDocument>
-#include <QPixmap>
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 #include "PianoRollDemo.h"
 #include "support/ColourProbe.h"
+#include "support/DemoGrabTest.h"
 
 namespace {
-
-using Layout = PianoRollDemo::Layout;
 
 constexpr int kColourTolerance = 4;
 const QColor kClipMask(0x1A, 0x1E, 0x27);
@@ -37,48 +31,14 @@ std::string name(const QColor &c)
     return c.name().toStdString();
 }
 
-class PianoRollDemoVisualTest : public ::testing::Test
+class PianoRollDemoVisualTest : public qovtest::DemoGrabTest<PianoRollDemo>
 {
 protected:
     static void SetUpTestSuite()
     {
-        s_demo = std::make_unique<PianoRollDemo>();
-        s_demo->show();
-        s_layout = s_demo->layout();
-        const QPixmap grab = s_demo->window()->grab();
-        s_ratio = grab.devicePixelRatio();
-        s_image = grab.toImage().convertToFormat(QImage::Format_RGB32);
-        saveForALook(grab);
+        grabDemo(
+            "QOV_PIANOROLL_DEMO_DIR", QStringLiteral("pianoroll_demo"), &PianoRollDemo::toJson);
     }
-
-    static void TearDownTestSuite()
-    {
-        s_demo.reset();
-        s_image = QImage();
-    }
-
-    static void saveForALook(const QPixmap &grab)
-    {
-        QString folder = qEnvironmentVariable("QOV_PIANOROLL_DEMO_DIR");
-        if (folder.isEmpty())
-            folder = QDir::current().filePath(QStringLiteral("pianoroll_demo"));
-        const QString file = qovtest::grabFileStem(s_ratio);
-        s_pngPath = QDir(folder).filePath(file + QStringLiteral(".png"));
-        QFile json(QDir(folder).filePath(file + QStringLiteral(".json")));
-        s_saved = QDir().mkpath(folder) && grab.save(s_pngPath, "PNG")
-            && json.open(QIODevice::WriteOnly | QIODevice::Truncate)
-            && json.write(QJsonDocument(PianoRollDemo::toJson(s_layout)).toJson()) > 0;
-    }
-
-    static int dev(double logical) { return int(std::floor(logical * s_ratio)); }
-    static int devCentre(double logical) { return dev(logical + 0.5); }
-    static QColor pixel(int x, int y)
-    {
-        if (x < 0 || y < 0 || x >= s_image.width() || y >= s_image.height())
-            return QColor(Qt::transparent);
-        return s_image.pixelColor(x, y);
-    }
-    static QColor at(double lx, double ly) { return pixel(devCentre(lx), devCentre(ly)); }
 
     static const PianoRollDemo::Note &noteOf(const QString &lyric)
     {
@@ -96,30 +56,11 @@ protected:
         const PianoRollDemo::Note &la = noteOf(QStringLiteral("la"));
         return la.rect.center().y() - (pitch - la.pitch) * s_layout.rowHeight;
     }
-
-    static std::unique_ptr<PianoRollDemo> s_demo;
-    static Layout s_layout;
-    static QImage s_image;
-    static double s_ratio;
-    static QString s_pngPath;
-    static bool s_saved;
 };
-
-std::unique_ptr<PianoRollDemo> PianoRollDemoVisualTest::s_demo;
-Layout PianoRollDemoVisualTest::s_layout;
-QImage PianoRollDemoVisualTest::s_image;
-double PianoRollDemoVisualTest::s_ratio = 1;
-QString PianoRollDemoVisualTest::s_pngPath;
-bool PianoRollDemoVisualTest::s_saved = false;
 
 TEST_F(PianoRollDemoVisualTest, GrabIsSavedAtTheWindowsSizeAndRatio)
 {
-    EXPECT_TRUE(s_saved) << "could not write " << s_pngPath.toStdString();
-    EXPECT_EQ(s_image.width(), int(std::lround(PianoRollDemo::kWindowWidth * s_ratio)));
-    EXPECT_EQ(s_image.height(), int(std::lround(PianoRollDemo::kWindowHeight * s_ratio)));
-    if (qEnvironmentVariable("QT_SCALE_FACTOR") == QLatin1String("1.5")) {
-        EXPECT_DOUBLE_EQ(s_ratio, 1.5);
-    }
+    expectGrabOfTheWholeWindow();
     ASSERT_EQ(s_layout.notes.size(), 3);
     for (const PianoRollDemo::Note &n : s_layout.notes)
         EXPECT_TRUE(s_layout.viewport.contains(n.rect)) << n.lyric.toStdString() << " in sight";

@@ -4,19 +4,17 @@
 // ratio; edges may be one device pixel off, colours a few units per channel.
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
-#include <QPixmap>
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 #include "Feature/Create/Assemble/Common/Timeline/Ruler/TimelineRulerGlobalState.h"
 #include "TimelineDemo.h"
 #include "support/ColourProbe.h"
+#include "support/DemoGrabTest.h"
 
 namespace {
 
@@ -36,8 +34,7 @@ const QColor kTempoLabelSelected(Qt::white);
 
 bool near(const QColor &a, const QColor &b, int tolerance = kColourTolerance)
 {
-    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
-        && std::abs(a.blue() - b.blue()) <= tolerance;
+    return qovtest::channelDistance(a, b) <= tolerance;
 }
 
 using qovtest::over;
@@ -52,48 +49,13 @@ const char *kindName(CellKind kind)
     return kind == CellKind::Bar ? "bar" : kind == CellKind::Beat ? "beat" : "cell";
 }
 
-class TimelineDemoVisualTest : public ::testing::Test
+class TimelineDemoVisualTest : public qovtest::DemoGrabTest<TimelineDemo>
 {
 protected:
     static void SetUpTestSuite()
     {
-        s_demo = std::make_unique<TimelineDemo>();
-        s_demo->show();
-        s_layout = s_demo->layout();
-        const QPixmap grab = s_demo->window()->grab();
-        s_ratio = grab.devicePixelRatio();
-        s_image = grab.toImage().convertToFormat(QImage::Format_RGB32);
-        saveForALook(grab);
+        grabDemo("QOV_TIMELINE_DEMO_DIR", QStringLiteral("timeline_demo"));
     }
-
-    static void TearDownTestSuite()
-    {
-        s_demo.reset();
-        s_image = QImage();
-    }
-
-    static void saveForALook(const QPixmap &grab)
-    {
-        QString folder = qEnvironmentVariable("QOV_TIMELINE_DEMO_DIR");
-        if (folder.isEmpty())
-            folder = QDir::current().filePath(QStringLiteral("timeline_demo"));
-        const QString file = qovtest::grabFileStem(s_ratio);
-        s_pngPath = QDir(folder).filePath(file + QStringLiteral(".png"));
-        s_saved = QDir().mkpath(folder) && grab.save(s_pngPath, "PNG");
-    }
-
-    // Device pixel of a logical coordinate.
-    static int dev(double logical) { return int(std::floor(logical * s_ratio)); }
-    // The device pixel in which a logical pixel's centre lies.
-    static int devCentre(double logical) { return dev(logical + 0.5); }
-
-    static QColor pixel(int x, int y)
-    {
-        if (x < 0 || y < 0 || x >= s_image.width() || y >= s_image.height())
-            return QColor(Qt::transparent);
-        return s_image.pixelColor(x, y);
-    }
-    static QColor at(double lx, double ly) { return pixel(devCentre(lx), devCentre(ly)); }
 
     static bool anyNear(int x0, int x1, int y0, int y1, const QColor &colour)
     {
@@ -128,31 +90,11 @@ protected:
     {
         return std::abs(x - s_layout.caretX) < 5 || std::abs(x - s_layout.playheadX) < 5;
     }
-
-    static std::unique_ptr<TimelineDemo> s_demo;
-    static TimelineDemo::Layout s_layout;
-    static QImage s_image;
-    static double s_ratio;
-    static QString s_pngPath;
-    static bool s_saved;
 };
-
-std::unique_ptr<TimelineDemo> TimelineDemoVisualTest::s_demo;
-TimelineDemo::Layout TimelineDemoVisualTest::s_layout;
-QImage TimelineDemoVisualTest::s_image;
-double TimelineDemoVisualTest::s_ratio = 1;
-QString TimelineDemoVisualTest::s_pngPath;
-bool TimelineDemoVisualTest::s_saved = false;
 
 TEST_F(TimelineDemoVisualTest, GrabIsSavedAtTheWindowsSizeAndRatio)
 {
-    EXPECT_TRUE(s_saved) << "could not write " << s_pngPath.toStdString();
-    EXPECT_EQ(s_image.width(), int(std::lround(TimelineDemo::kWindowWidth * s_ratio)));
-    EXPECT_EQ(s_image.height(), int(std::lround(TimelineDemo::kWindowHeight * s_ratio)));
-    // The run at a fractional scale must really be one, else its checks prove nothing new.
-    if (qEnvironmentVariable("QT_SCALE_FACTOR") == QLatin1String("1.5")) {
-        EXPECT_DOUBLE_EQ(s_ratio, 1.5);
-    }
+    expectGrabOfTheWholeWindow();
     // What the other checks count from.
     EXPECT_EQ(s_layout.ruler.height(), kRulerBottom + 1);
     EXPECT_EQ(s_layout.tempoLane.top(), s_layout.ruler.top() + kLoopLaneLineBottom + 1);

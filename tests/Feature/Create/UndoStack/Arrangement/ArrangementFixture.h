@@ -175,11 +175,14 @@ protected:
 
     // The project as the writer puts it, without the cursor of the next track colour: a
     // track command draws its colour when it is built, and undo does not rewind the cursor.
-    static QByteArray record()
+    // without: further top-level keys to leave out, such as other counters undo leaves.
+    static QByteArray record(const QStringList &without = {})
     {
         QJsonObject content = ProjectFileIO::composeProject(
             Project::instance()->getProjectInfo(), "/nowhere/p.qov");
         content.remove("colorIndex");
+        for (const QString &key : without)
+            content.remove(key);
         return QJsonDocument(content).toJson(QJsonDocument::Compact);
     }
 

@@ -52,14 +52,8 @@ std::optional<int> wavBitsPerSample(const QString &path)
 class PatternMergeEngineTest : public ArrangementEngineFixture
 {
 protected:
-    static QByteArray modelRecord()
-    {
-        QJsonObject content = ProjectFileIO::composeProject(
-            Project::instance()->getProjectInfo(), "/nowhere/p.qov");
-        content.remove("colorIndex");
-        content.remove("mergedPatternIndex");
-        return QJsonDocument(content).toJson(QJsonDocument::Compact);
-    }
+    // The project as the writer puts it, without the merge counter: undo leaves it advanced.
+    static QByteArray modelRecord() { return record({QStringLiteral("mergedPatternIndex")}); }
 
     static std::shared_ptr<AudioPattern> patternNamed(
         const std::shared_ptr<PatternTrack> &track, const QString &name)

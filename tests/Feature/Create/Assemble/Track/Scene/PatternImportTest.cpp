@@ -14,8 +14,6 @@
 #include <memory>
 #include <string>
 
-#include "Base/UIKit/Navigator/Navigator.h"
-#include "Base/UIKit/Navigator/Widget/NavigatorWidget.h"
 #include "Component/LanguageUtils/LanguageUtils.h"
 #include "Component/Project/SingNote.h"
 #include "Feature/Create/Assemble/Common/ScaleCalculator/RIRTrackScaleYAxisCalculator.h"
@@ -23,7 +21,7 @@
 #include "Feature/Create/UndoStack/Arrangement/ArrangementFixture.h"
 #include "support/FakeEngine.h"
 #include "support/QtWaiters.h"
-#include "support/ToastRecorder.h"
+#include "support/ToastPage.h"
 
 namespace arrangement_test {
 namespace {
@@ -61,15 +59,8 @@ protected:
             return m_confirmTempo;
         });
         // Toasts go to the active page that takes them.
-        m_page = std::make_unique<NavigatorWidget>();
-        m_page->setRouterToastEnabled(true);
-        m_toasts = std::make_unique<ToastRecorder>(m_page.get());
-        m_page->resize(400, 300);
-        m_page->show();
-        m_page->activateWindow();
-        NavigatorWidget *page = m_page.get();
-        ASSERT_TRUE(
-            qovtest::waitUntil([page] { return Navigator::instance()->activeWidget() == page; }));
+        m_toasts = std::make_unique<ToastPage>();
+        ASSERT_TRUE(m_toasts->isActive());
     }
 
     void TearDown() override
@@ -77,7 +68,6 @@ protected:
         TrackGraphicsScene::setOpenFileAnswerer({});
         TrackUtils::setTempoQuestionAnswerer({});
         m_toasts.reset();
-        m_page.reset();
         ArrangementFixture::TearDown();
         Project::instance()->setBeatsPerBar(m_savedBeats);
         flushDeletes();
@@ -165,8 +155,7 @@ protected:
     QStringList m_filters;
     QStringList m_questions;
     bool m_confirmTempo = false;
-    std::unique_ptr<NavigatorWidget> m_page;
-    std::unique_ptr<ToastRecorder> m_toasts;
+    std::unique_ptr<ToastPage> m_toasts;
 
 private:
     int m_savedBeats = 4;

@@ -17,15 +17,13 @@
 #include <string>
 
 #include "Base/UIKit/Dialog/CommonLoadingDialog.h"
-#include "Base/UIKit/Navigator/Navigator.h"
-#include "Base/UIKit/Navigator/Widget/NavigatorWidget.h"
 #include "Component/Project/ProjectFileIO/ProjectFileIO.h"
 #include "Feature/Create/ProjectIO/RIRProjectIO.h"
 #include "Feature/Create/UndoStack/Arrangement/ArrangementFixture.h"
 #include "support/FakeEngine.h"
 #include "support/LogCapture.h"
 #include "support/QtWaiters.h"
-#include "support/ToastRecorder.h"
+#include "support/ToastPage.h"
 
 namespace arrangement_test {
 namespace {
@@ -80,14 +78,7 @@ protected:
     }
 
     // The project as the writer puts it, without the merge counter: undo leaves it advanced.
-    static QByteArray modelRecord()
-    {
-        QJsonObject content = ProjectFileIO::composeProject(
-            Project::instance()->getProjectInfo(), "/nowhere/p.qov");
-        content.remove("colorIndex");
-        content.remove("mergedPatternIndex");
-        return QJsonDocument(content).toJson(QJsonDocument::Compact);
-    }
+    static QByteArray modelRecord() { return record({QStringLiteral("mergedPatternIndex")}); }
 
     void select(double begin, double end, std::pair<int, int> tracks)
     {
@@ -524,15 +515,8 @@ TEST_F(PatternMergeAudioTest, ARenderThatDoesNotSucceedChangesNoAudioPattern)
 
 TEST_F(PatternMergeAudioTest, ARenderedFileThatCannotBeReadStillCutsTheRangeAway)
 {
-    Navigator::instance()->cleanUpNull();
-    NavigatorWidget page;
-    page.setRouterToastEnabled(true);
-    ToastRecorder toasts(&page);
-    page.resize(400, 300);
-    page.show();
-    page.activateWindow();
-    ASSERT_TRUE(
-        qovtest::waitUntil([&page] { return Navigator::instance()->activeWidget() == &page; }));
+    ToastPage toasts;
+    ASSERT_TRUE(toasts.isActive());
 
     select(1200, 2400, {1, 1});
     FakeEngine::configure([](FakeEngine::Script &script) { script.exportAudioResult = true; });

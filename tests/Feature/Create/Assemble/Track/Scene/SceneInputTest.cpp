@@ -11,9 +11,7 @@
 #include <QWindow>
 
 #include "Component/AudioModel/RIRAudioEngine.h"
-#include "Feature/Create/Assemble/Common/ScaleCalculator/RIRTimelineScaleXAxisCalculator.h"
-#include "Feature/Create/Assemble/Common/ScaleCalculator/RIRTrackScaleYAxisCalculator.h"
-#include "Feature/Create/UndoStack/Arrangement/ArrangementFixture.h"
+#include "Feature/Create/Assemble/Track/Scene/ViewInputFixture.h"
 #include "support/FakeEngine.h"
 
 namespace arrangement_test {
@@ -23,71 +21,18 @@ using Cursor = CursorFactory::QovCustomCursors;
 
 // Four ticks per pixel and no grid: every tick below is a multiple of 4, so a click lands
 // on it exactly.
-class SceneInputTest : public ArrangementFixture
+class SceneInputTest : public ViewInputFixture
 {
 protected:
-    void SetUp() override
-    {
-        ArrangementFixture::SetUp();
-        m_savedCells = Project::instance()->trackCells();
-        m_savedBeats = Project::instance()->beatsPerBar();
-        Project::instance()->setBeatsPerBar(4);
-        Project::instance()->setTrackCells(RIRTimelineScaleXAxisCalculator::kNoQuantizeCells);
-        scene->scaleCalcX()->setScaleFactor(960.0 / scene->scaleCalcX()->scaleBase() / 4.0);
-        view->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
-        ASSERT_DOUBLE_EQ(widthOf(400), 100.0);
-    }
+    SceneInputTest()
+        : ViewInputFixture(4, 4)
+    { }
 
-    void TearDown() override
-    {
-        Project::instance()->setTrackCells(m_savedCells);
-        Project::instance()->setBeatsPerBar(m_savedBeats);
-        ArrangementFixture::TearDown();
-    }
-
-    static double headerY(int track)
-    {
-        return track * 88.0 + 4.0
-            + (PatternBaseGraphicsObject::nameFontMetrics().height() + 12) / 2.0;
-    }
-    static double bodyY(int track) { return track * 88.0 + 60.0; }
-
-    QWidget *viewport() const { return view->viewport(); }
-
-    // As the window system delivers one: press, release, press, double click, release.
-    void doubleClick(QPoint p)
-    {
-        QWindow *window = view->window()->windowHandle();
-        QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier,
-            window->mapFromGlobal(viewport()->mapToGlobal(p)));
-        flushDeletes();
-    }
-    QPoint at(double tick, double sceneY) const
-    {
-        return view->mapFromScene(QPointF(scene->getPaintXForTick(tick), sceneY));
-    }
     void click(QPoint p, Qt::MouseButton button = Qt::LeftButton,
         Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         QTest::mouseClick(viewport(), button, modifiers, p);
         flushDeletes();
-    }
-
-    void select(double begin, double end, std::pair<int, int> tracks)
-    {
-        state->setHorizontalSelectionRange(begin, end, 0);
-        state->setVerticalSelection(tracks);
-        scene->syncPatternSelectedStateWithSelectionRange();
-    }
-
-    std::shared_ptr<SingPattern> addToT(const QString &name, int pos, int clipDur)
-    {
-        std::shared_ptr<SingPattern> pattern = singPattern(name, pos, 62);
-        pattern->setClipDur(clipDur);
-        t->appendPattern(pattern);
-        addItem(t, pattern);
-        return pattern;
     }
 
     std::pair<int, int> caret() const { return {state->caretTrack(), state->caretTick()}; }
@@ -100,10 +45,6 @@ protected:
             press ? Qt::NoModifier : Qt::AltModifier);
         QCoreApplication::sendEvent(view.get(), &event);
     }
-
-private:
-    int m_savedCells = 0;
-    int m_savedBeats = 0;
 };
 
 TEST_F(SceneInputTest, ACaretClickSelectsItsLineAndTheFirstItemStartingThere)

@@ -1,0 +1,98 @@
+#pragma once
+
+// The fixture of the demos' visual checks: one demo per test suite, its window grabbed once and
+// saved for a human to look at, and the grab's pixels read at logical window positions scaled
+// by its device pixel ratio. GUI thread only.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPixmap>
+#include <QWidget>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+
+#include "support/ColourProbe.h"
+
+namespace qovtest {
+
+// Demo: shows a window of Demo::kWindowWidth x kWindowHeight, with show(), window() and a
+// layout() of Demo::Layout.
+template <class Demo>
+class DemoGrabTest : public ::testing::Test
+{
+protected:
+    using Layout = typename Demo::Layout;
+
+    // Makes and shows the demo, keeps its layout and grabs its window into <folder>/<stem>.png,
+    // with the layout as <stem>.json when layoutJson is given. The folder is the environment
+    // variable's, else folderName in the current folder.
+    static void grabDemo(const char *folderVariable, const QString &folderName,
+        const std::function<QJsonObject(const Layout &)> &layoutJson = {})
+    {
+        s_demo = std::make_unique<Demo>();
+        s_demo->show();
+        s_layout = s_demo->layout();
+        const QPixmap grab = s_demo->window()->grab();
+        s_ratio = grab.devicePixelRatio();
+        s_image = grab.toImage().convertToFormat(QImage::Format_RGB32);
+
+        QString folder = qEnvironmentVariable(folderVariable);
+        if (folder.isEmpty())
+            folder = QDir::current().filePath(folderName);
+        const QString file = grabFileStem(s_ratio);
+        s_pngPath = QDir(folder).filePath(file + QStringLiteral(".png"));
+        s_saved = QDir().mkpath(folder) && grab.save(s_pngPath, "PNG");
+        if (s_saved && layoutJson) {
+            QFile json(QDir(folder).filePath(file + QStringLiteral(".json")));
+            s_saved = json.open(QIODevice::WriteOnly | QIODevice::Truncate)
+                && json.write(QJsonDocument(layoutJson(s_layout)).toJson()) > 0;
+        }
+    }
+
+    static void TearDownTestSuite()
+    {
+        s_demo.reset();
+        s_image = QImage();
+    }
+
+    // The grab was saved and is as large as the window at its ratio, and a run at a fractional
+    // scale really is one (else its checks prove nothing new).
+    static void expectGrabOfTheWholeWindow()
+    {
+        EXPECT_TRUE(s_saved) << "could not write " << s_pngPath.toStdString();
+        EXPECT_EQ(s_image.width(), int(std::lround(Demo::kWindowWidth * s_ratio)));
+        EXPECT_EQ(s_image.height(), int(std::lround(Demo::kWindowHeight * s_ratio)));
+        if (qEnvironmentVariable("QT_SCALE_FACTOR") == QLatin1String("1.5")) {
+            EXPECT_DOUBLE_EQ(s_ratio, 1.5);
+        }
+    }
+
+    // Device pixel of a logical coordinate.
+    static int dev(double logical) { return int(std::floor(logical * s_ratio)); }
+    // The device pixel in which a logical pixel's centre lies.
+    static int devCentre(double logical) { return dev(logical + 0.5); }
+
+    // Transparent outside the grab.
+    static QColor pixel(int x, int y)
+    {
+        if (x < 0 || y < 0 || x >= s_image.width() || y >= s_image.height())
+            return QColor(Qt::transparent);
+        return s_image.pixelColor(x, y);
+    }
+    static QColor at(double lx, double ly) { return pixel(devCentre(lx), devCentre(ly)); }
+
+    static inline std::unique_ptr<Demo> s_demo;
+    static inline Layout s_layout;
+    static inline QImage s_image;
+    static inline double s_ratio = 1;
+    static inline QString s_pngPath;
+    static inline bool s_saved = false;
+};
+
+} // namespace qovtest
