@@ -26,7 +26,7 @@ const char kTune[] = "X:1\n"
                      "T:Three voices\n"
                      "M:4/4\n"
                      "L:1/4\n"
-                     "Q:1/4=120\n"
+                     "Q:1/4=90\n"
                      "K:C\n"
                      "V:1\n"
                      "C D E F | G A B c |\n"
@@ -197,15 +197,25 @@ TEST_F(ArrangementImportProcessTest, ImportedMidiMakesThreePatternsAndCtrlZUndoe
         << qPrintable(studio.describe());
     EXPECT_EQ(countInRecords(studio.records(), "PatternAddCommand"), 3);
 
-    // A new project's tempo map is not the tune's: the question whether to take the tune's
-    // tempo may come up; it is declined with its "取消" button, bottom left.
-    qovtest::waitUntil([&] { return !dialogs().isEmpty(); }, 3000);
-    for (const QString &w : dialogs()) {
+    // The tune's 90 bpm is no project's default, so the question whether to take it always
+    // comes (on a busy machine, late); it is declined with its "取消" button, bottom left.
+    // The question is the short one: the file dialog may still be closing beside it.
+    const auto questions = [&] {
+        QStringList found;
+        for (const QString &w : dialogs()) {
+            if (geometryOf(w).height() < 320)
+                found.append(w);
+        }
+        return found;
+    };
+    ASSERT_TRUE(qovtest::waitUntil([&] { return !questions().isEmpty(); }, 20000))
+        << "no tempo question; " << qPrintable(studio.describe());
+    for (const QString &w : questions()) {
         const QRect question = geometryOf(w);
         xdotool({QStringLiteral("mousemove"), QString::number(question.left() + 80),
             QString::number(question.bottom() - 38), QStringLiteral("click"), QStringLiteral("1")});
     }
-    ASSERT_TRUE(qovtest::waitUntil([&] { return windowsOf(studio.pid()).size() == 1; }))
+    ASSERT_TRUE(qovtest::waitUntil([&] { return windowsOf(studio.pid()).size() == 1; }, 20000))
         << "a dialog stays open; " << qPrintable(studio.describe());
 
     ASSERT_FALSE(studio.logContains("undo triggered")) << "an undo before the key";

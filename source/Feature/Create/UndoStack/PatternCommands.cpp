@@ -64,10 +64,28 @@ void updatePitchCacheIfSing(TrackViewState *state, const std::shared_ptr<Pattern
         state->updateTrackMaxMinPitchCache(singTrack);
 }
 
-void relayout(TrackViewState *state)
+// The pattern's own item goes to its place at once; every other item follows once the undo
+// step ends, so a step of many commands re-places the scene once.
+void relayout(TrackViewState *state, const std::shared_ptr<BasePattern> &pattern)
 {
+    TrackGraphicsScene *scene = sceneOf(state);
+    if (!scene)
+        return;
+    if (PatternBaseGraphicsObject *item = scene->getPatternItemFor(pattern))
+        item->updatePosition();
+    scene->relayoutObjectsAtStepEnd();
+}
+
+// The current pattern follows the selection once the undo step ends: each command of a step
+// would otherwise look through every item again.
+void resetCurrentPattern(TrackViewState *state)
+{
+    if (!state)
+        return;
     if (TrackGraphicsScene *scene = sceneOf(state))
-        scene->relayoutObjects();
+        scene->resetCurrentPatternAtStepEnd();
+    else
+        PatternSelectionSnapshot::resetCurrentPatternIndexByCurrentSelection(state);
 }
 
 std::shared_ptr<PatternTrack> patternTrackAt(int index)
@@ -113,7 +131,7 @@ void PatternAddCommand::redo()
     if (m_state)
         emit m_state->patternAdded(m_track, m_pattern);
     updatePitchCacheIfSing(m_state, m_track);
-    relayout(m_state);
+    relayout(m_state, m_pattern);
 }
 
 void PatternAddCommand::undo()
@@ -125,8 +143,7 @@ void PatternAddCommand::undo()
     // An item on another track belongs to a later add of the same pattern there.
     if (item && item->track() == m_track)
         dropItem(sceneOf(m_state), item);
-    if (m_state)
-        PatternSelectionSnapshot::resetCurrentPatternIndexByCurrentSelection(m_state);
+    resetCurrentPattern(m_state);
 }
 
 PatternDeleteCommand::PatternDeleteCommand(TrackViewState *state,
@@ -170,10 +187,9 @@ void PatternDeleteCommand::undo()
     addFreshItem(m_state, m_track, m_pattern);
     if (m_state)
         emit m_state->patternAdded(m_track, m_pattern);
-    relayout(m_state);
+    relayout(m_state, m_pattern);
     updatePitchCacheIfSing(m_state, m_track);
-    if (m_state)
-        PatternSelectionSnapshot::resetCurrentPatternIndexByCurrentSelection(m_state);
+    resetCurrentPattern(m_state);
 }
 
 // ---- enabled and name --------------------------------------------------------------------
@@ -259,7 +275,7 @@ void PatternGeometryCommand::undoImpl(TrackViewState *state,
     pattern->setClipDur(geometry.clipDur);
     if (state)
         emit state->patternGeometryModified(track, pattern, false);
-    relayout(state);
+    relayout(state, pattern);
 }
 
 void PatternGeometryCommand::redoImpl(TrackViewState *state,
@@ -283,7 +299,7 @@ void PatternGeometryCommand::redoImpl(TrackViewState *state,
         pattern->setDur(to.dur);
     if (state)
         emit state->patternGeometryModified(track, pattern, isDurExpanding);
-    relayout(state);
+    relayout(state, pattern);
 }
 
 // ---- full change of a sing pattern -------------------------------------------------------
@@ -344,5 +360,5 @@ void SingPatternFullChangeCommand::apply(
         emit m_state->patternAdded(m_track, m_pattern);
         emit m_state->patternEditSceneRebuildAsked(m_track, m_pattern);
     }
-    relayout(m_state);
+    relayout(m_state, m_pattern);
 }

@@ -15,12 +15,25 @@
 
 // ---- PatternSelectionSnapshot ------------------------------------------------------------
 
+namespace {
+
+// The commands of a step may have left the current pattern and the items' places for its
+// end; a selection is taken or applied on what they would be by now.
+void finishPendingStepWork(TrackViewState *state)
+{
+    if (TrackGraphicsScene *scene = state ? state->scene() : nullptr)
+        scene->flushStepEndWork();
+}
+
+} // namespace
+
 PatternSelectionSnapshot PatternSelectionSnapshot::takeSnapshot(TrackViewState *state)
 {
     PatternSelectionSnapshot snapshot;
     A_ASSERT(state);
     if (!state)
         return snapshot;
+    finishPendingStepWork(state);
     const auto [trackIndex, patternIndex] = state->currentPatternIdx();
     const Project *project = Project::instance();
     if (trackIndex >= 0 && trackIndex < project->trackCount()) {
@@ -42,6 +55,7 @@ void PatternSelectionSnapshot::apply(TrackViewState *state, bool force) const
     A_ASSERT(state);
     if (!state)
         return;
+    finishPendingStepWork(state);
     TrackGraphicsScene *scene = state->scene();
     if (scene) {
         scene->clearSelection();

@@ -207,9 +207,11 @@ void TrackViewState::setCurrentPatternIdx(const std::pair<int, int> &index)
 void TrackViewState::setCurrentPattern(
     const std::shared_ptr<PatternTrack> &track, const std::shared_ptr<BasePattern> &pattern)
 {
-    const std::shared_ptr<BasePattern> before = currentPattern();
+    // Another pattern is news whatever became of the held one: no search of the project, which
+    // a commit of many items would otherwise make once per item.
+    const bool changed = (pattern && pattern != m_currentPattern) || currentPattern() != pattern;
     m_currentPattern = pattern;
-    if (m_currentPattern == before)
+    if (!changed)
         return;
     emit currentPatternChanged(m_currentPattern ? track : nullptr, m_currentPattern);
 }

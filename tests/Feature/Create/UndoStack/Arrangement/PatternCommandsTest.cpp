@@ -7,6 +7,7 @@
 
 #include "Component/Project/Track/EmptyTrack.h"
 #include "Component/Project/Track/TrackFactory.h"
+#include "Feature/Create/Assemble/Common/ScaleCalculator/RIRTrackScaleYAxisCalculator.h"
 #include "Feature/Create/Assemble/Track/Scene/Pattern/PatternAudioGraphicsObject.h"
 #include "Feature/Create/Assemble/Track/TrackUtils.h"
 #include "Feature/Create/UndoStack/Arrangement/ArrangementFixture.h"
@@ -14,6 +15,7 @@
 #include "Feature/Create/UndoStack/PatternMoveByTempoCommand.h"
 #include "Feature/Create/UndoStack/TempoCommands.h"
 #include "support/LogCapture.h"
+#include "support/QtWaiters.h"
 
 namespace {
 
@@ -278,6 +280,57 @@ TEST_F(PatternCommandsTest, AMoveByTempoJoinsTheTempoStepAndRedrawsTheWaveform)
     EXPECT_EQ(geometryText(a0), "960 2400 0 1920");
     EXPECT_FALSE(item->hasCachedPicture());
     TimelineGlobalState::instance()->endUserTempoEdit();
+}
+
+// A step re-places the items and builds the scene's index once, as it ends: whoever looks
+// right after the step finds every item at its place and under its place.
+TEST_F(PatternCommandsTest, AStepOfDeletesEndsWithEveryItemPlacedAndIndexed)
+{
+    const struct
+    {
+        std::shared_ptr<PatternTrack> track;
+        std::shared_ptr<BasePattern> pattern;
+        int row;
+    } all[] = {{s, s0, 0}, {s, s1, 0}, {a, a0, 1}};
+    auto *parent = new QUndoCommand();
+    for (const auto &entry : all)
+        new PatternDeleteCommand(state.get(), entry.track, entry.pattern, parent);
+    RIRUndoStack *stack = RIRUndoStack::instance();
+    stack->push(parent);
+    EXPECT_EQ(itemsText(), "");
+    EXPECT_EQ(scene->itemIndexMethod(), QGraphicsScene::BspTreeIndex);
+
+    stack->undo();
+    EXPECT_EQ(scene->itemIndexMethod(), QGraphicsScene::BspTreeIndex);
+    for (const auto &entry : all) {
+        const std::string name = entry.pattern->rawName().toStdString();
+        PatternBaseGraphicsObject *it = item(entry.pattern);
+        ASSERT_TRUE(it) << name;
+        const QPointF place(
+            scene->getPaintXForTick(entry.pattern->pos() + entry.pattern->clipPos()),
+            scene->scaleCalcY()->getPaintYForTrackIndex(entry.row));
+        EXPECT_EQ(it->pos(), place) << name;
+        EXPECT_TRUE(scene->items(it->sceneBoundingRect().center(), Qt::IntersectsItemBoundingRect)
+                        .contains(it))
+            << name;
+    }
+}
+
+// Commands run without the stack place their own item at once, and the scene is finished
+// on the next turn of the event loop.
+TEST_F(PatternCommandsTest, ACommandRunWithoutTheStackFinishesOnTheNextTurn)
+{
+    PatternGeometryCommand move(
+        state.get(), s, s1, PatternGeometry::constructFrom(s1), {7680, 1920, 0, 1920});
+    move.redo();
+    EXPECT_EQ(item(s1)->pos().x(), scene->getPaintXForTick(7680));
+
+    PatternDeleteCommand drop(state.get(), s, s0);
+    drop.redo();
+    EXPECT_TRUE(qovtest::waitUntil(
+        [this] { return scene->itemIndexMethod() == QGraphicsScene::BspTreeIndex; }));
+    EXPECT_TRUE(scene->items(item(s1)->sceneBoundingRect().center(), Qt::IntersectsItemBoundingRect)
+                    .contains(item(s1)));
 }
 
 // Going on would put one pattern twice on a track or lose it; the callers guarantee both.

@@ -203,6 +203,37 @@ TEST_F(PatternSelectionCommandsTest, SidesFrameAModelEditInOneStep)
     EXPECT_FALSE(scene->getPatternItemFor(s1)->isSelected());
 }
 
+// An undone delete makes the pattern under the caret current by the time undo returns.
+TEST_F(PatternSelectionCommandsTest, AnUndoneDeleteFindsTheCurrentPatternAsTheStepEnds)
+{
+    state->setHorizontalSelectionRange(1000.0, 1000.0);
+    state->setVerticalSelection({0, 0});
+    RIRUndoStack *stack = RIRUndoStack::instance();
+    stack->push(new PatternDeleteCommand(state.get(), s, s0));
+    state->resetCurrentPattern();
+    stack->undo();
+    EXPECT_EQ(currentName(), "s0");
+}
+
+// The selection side of a step reads the current pattern the model commands before it left:
+// the caret goes to the row of the pattern under the caret line, not to the selection's row.
+TEST_F(PatternSelectionCommandsTest, TheSelectionSideSeesTheCurrentPatternOfTheUndoneDelete)
+{
+    const PatternSelectionSnapshot before = snapshot({960, 2880}, {1, 2}, a0, 1);
+    auto *parent = new QUndoCommand();
+    PatternSelectCommand::constructUndoOnlySide(state.get(), before, parent);
+    new PatternDeleteCommand(state.get(), s, s0, parent);
+    PatternSelectCommand::constructRedoOnlySide(
+        state.get(), snapshot({1000, 1000}, {0, 0}), parent, false);
+    RIRUndoStack *stack = RIRUndoStack::instance();
+    stack->push(parent);
+    EXPECT_EQ(currentName(), "-");
+
+    stack->undo();
+    EXPECT_EQ(state->caretTrack(), 0);
+    EXPECT_EQ(currentName(), "a0");
+}
+
 TEST_F(PatternSelectionCommandsTest, TrackSelectionSetsTheShiftAnchor)
 {
     const struct

@@ -28,6 +28,8 @@
 #include "Feature/Create/Assemble/Track/TrackGraphicsView.h"
 #include "Feature/Create/Assemble/Track/TrackUtils.h"
 #include "Feature/Create/Assemble/Track/TrackViewState.h"
+#include "Feature/Create/UndoStack/PatternSelectionCommands.h"
+#include "Feature/Create/UndoStack/RIRUndoStack.h"
 #include "Feature/Export/ExportMidiManager.h"
 
 namespace {
@@ -59,8 +61,14 @@ TrackGraphicsScene::TrackGraphicsScene(RIRTimelineScaleXAxisCalculator *scaleCal
             relayoutObjects();
         });
     }
+    // A step ends with the stack's index moving: what its commands left for the end runs.
+    if (RIRUndoStack *stack = RIRUndoStack::instance())
+        connect(stack, &QUndoStack::indexChanged, this, &TrackGraphicsScene::flushStepEndWork);
     if (!m_trackState)
         return;
+    // A current pattern chosen after the command asked for the reset is the newer word.
+    connect(m_trackState, &TrackViewState::currentPatternChanged, this,
+        [this] { m_currentPatternResetPending = false; });
     connectTrackModel();
     connectRequests();
     connectMergeRequest();
@@ -314,10 +322,14 @@ void TrackGraphicsScene::removePatternItem(PatternBaseGraphicsObject *item)
         return;
     disconnect(item, &QObject::destroyed, this, nullptr);
     // Removing from the BSP index walks the tree for the item's old bounds, which a preview
-    // may have moved; without an index the removal is exact.
-    setItemIndexMethod(NoIndex);
+    // may have moved; without an index the removal is exact. The index is built again once
+    // the step ends, so a step removing many items builds it once.
+    if (itemIndexMethod() == BspTreeIndex) {
+        setItemIndexMethod(NoIndex);
+        m_indexRebuildPending = true;
+        scheduleStepEndWork();
+    }
     removeItem(item);
-    setItemIndexMethod(BspTreeIndex);
     m_patternItems.removeOne(item);
     const auto it = m_itemsByPattern.find(item->pattern());
     if (it != m_itemsByPattern.end() && it.value() == item)
@@ -348,6 +360,48 @@ void TrackGraphicsScene::forgetPatternItem(const QObject *object)
     });
     for (auto &list : m_transparentItemsById)
         list.removeIf(matches);
+}
+
+void TrackGraphicsScene::relayoutObjectsAtStepEnd()
+{
+    m_relayoutPending = true;
+    scheduleStepEndWork();
+}
+
+void TrackGraphicsScene::resetCurrentPatternAtStepEnd()
+{
+    m_currentPatternResetPending = true;
+    scheduleStepEndWork();
+}
+
+void TrackGraphicsScene::scheduleStepEndWork()
+{
+    // Commands may run outside the stack, whose index then never moves.
+    if (m_stepEndWorkScheduled)
+        return;
+    m_stepEndWorkScheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        m_stepEndWorkScheduled = false;
+        flushStepEndWork();
+    });
+}
+
+void TrackGraphicsScene::flushStepEndWork()
+{
+    // Each flag drops before its work: the work's signals may reach code that asks again.
+    if (m_indexRebuildPending) {
+        m_indexRebuildPending = false;
+        setItemIndexMethod(BspTreeIndex);
+    }
+    if (m_relayoutPending) {
+        m_relayoutPending = false;
+        relayoutObjects();
+    }
+    if (m_currentPatternResetPending) {
+        m_currentPatternResetPending = false;
+        if (m_trackState)
+            PatternSelectionSnapshot::resetCurrentPatternIndexByCurrentSelection(m_trackState);
+    }
 }
 
 PatternBaseGraphicsObject *TrackGraphicsScene::getPatternItemFor(

@@ -70,6 +70,20 @@ public:
     // Removes (without deleting) the transparent items of the id, or of every id for -1.
     void clearActionTransparentPatterns(int id);
 
+    // ---- work left to the end of an undo step ------------------------------------------
+
+    // A step of many pattern commands re-places the items, rebuilds the spatial index and
+    // finds the current pattern once instead of once per command: a command places the
+    // item it touches at once and leaves the rest to these. The pending work runs when the
+    // undo stack's index changes (a step ended), before a selection is taken or applied,
+    // or on the next turn of the event loop, whichever comes first.
+    void relayoutObjectsAtStepEnd();
+    // The current pattern then follows the selection, as
+    // PatternSelectionSnapshot::resetCurrentPatternIndexByCurrentSelection sets it, unless
+    // another current pattern was chosen meanwhile.
+    void resetCurrentPatternAtStepEnd();
+    void flushStepEndWork();
+
     // ---- previews ----------------------------------------------------------------------
 
     // Turns every item's preview into child commands of parent, one undo step: with a
@@ -331,6 +345,7 @@ private:
     void onTrackRemoved(const std::shared_ptr<BaseTrack> &track, bool move);
     // Drops a destroyed item, found by its address only.
     void forgetPatternItem(const QObject *object);
+    void scheduleStepEndWork();
     bool doCommitPreviews(QUndoCommand *parent);
     // The items without the ghosts of a drag, guarded: a commit or discard may delete some.
     QList<QPointer<PatternBaseGraphicsObject>> guardedItemsWithoutGhosts() const;
@@ -346,6 +361,11 @@ private:
     int m_currPatternDragAction = 0;
     bool m_commitSessionActive = false;
     bool m_isPasting = false;
+    // Work left to the end of the undo step; see relayoutObjectsAtStepEnd().
+    bool m_relayoutPending = false;
+    bool m_indexRebuildPending = false;
+    bool m_currentPatternResetPending = false;
+    bool m_stepEndWorkScheduled = false;
     QPointer<PatternBaseGraphicsObject> m_currPatternDragActionSource;
     // Guard the outcome of a merge's render; the render's end wakes the condition.
     QMutex m_mergeMutex;

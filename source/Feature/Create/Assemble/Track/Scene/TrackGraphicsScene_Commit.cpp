@@ -129,8 +129,16 @@ bool TrackGraphicsScene::doCommitPreviews(QUndoCommand *parent)
 
 void TrackGraphicsScene::discardPreviews()
 {
-    const QList<QPointer<PatternBaseGraphicsObject>> snapshot = guardedItemsWithoutGhosts();
-    for (const QPointer<PatternBaseGraphicsObject> &item : snapshot) {
+    // Every pointer move of a drag starts here: only the items a preview touched have
+    // anything to undo, and each re-places itself as it leaves its preview. The others stand
+    // at their committed place already (the scene re-places every item on the changes that
+    // move them), so they are neither guarded nor laid out again.
+    QList<QPointer<PatternBaseGraphicsObject>> touched;
+    for (PatternBaseGraphicsObject *item : std::as_const(m_patternItems)) {
+        if (!item->isDragActionPreviewSrc() && (item->isPreview() || item->isClipActionTgt()))
+            touched.append(item);
+    }
+    for (const QPointer<PatternBaseGraphicsObject> &item : std::as_const(touched)) {
         if (!item)
             continue;
         item->setIsClipActionTgt(false);
@@ -139,10 +147,9 @@ void TrackGraphicsScene::discardPreviews()
             item->update();
         }
     }
-    relayoutObjects();
     discardPreviewHorizontalSelectionRange();
     discardPreviewVerticalSelection();
-    deleteLaterUnplaced(snapshot);
+    deleteLaterUnplaced(touched);
 }
 
 bool TrackGraphicsScene::canCommitPreview() const

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 #include <QFontMetrics>
+#include <QHash>
 #include <QIcon>
 #include <QList>
 #include <QPainterPath>
@@ -20,6 +21,7 @@
 #include "Feature/Create/UndoStack/PatternSelectionCommands.h"
 
 class BasePattern;
+class BaseTrack;
 class FloatLineEdit;
 class PatternTrack;
 class QUndoCommand;
@@ -301,16 +303,23 @@ protected:
     QPointF m_pressScenePos;
     double m_pressTick = -1.0;
     std::optional<std::shared_ptr<BasePattern>> m_moveAnchorPattern;
-    bool m_isDragActionPreviewSrc = false;
-    bool m_isClipActionTgt = false;
-    bool m_isImportDropTgt = false;
-    bool m_macroOpen = false;
     PatternSelectionSnapshot m_pressSelectionSnapshot;
 
 private:
     std::shared_ptr<BasePattern> m_pattern;
+    // The track, the state and the flags lie together: every step of a drag reads them of
+    // every item of the scene.
     std::shared_ptr<PatternTrack> m_track;
+    TrackViewState *m_state;
     bool m_isPreview = false;
+
+protected:
+    bool m_isDragActionPreviewSrc = false;
+    bool m_isClipActionTgt = false;
+    bool m_isImportDropTgt = false;
+    bool m_macroOpen = false;
+
+private:
     int m_previewClipPos = -1;
     int m_previewClipDur = -1;
     bool m_previewDeleted = false;
@@ -318,7 +327,6 @@ private:
     int m_previewTrackIndex = -1;
     QList<std::pair<int, int>> m_previewInnerClips;
     double m_painterBaseOpacity = 1.0;
-    TrackViewState *m_state;
     QPointer<FloatLineEdit> m_renameEditor;
 
 protected:
@@ -330,6 +338,24 @@ private:
     void startDrag(QGraphicsSceneMouseEvent *event);
     void moveSelectedItems(QGraphicsSceneMouseEvent *event);
     void finishDrag(const QPointF &pos, Qt::KeyboardModifiers modifiers);
+
+    // The items the moved items of one step may cut, grouped once for all of them: those
+    // out of preview by their track (a preview begun while placing keeps the row), the moved
+    // ones and those in preview apart; selected moved ones are left out. Valid while no item
+    // is added, removed or (de)selected and none but the moved ones changes its row.
+    struct ExclusiveCandidates
+    {
+        QHash<const BaseTrack *, QList<PatternBaseGraphicsObject *>> byTrack;
+        QList<PatternBaseGraphicsObject *> others;
+    };
+    // The scene's fully selected items, in its order, and the candidates of their room, in
+    // one pass over the items that skips the rows outside the selection.
+    QList<PatternBaseGraphicsObject *> collectMoveStep(ExclusiveCandidates &candidates) const;
+    // previewExclusive() looking only at the candidates of this item's row.
+    void previewExclusive(const ExclusiveCandidates &candidates);
+    // previewExclusive's cut of each unselected item of the list on the row that overlaps
+    // this item in ticks.
+    void makeRoomAmong(const QList<PatternBaseGraphicsObject *> &items, int trackIndex);
     // Widens the selection over this item as one undo step; none when nothing changed.
     void extendSelectionOverThis();
 };

@@ -3,6 +3,7 @@
 #include "Feature/Create/Assemble/Track/Scene/Pattern/PatternBaseGraphicsObject.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "Base/Core/Assert/QOVAssert.h"
 #include "Base/Core/Log/QOVLog.h"
@@ -155,16 +156,41 @@ void PatternBaseGraphicsObject::previewExclusive()
     const int trackIndex = viewTrackIndex(false);
     if (!s || trackIndex < 0)
         return;
-    // By track index and ticks, not by shape: rows of a small track height would make items
-    // of neighbouring tracks collide, and touching items are no overlap.
     const QList<PatternBaseGraphicsObject *> items = s->patternItems();
+    makeRoomAmong(items, trackIndex);
+}
+
+void PatternBaseGraphicsObject::previewExclusive(const ExclusiveCandidates &candidates)
+{
+    A_ASSERT(!shouldBeActionTransparent());
+    const TrackGraphicsScene *s = scene();
+    const int trackIndex = viewTrackIndex(false);
+    if (!s || trackIndex < 0)
+        return;
+    // Each item is cut by this one alone, so the order of the groups does not matter.
+    if (const std::shared_ptr<BaseTrack> track = Project::instance()->getTrackAt(trackIndex)) {
+        const auto it = candidates.byTrack.constFind(track.get());
+        if (it != candidates.byTrack.cend())
+            makeRoomAmong(it.value(), trackIndex);
+    }
+    makeRoomAmong(candidates.others, trackIndex);
+}
+
+void PatternBaseGraphicsObject::makeRoomAmong(
+    const QList<PatternBaseGraphicsObject *> &items, int trackIndex)
+{
+    // By track index and ticks, not by shape: rows of a small track height would make items
+    // of neighbouring tracks collide, and touching items are no overlap. The ticks go first:
+    // they rule out nearly every item without the project's track lookup.
+    std::optional<std::pair<int, int>> span;
     for (PatternBaseGraphicsObject *other : items) {
-        if (other == this || !other->pattern() || other->isSelected()
-            || other->shouldBeActionTransparent() || other->viewTrackIndex(false) != trackIndex)
+        if (other == this || !other->m_pattern || other->shouldBeActionTransparent())
             continue;
-        const int s0 = viewPos(false);
-        const int s1 = viewEnd(false);
-        if (!(other->viewPos(false) < s1 && s0 < other->viewEnd(false)))
+        if (!span)
+            span = std::make_pair(viewPos(false), viewEnd(false));
+        const auto [s0, s1] = *span;
+        if (!(other->viewPos(false) < s1 && s0 < other->viewEnd(false)) || other->isSelected()
+            || other->viewTrackIndex(false) != trackIndex)
             continue;
 
         int g0 = other->viewPos(false);

@@ -7,6 +7,7 @@
 #include <QGraphicsSceneHoverEvent>
 #include <QGraphicsSceneMouseEvent>
 #include <QGuiApplication>
+#include <QSet>
 #include <QTransform>
 #include <QUndoCommand>
 
@@ -17,6 +18,7 @@
 
 #include "Component/Project/Pattern/BasePattern.h"
 #include "Component/Project/Project.h"
+#include "Component/Project/Track/PatternTrack.h"
 #include "Feature/Clipboard/QOVClipboard.h"
 #include "Feature/Create/Assemble/Common/ScaleCalculator/RIRTrackScaleYAxisCalculator.h"
 #include "Feature/Create/Assemble/Common/Timeline/TimelineUtils.h"
@@ -327,7 +329,10 @@ void PatternBaseGraphicsObject::moveSelectedItems(QGraphicsSceneMouseEvent *even
     if (!s || !m_state)
         return;
 
-    const QList<PatternBaseGraphicsObject *> moving = s->fullySelectedPatternItems();
+    // One pass for the moved items and what they may cut: looking through every item for
+    // each moved one made a step of a large selection in a large song longer than a frame.
+    ExclusiveCandidates candidates;
+    const QList<PatternBaseGraphicsObject *> moving = collectMoveStep(candidates);
     if (m_dragPreviewCopies.isEmpty()) {
         for (const PatternBaseGraphicsObject *item : moving) {
             PatternBaseGraphicsObject *ghost = item->clone();
@@ -377,7 +382,7 @@ void PatternBaseGraphicsObject::moveSelectedItems(QGraphicsSceneMouseEvent *even
             item->setPreviewTrackIndex(item->patternActualTrackIndex() + vDelta);
         }
         item->updatePosition();
-        item->previewExclusive();
+        item->previewExclusive(candidates);
         m_state->expandProjectWhenNeeded(item->viewEnd(false));
         item->update();
         lastEnd = item->viewEnd(false);
@@ -387,6 +392,55 @@ void PatternBaseGraphicsObject::moveSelectedItems(QGraphicsSceneMouseEvent *even
         {begin + hDelta, std::max(double(lastEnd), end + hDelta)});
     s->setPreviewVerticalSelection({first + vDelta, last + vDelta});
     updateCursor(event->pos(), event->modifiers());
+}
+
+QList<PatternBaseGraphicsObject *> PatternBaseGraphicsObject::collectMoveStep(
+    ExclusiveCandidates &candidates) const
+{
+    QList<PatternBaseGraphicsObject *> moving;
+    const TrackGraphicsScene *s = scene();
+    if (!s || !m_state)
+        return moving;
+    // An item out of preview is on its track's row. Those of the scene's state on a track
+    // outside the track range are not fully selected; the others take the full test. Of the
+    // rest only the members next to the track are read: a step reads every item of the song.
+    QSet<const BaseTrack *> rangeTracks;
+    const auto [first, last] = m_state->verticalSelection();
+    const Project *project = Project::instance();
+    for (int i = std::max(first, 0); i <= std::min(last, project->trackCount() - 1); ++i)
+        rangeTracks.insert(project->getTrackAt(i).get());
+    // The items of a track mostly follow each other: its group and range test are kept.
+    const QList<PatternBaseGraphicsObject *> &items = s->patternItems();
+    const qsizetype perTrack = items.size() / std::max(1, project->trackCount()) + 8;
+    const BaseTrack *lastTrack = nullptr;
+    QList<PatternBaseGraphicsObject *> *lastGroup = nullptr;
+    bool lastInRange = false;
+    for (PatternBaseGraphicsObject *item : items) {
+        const BaseTrack *track = item->m_track.get();
+        if (!lastGroup || track != lastTrack) {
+            lastTrack = track;
+            lastGroup = &candidates.byTrack[track];
+            if (lastGroup->capacity() == 0)
+                lastGroup->reserve(perTrack);
+            lastInRange = rangeTracks.contains(track);
+        }
+        const bool settled = !item->m_isPreview;
+        const bool fully = (settled && item->m_state == m_state && !lastInRange)
+            ? false
+            : item->isFullySelected();
+        if (fully) {
+            moving.append(item);
+            // A selected item is never cut: the moved ones would test each other.
+            if (item->isSelected())
+                continue;
+        }
+        // The cut checks the pattern, the selection and the kind of each item it reaches.
+        if (settled && !fully)
+            lastGroup->append(item);
+        else
+            candidates.others.append(item);
+    }
+    return moving;
 }
 
 void PatternBaseGraphicsObject::doHMove(double delta)

@@ -10,9 +10,7 @@
 
 #include "Base/UIKit/LineEdit/FloatLineEdit.h"
 #include "Feature/Clipboard/QOVClipboard.h"
-#include "Feature/Create/Assemble/Common/ScaleCalculator/RIRTimelineScaleXAxisCalculator.h"
-#include "Feature/Create/Assemble/Common/ScaleCalculator/RIRTrackScaleYAxisCalculator.h"
-#include "Feature/Create/UndoStack/Arrangement/ArrangementFixture.h"
+#include "Feature/Create/Assemble/Track/Scene/ViewInputFixture.h"
 
 namespace arrangement_test {
 namespace {
@@ -20,47 +18,12 @@ namespace {
 using Cursor = CursorFactory::QovCustomCursors;
 
 // One tick per pixel and no grid, so that a pixel of mouse travel is a tick of the edit.
-class PatternDragTest : public ArrangementFixture
+class PatternDragTest : public ViewInputFixture
 {
 protected:
-    void SetUp() override
-    {
-        ArrangementFixture::SetUp();
-        m_savedCells = Project::instance()->trackCells();
-        Project::instance()->setTrackCells(RIRTimelineScaleXAxisCalculator::kNoQuantizeCells);
-        scene->scaleCalcX()->setScaleFactor(960.0 / scene->scaleCalcX()->scaleBase());
-        view->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
-        ASSERT_DOUBLE_EQ(widthOf(100), 100.0);
-    }
-
-    void TearDown() override
-    {
-        Project::instance()->setTrackCells(m_savedCells);
-        ArrangementFixture::TearDown();
-    }
-
-    static double headerY(int track)
-    {
-        return track * 88.0 + 4.0
-            + (PatternBaseGraphicsObject::nameFontMetrics().height() + 12) / 2.0;
-    }
-    static double bodyY(int track) { return track * 88.0 + 60.0; }
-
-    QWidget *viewport() const { return view->viewport(); }
-
-    // As the window system delivers one: press, release, press, double click, release.
-    void doubleClick(QPoint p)
-    {
-        QWindow *window = view->window()->windowHandle();
-        QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier,
-            window->mapFromGlobal(viewport()->mapToGlobal(p)));
-        flushDeletes();
-    }
-    QPoint at(double tick, double sceneY) const
-    {
-        return view->mapFromScene(QPointF(scene->getPaintXForTick(tick), sceneY));
-    }
+    PatternDragTest()
+        : ViewInputFixture(1)
+    { }
 
     void press(QPoint p, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
@@ -81,13 +44,6 @@ protected:
         release(to, atRelease);
     }
 
-    void select(double begin, double end, std::pair<int, int> tracks)
-    {
-        state->setHorizontalSelectionRange(begin, end, 0);
-        state->setVerticalSelection(tracks);
-        scene->syncPatternSelectedStateWithSelectionRange();
-    }
-
     // Gives the pattern a new visible span and its item the place of it.
     void setSpan(const std::shared_ptr<BasePattern> &pattern, int pos, int clipPos, int clipDur)
     {
@@ -95,15 +51,6 @@ protected:
         pattern->setClipPos(clipPos);
         pattern->setClipDur(clipDur);
         item(pattern)->updatePosition();
-    }
-
-    std::shared_ptr<SingPattern> addToT(const QString &name, int pos, int clipDur)
-    {
-        std::shared_ptr<SingPattern> pattern = singPattern(name, pos, 62);
-        pattern->setClipDur(clipDur);
-        t->appendPattern(pattern);
-        addItem(t, pattern);
-        return pattern;
     }
 
     // One exact undo step: the stack grew by one, and its undo gives back the record.
@@ -123,9 +70,6 @@ protected:
             count += it->isDragActionPreviewSrc() ? 1 : 0;
         return count;
     }
-
-private:
-    int m_savedCells = 0;
 };
 
 TEST_F(PatternDragTest, HoverTargetsAreHandlesAtHeaderHeightThenHeaderAndBody)
@@ -328,6 +272,53 @@ TEST_F(PatternDragTest, AMoveShowsGhostsAndPreviewsTheNewPlaceOnAnotherTrack)
     EXPECT_EQ(state->verticalSelection(), std::make_pair(2, 2));
     expectOneExactUndo(0, before);
     EXPECT_EQ(state->verticalSelection(), std::make_pair(-1, -1));
+}
+
+TEST_F(PatternDragTest, EachMoveCutsOnlyOnTheRowItReachesAndTheNextMoveGivesTheCutsBack)
+{
+    setSpan(s0, 100, 0, 300);
+    const std::shared_ptr<SingPattern> u = addToT("u", 300, 300);
+    const std::shared_ptr<SingPattern> w = addToT("w", 1000, 300);
+    const QByteArray before = record();
+    const auto committedPlace = [this](const std::shared_ptr<BasePattern> &pattern, int row) {
+        return QPointF(scene->getPaintXForTick(pattern->pos() + pattern->clipPos()),
+            scene->scaleCalcY()->getPaintYForTrackIndex(row));
+    };
+    press(at(200, headerY(0)));
+    moveTo(at(250, headerY(0)));
+
+    // Two rows down: u gives its start; w, and a0 on the row passed over, stay whole.
+    moveTo(at(200, headerY(2)));
+    ASSERT_EQ(item(s0)->viewTrackIndex(false), 2);
+    EXPECT_TRUE(item(u)->isPreview());
+    EXPECT_EQ(item(u)->viewPos(false), 400);
+    EXPECT_EQ(item(u)->viewEnd(false), 600);
+    EXPECT_FALSE(item(w)->isPreview());
+    EXPECT_FALSE(item(a0)->isPreview());
+
+    // Further right on the same row, over a0's ticks: u is whole and in place again, w gives
+    // its start, a0 stays whole.
+    moveTo(at(1050, headerY(2)));
+    EXPECT_FALSE(item(u)->isPreview());
+    EXPECT_EQ(item(u)->pos(), committedPlace(u, 2));
+    EXPECT_EQ(item(w)->viewPos(false), 1250);
+    EXPECT_EQ(item(w)->viewEnd(false), 1300);
+    EXPECT_FALSE(item(a0)->isPreview());
+
+    // Back on its own row nothing is cut.
+    moveTo(at(200, headerY(0)));
+    for (const std::shared_ptr<BasePattern> &other :
+        {std::shared_ptr<BasePattern>(u), std::shared_ptr<BasePattern>(w),
+            std::shared_ptr<BasePattern>(a0), std::shared_ptr<BasePattern>(s1)})
+        EXPECT_FALSE(item(other)->isPreview()) << other->rawName().toStdString();
+    EXPECT_EQ(item(w)->pos(), committedPlace(w, 2));
+
+    moveTo(at(1050, headerY(2)));
+    release(at(1050, headerY(2)));
+    EXPECT_EQ(spans(s), "s1[3840,5760)");
+    EXPECT_EQ(spans(t), "u[300,600) w[1250,1300) s0[950,1250)");
+    EXPECT_EQ(spans(a), "a0[960,2880)");
+    expectOneExactUndo(0, before);
 }
 
 TEST_F(PatternDragTest, AMoveStaysWithinTheTracksAndAfterTickZero)
