@@ -477,31 +477,43 @@ void TimelineState::drawTickCellLines(QPainter *painter, const QRectF &rect,
     const std::function<double(double)> &xToTick, const std::function<double(double)> &tickToX,
     const std::function<double(double)> &sceneToGlobal,
     const std::function<double(double)> &globalToScene, const QColor &background,
-    const QColor &line) const
+    const QColor &line, const QPainterPath *edgeClip, double edgeBand) const
 {
+    if (!painter)
+        return;
+    drawTickCellLines(painter,
+        tickCellLines(painter, rect, xToTick, tickToX, sceneToGlobal, globalToScene, background,
+            line, edgeClip != nullptr, edgeBand),
+        edgeClip);
+}
+
+TickCellLines TimelineState::tickCellLines(QPainter *painter, const QRectF &rect,
+    const std::function<double(double)> &xToTick, const std::function<double(double)> &tickToX,
+    const std::function<double(double)> &sceneToGlobal,
+    const std::function<double(double)> &globalToScene, const QColor &background,
+    const QColor &line, bool withEdges, double edgeBand) const
+{
+    TickCellLines result;
     const TimelineGraphicsScene *s = scene();
     const RIRTimelineScaleXAxisCalculator *calc = s ? s->scaleCalcX() : scaleCalcX();
     if (!painter || !calc)
-        return;
+        return result;
     const int cs = calc->cellSpacing();
     if (cs <= 0)
-        return;
-    painter->save();
+        return result;
     const bool dashed = calc->userCells() == kNoQuantization;
     const long long step = 2LL * cs;
     const bool drawBeats = cs <= 240 || step % kTicksPerBeat == 0;
     const bool drawCells = cs < 240;
     const long long bar = RIRTimelineScaleXAxisCalculator::getBarTickCount();
 
-    QVector<QLineF> bars;
-    QVector<QLineF> beats;
-    QVector<QLineF> cells;
+    QList<QLineF>(&bars)[2] = result.lines[0];
+    QList<QLineF>(&beats)[2] = result.lines[1];
+    QList<QLineF>(&cells)[2] = result.lines[2];
     const double b = xToTick(rect.right());
     double t = std::max(xToTick(rect.left()), 0.0);
-    if (!std::isfinite(b) || !std::isfinite(t)) {
-        painter->restore();
-        return;
-    }
+    if (!std::isfinite(b) || !std::isfinite(t))
+        return result;
     while (b > t) {
         const long long h = std::llround(sceneToGlobal(t));
         if (!isMultiple(h, step)) {
@@ -512,30 +524,63 @@ void TimelineState::drawTickCellLines(QPainter *painter, const QRectF &rect,
         }
         const double x = tickToX(globalToScene(double(h)));
         const QLineF l(x, rect.top(), x, rect.bottom());
+        const int group
+            = withEdges && (x < rect.left() + edgeBand || x > rect.right() - edgeBand) ? 1 : 0;
         if (bar > 0 && isMultiple(h, bar))
-            bars.append(l);
+            bars[group].append(l);
         else if (isMultiple(h, kTicksPerBeat)) {
             if (drawBeats)
-                beats.append(l);
+                beats[group].append(l);
         } else if (drawCells)
-            cells.append(l);
+            cells[group].append(l);
         t += double(step);
     }
 
-    const auto applyPen = [&](const QColor &color) {
-        PaintUtils::setPenForDrawLine(painter, color, background, 1);
-        if (dashed) {
-            QPen pen = painter->pen();
+    const QColor colors[3] = {line, MathUtils::LineLerp(background, line, 0.5f),
+        MathUtils::LineLerp(background, line, 0.3f)};
+    bool saved = false;
+    for (int kind = 0; kind < 3; ++kind) {
+        // A pen only for lines that are there: setting one is most of a small body's cost.
+        if (result.lines[kind][0].isEmpty() && result.lines[kind][1].isEmpty())
+            continue;
+        if (!saved) {
+            painter->save();
+            saved = true;
+        }
+        PaintUtils::setPenForDrawLine(painter, colors[kind], background, 1);
+        QPen pen = painter->pen();
+        if (dashed)
             pen.setDashPattern({2, 4});
-            painter->setPen(pen);
+        result.pens[kind] = pen;
+    }
+    if (saved)
+        painter->restore();
+    return result;
+}
+
+void TimelineState::drawTickCellLines(
+    QPainter *painter, const TickCellLines &lines, const QPainterPath *edgeClip)
+{
+    const auto hasGroup = [&lines](int group) {
+        return !lines.lines[0][group].isEmpty() || !lines.lines[1][group].isEmpty()
+            || !lines.lines[2][group].isEmpty();
+    };
+    if (!painter || (!hasGroup(0) && !(edgeClip && hasGroup(1))))
+        return;
+    painter->save();
+    const auto drawGroup = [&](int group) {
+        for (int kind = 0; kind < 3; ++kind) {
+            if (lines.lines[kind][group].isEmpty())
+                continue;
+            painter->setPen(lines.pens[kind]);
+            painter->drawLines(lines.lines[kind][group]);
         }
     };
-    applyPen(line);
-    painter->drawLines(bars);
-    applyPen(MathUtils::LineLerp(background, line, 0.5f));
-    painter->drawLines(beats);
-    applyPen(MathUtils::LineLerp(background, line, 0.3f));
-    painter->drawLines(cells);
+    drawGroup(0);
+    if (edgeClip && hasGroup(1)) {
+        painter->setClipPath(*edgeClip);
+        drawGroup(1);
+    }
     painter->restore();
 }
 

@@ -2,8 +2,10 @@
 
 #include <QColor>
 #include <QCursor>
+#include <QLineF>
 #include <QList>
 #include <QObject>
+#include <QPen>
 #include <QPointer>
 #include <QRectF>
 #include <QSet>
@@ -17,6 +19,7 @@
 #include "Component/Project/TempoManager.h"
 
 class QPainter;
+class QPainterPath;
 class RIRTimelineScaleXAxisCalculator;
 class SingPattern;
 class TimelineGlobalState;
@@ -44,6 +47,24 @@ struct RulerCellViewEntitys
 // the global timeline signals in the editor's own terms, so an editor connects to its own
 // state only, and it holds the editor's horizontal selection (scene ticks). The shared caret
 // is in global ticks. The view attaches itself; the state does not own it. GUI thread only.
+// The bar, beat and cell lines of a rect with their pens: drawn at once, or kept with a picture
+// of what lies under them and compared against the next paint's.
+struct TickCellLines
+{
+    // [bar, beat, cell][0 under the painter's clip, 1 near the edges under the edge clip]
+    QList<QLineF> lines[3][2];
+    QPen pens[3];
+    bool operator==(const TickCellLines &other) const
+    {
+        for (int kind = 0; kind < 3; ++kind) {
+            if (lines[kind][0] != other.lines[kind][0] || lines[kind][1] != other.lines[kind][1]
+                || pens[kind] != other.pens[kind])
+                return false;
+        }
+        return true;
+    }
+};
+
 class TimelineState : public QObject
 {
     Q_OBJECT
@@ -129,12 +150,23 @@ public:
     bool isFractionalScaling() const;
 
     // Paints the bar, beat and cell lines of rect (scene coordinates). The functions map
-    // scene x to scene tick, scene tick to scene x, scene tick to global tick and back.
+    // scene x to scene tick, scene tick to scene x, scene tick to global tick and back. With
+    // edgeClip, the lines closer than edgeBand to rect's left or right are drawn under that
+    // clip path instead of the painter's clip (a rounded body clipped only at its corners).
     void drawTickCellLines(QPainter *painter, const QRectF &rect,
         const std::function<double(double)> &xToTick, const std::function<double(double)> &tickToX,
         const std::function<double(double)> &sceneToGlobal,
         const std::function<double(double)> &globalToScene, const QColor &background,
-        const QColor &line) const;
+        const QColor &line, const QPainterPath *edgeClip = nullptr, double edgeBand = 0.0) const;
+    // The same in two steps: the lines (pens as painter's device wants them; withEdges sorts
+    // out the lines near the sides), then drawing them.
+    TickCellLines tickCellLines(QPainter *painter, const QRectF &rect,
+        const std::function<double(double)> &xToTick, const std::function<double(double)> &tickToX,
+        const std::function<double(double)> &sceneToGlobal,
+        const std::function<double(double)> &globalToScene, const QColor &background,
+        const QColor &line, bool withEdges, double edgeBand) const;
+    static void drawTickCellLines(
+        QPainter *painter, const TickCellLines &lines, const QPainterPath *edgeClip);
 
     // The grid positions between two scene x; cached for the same span, zoom and grid.
     RulerCellViewEntitys calcRulerCellViewEntitys(double x1, double x2);

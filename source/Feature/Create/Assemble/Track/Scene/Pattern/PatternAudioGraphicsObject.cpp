@@ -32,6 +32,10 @@
 namespace {
 const QColor kWaveColor(0x1A, 0x1E, 0x27);
 const QColor kGreyColor(0x64, 0x68, 0x76);
+// Bytes of wave images kept for all items together; the least recently used go first.
+constexpr qsizetype kWaveImageBudget = 48 * 1024 * 1024;
+
+using WaveImageKey = std::pair<quintptr, QRgb>;
 } // namespace
 
 PatternAudioGraphicsObject::PatternAudioGraphicsObject(RIRTimelineScaleXAxisCalculator *scaleCalcX,
@@ -48,6 +52,7 @@ PatternAudioGraphicsObject::PatternAudioGraphicsObject(RIRTimelineScaleXAxisCalc
                     return;
                 updateAudioDur();
                 expandProjectWhenNeeded();
+                dropWaveCaches();
                 update();
             });
     }
@@ -67,6 +72,7 @@ PatternAudioGraphicsObject::PatternAudioGraphicsObject(RIRTimelineScaleXAxisCalc
 
 PatternAudioGraphicsObject::~PatternAudioGraphicsObject()
 {
+    dropWaveCaches();
     // The dialog belongs to the view; a choice made after the item is gone has no target.
     if (m_relinkDialog)
         m_relinkDialog->close();
@@ -138,7 +144,100 @@ void PatternAudioGraphicsObject::setPreviewTempos(const QList<std::shared_ptr<Te
 void PatternAudioGraphicsObject::clearCache()
 {
     m_paintedSinceClear = false;
+    dropWaveCaches();
     update();
+}
+
+void PatternAudioGraphicsObject::dropWaveCaches() const
+{
+    m_peakSource = {};
+    m_peakEdges.clear();
+    m_peaks.clear();
+    for (const QRgb color : std::as_const(m_waveImageColors))
+        waveImageCache().remove(WaveImageKey(quintptr(this), color));
+    m_waveImageColors.clear();
+}
+
+QCache<std::pair<quintptr, QRgb>, PatternAudioGraphicsObject::WaveImage> &
+PatternAudioGraphicsObject::waveImageCache()
+{
+    // Never destroyed: an item may outlive the statics at exit.
+    static auto *cache = new QCache<WaveImageKey, WaveImage>(kWaveImageBudget);
+    return *cache;
+}
+
+bool PatternAudioGraphicsObject::PeakSourceKey::matches(
+    const std::shared_ptr<Waveform> &other) const
+{
+    // Owner comparison: an expired entry never matches a new source at the same address.
+    return other && !waveform.owner_before(other) && !other.owner_before(waveform)
+        && !waveform.expired() && cachedLength == other->cachedLength()
+        && samples == other->samplesPerChannel() && channels == other->channelCount();
+}
+
+QList<WaveformPeak> PatternAudioGraphicsObject::columnPeaks(
+    const std::shared_ptr<Waveform> &waveform, const QList<int> &edges) const
+{
+    const qsizetype columns = edges.size() - 1;
+    if (columns <= 0)
+        return {};
+    if (!m_peakSource.matches(waveform) || m_peakEdges.size() < 2) {
+        m_peakSource = {waveform, waveform->cachedLength(), waveform->samplesPerChannel(),
+            waveform->channelCount()};
+        m_peakEdges = edges;
+        m_peaks = waveform->getPeak(edges);
+        return m_peaks;
+    }
+
+    // Edges only grow along an item at one zoom: the kept columns are one run of the new
+    // ones, shifted by a scroll. A column is reused only when both its edges are equal.
+    qsizetype newAt = 0;
+    qsizetype keptAt = 0;
+    if (edges.first() >= m_peakEdges.first())
+        keptAt = std::lower_bound(m_peakEdges.cbegin(), m_peakEdges.cend(), edges.first())
+            - m_peakEdges.cbegin();
+    else
+        newAt
+            = std::lower_bound(edges.cbegin(), edges.cend(), m_peakEdges.first()) - edges.cbegin();
+    qsizetype run = 0;
+    while (newAt + run + 1 < edges.size() && keptAt + run + 1 < m_peakEdges.size()
+        && edges[newAt + run] == m_peakEdges[keptAt + run]
+        && edges[newAt + run + 1] == m_peakEdges[keptAt + run + 1])
+        ++run;
+
+    const int channels = int(m_peaks.size());
+    QList<WaveformPeak> result(channels);
+    for (WaveformPeak &peak : result) {
+        peak.minimums.resize(columns);
+        peak.maximums.resize(columns);
+    }
+    const auto copyColumns
+        = [&](const QList<WaveformPeak> &from, qsizetype fromAt, qsizetype toAt, qsizetype count) {
+              for (int c = 0; c < channels && c < from.size(); ++c) {
+                  std::copy_n(
+                      from[c].minimums.cbegin() + fromAt, count, result[c].minimums.begin() + toAt);
+                  std::copy_n(
+                      from[c].maximums.cbegin() + fromAt, count, result[c].maximums.begin() + toAt);
+              }
+          };
+    const auto computeColumns = [&](qsizetype from, qsizetype to) {
+        if (to <= from)
+            return;
+        const QList<WaveformPeak> fresh = waveform->getPeak(edges.mid(from, to - from + 1));
+        if (fresh.size() == channels)
+            copyColumns(fresh, 0, from, to - from);
+    };
+    if (run == 0) {
+        m_peakEdges = edges;
+        m_peaks = waveform->getPeak(edges);
+        return m_peaks;
+    }
+    computeColumns(0, newAt);
+    copyColumns(m_peaks, keptAt, newAt, run);
+    computeColumns(newAt + run, columns);
+    m_peakEdges = edges;
+    m_peaks = result;
+    return result;
 }
 
 TempoManager *PatternAudioGraphicsObject::tempoManager() const
@@ -289,6 +388,19 @@ void PatternAudioGraphicsObject::regenerateAcapellaConvertPendingTextCache(const
 
 // ---- painting ----------------------------------------------------------------------------
 
+void PatternAudioGraphicsObject::drawBodyImage(
+    QPainter *painter, const QRectF &body, const QRectF &target, const QImage &image) const
+{
+    // An image under a clip path takes the painter's slowest path, tens of times the cost
+    // of a small image's blit. The body's path differs from its rectangle only at the two
+    // bottom corners (radius 2) and in the antialiasing of its sides, where the wave holds no
+    // more than the outline beside it.
+    painter->save();
+    painter->setClipRect(body);
+    painter->drawImage(target, image);
+    painter->restore();
+}
+
 void PatternAudioGraphicsObject::paintClientPatternArea(const QRectF &rect, QPainter *painter,
     const QStyleOptionGraphicsItem *option, QWidget *widget, QPointF offset)
 {
@@ -317,8 +429,8 @@ void PatternAudioGraphicsObject::paintClientPatternArea(const QRectF &rect, QPai
             const QRectF target(
                 pixels.x() / dpr, rect.top(), pixels.width() / dpr, pixels.height() / dpr);
             painter->setOpacity(painterBaseOpacity() * waveformOpacity());
-            painter->drawImage(
-                target, getWaveImage(pixels, dpr, enabled ? kWaveColor : kGreyColor));
+            drawBodyImage(painter, rect, target,
+                getWaveImage(pixels, dpr, enabled ? kWaveColor : kGreyColor));
             const bool line = [this] {
                 const auto [begin, end] = stateSelection();
                 return std::abs(end - begin) < 1.0;
@@ -348,18 +460,23 @@ void PatternAudioGraphicsObject::paintClientPatternArea(const QRectF &rect, QPai
 
 QImage PatternAudioGraphicsObject::getWaveImage(QRect rect, double dpr, const QColor &color) const
 {
-    QImage image(std::max(0, rect.width()), std::max(0, rect.height()), QImage::Format_ARGB32);
-    image.fill(0);
+    const QSize size(std::max(0, rect.width()), std::max(0, rect.height()));
+    const auto blank = [size] {
+        // Premultiplied: the painter draws it as it is, without a conversion.
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(0);
+        return image;
+    };
     const std::shared_ptr<Waveform> waveform = getWaveform();
     TestManager *tests = TestManager::instance();
-    if (image.isNull() || !waveform || (tests && !tests->configs()->drawWaveform()))
-        return image;
+    if (size.isEmpty() || !waveform || (tests && !tests->configs()->drawWaveform()))
+        return blank();
     const RIRTimelineScaleXAxisCalculator *calcX = scaleCalcX();
     const int channels = waveform->channelCount();
     const int rate = waveform->sampleRate();
     const int samples = waveform->samplesPerChannel();
     if (!calcX || channels <= 0 || rate <= 0 || samples <= 0 || dpr <= 0.0)
-        return image;
+        return blank();
 
     const TempoManager *tempo = tempoManager();
     const double t0 = tempo->pos2Time(viewBegin(true));
@@ -378,7 +495,7 @@ QImage PatternAudioGraphicsObject::getWaveImage(QRect rect, double dpr, const QC
         }
     }
     if (first < 0)
-        return image;
+        return blank();
 
     QList<int> boundaries;
     boundaries.reserve(rect.width() - first + 1);
@@ -391,13 +508,21 @@ QImage PatternAudioGraphicsObject::getWaveImage(QRect rect, double dpr, const QC
         boundaries.append(int(v));
     }
     if (boundaries.size() < 2)
-        return image;
+        return blank();
 
-    const QList<WaveformPeak> peaks = waveform->getPeak(boundaries);
     const auto audio = pattern();
     const float gain = audio ? float(std::pow(10.0, double(audio->gain()) / 20.0)) : 1.0f;
-    const int bands = int(peaks.size());
     const QRgb rgba = color.rgba();
+    const WaveImageKey key(quintptr(this), rgba);
+    if (const WaveImage *kept = waveImageCache().object(key)) {
+        if (kept->source.matches(waveform) && kept->first == first && kept->size == size
+            && kept->dpr == dpr && kept->gain == gain && kept->edges == boundaries)
+            return kept->image;
+    }
+
+    QImage image = blank();
+    const QList<WaveformPeak> peaks = columnPeaks(waveform, boundaries);
+    const int bands = int(peaks.size());
     for (int i = 0; i < bands; ++i) {
         const float bandHeight = float(image.height()) / float(bands);
         const float bandTop = float(i) * bandHeight;
@@ -426,9 +551,15 @@ QImage PatternAudioGraphicsObject::getWaveImage(QRect rect, double dpr, const QC
         const int lineRows = int(std::ceil(dpr));
         for (int y = std::max(0, lineTop); y < std::min(image.height(), lineTop + lineRows); ++y) {
             QRgb *row = reinterpret_cast<QRgb *>(image.scanLine(y));
-            std::fill(row, row + image.width(), rgba);
+            std::fill(row, row + image.width(), qPremultiply(rgba));
         }
     }
+    // Keyed by colour: the plain image and the selection's white one of the same paint.
+    if (!m_waveImageColors.contains(rgba))
+        m_waveImageColors.append(rgba);
+    waveImageCache().insert(key,
+        new WaveImage {m_peakSource, boundaries, first, image.size(), dpr, gain, image},
+        std::max<qsizetype>(1, image.sizeInBytes()));
     return image;
 }
 

@@ -1,23 +1,25 @@
 #pragma once
 
+#include <QCache>
 #include <QImage>
 #include <QPointer>
 
 #include <memory>
 
+#include "Component/AudioModel/Waveform.h"
 #include "Component/Project/TempoManager.h"
 #include "Feature/Create/Assemble/Track/Scene/Pattern/PatternBaseGraphicsObject.h"
 
 class AudioPattern;
 class AudioTrack;
 class QFileDialog;
-class Waveform;
 
 // The arrangement's item of an audio pattern. The audio's length is fixed in seconds, so its
 // length in ticks follows the tempo where the item stands: moves keep the clip's seconds, and
-// clips never reach past the audio's end. The waveform is drawn afresh on every paint from the
-// audio model's sample source, only for the part on screen. Dragged onto a sing track the item
-// asks for a dry-vocal conversion instead of moving. GUI thread only.
+// clips never reach past the audio's end. The waveform is drawn from the audio model's sample
+// source, only for the part on screen; the columns' peaks and the last images are kept while
+// their sample edges, the source and the look stay the same. Dragged onto a sing track the
+// item asks for a dry-vocal conversion instead of moving. GUI thread only.
 class PatternAudioGraphicsObject : public PatternBaseGraphicsObject
 {
     Q_OBJECT
@@ -49,7 +51,7 @@ public:
 
     // Shows the item under another tempo map until an empty list brings the project's back.
     void setPreviewTempos(const QList<std::shared_ptr<TempoInfo>> &tempos);
-    // Repaints the whole item; nothing is cached between paints.
+    // Drops the kept peaks and wave images and repaints the whole item.
     void clearCache();
     // Whether the item has painted since it was made or since the last clearCache().
     bool hasCachedPicture() const { return m_paintedSinceClear; }
@@ -114,6 +116,41 @@ protected:
 
 private:
     void openRelinkDialog();
+    // Draws image at target, both inside body (body coordinates), clipped to body's rectangle.
+    void drawBodyImage(
+        QPainter *painter, const QRectF &body, const QRectF &target, const QImage &image) const;
+    // The peaks (before the gain) between consecutive sample edges, from the kept columns
+    // where a column's two edges and the source are those of the last paint.
+    QList<WaveformPeak> columnPeaks(
+        const std::shared_ptr<Waveform> &waveform, const QList<int> &edges) const;
+    void dropWaveCaches() const;
+
+    // What a column's peak depends on besides its edges: the source and how much of it has
+    // peaks (a recording grows in place).
+    struct PeakSourceKey
+    {
+        std::weak_ptr<Waveform> waveform;
+        qint64 cachedLength = -1;
+        int samples = -1;
+        int channels = -1;
+        bool matches(const std::shared_ptr<Waveform> &other) const;
+    };
+    struct WaveImage
+    {
+        PeakSourceKey source;
+        QList<int> edges;
+        int first = 0;
+        QSize size;
+        double dpr = 0.0;
+        float gain = 0.0f;
+        QImage image;
+    };
+    mutable PeakSourceKey m_peakSource;
+    mutable QList<int> m_peakEdges;
+    mutable QList<WaveformPeak> m_peaks;
+    static QCache<std::pair<quintptr, QRgb>, WaveImage> &waveImageCache();
+    // The colours of this item's images in the shared image cache.
+    mutable QList<QRgb> m_waveImageColors;
 
     mutable double m_audioDur = -1.0;
     size_t m_pendingTextCacheHash = 0;

@@ -1,7 +1,9 @@
 #include "Feature/Create/Assemble/Track/Scene/Pattern/PatternBaseGraphicsObject.h"
 
 #include <QApplication>
+#include <QCache>
 #include <QGraphicsSceneMouseEvent>
+#include <QHash>
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
 #include <QWidget>
@@ -46,6 +48,228 @@ bool inTracks(int index, const std::pair<int, int> &tracks)
 bool isLine(const std::pair<double, double> &range)
 {
     return std::abs(range.second - range.first) < 1.0;
+}
+
+// Whether a selection rectangle holds an item's whole body: its selected body is the body.
+bool coversBody(const QRectF &selection, double width, double headerHeight)
+{
+    return selection.left() <= 0.0 && selection.right() >= width
+        && selection.top() <= headerHeight + kItemTop
+        && selection.bottom() >= kItemTop + kItemHeight;
+}
+
+// Grid lines this close to a body's side may meet its rounded corners or its antialiased
+// edge: they keep the body's clip path; the others need no more than its rectangle.
+constexpr double kGridEdgeBand = kCornerRadius + 2.0;
+
+// The outline and body shapes of an item, which depend only on its width and the header's
+// height: thousands of items share a handful of widths, and building the paths (the body's
+// is an intersection) costs more than drawing a small item.
+struct ItemPaths
+{
+    QPainterPath base;
+    QPainterPath body;
+};
+
+const ItemPaths &itemPaths(double width, double headerHeight)
+{
+    // GUI thread only, as all painting.
+    static QHash<std::pair<double, double>, ItemPaths> cache;
+    const std::pair<double, double> key(width, headerHeight);
+    if (const auto found = cache.constFind(key); found != cache.cend())
+        return *found;
+    if (cache.size() >= 1024)
+        cache.clear();
+    ItemPaths paths;
+    paths.base.addRoundedRect(
+        QRectF(0.0, kItemTop, width, kItemHeight), kCornerRadius, kCornerRadius);
+    QPainterPath bodyRect;
+    bodyRect.addRect(QRectF(0.0, headerHeight + kItemTop, width, kItemHeight - headerHeight));
+    paths.body = paths.base.intersected(bodyRect);
+    return *cache.insert(key, paths);
+}
+
+// The layers under an item's content: outline, header, header line and body.
+struct Frame
+{
+    const QPainterPath *outline;
+    QPen outlinePen;
+    QLineF headerLine;
+    QRectF headerRect;
+    QRectF bodyRect;
+    bool enabled;
+    QColor base;
+    QColor fill;
+};
+
+void drawFrame(QPainter *painter, const Frame &frame, const QRectF *whiteOutline)
+{
+    painter->setBrush(Qt::NoBrush);
+    painter->setPen(frame.outlinePen);
+    painter->drawPath(*frame.outline);
+
+    if (frame.enabled) {
+        painter->save();
+        painter->setBrush(frame.base);
+        painter->setPen(Qt::NoPen);
+        painter->setClipRect(frame.headerRect);
+        painter->drawPath(*frame.outline);
+        painter->restore();
+    }
+
+    painter->setPen(frame.outlinePen);
+    painter->drawLine(frame.headerLine);
+
+    if (whiteOutline) {
+        painter->save();
+        painter->setClipRect(*whiteOutline);
+        painter->setPen(QPen(Qt::white, 1.0));
+        painter->drawPath(*frame.outline);
+        painter->drawLine(frame.headerLine);
+        painter->restore();
+    }
+
+    if (frame.enabled) {
+        painter->save();
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(frame.fill);
+        painter->setClipRect(frame.bodyRect);
+        painter->drawPath(*frame.outline);
+        painter->restore();
+    }
+}
+
+// Everything a frame's pixels depend on, down to the item's sub-pixel place on the device.
+struct FrameKey
+{
+    double width = 0.0;
+    double headerHeight = 0.0;
+    QRgb base = 0;
+    QRgb sub = 0;
+    QRgb fill = 0;
+    double opacity = 0.0;
+    bool enabled = false;
+    double scaleX = 0.0;
+    double scaleY = 0.0;
+    double phaseX = 0.0;
+    double phaseY = 0.0;
+    bool selectedBody = false;
+    bool operator==(const FrameKey &other) const
+    {
+        return width == other.width && headerHeight == other.headerHeight && base == other.base
+            && sub == other.sub && fill == other.fill && opacity == other.opacity
+            && enabled == other.enabled && scaleX == other.scaleX && scaleY == other.scaleY
+            && phaseX == other.phaseX && phaseY == other.phaseY
+            && selectedBody == other.selectedBody;
+    }
+};
+
+struct FrameImage
+{
+    FrameKey key;
+    QImage image;
+    QPoint offset; // of the image from the device origin's whole pixel
+    bool hasGrid = false;
+    TickCellLines grid;
+};
+
+// The last two looks of an item, the latest first: a drag swings its items between two
+// places, and the rows of two tracks differ in colour.
+struct FrameImages
+{
+    FrameImage kept[2];
+    const FrameImage *find(const FrameKey &key, const TickCellLines *grid) const
+    {
+        for (const FrameImage &frame : kept) {
+            if (!frame.image.isNull() && frame.key == key && frame.hasGrid == (grid != nullptr)
+                && (!grid || frame.grid == *grid))
+                return &frame;
+        }
+        return nullptr;
+    }
+    qsizetype cost() const { return kept[0].image.sizeInBytes() + kept[1].image.sizeInBytes(); }
+};
+
+// Frames are kept for items up to this many device pixels wide: most items of a zoomed-out
+// song are a few pixels wide, and their three antialiased shapes cost more than the rest.
+constexpr double kMaxCachedFrameWidth = 512.0;
+constexpr qsizetype kFrameCacheBudget = 24 * 1024 * 1024;
+
+QCache<quintptr, FrameImages> &frameCache()
+{
+    // Never destroyed: items may outlive the statics at exit. GUI thread only.
+    static auto *cache = new QCache<quintptr, FrameImages>(kFrameCacheBudget);
+    return *cache;
+}
+
+// Draws the frame from an image rendered at the same scale and sub-pixel phase: the layers
+// composite in the image as they would on the device. False (nothing drawn) where the
+// painter's transform is more than a scale and a move or the item is wide. A selected body
+// (the whole body selected) is filled white over the layers and a grid drawn over that, both
+// as the item would in place: the body's lines at opacity cost more than the rest of a frame.
+bool drawCachedFrame(QPainter *painter, quintptr owner, const Frame &frame, double width,
+    double headerHeight, double opacity, const QRectF &bounds, const QPainterPath &body,
+    bool selectedBody, const TickCellLines *grid)
+{
+    const QTransform device = painter->deviceTransform();
+    if (device.type() > QTransform::TxScale || device.m11() <= 0.0 || device.m22() <= 0.0)
+        return false;
+    const QRectF area = device.mapRect(bounds);
+    if (area.width() > kMaxCachedFrameWidth || area.isEmpty())
+        return false;
+    const double wholeX = std::floor(device.dx());
+    const double wholeY = std::floor(device.dy());
+    const FrameKey key {width, headerHeight, frame.base.rgba(), frame.outlinePen.color().rgba(),
+        frame.fill.rgba(), opacity, frame.enabled, device.m11(), device.m22(), device.dx() - wholeX,
+        device.dy() - wholeY, selectedBody};
+
+    QCache<quintptr, FrameImages> &cache = frameCache();
+    const FrameImages *found = cache.object(owner);
+    const FrameImage *kept = found ? found->find(key, grid) : nullptr;
+    if (!kept) {
+        const QRect pixels = area.translated(-wholeX, -wholeY).toAlignedRect();
+        FrameImage made {key, QImage(pixels.size(), QImage::Format_ARGB32_Premultiplied),
+            pixels.topLeft(), grid != nullptr, grid ? *grid : TickCellLines()};
+        made.image.fill(0);
+        {
+            QPainter image(&made.image);
+            image.setRenderHint(QPainter::Antialiasing, true);
+            image.setTransform(QTransform(device.m11(), 0.0, 0.0, device.m22(),
+                device.dx() - wholeX - pixels.x(), device.dy() - wholeY - pixels.y()));
+            image.setOpacity(opacity);
+            drawFrame(&image, frame, nullptr);
+            if (selectedBody) {
+                image.setBrush(Qt::white);
+                image.setPen(Qt::NoPen);
+                image.drawPath(body);
+            }
+            if (grid) {
+                image.setClipRect(frame.bodyRect);
+                TimelineState::drawTickCellLines(&image, *grid, &body);
+            }
+        }
+        FrameImages *images = cache.take(owner);
+        if (!images)
+            images = new FrameImages;
+        images->kept[1] = std::move(images->kept[0]);
+        images->kept[0] = std::move(made);
+        if (!cache.insert(owner, images, std::max<qsizetype>(1, images->cost())))
+            return false;
+        found = cache.object(owner);
+        kept = found ? &found->kept[0] : nullptr;
+        if (!kept)
+            return false;
+    }
+
+    painter->save();
+    // Back to device pixels: the world transform that cancels the device's own scale.
+    const QTransform world = painter->worldTransform();
+    const QTransform toDevice = world.inverted() * device;
+    painter->setWorldTransform(toDevice.inverted());
+    painter->setOpacity(1.0);
+    painter->drawImage(QPointF(wholeX + kept->offset.x(), wholeY + kept->offset.y()), kept->image);
+    painter->restore();
+    return true;
 }
 
 } // namespace
@@ -439,9 +663,7 @@ QRectF PatternBaseGraphicsObject::clientAreaRect() const
 
 QPainterPath PatternBaseGraphicsObject::bodyPath() const
 {
-    QPainterPath rect;
-    rect.addRect(bodyRect());
-    return basePath().intersected(rect);
+    return itemPaths(paintWidth(), headerHeight()).body;
 }
 
 QRectF PatternBaseGraphicsObject::nameRect() const
@@ -489,9 +711,17 @@ QPainterPath PatternBaseGraphicsObject::selectionBodyPath() const
 {
     if (!viewPartiallySelected())
         return {};
+    const double w = paintWidth();
+    const double h = headerHeight();
+    const QPainterPath &body = itemPaths(w, h).body;
+    const QRectF selection = selectionRect();
+    // A whole item selected (every item of a drag) selects its body as it is: two path
+    // intersections per selected item and frame were much of a drag frame.
+    if (coversBody(selection, w, h))
+        return body;
     QPainterPath rect;
-    rect.addRect(selectionRect());
-    return rect.intersected(bodyPath());
+    rect.addRect(selection);
+    return rect.intersected(body);
 }
 
 QPainterPath PatternBaseGraphicsObject::selectedHeaderPath() const
@@ -631,47 +861,46 @@ void PatternBaseGraphicsObject::paint(
     const double h = headerHeight();
     const QPen outlinePen(sub, 1.0, Qt::SolidLine);
     const QLineF headerLine(0.0, h + kItemTop, w, h + kItemTop);
-
-    painter->setRenderHint(QPainter::Antialiasing, true);
-    painter->setOpacity(painterBaseOpacity());
-
-    painter->setBrush(Qt::NoBrush);
-    painter->setPen(outlinePen);
-    painter->drawPath(basePath());
-
-    if (enabled) {
-        painter->save();
-        painter->setBrush(base);
-        painter->setPen(Qt::NoPen);
-        painter->setClipRect(headerRect());
-        painter->drawPath(basePath());
-        painter->restore();
-    }
-
-    painter->setPen(outlinePen);
-    painter->drawLine(headerLine);
-
-    if (selected && !enabled) {
-        painter->save();
-        painter->setClipRect(selectionRect());
-        painter->setPen(QPen(Qt::white, 1.0));
-        painter->drawPath(basePath());
-        painter->drawLine(headerLine);
-        painter->restore();
-    }
+    const ItemPaths &paths = itemPaths(w, h);
+    const QPainterPath &outline = paths.base;
+    const QPainterPath &body = paths.body;
 
     const QColor fill
         = MathUtils::LineLerp(kTimelineBackground, contentBackgroundColor().value_or(base), 0.8f);
-    if (enabled) {
-        painter->save();
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(fill);
-        painter->setClipRect(bodyRect());
-        painter->drawPath(basePath());
-        painter->restore();
+    const double opacity = painterBaseOpacity();
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    painter->setOpacity(opacity);
+
+    const Frame frame {
+        &outline, outlinePen, headerLine, headerRect(), bodyRect(), enabled, base, fill};
+    // A white outline over part of a disabled item is drawn in place, between its layers.
+    const QRectF whiteOutline = selected && !enabled ? selectionRect() : QRectF();
+    const bool selectionBackground = selected && shouldDrawSelectionBackground();
+    // A wholly selected body's white goes into the kept frame with the layers under it.
+    const bool wholeBodySelected = selectionBackground && coversBody(selectionRect(), w, h);
+    // The grid goes with the kept frame unless a part selection's white lies between them.
+    const bool grid = enabled && m_state;
+    TickCellLines lines;
+    if (grid)
+        lines = m_state->tickCellLines(
+            painter, bodyRect(), [this](double x) { return getTickForPaintX(x); },
+            [this](double tick) { return getPaintXForTick(tick); },
+            [this](double tick) { return localTickToGlobal(tick, true); },
+            [this](double tick) { return globalTickToLocal(tick, true); }, fill, sub, true,
+            kGridEdgeBand);
+    const bool gridKept = grid && (!selectionBackground || wholeBodySelected);
+    const bool kept = !(selected && !enabled)
+        && drawCachedFrame(painter, quintptr(this), frame, w, h, opacity, boundingRect(), body,
+            wholeBodySelected, gridKept ? &lines : nullptr);
+    if (kept) {
+        // The state drawing the layers in place leaves, for what paints over them.
+        painter->setBrush(Qt::NoBrush);
+        painter->setPen(outlinePen);
+    } else {
+        drawFrame(painter, frame, selected && !enabled ? &whiteOutline : nullptr);
     }
 
-    if (selected && shouldDrawSelectionBackground()) {
+    if (selectionBackground && !(kept && wholeBodySelected)) {
         painter->save();
         painter->setBrush(Qt::white);
         painter->setPen(Qt::NoPen);
@@ -679,14 +908,12 @@ void PatternBaseGraphicsObject::paint(
         painter->restore();
     }
 
-    if (enabled && m_state) {
+    if (grid && !(kept && gridKept)) {
         painter->save();
-        painter->setClipPath(bodyPath());
-        m_state->drawTickCellLines(
-            painter, bodyRect(), [this](double x) { return getTickForPaintX(x); },
-            [this](double tick) { return getPaintXForTick(tick); },
-            [this](double tick) { return localTickToGlobal(tick, true); },
-            [this](double tick) { return globalTickToLocal(tick, true); }, fill, sub);
+        // Lines run from the body's top to its bottom: away from the rounded corners the
+        // body's rectangle clips them as its path would.
+        painter->setClipRect(bodyRect());
+        TimelineState::drawTickCellLines(painter, lines, &body);
         painter->restore();
     }
 
@@ -711,7 +938,7 @@ void PatternBaseGraphicsObject::paint(
         = option && !option->exposedRect.isNull() ? option->exposedRect : boundingRect();
     if (exposed.intersects(clientAreaRect())) {
         painter->save();
-        painter->setClipPath(bodyPath());
+        painter->setClipPath(body);
         painter->translate(0.0, h + kItemTop);
         QStyleOptionGraphicsItem bodyOption;
         if (option)

@@ -16,8 +16,6 @@
 #include <vector>
 
 #include "Base/UIKit/LineEdit/FloatLineEdit.h"
-#include "Base/UIKit/Navigator/Navigator.h"
-#include "Base/UIKit/Navigator/Widget/NavigatorWidget.h"
 #include "Component/AudioModel/Waveform.h"
 #include "Feature/Create/Assemble/Common/ScaleCalculator/RIRTrackScaleYAxisCalculator.h"
 #include "Feature/Create/Assemble/Track/Scene/Pattern/PatternAudioGraphicsObject.h"
@@ -27,7 +25,7 @@
 #include "support/ColourProbe.h"
 #include "support/FakeEngine.h"
 #include "support/QtWaiters.h"
-#include "support/ToastRecorder.h"
+#include "support/ToastPage.h"
 
 namespace arrangement_test {
 namespace {
@@ -433,6 +431,46 @@ TEST_F(PatternAudioGraphicsObjectTest, TheDeveloperSwitchAndAMissingSourceLeaveT
     EXPECT_EQ(audio()->getWaveform(), nullptr);
 }
 
+TEST_F(PatternAudioGraphicsObjectTest, ScrolledColumnsAndANewSourceDrawAsAFreshImage)
+{
+    // A swelling tone: every column has its own span.
+    std::vector<float> swell(2000);
+    for (size_t i = 0; i < swell.size(); ++i)
+        swell[i] = float(std::sin(double(i) * 0.3) * double(i) / double(swell.size()));
+    auto *fresh = arrayItem({swell}, 1000, 1920);
+    auto *scrolled = arrayItem({swell}, 1000, 1920);
+    const int width = int(widthOf(1920));
+    const int part = width * 2 / 3;
+    const QImage full = fresh->getWaveImage(QRect(0, 0, width, 80), 1.0, Qt::black);
+    // A column's shape joins its neighbours': the part's own first and last columns differ.
+    const auto sameAsFull = [&](const QImage &image, int from) {
+        for (int x = 1; x + 1 < image.width(); ++x)
+            for (int y = 0; y < image.height(); ++y)
+                if (image.pixel(x, y) != full.pixel(from + x, y))
+                    return false;
+        return true;
+    };
+    const struct
+    {
+        const char *name;
+        int from;
+    } steps[] = {{"the right part", width - part}, {"scrolled left", 0},
+        {"scrolled right", width / 6}, {"scrolled right again", width - part}};
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.name);
+        EXPECT_TRUE(sameAsFull(
+            scrolled->getWaveImage(QRect(step.from, 0, part, 80), 1.0, Qt::black), step.from));
+    }
+    EXPECT_TRUE(sameAsFull(scrolled->getWaveImage(QRect(0, 0, width, 80), 1.0, Qt::black), 0));
+
+    // Another source of the same length draws its own samples.
+    scrolled->wave = std::make_shared<ArrayWaveform>(
+        std::vector<std::vector<float>> {square(2000, 0.5f)}, 1000);
+    const QImage square = scrolled->getWaveImage(QRect(0, 0, width, 80), 1.0, Qt::black);
+    EXPECT_EQ(paintedRows(square, width / 4), std::make_pair(20, 59));
+    EXPECT_NE(paintedRows(full, width / 4), paintedRows(square, width / 4));
+}
+
 TEST_F(PatternAudioGraphicsObjectTest, AScrolledItemComputesOnlyItsVisibleColumns)
 {
     Project::instance()->setDuration(1000 * 1920);
@@ -539,15 +577,8 @@ TEST_F(PatternAudioGraphicsObjectTest, ADoubleClickOnAFailedBodyOpensTheRelinkDi
 TEST_F(
     PatternAudioGraphicsObjectTest, ARelinkTakesAReadableLongEnoughFileAndMarksTheProjectModified)
 {
-    Navigator::instance()->cleanUpNull();
-    NavigatorWidget page;
-    page.setRouterToastEnabled(true);
-    ToastRecorder toasts(&page);
-    page.resize(400, 300);
-    page.show();
-    page.activateWindow();
-    ASSERT_TRUE(
-        qovtest::waitUntil([&page] { return Navigator::instance()->activeWidget() == &page; }));
+    ToastPage toasts;
+    ASSERT_TRUE(toasts.isActive());
 
     RIRUndoStack *stack = RIRUndoStack::instance();
     const struct

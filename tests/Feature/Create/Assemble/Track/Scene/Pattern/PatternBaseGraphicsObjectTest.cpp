@@ -14,6 +14,7 @@
 #include "Feature/Create/Assemble/Common/ScaleCalculator/RIRTrackScaleYAxisCalculator.h"
 #include "Feature/Create/Assemble/Track/Scene/Pattern/PatternAudioGraphicsObject.h"
 #include "Feature/Create/UndoStack/Arrangement/ArrangementFixture.h"
+#include "support/ColourProbe.h"
 
 namespace arrangement_test {
 namespace {
@@ -26,7 +27,6 @@ protected:
         state->setHorizontalSelectionRange(begin, end);
         state->setVerticalSelection(tracks);
     }
-
 };
 
 TEST_F(PatternBaseGraphicsObjectTest, GeometryFollowsTheVisibleSpanAndTheNameFont)
@@ -162,6 +162,103 @@ TEST_F(PatternBaseGraphicsObjectTest, PaintShowsEnabledDisabledAndNotAllowedStat
     EXPECT_GT(overlaid.red(), overlaid.blue());
     EXPECT_GT(overlaid.red(), enabled.pixelColor(body).red());
     it->discardPreview();
+}
+
+TEST_F(PatternBaseGraphicsObjectTest, AKeptFrameFollowsTheColourAndTheSubPixelPlace)
+{
+    PatternBaseGraphicsObject *it = item(s0);
+    const QPoint header(40 + 2, 6 + 2);
+    EXPECT_EQ(render(it).pixelColor(header).rgb(), s->color().rgb());
+    const QColor other(0x20, 0xA0, 0x60);
+    s->setColor(other);
+    EXPECT_EQ(render(it).pixelColor(header).rgb(), other.rgb()) << "a new colour, a new frame";
+
+    // A small item's frame comes from an image made at its sub-pixel place; a wide one is
+    // drawn in place. Their left ends, away from the name, look the same at any place.
+    const auto renderAt = [](PatternBaseGraphicsObject *item, double dx) {
+        QImage image(int(item->boundingRect().width()) + 4, 90, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.translate(2.0 + dx, 2.0);
+        QStyleOptionGraphicsItem option;
+        option.exposedRect = item->boundingRect();
+        item->paint(&painter, &option);
+        return image;
+    };
+    const int bodyTop = int(it->clientAreaRect().top()) + 4;
+    for (const double dx : {0.0, 0.25, 0.5}) {
+        SCOPED_TRACE(dx);
+        s0->setClipDur(1920);
+        it->updatePosition();
+        ASSERT_LT(it->boundingRect().width(), 500.0);
+        const QImage small = renderAt(it, dx);
+        s0->setClipDur(1920 * 12);
+        it->updatePosition();
+        ASSERT_GT(it->boundingRect().width(), 600.0);
+        const QImage wide = renderAt(it, dx);
+        int worst = 0;
+        for (int y = bodyTop; y < 84; ++y)
+            for (int x = 0; x < 12; ++x)
+                worst = std::max(
+                    worst, qovtest::channelDistance(small.pixelColor(x, y), wide.pixelColor(x, y)));
+        EXPECT_LE(worst, 2);
+    }
+}
+
+TEST_F(PatternBaseGraphicsObjectTest, AWhollySelectedHalfClearItemLooksTheSameKeptOrInPlace)
+{
+    // A drag's look: the whole item selected, its body white under the grid, at half opacity.
+    // The small item's white body goes into its kept frame; the wide one draws in place.
+    PatternBaseGraphicsObject *it = item(s0);
+    select(0, 1920 * 24, {0, 0});
+    it->setPainterBaseOpacityBase(0.5);
+    const auto renderAt = [it](double dx) {
+        QImage image(int(it->boundingRect().width()) + 4, 90, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.translate(2.0 + dx, 2.0);
+        QStyleOptionGraphicsItem option;
+        option.exposedRect = it->boundingRect();
+        it->paint(&painter, &option);
+        return image;
+    };
+    const QPoint body(2 + 3, int(it->clientAreaRect().center().y()) + 2);
+    for (const double dx : {0.0, 0.5}) {
+        SCOPED_TRACE(dx);
+        s0->setClipDur(1920);
+        it->updatePosition();
+        ASSERT_LT(it->boundingRect().width(), 500.0);
+        const QImage small = renderAt(dx);
+        const QColor white = small.pixelColor(body);
+        EXPECT_GT(white.red(), 200) << "the selection's white shows in the body";
+        s0->setClipDur(1920 * 12);
+        it->updatePosition();
+        ASSERT_GT(it->boundingRect().width(), 600.0);
+        const QImage wide = renderAt(dx);
+        int worst = 0;
+        for (int y = 0; y < 90; ++y)
+            for (int x = 0; x < 6; ++x)
+                worst = std::max(
+                    worst, qovtest::channelDistance(small.pixelColor(x, y), wide.pixelColor(x, y)));
+        EXPECT_LE(worst, 2);
+    }
+    it->setPainterBaseOpacityBase(1.0);
+}
+
+TEST_F(PatternBaseGraphicsObjectTest, AKeptFrameComesBackForEitherOfTwoLooks)
+{
+    // A drag swings an item between two rows of other colours: each look keeps its frame,
+    // and neither shows the other's colour.
+    PatternBaseGraphicsObject *it = item(s0);
+    const QPoint header(40 + 2, 6 + 2);
+    const QColor first = s->color();
+    const QColor second(0x20, 0xA0, 0x60);
+    const QColor third(0xC0, 0x40, 0x40);
+    for (const QColor &colour : {first, second, first, second, third, first}) {
+        SCOPED_TRACE(colour.name().toStdString());
+        s->setColor(colour);
+        EXPECT_EQ(render(it).pixelColor(header).rgb(), colour.rgb());
+    }
 }
 
 TEST_F(PatternBaseGraphicsObjectTest, APreviewCommitsOnlyWhereThePatternMayStand)
