@@ -83,6 +83,8 @@ signals:
 protected:
     void paintClientPatternArea(const QRectF &rect, QPainter *painter,
         const QStyleOptionGraphicsItem *option, QWidget *widget, QPointF offset) override;
+    // The sweep and its trail fill the body to its corners.
+    bool clipsContentToRoundedBody() const override { return true; }
     bool shouldDrawSelectionBackground() const override { return false; }
     bool shouldDrawNotAllowedOverlay() const override { return false; }
     // The base leaves hovers of action-transparent items alone; this one still shows that

@@ -95,6 +95,9 @@ public:
 protected:
     void paintClientPatternArea(const QRectF &rect, QPainter *painter,
         const QStyleOptionGraphicsItem *option, QWidget *widget, QPointF offset) override;
+    // The wave is drawn under the body's rectangle and the texts stay inside it; the selected
+    // parts clip themselves.
+    bool clipsContentToRoundedBody() const override { return false; }
     // The base's handling, then on the body of a pattern whose audio failed to load the
     // dialog that links another file.
     void mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event) override;

@@ -938,7 +938,10 @@ void PatternBaseGraphicsObject::paint(
         = option && !option->exposedRect.isNull() ? option->exposedRect : boundingRect();
     if (exposed.intersects(clientAreaRect())) {
         painter->save();
-        painter->setClipPath(body);
+        if (clipsContentToRoundedBody())
+            painter->setClipPath(body);
+        else
+            painter->setClipRect(bodyRect());
         painter->translate(0.0, h + kItemTop);
         QStyleOptionGraphicsItem bodyOption;
         if (option)

@@ -107,6 +107,9 @@ protected:
     virtual void paintClientPatternArea(const QRectF &rect, QPainter *painter,
         const QStyleOptionGraphicsItem *option, QWidget *widget, QPointF offset)
         = 0;
+    // Whether the content is painted under the body's rounded outline; false where it clips
+    // itself, since a path clip costs a small item more than its whole content.
+    virtual bool clipsContentToRoundedBody() const { return true; }
 
 public:
     // Content ticks a pattern may hold; 0 for no limit.

@@ -50,6 +50,8 @@ public slots:
 protected:
     void paintClientPatternArea(const QRectF &rect, QPainter *painter,
         const QStyleOptionGraphicsItem *option, QWidget *widget, QPointF offset) override;
+    // The growing wave is drawn straight into the body.
+    bool clipsContentToRoundedBody() const override { return true; }
     bool shouldDrawSelectionBackground() const override { return false; }
     bool shouldDrawNotAllowedOverlay() const override { return false; }
     // The base leaves hovers of action-transparent items alone; this one still shows that
