@@ -32,18 +32,13 @@ SingletonHelper::~SingletonHelper()
 
 bool SingletonHelper::isTearingDown() const
 {
-    std::lock_guard<std::mutex> lock(m_flagMutex);
-    return m_tearingDown;
+    return m_tearingDown.load(std::memory_order_acquire);
 }
 
 void SingletonHelper::destroyAll()
 {
-    {
-        std::lock_guard<std::mutex> lock(m_flagMutex);
-        if (m_tearingDown)
-            return;
-        m_tearingDown = true;
-    }
+    if (m_tearingDown.exchange(true, std::memory_order_acq_rel))
+        return;
     std::vector<std::function<void()>> destroyers;
     {
         std::lock_guard<std::mutex> lock(m_listMutex);

@@ -40,8 +40,8 @@ private:
     static void logRefusedInsert();
     static void logRefusedGet();
 
-    mutable std::mutex m_flagMutex;
-    bool m_tearingDown = false;
+    // Read by every instance() call: a flag, never a lock.
+    std::atomic<bool> m_tearingDown {false};
     std::mutex m_listMutex;
     std::vector<std::any> m_objects;
     std::vector<std::function<void()>> m_destroyers;
@@ -87,12 +87,13 @@ T *createSingletonObject()
         return new T();
 }
 
-// One id and one creation lock per class; the id is published once the object is in the
-// registry, so a first use from two threads still makes one object.
+// One id, the object and one creation lock per class; both are published once the object
+// is in the registry, so a first use from two threads still makes one object.
 template <typename T>
 struct SingletonSlot
 {
     static inline std::atomic<qint64> id {-1};
+    static inline std::atomic<T *> object {nullptr};
     static inline std::mutex creation;
 };
 
@@ -107,6 +108,11 @@ T *singletonInstance()
     SingletonHelper *helper = singletonHelper();
     if (!helper)
         return nullptr;
+    // The registered object without the registry's list lock: instance() sits on paint and
+    // pointer-move paths. During teardown the registry answers (null, logged).
+    if (T *object = Slot::object.load(std::memory_order_acquire);
+        object && !helper->isTearingDown())
+        return object;
     if (Slot::id.load(std::memory_order_acquire) < 0 && !helper->isTearingDown()) {
         std::lock_guard<std::mutex> lock(Slot::creation);
         if (Slot::id.load(std::memory_order_relaxed) < 0) {
@@ -114,8 +120,10 @@ T *singletonInstance()
             const qint64 id = helper->insert<T>(object);
             if (id < 0)
                 delete object; // teardown began meanwhile; the registry did not take it
-            else
+            else {
+                Slot::object.store(object, std::memory_order_release);
                 Slot::id.store(id, std::memory_order_release);
+            }
         }
     }
     return helper->get<T>(Slot::id.load(std::memory_order_acquire));
