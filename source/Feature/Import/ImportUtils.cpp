@@ -154,3 +154,23 @@ void ImportUtils::makeLyricsValid(
 {
     makeLyricsValid(notes, defaultLyricOf(language));
 }
+
+QList<std::shared_ptr<SingNoteInfo>> ImportUtils::repairImportedNotes(
+    QList<std::shared_ptr<SingNoteInfo>> notes, LanguageNS::Language language,
+    const QString &placeholderLyric, bool *balanced)
+{
+    notes = balanceNotes(std::move(notes), balanced);
+    if (placeholderLyric.isEmpty())
+        makeLyricsValid(notes, language);
+    else
+        makeLyricsValid(notes, placeholderLyric);
+    return notes;
+}
+
+LanguageNS::Language ImportUtils::languageOfTrack(
+    const QList<LanguageNS::Language> &languages, qsizetype index)
+{
+    if (languages.isEmpty())
+        return LanguageNS::Language::CHN;
+    return languages.at(std::min(index, languages.size() - 1));
+}

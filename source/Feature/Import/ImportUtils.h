@@ -34,4 +34,14 @@ public:
     // The same with the language's default lyric.
     static void makeLyricsValid(
         const QList<std::shared_ptr<SingNoteInfo>> &notes, LanguageNS::Language language);
+
+    // Both repairs of one imported track: balanced as above, then lyrics made valid with the
+    // placeholder lyric, or the language's default one when it is empty.
+    static QList<std::shared_ptr<SingNoteInfo>> repairImportedNotes(
+        QList<std::shared_ptr<SingNoteInfo>> notes, LanguageNS::Language language,
+        const QString &placeholderLyric, bool *balanced);
+    // The lyric language of the index-th imported track: the last given one past the list's
+    // end, Chinese without any.
+    static LanguageNS::Language languageOfTrack(
+        const QList<LanguageNS::Language> &languages, qsizetype index);
 };

@@ -50,14 +50,6 @@ ProjectParseResult MidiImporter::parse(const QByteArray &bytes,
     return parseMidi(*data, languages, balanced, placeholderLyric);
 }
 
-LanguageNS::Language MidiImporter::languageOfTrack(
-    const QList<LanguageNS::Language> &languages, qsizetype index)
-{
-    if (languages.isEmpty())
-        return LanguageNS::Language::CHN;
-    return languages.at(std::min(index, languages.size() - 1));
-}
-
 ProjectParseResult MidiImporter::parseMidi(const MidiIO::ImportedMidiData &data,
     const QList<LanguageNS::Language> &languages, bool *balanced,
     const QString &placeholderLyric) const
@@ -72,7 +64,7 @@ ProjectParseResult MidiImporter::parseMidi(const MidiIO::ImportedMidiData &data,
         const QList<std::shared_ptr<NoteInfo>> &trackNotes = data.notes.at(t);
         if (trackNotes.isEmpty())
             continue;
-        const LanguageNS::Language language = languageOfTrack(languages, imported++);
+        const LanguageNS::Language language = ImportUtils::languageOfTrack(languages, imported++);
         const QList<QString> &lyrics = data.lyrics.at(t);
         QList<std::shared_ptr<SingNoteInfo>> notes;
         for (qsizetype i = 0; i < trackNotes.size(); ++i) {
@@ -85,11 +77,7 @@ ProjectParseResult MidiImporter::parseMidi(const MidiIO::ImportedMidiData &data,
                 i < lyrics.size() ? lyrics.at(i) : QString(), Syllable(), language, QList<int>(),
                 QList<int>(), nullptr, 0));
         }
-        notes = ImportUtils::balanceNotes(notes, balanced);
-        if (placeholderLyric.isEmpty())
-            ImportUtils::makeLyricsValid(notes, language);
-        else
-            ImportUtils::makeLyricsValid(notes, placeholderLyric);
+        notes = ImportUtils::repairImportedNotes(notes, language, placeholderLyric, balanced);
         if (notes.isEmpty())
             continue;
         int end = kTicksPerBeat;

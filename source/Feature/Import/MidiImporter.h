@@ -19,8 +19,4 @@ public:
     ProjectParseResult parseMidi(const MidiIO::ImportedMidiData &data,
         const QList<LanguageNS::Language> &languages, bool *balanced,
         const QString &placeholderLyric) const;
-
-    // Entry i of the list; its last entry past its end; Chinese for an empty list.
-    static LanguageNS::Language languageOfTrack(
-        const QList<LanguageNS::Language> &languages, qsizetype index);
 };

@@ -8,7 +8,6 @@
 #include "Component/Project/UfDataIO.h"
 #include "Feature/Create/Assemble/Track/TrackUtils.h"
 #include "Feature/Import/ImportUtils.h"
-#include "Feature/Import/MidiImporter.h"
 
 QString UfDataImporter::formatName() const
 {
@@ -68,16 +67,13 @@ ProjectParseResult UfDataImporter::parseUfData(const QJsonObject &root,
         const std::shared_ptr<SingPatternInfo> &pattern = data->patterns.at(i);
         if (!pattern)
             continue;
-        const LanguageNS::Language language = MidiImporter::languageOfTrack(languages, i);
+        const LanguageNS::Language language = ImportUtils::languageOfTrack(languages, i);
         for (const auto &note : std::as_const(pattern->notes)) {
             if (note)
                 note->language = language;
         }
-        pattern->notes = ImportUtils::balanceNotes(pattern->notes, balanced);
-        if (placeholderLyric.isEmpty())
-            ImportUtils::makeLyricsValid(pattern->notes, language);
-        else
-            ImportUtils::makeLyricsValid(pattern->notes, placeholderLyric);
+        pattern->notes = ImportUtils::repairImportedNotes(
+            pattern->notes, language, placeholderLyric, balanced);
         TrackUtils::paddingPatternToFullMeasure(pattern);
         result.patterns.append(pattern);
     }

@@ -1,6 +1,7 @@
 #include "Feature/Create/Assemble/Track/TrackUtils.h"
 
 #include <QCoreApplication>
+#include <QSet>
 
 #include <algorithm>
 #include <climits>
@@ -143,6 +144,31 @@ TrackTypeNS::TrackType trackTypeFor(const std::shared_ptr<BasePattern> &pattern)
 bool notSameButCanConvertTrack(const std::shared_ptr<BaseTrack> &track, TrackTypeNS::TrackType kind)
 {
     return track && track->type() != kind && isTrackEmpty(track);
+}
+
+int singTrackCountAfterPlacing(const QList<PatternBaseGraphicsObject *> &items)
+{
+    const Project *project = Project::instance();
+    int count = project->getSingTrackCount();
+    QSet<int> rows;
+    for (const PatternBaseGraphicsObject *item : items) {
+        const int row = item->viewTrackIndex(false);
+        if (rows.contains(row))
+            continue;
+        rows.insert(row);
+        const TrackTypeNS::TrackType kind
+            = item->track() ? item->track()->type() : trackTypeFor(item->pattern());
+        const std::shared_ptr<BaseTrack> existing = project->getTrackAt(row);
+        if (!existing) {
+            count += kind == TrackTypeNS::Sing ? 1 : 0;
+        } else if (notSameButCanConvertTrack(existing, kind)) {
+            if (kind == TrackTypeNS::Sing)
+                ++count;
+            else if (existing->type() == TrackTypeNS::Sing)
+                --count;
+        }
+    }
+    return count;
 }
 
 bool canTrackEnableRecording(const std::shared_ptr<BaseTrack> &track)

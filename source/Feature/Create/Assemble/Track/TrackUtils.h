@@ -54,6 +54,9 @@ bool isTrackEmpty(const std::shared_ptr<BaseTrack> &track);
 // Whether the track is of another kind and empty, so that it may be turned into that kind.
 bool notSameButCanConvertTrack(
     const std::shared_ptr<BaseTrack> &track, TrackTypeNS::TrackType kind);
+// The sing tracks the project would have once the items are placed: the first item on a row
+// decides the kind of a track the commit makes there or turns an empty one into.
+int singTrackCountAfterPlacing(const QList<PatternBaseGraphicsObject *> &items);
 bool canTrackEnableRecording(const std::shared_ptr<BaseTrack> &track);
 
 // Lengthens the record in place by |ticks|. A negative value extends it toward its start:

@@ -56,39 +56,6 @@ int trackIndexHolding(const std::shared_ptr<BasePattern> &pattern)
     return -1;
 }
 
-TrackTypeNS::TrackType kindOf(const PatternBaseGraphicsObject *item)
-{
-    if (item->track())
-        return item->track()->type();
-    return TrackUtils::trackTypeFor(item->pattern());
-}
-
-// The sing tracks the project would have once the items commit: the first item on a row
-// decides the kind of a track the commit makes or converts there.
-int singTrackCountAfterCommit(const QList<PatternBaseGraphicsObject *> &items)
-{
-    const Project *project = Project::instance();
-    int count = project->getSingTrackCount();
-    QSet<int> rows;
-    for (const PatternBaseGraphicsObject *item : items) {
-        const int row = item->viewTrackIndex(false);
-        if (rows.contains(row))
-            continue;
-        rows.insert(row);
-        const bool sing = kindOf(item) == TrackTypeNS::Sing;
-        const std::shared_ptr<BaseTrack> existing = project->getTrackAt(row);
-        if (!existing) {
-            count += sing ? 1 : 0;
-        } else if (TrackUtils::notSameButCanConvertTrack(existing, kindOf(item))) {
-            if (sing)
-                ++count;
-            else if (existing->type() == TrackTypeNS::Sing)
-                --count;
-        }
-    }
-    return count;
-}
-
 } // namespace
 
 void TrackGraphicsScene::saveSelectedPatternToClipboard(bool cut)
@@ -234,7 +201,7 @@ bool TrackGraphicsScene::pastePattern(int trackIndex, int tick)
     if (!allMayCommit)
         return refuse(tr("无法完成操作，因为目标中有不兼容的轨道，或播放时长超过了限制。"));
     // Refused before the commit, so that a refusal leaves the history as it was.
-    if (singTrackCountAfterCommit(items) > TrackUtils::kMaxSingTrackCount)
+    if (TrackUtils::singTrackCountAfterPlacing(items) > TrackUtils::kMaxSingTrackCount)
         return refuse(tr("操作后歌手轨道数量超过了数量限制，请减少到限制范围内再操作。"));
     // Every pasted item ends within the limit (canCommitPreview); only content already
     // past it could break it.

@@ -50,34 +50,6 @@ LanguageNS::Language languageForRow(int row)
         singer ? singer->language() : LanguageNS::Language::CHN);
 }
 
-// The sing tracks there would be with the items committed: a row without a track, or with an
-// empty one of another kind, gets one of the kind of the first item on it.
-int singTrackCountAfterDrop(const QList<QPointer<PatternBaseGraphicsObject>> &items)
-{
-    const Project *project = Project::instance();
-    int count = project->getSingTrackCount();
-    QSet<int> rows;
-    for (const QPointer<PatternBaseGraphicsObject> &item : items) {
-        if (!item)
-            continue;
-        const int row = item->viewTrackIndex(false);
-        if (rows.contains(row))
-            continue;
-        rows.insert(row);
-        const TrackTypeNS::TrackType kind = TrackUtils::trackTypeFor(item->pattern());
-        const std::shared_ptr<BaseTrack> existing = project->getTrackAt(row);
-        if (!existing) {
-            count += kind == TrackTypeNS::Sing ? 1 : 0;
-        } else if (TrackUtils::notSameButCanConvertTrack(existing, kind)) {
-            if (kind == TrackTypeNS::Sing)
-                ++count;
-            else if (existing->type() == TrackTypeNS::Sing)
-                --count;
-        }
-    }
-    return count;
-}
-
 } // namespace
 
 void TrackGraphicsScene::dropDropImportPreviews()
@@ -252,7 +224,10 @@ void TrackGraphicsScene::dropEvent(QGraphicsSceneDragDropEvent *event)
         before.apply(m_trackState, false);
     };
     // The limits, before the previews touch any other item.
-    if (singTrackCountAfterDrop(items) > TrackUtils::kMaxSingTrackCount) {
+    QList<PatternBaseGraphicsObject *> placed;
+    for (const QPointer<PatternBaseGraphicsObject> &item : std::as_const(items))
+        placed.append(item.data());
+    if (TrackUtils::singTrackCountAfterPlacing(placed) > TrackUtils::kMaxSingTrackCount) {
         refuse(tr("操作后歌手轨道数量超过了数量限制，请减少到限制范围内再操作。"));
         return;
     }

@@ -1,7 +1,6 @@
 #include "Feature/Create/Assemble/Track/Scene/Pattern/PatternAcapellaConvertPreviewGraphicsObject.h"
 
 #include <QCoreApplication>
-#include <QGraphicsSceneHoverEvent>
 #include <QLinearGradient>
 #include <QMutex>
 #include <QMutexLocker>
@@ -222,18 +221,6 @@ QString PatternAcapellaConvertPreviewGraphicsObject::getViewName(int maxWidth) c
     if (attempt && attempt->isScheduled())
         return elideViewName(maxWidth, tr("[排队中...] %1").arg(name));
     return elideViewName(maxWidth, tr("[分析中...] %1").arg(name));
-}
-
-void PatternAcapellaConvertPreviewGraphicsObject::hoverMoveEvent(QGraphicsSceneHoverEvent *event)
-{
-    updateCursor(event->pos(), event->modifiers());
-}
-
-void PatternAcapellaConvertPreviewGraphicsObject::hoverLeaveEvent(QGraphicsSceneHoverEvent *event)
-{
-    Q_UNUSED(event)
-    if (TrackViewState *viewState = state())
-        viewState->unsetViewCursor();
 }
 
 void PatternAcapellaConvertPreviewGraphicsObject::updateCursor(

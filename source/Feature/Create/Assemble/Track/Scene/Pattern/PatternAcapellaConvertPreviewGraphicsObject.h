@@ -87,10 +87,6 @@ protected:
     bool clipsContentToRoundedBody() const override { return true; }
     bool shouldDrawSelectionBackground() const override { return false; }
     bool shouldDrawNotAllowedOverlay() const override { return false; }
-    // The base leaves hovers of action-transparent items alone; this one still shows that
-    // it cannot be edited.
-    void hoverMoveEvent(QGraphicsSceneHoverEvent *event) override;
-    void hoverLeaveEvent(QGraphicsSceneHoverEvent *event) override;
 
 private:
     // What the read job and the item share: the job may outlive the item.

@@ -24,6 +24,7 @@
 #include "Feature/Create/Assemble/Track/Scene/Pattern/PatternGraphicsObjectFactory.h"
 #include "Feature/Create/Assemble/Track/Scene/TrackGraphicsScene.h"
 #include "Feature/Create/Assemble/Track/TrackGraphicsView.h"
+#include "Feature/Create/Assemble/Track/TrackUtils.h"
 #include "Feature/Create/Assemble/Track/TrackViewState.h"
 #include "Feature/Create/UndoStack/PatternCommands.h"
 #include "Feature/Create/UndoStack/RIRUndoStack.h"
@@ -368,7 +369,7 @@ bool PatternBaseGraphicsObject::canCommitPreview() const
         if (target && m_state && !m_state->isTrackCompatibleWithPatternUI(target, this))
             return false;
     }
-    if (tempoManager()->pos2Time(viewPos(false) + viewDur(false)) > 900.0)
+    if (tempoManager()->pos2Time(viewPos(false) + viewDur(false)) > TrackUtils::kMaxProjectSeconds)
         return false;
     if (!canExtendTowardBegin() && m_previewClipPos < 0)
         return false;

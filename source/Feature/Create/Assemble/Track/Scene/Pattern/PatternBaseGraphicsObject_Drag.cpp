@@ -121,9 +121,11 @@ void PatternBaseGraphicsObject::updateCursor(const QPointF &pos, Qt::KeyboardMod
     }
 }
 
+// Drag ghosts take no hover; the other action-transparent items (the conversion and
+// recording previews) still show through updateCursor that they cannot be edited.
 void PatternBaseGraphicsObject::hoverMoveEvent(QGraphicsSceneHoverEvent *event)
 {
-    if (!scene() || shouldBeActionTransparent())
+    if (!scene() || m_isDragActionPreviewSrc)
         return;
     updateCursor(event->pos(), QGuiApplication::keyboardModifiers());
 }
@@ -131,7 +133,7 @@ void PatternBaseGraphicsObject::hoverMoveEvent(QGraphicsSceneHoverEvent *event)
 void PatternBaseGraphicsObject::hoverLeaveEvent(QGraphicsSceneHoverEvent *event)
 {
     Q_UNUSED(event)
-    if (!scene() || shouldBeActionTransparent() || !m_state)
+    if (!scene() || m_isDragActionPreviewSrc || !m_state)
         return;
     m_state->unsetViewCursor();
 }

@@ -1,6 +1,5 @@
 #include "Feature/Create/Assemble/Track/Scene/Pattern/PatternRecordPreviewGraphicsObject.h"
 
-#include <QGraphicsSceneHoverEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -107,18 +106,6 @@ QString PatternRecordPreviewGraphicsObject::getViewName(int maxWidth) const
     return elideViewName(maxWidth, m_previewName);
 }
 
-void PatternRecordPreviewGraphicsObject::hoverMoveEvent(QGraphicsSceneHoverEvent *event)
-{
-    updateCursor(event->pos(), event->modifiers());
-}
-
-void PatternRecordPreviewGraphicsObject::hoverLeaveEvent(QGraphicsSceneHoverEvent *event)
-{
-    Q_UNUSED(event)
-    if (TrackViewState *viewState = state())
-        viewState->unsetViewCursor();
-}
-
 void PatternRecordPreviewGraphicsObject::updateCursor(
     const QPointF &pos, Qt::KeyboardModifiers modifiers)
 {
@@ -166,7 +153,6 @@ void PatternRecordPreviewGraphicsObject::onRecordProgressUpdated()
     if (dur != m_recordingDur) {
         prepareGeometryChange();
         m_recordingDur = dur;
-        update();
     }
     update();
 }

@@ -54,10 +54,6 @@ protected:
     bool clipsContentToRoundedBody() const override { return true; }
     bool shouldDrawSelectionBackground() const override { return false; }
     bool shouldDrawNotAllowedOverlay() const override { return false; }
-    // The base leaves hovers of action-transparent items alone; this one still shows that
-    // it cannot be edited.
-    void hoverMoveEvent(QGraphicsSceneHoverEvent *event) override;
-    void hoverLeaveEvent(QGraphicsSceneHoverEvent *event) override;
 
 private:
     // Grows the item to what the take holds now, lengthening the project when it runs past.
