@@ -313,6 +313,8 @@ void TrackGraphicsScene::addPatternItem(PatternBaseGraphicsObject *item)
     }
     connect(
         item, &QObject::destroyed, this, [this](QObject *object) { forgetPatternItem(object); });
+    if (item->isPreview() || item->isClipActionTgt())
+        notePreviewTouched(item);
     item->updatePosition();
 }
 

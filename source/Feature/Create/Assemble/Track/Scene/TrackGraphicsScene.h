@@ -93,6 +93,8 @@ public:
     bool commitPreviews(QUndoCommand *parent = nullptr);
     // Returns every item to its pattern's committed values; changes no model object.
     void discardPreviews();
+    // An item entered a preview or became a clip's target: the next discard visits it.
+    void notePreviewTouched(PatternBaseGraphicsObject *item);
     // False when any previewing item may not commit.
     bool canCommitPreview() const;
     bool commitSessionActive() const { return m_commitSessionActive; }
@@ -355,6 +357,9 @@ private:
     TrackViewState *m_trackState;
     RIRTrackScaleYAxisCalculator *m_scaleCalcY;
     QList<PatternBaseGraphicsObject *> m_patternItems;
+    // Items that entered a preview since the last discard; each pointer move of a drag
+    // discards, and reading every item of a large song for its flags took longer than it.
+    QList<QPointer<PatternBaseGraphicsObject>> m_previewTouched;
     QHash<std::shared_ptr<BasePattern>, PatternBaseGraphicsObject *> m_itemsByPattern;
     QHash<int, QList<PatternBaseGraphicsObject *>> m_transparentItemsById;
     std::pair<int, int> m_previewVerticalSelection {-1, -1};

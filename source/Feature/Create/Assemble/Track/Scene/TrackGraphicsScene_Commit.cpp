@@ -1,6 +1,7 @@
 // The scene's side of previews: all items' previews become one undo step, or none.
 #include "Feature/Create/Assemble/Track/Scene/TrackGraphicsScene.h"
 
+#include <QSet>
 #include <QUndoCommand>
 
 #include <algorithm>
@@ -127,6 +128,20 @@ bool TrackGraphicsScene::doCommitPreviews(QUndoCommand *parent)
     return true;
 }
 
+void TrackGraphicsScene::notePreviewTouched(PatternBaseGraphicsObject *item)
+{
+    if (!item)
+        return;
+    // Commits leave their items noted; past the song's size the list keeps only live ones.
+    if (m_previewTouched.size() > std::max<qsizetype>(1024, 2 * m_patternItems.size())) {
+        m_previewTouched.removeIf([this](const QPointer<PatternBaseGraphicsObject> &noted) {
+            return !noted || noted->QGraphicsItem::scene() != this
+                || !(noted->isPreview() || noted->isClipActionTgt());
+        });
+    }
+    m_previewTouched.append(item);
+}
+
 void TrackGraphicsScene::discardPreviews()
 {
     // Every pointer move of a drag starts here: only the items a preview touched have
@@ -134,9 +149,17 @@ void TrackGraphicsScene::discardPreviews()
     // at their committed place already (the scene re-places every item on the changes that
     // move them), so they are neither guarded nor laid out again.
     QList<QPointer<PatternBaseGraphicsObject>> touched;
-    for (PatternBaseGraphicsObject *item : std::as_const(m_patternItems)) {
+    QSet<const PatternBaseGraphicsObject *> seen;
+    const QList<QPointer<PatternBaseGraphicsObject>> noted = std::exchange(m_previewTouched, {});
+    for (const QPointer<PatternBaseGraphicsObject> &item : noted) {
+        // Of the scene's items; those removed since are not the scene's to discard.
+        if (!item || item->QGraphicsItem::scene() != this || seen.contains(item.data()))
+            continue;
+        seen.insert(item.data());
         if (!item->isDragActionPreviewSrc() && (item->isPreview() || item->isClipActionTgt()))
             touched.append(item);
+        else if (item->isPreview() || item->isClipActionTgt())
+            m_previewTouched.append(item); // a ghost keeps its flags: it stays noted
     }
     for (const QPointer<PatternBaseGraphicsObject> &item : std::as_const(touched)) {
         if (!item)
@@ -154,9 +177,11 @@ void TrackGraphicsScene::discardPreviews()
 
 bool TrackGraphicsScene::canCommitPreview() const
 {
-    return std::all_of(
-        m_patternItems.cbegin(), m_patternItems.cend(), [](const PatternBaseGraphicsObject *item) {
-            return !item->isPreview() || item->canCommitPreview();
+    // Every previewing item of the scene has noted itself.
+    return std::all_of(m_previewTouched.cbegin(), m_previewTouched.cend(),
+        [this](const QPointer<PatternBaseGraphicsObject> &item) {
+            return !item || item->QGraphicsItem::scene() != this || !item->isPreview()
+                || item->canCommitPreview();
         });
 }
 

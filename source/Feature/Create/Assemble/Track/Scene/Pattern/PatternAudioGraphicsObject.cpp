@@ -18,6 +18,7 @@
 #include "Component/AudioModel/Waveform.h"
 #include "Component/Project/Pattern/AudioPattern.h"
 #include "Component/Project/Project.h"
+#include "Component/Project/TempoManager.h"
 #include "Component/Project/Track/AudioTrack.h"
 #include "Component/Project/Track/SingTrack.h"
 #include "Component/Router/QOVRouterToast.h"
@@ -36,6 +37,11 @@ const QColor kGreyColor(0x64, 0x68, 0x76);
 constexpr qsizetype kWaveImageBudget = 48 * 1024 * 1024;
 
 using WaveImageKey = std::pair<quintptr, QRgb>;
+
+bool isLine(const std::pair<double, double> &range)
+{
+    return std::abs(range.second - range.first) < 1.0;
+}
 } // namespace
 
 PatternAudioGraphicsObject::PatternAudioGraphicsObject(RIRTimelineScaleXAxisCalculator *scaleCalcX,
@@ -151,6 +157,7 @@ void PatternAudioGraphicsObject::clearCache()
 void PatternAudioGraphicsObject::dropWaveCaches() const
 {
     m_peakSource = {};
+    m_edgeInputs = {};
     m_peakEdges.clear();
     m_peaks.clear();
     for (const QRgb color : std::as_const(m_waveImageColors))
@@ -158,11 +165,11 @@ void PatternAudioGraphicsObject::dropWaveCaches() const
     m_waveImageColors.clear();
 }
 
-QCache<std::pair<quintptr, QRgb>, PatternAudioGraphicsObject::WaveImage> &
+QCache<std::pair<quintptr, QRgb>, PatternAudioGraphicsObject::WaveImages> &
 PatternAudioGraphicsObject::waveImageCache()
 {
     // Never destroyed: an item may outlive the statics at exit.
-    static auto *cache = new QCache<WaveImageKey, WaveImage>(kWaveImageBudget);
+    static auto *cache = new QCache<WaveImageKey, WaveImages>(kWaveImageBudget);
     return *cache;
 }
 
@@ -431,11 +438,7 @@ void PatternAudioGraphicsObject::paintClientPatternArea(const QRectF &rect, QPai
             painter->setOpacity(painterBaseOpacity() * waveformOpacity());
             drawBodyImage(painter, rect, target,
                 getWaveImage(pixels, dpr, enabled ? kWaveColor : kGreyColor));
-            const bool line = [this] {
-                const auto [begin, end] = stateSelection();
-                return std::abs(end - begin) < 1.0;
-            }();
-            if (!line && viewPartiallySelected() && !enabled) {
+            if (!isLine(stateSelection()) && viewPartiallySelected() && !enabled) {
                 painter->setClipPath(selection, Qt::ReplaceClip);
                 painter->drawImage(target, getWaveImage(pixels, dpr, Qt::white));
             }
@@ -458,14 +461,46 @@ void PatternAudioGraphicsObject::paintClientPatternArea(const QRectF &rect, QPai
     }
 }
 
+std::optional<QByteArray> PatternAudioGraphicsObject::clientLookKey(
+    const QRectF &rect, QPainter *painter)
+{
+    // The hint's and the failure's texts, and a disabled item's white wave under the
+    // selection, are painted in place.
+    if (tendToAcapellaConvert() || isImportDropTgt() || (loaded() && !loadSuccess()))
+        return std::nullopt;
+    const bool enabled = isPatternEnabled();
+    if (!enabled && viewPartiallySelected() && !isLine(stateSelection()))
+        return std::nullopt;
+    QByteArray key;
+    key.append(reinterpret_cast<const char *>(&rect), sizeof rect);
+    if (getWaveform()) {
+        const double dpr = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        const QRect pixels = visibleBodyPixels(rect, dpr);
+        if (pixels.width() > 0 && pixels.height() > 0) {
+            // The image's own key names its pixels: a new wave is a new image.
+            const qint64 wave
+                = getWaveImage(pixels, dpr, enabled ? kWaveColor : kGreyColor).cacheKey();
+            const double opacity = painterBaseOpacity() * waveformOpacity();
+            key.append(reinterpret_cast<const char *>(&pixels), sizeof pixels);
+            key.append(reinterpret_cast<const char *>(&wave), sizeof wave);
+            key.append(reinterpret_cast<const char *>(&opacity), sizeof opacity);
+        }
+    }
+    m_paintedSinceClear = true;
+    return key;
+}
+
 QImage PatternAudioGraphicsObject::getWaveImage(QRect rect, double dpr, const QColor &color) const
 {
     const QSize size(std::max(0, rect.width()), std::max(0, rect.height()));
-    const auto blank = [size] {
-        // Premultiplied: the painter draws it as it is, without a conversion.
-        QImage image(size, QImage::Format_ARGB32_Premultiplied);
-        image.fill(0);
-        return image;
+    const auto blank = [this, size] {
+        // Premultiplied: the painter draws it as it is, without a conversion. One image per
+        // size, so that its key says the look has not changed.
+        if (m_blankWave.size() != size) {
+            m_blankWave = QImage(size, QImage::Format_ARGB32_Premultiplied);
+            m_blankWave.fill(0);
+        }
+        return m_blankWave;
     };
     const std::shared_ptr<Waveform> waveform = getWaveform();
     TestManager *tests = TestManager::instance();
@@ -479,34 +514,44 @@ QImage PatternAudioGraphicsObject::getWaveImage(QRect rect, double dpr, const QC
         return blank();
 
     const TempoManager *tempo = tempoManager();
-    const double t0 = tempo->pos2Time(viewBegin(true));
     const double x0 = calcX->getPaintXForTick(viewPos(true));
-    const auto secondsIntoAudio = [&](int column) {
-        return calcX->getTimeForPaintX(
-                   [tempo](double tick) { return tempo->pos2Time(tick); }, column / dpr + x0)
-            - t0;
-    };
-
-    int first = -1;
-    for (int k = 0; k <= rect.width(); ++k) {
-        if (secondsIntoAudio(rect.x() + k) >= 0.0) {
-            first = k;
-            break;
+    // The columns' sample edges follow from these alone; reading the tempo map for every
+    // column of every item in sight costs more than the rest of a frame's waves.
+    EdgeInputs inputs {rect.x(), rect.width(), dpr, x0, calcX->getTickForPaintX(1.0),
+        viewBegin(true), rate, samples, {}};
+    inputs.tempo.reserve(tempo->tempos().size());
+    for (const std::shared_ptr<TempoManager::Tempo> &point : tempo->tempos())
+        inputs.tempo.append({point->pos(), point->bpm(), point->time(), point->isLerp()});
+    if (!(inputs == m_edgeInputs)) {
+        const double t0 = tempo->pos2Time(inputs.begin);
+        const auto secondsIntoAudio = [&](int column) {
+            return tempo->pos2Time(calcX->getTickForPaintX(column / dpr + x0)) - t0;
+        };
+        m_edgesFirst = -1;
+        m_edges.clear();
+        for (int k = 0; k <= rect.width(); ++k) {
+            if (secondsIntoAudio(rect.x() + k) >= 0.0) {
+                m_edgesFirst = k;
+                break;
+            }
         }
+        if (m_edgesFirst >= 0) {
+            m_edges.reserve(rect.width() - m_edgesFirst + 1);
+            for (int c = rect.x() + m_edgesFirst; c <= rect.x() + rect.width(); ++c) {
+                const double v = secondsIntoAudio(c) * rate;
+                if (v >= samples) {
+                    m_edges.append(samples);
+                    break;
+                }
+                m_edges.append(int(v));
+            }
+        }
+        m_edgeInputs = std::move(inputs);
     }
+    const int first = m_edgesFirst;
     if (first < 0)
         return blank();
-
-    QList<int> boundaries;
-    boundaries.reserve(rect.width() - first + 1);
-    for (int c = rect.x() + first; c <= rect.x() + rect.width(); ++c) {
-        const double v = secondsIntoAudio(c) * rate;
-        if (v >= samples) {
-            boundaries.append(samples);
-            break;
-        }
-        boundaries.append(int(v));
-    }
+    const QList<int> &boundaries = m_edges;
     if (boundaries.size() < 2)
         return blank();
 
@@ -514,13 +559,17 @@ QImage PatternAudioGraphicsObject::getWaveImage(QRect rect, double dpr, const QC
     const float gain = audio ? float(std::pow(10.0, double(audio->gain()) / 20.0)) : 1.0f;
     const QRgb rgba = color.rgba();
     const WaveImageKey key(quintptr(this), rgba);
-    if (const WaveImage *kept = waveImageCache().object(key)) {
-        if (kept->source.matches(waveform) && kept->first == first && kept->size == size
-            && kept->dpr == dpr && kept->gain == gain && kept->edges == boundaries)
-            return kept->image;
+    if (const WaveImages *images = waveImageCache().object(key)) {
+        for (const WaveImage &kept : images->kept) {
+            if (!kept.image.isNull() && kept.source.matches(waveform) && kept.first == first
+                && kept.size == size && kept.dpr == dpr && kept.gain == gain
+                && kept.edges == boundaries)
+                return kept.image;
+        }
     }
 
-    QImage image = blank();
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(0);
     const QList<WaveformPeak> peaks = columnPeaks(waveform, boundaries);
     const int bands = int(peaks.size());
     for (int i = 0; i < bands; ++i) {
@@ -557,9 +606,12 @@ QImage PatternAudioGraphicsObject::getWaveImage(QRect rect, double dpr, const QC
     // Keyed by colour: the plain image and the selection's white one of the same paint.
     if (!m_waveImageColors.contains(rgba))
         m_waveImageColors.append(rgba);
-    waveImageCache().insert(key,
-        new WaveImage {m_peakSource, boundaries, first, image.size(), dpr, gain, image},
-        std::max<qsizetype>(1, image.sizeInBytes()));
+    WaveImages *images = waveImageCache().take(key);
+    if (!images)
+        images = new WaveImages;
+    images->kept[1] = std::move(images->kept[0]);
+    images->kept[0] = WaveImage {m_peakSource, boundaries, first, image.size(), dpr, gain, image};
+    waveImageCache().insert(key, images, images->cost());
     return image;
 }
 

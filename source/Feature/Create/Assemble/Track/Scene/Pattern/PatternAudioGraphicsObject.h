@@ -71,6 +71,7 @@ public:
     QColor subColor() const override;
     double painterBaseOpacity() const override;
     TempoManager *tempoManager() const override;
+    std::optional<QByteArray> clientLookKey(const QRectF &rect, QPainter *painter) override;
 
     // The sample source of the loaded audio; null while it is not loaded successfully.
     virtual std::shared_ptr<Waveform> getWaveform() const;
@@ -148,12 +149,58 @@ private:
         float gain = 0.0f;
         QImage image;
     };
+    // The last two images of an item in one colour, the latest first: a drag swings an item
+    // between two places, where its columns may round to other samples.
+    struct WaveImages
+    {
+        WaveImage kept[2];
+        qsizetype cost() const
+        {
+            return std::max<qsizetype>(
+                1, kept[0].image.sizeInBytes() + kept[1].image.sizeInBytes());
+        }
+    };
+    // What the sample edges of the last wave's columns were computed from.
+    struct TempoPoint
+    {
+        int pos = 0;
+        double bpm = 0.0;
+        double time = 0.0;
+        bool lerp = false;
+        bool operator==(const TempoPoint &other) const
+        {
+            return pos == other.pos && bpm == other.bpm && time == other.time
+                && lerp == other.lerp;
+        }
+    };
+    struct EdgeInputs
+    {
+        int x = 0;
+        int width = -1;
+        double dpr = 0.0;
+        double x0 = 0.0;
+        double ticksPerPixel = 0.0;
+        int begin = 0;
+        int rate = 0;
+        int samples = -1;
+        QList<TempoPoint> tempo;
+        bool operator==(const EdgeInputs &other) const
+        {
+            return x == other.x && width == other.width && dpr == other.dpr && x0 == other.x0
+                && ticksPerPixel == other.ticksPerPixel && begin == other.begin
+                && rate == other.rate && samples == other.samples && tempo == other.tempo;
+        }
+    };
+    mutable EdgeInputs m_edgeInputs;
+    mutable int m_edgesFirst = -1;
+    mutable QList<int> m_edges;
     mutable PeakSourceKey m_peakSource;
     mutable QList<int> m_peakEdges;
     mutable QList<WaveformPeak> m_peaks;
-    static QCache<std::pair<quintptr, QRgb>, WaveImage> &waveImageCache();
+    static QCache<std::pair<quintptr, QRgb>, WaveImages> &waveImageCache();
     // The colours of this item's images in the shared image cache.
     mutable QList<QRgb> m_waveImageColors;
+    mutable QImage m_blankWave;
 
     mutable double m_audioDur = -1.0;
     size_t m_pendingTextCacheHash = 0;

@@ -63,6 +63,8 @@ bool coversBody(const QRectF &selection, double width, double headerHeight)
 // edge: they keep the body's clip path; the others need no more than its rectangle.
 constexpr double kGridEdgeBand = kCornerRadius + 2.0;
 
+constexpr int kNameFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
+
 // The outline and body shapes of an item, which depend only on its width and the header's
 // height: thousands of items share a handful of widths, and building the paths (the body's
 // is an intersection) costs more than drawing a small item.
@@ -165,6 +167,25 @@ struct FrameKey
     }
 };
 
+// What a kept frame holds over its layers: the name, and the content by its own key.
+struct FrameLook
+{
+    bool name = false;
+    QString text;
+    QRgb nameColor = 0;
+    QRectF nameRect;
+    bool content = false;
+    QByteArray contentKey;
+    bool operator==(const FrameLook &other) const
+    {
+        return name == other.name && content == other.content
+            && (!name
+                || (text == other.text && nameColor == other.nameColor
+                    && nameRect == other.nameRect))
+            && (!content || contentKey == other.contentKey);
+    }
+};
+
 struct FrameImage
 {
     FrameKey key;
@@ -172,6 +193,7 @@ struct FrameImage
     QPoint offset; // of the image from the device origin's whole pixel
     bool hasGrid = false;
     TickCellLines grid;
+    FrameLook look;
 };
 
 // The last two looks of an item, the latest first: a drag swings its items between two
@@ -179,11 +201,12 @@ struct FrameImage
 struct FrameImages
 {
     FrameImage kept[2];
-    const FrameImage *find(const FrameKey &key, const TickCellLines *grid) const
+    const FrameImage *find(
+        const FrameKey &key, const TickCellLines *grid, const FrameLook &look) const
     {
         for (const FrameImage &frame : kept) {
             if (!frame.image.isNull() && frame.key == key && frame.hasGrid == (grid != nullptr)
-                && (!grid || frame.grid == *grid))
+                && (!grid || frame.grid == *grid) && frame.look == look)
                 return &frame;
         }
         return nullptr;
@@ -208,9 +231,28 @@ QCache<quintptr, FrameImages> &frameCache()
 // painter's transform is more than a scale and a move or the item is wide. A selected body
 // (the whole body selected) is filled white over the layers and a grid drawn over that, both
 // as the item would in place: the body's lines at opacity cost more than the rest of a frame.
+// The name and the content over a kept frame, drawn as the item draws them in place.
+struct FrameTop
+{
+    FrameLook look;
+    const QFont *font = nullptr;
+    std::function<void(QPainter *)> content;
+};
+
+// Whether the device shows the item one to one: the name and content are kept only then,
+// since they measure themselves in the device's own pixels.
+bool showsOneToOne(const QPainter *painter, const QTransform &device)
+{
+    const QPaintDevice *target = painter->device();
+    return device.m11() == 1.0 && device.m22() == 1.0
+        && (!target || target->devicePixelRatioF() == 1.0);
+}
+
+// Draws the item's frame from a kept image; top's look is cleared of what the image may not
+// hold, and what stays in it is drawn with the frame.
 bool drawCachedFrame(QPainter *painter, quintptr owner, const Frame &frame, double width,
     double headerHeight, double opacity, const QRectF &bounds, const QPainterPath &body,
-    bool selectedBody, const TickCellLines *grid)
+    bool selectedBody, const TickCellLines *grid, FrameTop &top)
 {
     const QTransform device = painter->deviceTransform();
     if (device.type() > QTransform::TxScale || device.m11() <= 0.0 || device.m22() <= 0.0)
@@ -218,6 +260,8 @@ bool drawCachedFrame(QPainter *painter, quintptr owner, const Frame &frame, doub
     const QRectF area = device.mapRect(bounds);
     if (area.width() > kMaxCachedFrameWidth || area.isEmpty())
         return false;
+    if (!showsOneToOne(painter, device))
+        top.look = FrameLook();
     const double wholeX = std::floor(device.dx());
     const double wholeY = std::floor(device.dy());
     const FrameKey key {width, headerHeight, frame.base.rgba(), frame.outlinePen.color().rgba(),
@@ -226,11 +270,11 @@ bool drawCachedFrame(QPainter *painter, quintptr owner, const Frame &frame, doub
 
     QCache<quintptr, FrameImages> &cache = frameCache();
     const FrameImages *found = cache.object(owner);
-    const FrameImage *kept = found ? found->find(key, grid) : nullptr;
+    const FrameImage *kept = found ? found->find(key, grid, top.look) : nullptr;
     if (!kept) {
         const QRect pixels = area.translated(-wholeX, -wholeY).toAlignedRect();
         FrameImage made {key, QImage(pixels.size(), QImage::Format_ARGB32_Premultiplied),
-            pixels.topLeft(), grid != nullptr, grid ? *grid : TickCellLines()};
+            pixels.topLeft(), grid != nullptr, grid ? *grid : TickCellLines(), top.look};
         made.image.fill(0);
         {
             QPainter image(&made.image);
@@ -240,14 +284,30 @@ bool drawCachedFrame(QPainter *painter, quintptr owner, const Frame &frame, doub
             image.setOpacity(opacity);
             drawFrame(&image, frame, nullptr);
             if (selectedBody) {
+                image.save();
                 image.setBrush(Qt::white);
                 image.setPen(Qt::NoPen);
                 image.drawPath(body);
+                image.restore();
             }
             if (grid) {
+                image.save();
                 image.setClipRect(frame.bodyRect);
                 TimelineState::drawTickCellLines(&image, *grid, &body);
+                image.restore();
             }
+            // Over the layers the painter stands as the item leaves it in place.
+            image.setBrush(Qt::NoBrush);
+            image.setPen(frame.outlinePen);
+            if (top.look.name) {
+                image.save();
+                image.setPen(QColor::fromRgba(top.look.nameColor));
+                image.setFont(*top.font);
+                image.drawText(top.look.nameRect, kNameFlags, top.look.text);
+                image.restore();
+            }
+            if (top.look.content)
+                top.content(&image);
         }
         FrameImages *images = cache.take(owner);
         if (!images)
@@ -327,8 +387,31 @@ void PatternBaseGraphicsObject::beginPreview()
     if (!m_isPreview) {
         initPreview();
         m_isPreview = true;
+        notePreviewTouched();
     }
     updatePosition();
+}
+
+void PatternBaseGraphicsObject::setPreview(bool preview)
+{
+    const bool entering = preview && !m_isPreview;
+    m_isPreview = preview;
+    if (entering)
+        notePreviewTouched();
+}
+
+void PatternBaseGraphicsObject::setIsClipActionTgt(bool isTgt)
+{
+    const bool entering = isTgt && !m_isClipActionTgt;
+    m_isClipActionTgt = isTgt;
+    if (entering)
+        notePreviewTouched();
+}
+
+void PatternBaseGraphicsObject::notePreviewTouched()
+{
+    if (TrackGraphicsScene *s = scene())
+        s->notePreviewTouched(this);
 }
 
 void PatternBaseGraphicsObject::initPreview()
@@ -890,9 +973,51 @@ void PatternBaseGraphicsObject::paint(
             [this](double tick) { return globalTickToLocal(tick, true); }, fill, sub, true,
             kGridEdgeBand);
     const bool gridKept = grid && (!selectionBackground || wholeBodySelected);
+
+    const QRectF nameArea = viewNameRect();
+    const QString text = getViewName(int(nameArea.width()));
+    const QColor nameColor = enabled ? kNameColor : kDisabledColor;
+    // A direct paint with a default option exposes nothing; it means the whole item.
+    const QRectF exposed
+        = option && !option->exposedRect.isNull() ? option->exposedRect : boundingRect();
+    const bool contentExposed = exposed.intersects(clientAreaRect());
+    QStyleOptionGraphicsItem bodyOption;
+    if (option)
+        bodyOption = *option;
+    bodyOption.exposedRect = exposed.translated(0.0, -(h + kItemTop));
+    const QRectF clientRect(0.0, 0.0, w, kItemHeight - h);
+    const QPointF clientOffset(0.0, h + kItemTop);
+    const auto paintContent = [&](QPainter *target) {
+        target->save();
+        if (clipsContentToRoundedBody())
+            target->setClipPath(body);
+        else
+            target->setClipRect(bodyRect());
+        target->translate(clientOffset);
+        paintClientPatternArea(clientRect, target, &bodyOption, widget, clientOffset);
+        target->restore();
+    };
+
+    // The name and content join the kept frame when nothing lies between them and it: no
+    // selection drawn in place, and no white name over a disabled item.
+    FrameTop top;
+    if (!(selected && !enabled) && (!selectionBackground || wholeBodySelected)) {
+        top.look.name = true;
+        top.look.text = text;
+        top.look.nameColor = nameColor.rgba();
+        top.look.nameRect = nameArea;
+        top.font = &nameFont();
+        if (contentExposed) {
+            if (std::optional<QByteArray> key = clientLookKey(clientRect, painter)) {
+                top.look.content = true;
+                top.look.contentKey = std::move(*key);
+                top.content = paintContent;
+            }
+        }
+    }
     const bool kept = !(selected && !enabled)
         && drawCachedFrame(painter, quintptr(this), frame, w, h, opacity, boundingRect(), body,
-            wholeBodySelected, gridKept ? &lines : nullptr);
+            wholeBodySelected, gridKept ? &lines : nullptr, top);
     if (kept) {
         // The state drawing the layers in place leaves, for what paints over them.
         painter->setBrush(Qt::NoBrush);
@@ -918,40 +1043,21 @@ void PatternBaseGraphicsObject::paint(
         painter->restore();
     }
 
-    {
+    if (!(kept && top.look.name)) {
         painter->save();
-        const QRectF nameArea = viewNameRect();
-        const QString text = getViewName(int(nameArea.width()));
-        const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
-        painter->setPen(enabled ? kNameColor : kDisabledColor);
+        painter->setPen(nameColor);
         painter->setFont(nameFont());
-        painter->drawText(nameArea, flags, text);
+        painter->drawText(nameArea, kNameFlags, text);
         if (selected && !enabled) {
             painter->setClipRect(selectionRect());
             painter->setPen(Qt::white);
-            painter->drawText(nameArea, flags, text);
+            painter->drawText(nameArea, kNameFlags, text);
         }
         painter->restore();
     }
 
-    // A direct paint with a default option exposes nothing; it means the whole item.
-    const QRectF exposed
-        = option && !option->exposedRect.isNull() ? option->exposedRect : boundingRect();
-    if (exposed.intersects(clientAreaRect())) {
-        painter->save();
-        if (clipsContentToRoundedBody())
-            painter->setClipPath(body);
-        else
-            painter->setClipRect(bodyRect());
-        painter->translate(0.0, h + kItemTop);
-        QStyleOptionGraphicsItem bodyOption;
-        if (option)
-            bodyOption = *option;
-        bodyOption.exposedRect = exposed.translated(0.0, -(h + kItemTop));
-        paintClientPatternArea(QRectF(0.0, 0.0, w, kItemHeight - h), painter, &bodyOption, widget,
-            QPointF(0.0, h + kItemTop));
-        painter->restore();
-    }
+    if (contentExposed && !(kept && top.look.content))
+        paintContent(painter);
 
     if (shouldDrawNotAllowedOverlay() && m_isPreview && !canCommitPreview()) {
         painter->setBrush(kNotAllowedColor);
@@ -970,9 +1076,14 @@ void PatternBaseGraphicsObject::paint(
 
 QString PatternBaseGraphicsObject::elideViewName(int maxWidth, const QString &text) const
 {
+    if (maxWidth == m_elidedWidth && text == m_elidedFrom)
+        return m_elidedName;
     const QFontMetrics &metrics = nameFontMetrics();
-    return metrics.elidedText(text, Qt::ElideMiddle,
+    m_elidedName = metrics.elidedText(text, Qt::ElideMiddle,
         std::min(30 * metrics.horizontalAdvance(QLatin1Char('a')), maxWidth));
+    m_elidedFrom = text;
+    m_elidedWidth = maxWidth;
+    return m_elidedName;
 }
 
 QString PatternBaseGraphicsObject::getViewName(int maxWidth) const

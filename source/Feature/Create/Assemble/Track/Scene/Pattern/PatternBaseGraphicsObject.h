@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QColor>
 #include <QFont>
 #include <QFontMetrics>
@@ -110,6 +111,15 @@ protected:
     // Whether the content is painted under the body's rounded outline; false where it clips
     // itself, since a path clip costs a small item more than its whole content.
     virtual bool clipsContentToRoundedBody() const { return true; }
+    // Bytes that change whenever what paintClientPatternArea would paint into rect changes;
+    // the content is then kept with the item's frame and repainted only when they differ.
+    // None where the content reads more than such bytes can hold: it is painted every time.
+    virtual std::optional<QByteArray> clientLookKey(const QRectF &rect, QPainter *painter)
+    {
+        Q_UNUSED(rect)
+        Q_UNUSED(painter)
+        return std::nullopt;
+    }
 
 public:
     // Content ticks a pattern may hold; 0 for no limit.
@@ -155,7 +165,7 @@ public:
     // ---- preview values ------------------------------------------------------------------
 
     bool isPreview() const { return m_isPreview; }
-    void setPreview(bool preview) { m_isPreview = preview; }
+    void setPreview(bool preview);
     // Loads the preview values from the pattern once, then shows them.
     void beginPreview();
     void initPreview();
@@ -186,7 +196,7 @@ public:
     // A ghost left at a moved pattern's old place takes no mouse buttons.
     void setIsDragActionPreviewSrc(bool isSrc);
     bool isClipActionTgt() const { return m_isClipActionTgt; }
-    void setIsClipActionTgt(bool isTgt) { m_isClipActionTgt = isTgt; }
+    void setIsClipActionTgt(bool isTgt);
     bool isImportDropTgt() const { return m_isImportDropTgt; }
     void setIsImportDropTgt(bool isTgt) { m_isImportDropTgt = isTgt; }
     int dragAction() const { return m_dragAction; }
@@ -331,6 +341,12 @@ private:
     QList<std::pair<int, int>> m_previewInnerClips;
     double m_painterBaseOpacity = 1.0;
     QPointer<FloatLineEdit> m_renameEditor;
+    // Tells the scene that this item now has a preview to discard.
+    void notePreviewTouched();
+    // The last name elided and what it was elided from: eliding measures every character.
+    mutable QString m_elidedFrom;
+    mutable int m_elidedWidth = -1;
+    mutable QString m_elidedName;
 
 protected:
     // Guarded: a split or a commit during the drag may delete items of either list.

@@ -108,6 +108,96 @@ void PatternSingGraphicsObject::extendTowardBegin(
         state(), targetTrack, singPattern, oldInfo, newInfo, commandParent);
 }
 
+bool PatternSingGraphicsObject::showsPianoWindow() const
+{
+    SingPatternEditState *editState = SingPatternEditState::aliveObjectIfAny();
+    SingPatternEditView *pianoView = editState ? editState->view() : nullptr;
+    return pianoView && state()->currentPattern() == PatternBaseGraphicsObject::pattern()
+        && pianoView->viewVisible();
+}
+
+PatternSingGraphicsObject::NoteRows PatternSingGraphicsObject::noteRows(const QRectF &rect) const
+{
+    NoteRows rows;
+    const auto singTrack = track();
+    rows.maxPitch = state()->getTrackMaxPitch(singTrack);
+    const int minPitch = state()->getTrackMinPitch(singTrack);
+    const int count = std::max(1, rows.maxPitch - minPitch + 1);
+    const double perRow = rect.height() / count;
+    rows.height = std::min(kMaxRowHeight, perRow);
+    rows.topOffset = perRow > kMaxRowHeight ? (rect.height() - kMaxRowHeight * count) / 2 : 0.0;
+    return rows;
+}
+
+QVector<QRectF> PatternSingGraphicsObject::noteRects(const QRectF &rect, const NoteRows &rows) const
+{
+    QVector<QRectF> rects;
+    const auto singPattern = pattern();
+    if (!singPattern || singPattern->noteCount() == 0)
+        return rects;
+    const int clipPos = viewClipPos(true);
+
+    // The arrangement's visible span in the item's local ticks; everything without a view.
+    double visibleBegin = -1e18;
+    double visibleEnd = 1e18;
+    if (TrackGraphicsView *view = state()->view()) {
+        visibleBegin = globalTickToLocal(view->getTickForViewBegin(), true);
+        visibleEnd = globalTickToLocal(view->getTickForViewEnd(), true);
+    }
+    int first = -1;
+    int last = singPattern->noteCount();
+    singPattern->foreachNote([&](std::shared_ptr<SingNote> note, long long index) {
+        if (first < 0 && note->endPos() > visibleBegin + clipPos)
+            first = int(index);
+        if (last == singPattern->noteCount() && note->pos() > visibleEnd + clipPos)
+            last = int(index);
+    });
+    if (first < 0)
+        return rects;
+
+    rects.reserve(std::max(0, last - first));
+    const double noteHeight = rows.height >= 1.0 ? std::floor(rows.height) : 1.0;
+    for (int i = first; i < last; ++i) {
+        const auto note = singPattern->getNoteAt(i);
+        const double left = getPaintXForTick(note->pos() - clipPos);
+        const double width
+            = std::max(1.0, getPaintXForTick(note->pos() + note->dur() - clipPos) - left);
+        // Rows thinner than the one-pixel note would push the lowest note out of the body.
+        const double top
+            = std::min((rows.maxPitch - note->pitch()) * rows.height + rect.y() + rows.topOffset,
+                rect.bottom() - noteHeight);
+        rects.append(QRectF(left, top, width, noteHeight));
+    }
+    return rects;
+}
+
+double PatternSingGraphicsObject::notesOpacity() const
+{
+    if (state()->isRendering() && state()->patternNeedRendering(pattern()))
+        return MathUtils::LineLerp(0.5, 1.0, TimelineState::global()->renderingHintAnimatedEntity());
+    return 1.0;
+}
+
+std::optional<QByteArray> PatternSingGraphicsObject::clientLookKey(
+    const QRectF &rect, QPainter *painter)
+{
+    Q_UNUSED(painter)
+    const bool enabled = isPatternEnabled();
+    // The piano roll's window and a disabled item's white notes read the clip and selection.
+    if (showsPianoWindow() || (viewPartiallySelected() && !enabled))
+        return std::nullopt;
+    const QVector<QRectF> rects = noteRects(rect, noteRows(rect));
+    QByteArray key;
+    const QRgb brush = (enabled ? kNoteColor : kDisabledColor).rgba();
+    const double opacity = rects.isEmpty() ? 0.0 : notesOpacity();
+    key.append(reinterpret_cast<const char *>(&rect), sizeof rect);
+    key.append(reinterpret_cast<const char *>(&brush), sizeof brush);
+    key.append(reinterpret_cast<const char *>(&opacity), sizeof opacity);
+    key.append(reinterpret_cast<const char *>(rects.constData()),
+        qsizetype(rects.size() * sizeof(QRectF)));
+    return key;
+}
+
 void PatternSingGraphicsObject::paintClientPatternArea(const QRectF &rect, QPainter *painter,
     const QStyleOptionGraphicsItem *option, QWidget *widget, QPointF offset)
 {
@@ -121,39 +211,14 @@ void PatternSingGraphicsObject::paintClientPatternArea(const QRectF &rect, QPain
     const bool enabled = isPatternEnabled();
     const int clipPos = viewClipPos(true);
     const bool partiallySelected = viewPartiallySelected();
-    const QPainterPath selectionPath = selectionBodyPath().translated(-offset.x(), -offset.y());
-
-    // The arrangement's visible span in the item's local ticks; everything without a view.
-    double visibleBegin = -1e18;
-    double visibleEnd = 1e18;
-    if (TrackGraphicsView *view = state()->view()) {
-        visibleBegin = globalTickToLocal(view->getTickForViewBegin(), true);
-        visibleEnd = globalTickToLocal(view->getTickForViewEnd(), true);
-    }
-
+    const NoteRows rows = noteRows(rect);
+    const int maxPitch = rows.maxPitch;
+    const double rowHeight = rows.height;
+    const double topOffset = rows.topOffset;
     const auto singTrack = track();
-    const int maxPitch = state()->getTrackMaxPitch(singTrack);
-    const int minPitch = state()->getTrackMinPitch(singTrack);
-    const int rows = std::max(1, maxPitch - minPitch + 1);
 
-    int first = -1;
-    int last = singPattern->noteCount();
-    singPattern->foreachNote([&](std::shared_ptr<SingNote> note, long long index) {
-        if (first < 0 && note->endPos() > visibleBegin + clipPos)
-            first = int(index);
-        if (last == singPattern->noteCount() && note->pos() > visibleEnd + clipPos)
-            last = int(index);
-    });
-
-    const double perRow = rect.height() / rows;
-    const double rowHeight = std::min(kMaxRowHeight, perRow);
-    const double topOffset
-        = perRow > kMaxRowHeight ? (rect.height() - kMaxRowHeight * rows) / 2 : 0.0;
-
-    SingPatternEditState *editState = SingPatternEditState::aliveObjectIfAny();
-    SingPatternEditView *pianoView = editState ? editState->view() : nullptr;
-    if (pianoView && state()->currentPattern() == PatternBaseGraphicsObject::pattern()
-        && pianoView->viewVisible()) {
+    if (showsPianoWindow()) {
+        SingPatternEditView *pianoView = SingPatternEditState::aliveObjectIfAny()->view();
         painter->save();
         const double semitoneTop = pianoView->getSemitoneForViewTop();
         const double semitoneBottom = pianoView->getSemitoneForViewBottom();
@@ -197,34 +262,18 @@ void PatternSingGraphicsObject::paintClientPatternArea(const QRectF &rect, QPain
         painter->restore();
     }
 
-    if (first < 0)
+    const QVector<QRectF> rects = noteRects(rect, rows);
+    if (rects.isEmpty())
         return;
     painter->setPen(Qt::NoPen);
     painter->setBrush(enabled ? kNoteColor : kDisabledColor);
-    if (state()->isRendering() && state()->patternNeedRendering(singPattern))
-        painter->setOpacity(
-            MathUtils::LineLerp(0.5, 1.0, TimelineState::global()->renderingHintAnimatedEntity()));
-    else
-        painter->setOpacity(1.0);
-
-    QVector<QRectF> rects;
-    rects.reserve(std::max(0, last - first));
-    const double noteHeight = rowHeight >= 1.0 ? std::floor(rowHeight) : 1.0;
-    for (int i = first; i < last; ++i) {
-        const auto note = singPattern->getNoteAt(i);
-        const double left = getPaintXForTick(note->pos() - clipPos);
-        const double width
-            = std::max(1.0, getPaintXForTick(note->pos() + note->dur() - clipPos) - left);
-        // Rows thinner than the one-pixel note would push the lowest note out of the body.
-        const double top = std::min((maxPitch - note->pitch()) * rowHeight + rect.y() + topOffset,
-            rect.bottom() - noteHeight);
-        rects.append(QRectF(left, top, width, noteHeight));
-    }
+    painter->setOpacity(notesOpacity());
     painter->drawRects(rects);
 
     if (partiallySelected && !enabled) {
         painter->save();
-        painter->setClipPath(selectionPath, Qt::ReplaceClip);
+        painter->setClipPath(selectionBodyPath().translated(-offset.x(), -offset.y()),
+            Qt::ReplaceClip);
         painter->setBrush(Qt::white);
         painter->drawRects(rects);
         painter->restore();

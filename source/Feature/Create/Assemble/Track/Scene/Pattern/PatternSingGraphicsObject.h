@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QVector>
+
 #include <memory>
 
 #include "Feature/Create/Assemble/Track/Scene/Pattern/PatternBaseGraphicsObject.h"
@@ -35,4 +37,20 @@ public:
 protected:
     void paintClientPatternArea(const QRectF &rect, QPainter *painter,
         const QStyleOptionGraphicsItem *option, QWidget *widget, QPointF offset) override;
+    std::optional<QByteArray> clientLookKey(const QRectF &rect, QPainter *painter) override;
+
+private:
+    // The pitch rows of the track's range in a body of rect's height.
+    struct NoteRows
+    {
+        int maxPitch = 0;
+        double height = 0.0;
+        double topOffset = 0.0;
+    };
+    NoteRows noteRows(const QRectF &rect) const;
+    // The visible notes' rectangles in body coordinates.
+    QVector<QRectF> noteRects(const QRectF &rect, const NoteRows &rows) const;
+    double notesOpacity() const;
+    // Whether the piano roll shows this pattern: its window is drawn over the notes.
+    bool showsPianoWindow() const;
 };

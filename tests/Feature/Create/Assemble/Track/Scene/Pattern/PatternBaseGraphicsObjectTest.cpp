@@ -2,6 +2,8 @@
 // naming and rename, against the arrangement fixture's live project.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
@@ -10,6 +12,8 @@
 #include <QTest>
 
 #include "Base/UIKit/LineEdit/FloatLineEdit.h"
+#include "Component/Project/Pattern/SingPattern.h"
+#include "Component/Project/SingNote.h"
 #include "Feature/Create/Assemble/Common/ScaleCalculator/RIRTimelineScaleXAxisCalculator.h"
 #include "Feature/Create/Assemble/Common/ScaleCalculator/RIRTrackScaleYAxisCalculator.h"
 #include "Feature/Create/Assemble/Track/Scene/Pattern/PatternAudioGraphicsObject.h"
@@ -243,6 +247,35 @@ TEST_F(PatternBaseGraphicsObjectTest, AWhollySelectedHalfClearItemLooksTheSameKe
         EXPECT_LE(worst, 2);
     }
     it->setPainterBaseOpacityBase(1.0);
+}
+
+TEST_F(PatternBaseGraphicsObjectTest, AKeptLookShowsEveryChangeOfTheNameAndTheNotes)
+{
+    // The name and the notes are kept with the frame: a change shows at the next paint,
+    // without any repaint request, and undoing it brings the first look back.
+    PatternBaseGraphicsObject *it = item(s0);
+    const std::shared_ptr<SingNote> note = s0->getNoteAt(0);
+    const QString name = s0->name();
+    const struct
+    {
+        const char *what;
+        std::function<void()> change;
+        std::function<void()> back;
+    } cases[] = {
+        {"name", [&] { s0->setName(QStringLiteral("renamed")); }, [&] { s0->setName(name); }},
+        {"note pitch", [&] { note->setPitch(note->pitch() + 7); },
+            [&] { note->setPitch(note->pitch() - 7); }},
+        {"disabled", [&] { s0->setEnabled(false); }, [&] { s0->setEnabled(true); }},
+    };
+    const QImage first = render(it);
+    ASSERT_EQ(render(it), first) << "the same look twice";
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        EXPECT_NE(render(it), first);
+        c.back();
+        EXPECT_EQ(render(it), first);
+    }
 }
 
 TEST_F(PatternBaseGraphicsObjectTest, AKeptFrameComesBackForEitherOfTwoLooks)
