@@ -372,6 +372,9 @@ private:
     QList<PatternBaseGraphicsObject *> collectMoveStep(ExclusiveCandidates &candidates) const;
     // previewExclusive() looking only at the candidates of this item's row.
     void previewExclusive(const ExclusiveCandidates &candidates);
+    // A move's candidates, kept by the item that moves the others; their pointers are good
+    // only during one step.
+    ExclusiveCandidates m_moveCandidates;
     // previewExclusive's cut of each unselected item of the list on the row that overlaps
     // this item in ticks.
     void makeRoomAmong(const QList<PatternBaseGraphicsObject *> &items, int trackIndex);

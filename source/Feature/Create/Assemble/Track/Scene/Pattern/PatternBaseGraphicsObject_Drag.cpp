@@ -333,7 +333,11 @@ void PatternBaseGraphicsObject::moveSelectedItems(QGraphicsSceneMouseEvent *even
 
     // One pass for the moved items and what they may cut: looking through every item for
     // each moved one made a step of a large selection in a large song longer than a frame.
-    ExclusiveCandidates candidates;
+    // The lists stay between steps, emptied: a step would otherwise allocate one per track.
+    ExclusiveCandidates &candidates = m_moveCandidates;
+    for (QList<PatternBaseGraphicsObject *> &group : candidates.byTrack)
+        group.clear();
+    candidates.others.clear();
     const QList<PatternBaseGraphicsObject *> moving = collectMoveStep(candidates);
     if (m_dragPreviewCopies.isEmpty()) {
         for (const PatternBaseGraphicsObject *item : moving) {
