@@ -154,13 +154,13 @@ protected:
             - scene->scaleCalcX()->getPaintXForTick(0);
     }
 
-    // The item painted alone on a transparent image, item (0, 0) at image (2, 2).
-    static QImage render(PatternBaseGraphicsObject *it)
+    // The item painted alone on a transparent image, item (0, 0) at image (2 + dx, 2).
+    static QImage render(PatternBaseGraphicsObject *it, double dx = 0.0)
     {
         QImage image(int(it->boundingRect().width()) + 4, 90, QImage::Format_ARGB32);
         image.fill(Qt::transparent);
         QPainter painter(&image);
-        painter.translate(2, 2);
+        painter.translate(2.0 + dx, 2.0);
         QStyleOptionGraphicsItem option;
         option.exposedRect = it->boundingRect();
         it->paint(&painter, &option);

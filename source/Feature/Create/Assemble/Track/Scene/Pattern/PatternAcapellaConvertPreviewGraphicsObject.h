@@ -83,13 +83,6 @@ signals:
 protected:
     void paintClientPatternArea(const QRectF &rect, QPainter *painter,
         const QStyleOptionGraphicsItem *option, QWidget *widget, QPointF offset) override;
-    // Painted every time: the wave grows or fades while the preview stands.
-    std::optional<QByteArray> clientLookKey(const QRectF &rect, QPainter *painter) override
-    {
-        Q_UNUSED(rect)
-        Q_UNUSED(painter)
-        return std::nullopt;
-    }
     // The sweep and its trail fill the body to its corners.
     bool clipsContentToRoundedBody() const override { return true; }
     bool shouldDrawSelectionBackground() const override { return false; }

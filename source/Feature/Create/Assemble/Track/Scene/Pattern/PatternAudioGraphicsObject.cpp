@@ -37,11 +37,6 @@ const QColor kGreyColor(0x64, 0x68, 0x76);
 constexpr qsizetype kWaveImageBudget = 48 * 1024 * 1024;
 
 using WaveImageKey = std::pair<quintptr, QRgb>;
-
-bool isLine(const std::pair<double, double> &range)
-{
-    return std::abs(range.second - range.first) < 1.0;
-}
 } // namespace
 
 PatternAudioGraphicsObject::PatternAudioGraphicsObject(RIRTimelineScaleXAxisCalculator *scaleCalcX,
@@ -438,7 +433,7 @@ void PatternAudioGraphicsObject::paintClientPatternArea(const QRectF &rect, QPai
             painter->setOpacity(painterBaseOpacity() * waveformOpacity());
             drawBodyImage(painter, rect, target,
                 getWaveImage(pixels, dpr, enabled ? kWaveColor : kGreyColor));
-            if (!isLine(stateSelection()) && viewPartiallySelected() && !enabled) {
+            if (drawsWhiteWave()) {
                 painter->setClipPath(selection, Qt::ReplaceClip);
                 painter->drawImage(target, getWaveImage(pixels, dpr, Qt::white));
             }
@@ -461,16 +456,23 @@ void PatternAudioGraphicsObject::paintClientPatternArea(const QRectF &rect, QPai
     }
 }
 
+bool PatternAudioGraphicsObject::drawsWhiteWave() const
+{
+    const TrackViewState *viewState = state();
+    return viewState && !viewState->isLineSelection() && viewPartiallySelected()
+        && !isPatternEnabled();
+}
+
 std::optional<QByteArray> PatternAudioGraphicsObject::clientLookKey(
     const QRectF &rect, QPainter *painter)
 {
-    // The hint's and the failure's texts, and a disabled item's white wave under the
-    // selection, are painted in place.
-    if (tendToAcapellaConvert() || isImportDropTgt() || (loaded() && !loadSuccess()))
+    // The hint's and the failure's texts, a disabled item's white wave under the selection,
+    // and the conversion and recording previews' own waves, which change as they stand, are
+    // painted in place.
+    if (actionTransparentId() >= 0 || tendToAcapellaConvert() || isImportDropTgt()
+        || (loaded() && !loadSuccess()) || drawsWhiteWave())
         return std::nullopt;
     const bool enabled = isPatternEnabled();
-    if (!enabled && viewPartiallySelected() && !isLine(stateSelection()))
-        return std::nullopt;
     QByteArray key;
     key.append(reinterpret_cast<const char *>(&rect), sizeof rect);
     if (getWaveform()) {
@@ -519,9 +521,20 @@ QImage PatternAudioGraphicsObject::getWaveImage(QRect rect, double dpr, const QC
     // column of every item in sight costs more than the rest of a frame's waves.
     EdgeInputs inputs {rect.x(), rect.width(), dpr, x0, calcX->getTickForPaintX(1.0),
         viewBegin(true), rate, samples, {}};
-    inputs.tempo.reserve(tempo->tempos().size());
-    for (const std::shared_ptr<TempoManager::Tempo> &point : tempo->tempos())
-        inputs.tempo.append({point->pos(), point->bpm(), point->time(), point->isLerp()});
+    const QList<std::shared_ptr<TempoManager::Tempo>> &points = tempo->tempos();
+    const auto pointOf = [](const TempoManager::Tempo &point) {
+        return TempoPoint {point.pos(), point.bpm(), point.time(), point.isLerp()};
+    };
+    const bool sameTempo = std::equal(points.cbegin(), points.cend(),
+        m_edgeInputs.tempo.cbegin(), m_edgeInputs.tempo.cend(),
+        [&](const std::shared_ptr<TempoManager::Tempo> &point, const TempoPoint &kept) {
+            return pointOf(*point) == kept;
+        });
+    if (sameTempo)
+        inputs.tempo = m_edgeInputs.tempo;
+    else
+        for (const std::shared_ptr<TempoManager::Tempo> &point : points)
+            inputs.tempo.append(pointOf(*point));
     if (!(inputs == m_edgeInputs)) {
         const double t0 = tempo->pos2Time(inputs.begin);
         const auto secondsIntoAudio = [&](int column) {

@@ -72,6 +72,8 @@ public:
     double painterBaseOpacity() const override;
     TempoManager *tempoManager() const override;
     std::optional<QByteArray> clientLookKey(const QRectF &rect, QPainter *painter) override;
+    // Whether a disabled item's wave is drawn again in white under a part selection.
+    bool drawsWhiteWave() const;
 
     // The sample source of the loaded audio; null while it is not loaded successfully.
     virtual std::shared_ptr<Waveform> getWaveform() const;

@@ -226,11 +226,6 @@ QCache<quintptr, FrameImages> &frameCache()
     return *cache;
 }
 
-// Draws the frame from an image rendered at the same scale and sub-pixel phase: the layers
-// composite in the image as they would on the device. False (nothing drawn) where the
-// painter's transform is more than a scale and a move or the item is wide. A selected body
-// (the whole body selected) is filled white over the layers and a grid drawn over that, both
-// as the item would in place: the body's lines at opacity cost more than the rest of a frame.
 // The name and the content over a kept frame, drawn as the item draws them in place.
 struct FrameTop
 {
@@ -239,29 +234,37 @@ struct FrameTop
     std::function<void(QPainter *)> content;
 };
 
-// Whether the device shows the item one to one: the name and content are kept only then,
-// since they measure themselves in the device's own pixels.
-bool showsOneToOne(const QPainter *painter, const QTransform &device)
-{
-    const QPaintDevice *target = painter->device();
-    return device.m11() == 1.0 && device.m22() == 1.0
-        && (!target || target->devicePixelRatioF() == 1.0);
-}
+// How much of an item a kept image may hold on this painter: nothing where its transform is
+// more than a scale and a move or the item is wide; the name and the content too only where
+// the device shows the item one to one, since they measure themselves in device pixels.
+enum class Keepable { Nothing, Frame, FrameAndTop };
 
-// Draws the item's frame from a kept image; top's look is cleared of what the image may not
-// hold, and what stays in it is drawn with the frame.
-bool drawCachedFrame(QPainter *painter, quintptr owner, const Frame &frame, double width,
-    double headerHeight, double opacity, const QRectF &bounds, const QPainterPath &body,
-    bool selectedBody, const TickCellLines *grid, FrameTop &top)
+Keepable keepable(const QPainter *painter, const QRectF &bounds)
 {
     const QTransform device = painter->deviceTransform();
     if (device.type() > QTransform::TxScale || device.m11() <= 0.0 || device.m22() <= 0.0)
-        return false;
+        return Keepable::Nothing;
     const QRectF area = device.mapRect(bounds);
     if (area.width() > kMaxCachedFrameWidth || area.isEmpty())
-        return false;
-    if (!showsOneToOne(painter, device))
-        top.look = FrameLook();
+        return Keepable::Nothing;
+    const QPaintDevice *target = painter->device();
+    const bool oneToOne = device.m11() == 1.0 && device.m22() == 1.0
+        && (!target || target->devicePixelRatioF() == 1.0);
+    return oneToOne ? Keepable::FrameAndTop : Keepable::Frame;
+}
+
+// Draws the frame from an image rendered at the same scale and sub-pixel phase: the layers
+// composite in the image as they would on the device, and top's name and content over them.
+// The painter must be keepable() for the frame, and for the top when top has a look. A
+// selected body (the whole body selected) is filled white over the layers and a grid drawn
+// over that, both as the item would in place: the body's lines at opacity cost more than
+// the rest of a frame. False (nothing drawn) when the cache cannot take the image.
+bool drawCachedFrame(QPainter *painter, quintptr owner, const Frame &frame, double width,
+    double headerHeight, double opacity, const QRectF &bounds, const QPainterPath &body,
+    bool selectedBody, const TickCellLines *grid, const FrameTop &top)
+{
+    const QTransform device = painter->deviceTransform();
+    const QRectF area = device.mapRect(bounds);
     const double wholeX = std::floor(device.dx());
     const double wholeY = std::floor(device.dy());
     const FrameKey key {width, headerHeight, frame.base.rgba(), frame.outlinePen.color().rgba(),
@@ -1000,8 +1003,10 @@ void PatternBaseGraphicsObject::paint(
 
     // The name and content join the kept frame when nothing lies between them and it: no
     // selection drawn in place, and no white name over a disabled item.
+    const Keepable keep
+        = selected && !enabled ? Keepable::Nothing : keepable(painter, boundingRect());
     FrameTop top;
-    if (!(selected && !enabled) && (!selectionBackground || wholeBodySelected)) {
+    if (keep == Keepable::FrameAndTop && (!selectionBackground || wholeBodySelected)) {
         top.look.name = true;
         top.look.text = text;
         top.look.nameColor = nameColor.rgba();
@@ -1015,7 +1020,7 @@ void PatternBaseGraphicsObject::paint(
             }
         }
     }
-    const bool kept = !(selected && !enabled)
+    const bool kept = keep != Keepable::Nothing
         && drawCachedFrame(painter, quintptr(this), frame, w, h, opacity, boundingRect(), body,
             wholeBodySelected, gridKept ? &lines : nullptr, top);
     if (kept) {

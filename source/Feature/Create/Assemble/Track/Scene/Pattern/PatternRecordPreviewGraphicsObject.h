@@ -50,13 +50,6 @@ public slots:
 protected:
     void paintClientPatternArea(const QRectF &rect, QPainter *painter,
         const QStyleOptionGraphicsItem *option, QWidget *widget, QPointF offset) override;
-    // Painted every time: the wave grows or fades while the preview stands.
-    std::optional<QByteArray> clientLookKey(const QRectF &rect, QPainter *painter) override
-    {
-        Q_UNUSED(rect)
-        Q_UNUSED(painter)
-        return std::nullopt;
-    }
     // The growing wave is drawn straight into the body.
     bool clipsContentToRoundedBody() const override { return true; }
     bool shouldDrawSelectionBackground() const override { return false; }

@@ -179,27 +179,17 @@ TEST_F(PatternBaseGraphicsObjectTest, AKeptFrameFollowsTheColourAndTheSubPixelPl
 
     // A small item's frame comes from an image made at its sub-pixel place; a wide one is
     // drawn in place. Their left ends, away from the name, look the same at any place.
-    const auto renderAt = [](PatternBaseGraphicsObject *item, double dx) {
-        QImage image(int(item->boundingRect().width()) + 4, 90, QImage::Format_ARGB32);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        painter.translate(2.0 + dx, 2.0);
-        QStyleOptionGraphicsItem option;
-        option.exposedRect = item->boundingRect();
-        item->paint(&painter, &option);
-        return image;
-    };
     const int bodyTop = int(it->clientAreaRect().top()) + 4;
     for (const double dx : {0.0, 0.25, 0.5}) {
         SCOPED_TRACE(dx);
         s0->setClipDur(1920);
         it->updatePosition();
         ASSERT_LT(it->boundingRect().width(), 500.0);
-        const QImage small = renderAt(it, dx);
+        const QImage small = render(it, dx);
         s0->setClipDur(1920 * 12);
         it->updatePosition();
         ASSERT_GT(it->boundingRect().width(), 600.0);
-        const QImage wide = renderAt(it, dx);
+        const QImage wide = render(it, dx);
         int worst = 0;
         for (int y = bodyTop; y < 84; ++y)
             for (int x = 0; x < 12; ++x)
@@ -216,29 +206,19 @@ TEST_F(PatternBaseGraphicsObjectTest, AWhollySelectedHalfClearItemLooksTheSameKe
     PatternBaseGraphicsObject *it = item(s0);
     select(0, 1920 * 24, {0, 0});
     it->setPainterBaseOpacityBase(0.5);
-    const auto renderAt = [it](double dx) {
-        QImage image(int(it->boundingRect().width()) + 4, 90, QImage::Format_ARGB32);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        painter.translate(2.0 + dx, 2.0);
-        QStyleOptionGraphicsItem option;
-        option.exposedRect = it->boundingRect();
-        it->paint(&painter, &option);
-        return image;
-    };
     const QPoint body(2 + 3, int(it->clientAreaRect().center().y()) + 2);
     for (const double dx : {0.0, 0.5}) {
         SCOPED_TRACE(dx);
         s0->setClipDur(1920);
         it->updatePosition();
         ASSERT_LT(it->boundingRect().width(), 500.0);
-        const QImage small = renderAt(dx);
+        const QImage small = render(it, dx);
         const QColor white = small.pixelColor(body);
         EXPECT_GT(white.red(), 200) << "the selection's white shows in the body";
         s0->setClipDur(1920 * 12);
         it->updatePosition();
         ASSERT_GT(it->boundingRect().width(), 600.0);
-        const QImage wide = renderAt(dx);
+        const QImage wide = render(it, dx);
         int worst = 0;
         for (int y = 0; y < 90; ++y)
             for (int x = 0; x < 6; ++x)
