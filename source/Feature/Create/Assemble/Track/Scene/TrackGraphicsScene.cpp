@@ -305,6 +305,7 @@ void TrackGraphicsScene::addPatternItem(PatternBaseGraphicsObject *item)
     }
     addItem(item);
     m_patternItems.append(item);
+    ++m_patternItemsRevision;
     if (!item->shouldBeActionTransparent()) {
         if (item->pattern())
             m_itemsByPattern.insert(item->pattern(), item);
@@ -333,6 +334,7 @@ void TrackGraphicsScene::removePatternItem(PatternBaseGraphicsObject *item)
     }
     removeItem(item);
     m_patternItems.removeOne(item);
+    ++m_patternItemsRevision;
     const auto it = m_itemsByPattern.find(item->pattern());
     if (it != m_itemsByPattern.end() && it.value() == item)
         m_itemsByPattern.erase(it);
@@ -346,6 +348,7 @@ void TrackGraphicsScene::clearPatternItems()
     for (PatternBaseGraphicsObject *item : std::as_const(m_patternItems))
         disconnect(item, &QObject::destroyed, this, nullptr);
     m_patternItems.clear();
+    ++m_patternItemsRevision;
     m_itemsByPattern.clear();
     m_transparentItemsById.clear();
     clear();
@@ -357,6 +360,7 @@ void TrackGraphicsScene::forgetPatternItem(const QObject *object)
         return static_cast<const QObject *>(item) == object;
     };
     m_patternItems.removeIf(matches);
+    ++m_patternItemsRevision;
     m_itemsByPattern.removeIf([object](const auto &entry) {
         return static_cast<const QObject *>(entry.value()) == object;
     });

@@ -57,6 +57,8 @@ public:
 
     // In the order of adding.
     const QList<PatternBaseGraphicsObject *> &patternItems() const { return m_patternItems; }
+    // Changes whenever an item joins or leaves the list.
+    quint64 patternItemsRevision() const { return m_patternItemsRevision; }
     bool havePreview() const;
     // The scene owns the item from here; an item added already is only placed again. A
     // second opaque item of a pattern takes over the pattern's index entry.
@@ -357,6 +359,7 @@ private:
     TrackViewState *m_trackState;
     RIRTrackScaleYAxisCalculator *m_scaleCalcY;
     QList<PatternBaseGraphicsObject *> m_patternItems;
+    quint64 m_patternItemsRevision = 0;
     // Items that entered a preview since the last discard; each pointer move of a drag
     // discards, and reading every item of a large song for its flags took longer than it.
     QList<QPointer<PatternBaseGraphicsObject>> m_previewTouched;

@@ -372,8 +372,23 @@ private:
     QList<PatternBaseGraphicsObject *> collectMoveStep(ExclusiveCandidates &candidates) const;
     // previewExclusive() looking only at the candidates of this item's row.
     void previewExclusive(const ExclusiveCandidates &candidates);
-    // A move's candidates, kept by the item that moves the others; their pointers are good
-    // only during one step.
+    // A move's items and candidates, kept by the item that moves the others while the
+    // scene's items and the selection stay as they were: between two steps only previews
+    // change, and every step starts from none.
+    struct MoveStepKey
+    {
+        quint64 itemsRevision = 0;
+        std::pair<double, double> range;
+        std::pair<int, int> tracks;
+        int trackCount = 0;
+        bool operator==(const MoveStepKey &other) const
+        {
+            return itemsRevision == other.itemsRevision && range == other.range
+                && tracks == other.tracks && trackCount == other.trackCount;
+        }
+    };
+    std::optional<MoveStepKey> m_moveStepKey;
+    QList<PatternBaseGraphicsObject *> m_moveStepItems;
     ExclusiveCandidates m_moveCandidates;
     // previewExclusive's cut of each unselected item of the list on the row that overlaps
     // this item in ticks.

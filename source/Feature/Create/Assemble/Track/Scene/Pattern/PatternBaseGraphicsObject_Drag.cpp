@@ -273,6 +273,7 @@ void PatternBaseGraphicsObject::startDrag(QGraphicsSceneMouseEvent *event)
 
     stack->beginMacro(QString());
     m_macroOpen = true;
+    m_moveStepKey.reset();
     // Undo of the whole drag brings back the selection of the press.
     stack->push(
         PatternSelectCommand::constructUndoOnlySide(m_state, m_pressSelectionSnapshot, nullptr));
@@ -333,12 +334,20 @@ void PatternBaseGraphicsObject::moveSelectedItems(QGraphicsSceneMouseEvent *even
 
     // One pass for the moved items and what they may cut: looking through every item for
     // each moved one made a step of a large selection in a large song longer than a frame.
-    // The lists stay between steps, emptied: a step would otherwise allocate one per track.
+    // Gathered again only when the scene's items or the selection changed: reading every
+    // item of a large song on each step costs more than the step's own work.
     ExclusiveCandidates &candidates = m_moveCandidates;
-    for (QList<PatternBaseGraphicsObject *> &group : candidates.byTrack)
-        group.clear();
-    candidates.others.clear();
-    const QList<PatternBaseGraphicsObject *> moving = collectMoveStep(candidates);
+    const MoveStepKey key {s->patternItemsRevision(), m_state->horizontalSelectionRange(),
+        m_state->verticalSelection(), Project::instance()->trackCount()};
+    if (!(m_moveStepKey && *m_moveStepKey == key)) {
+        // The lists stay, emptied: a step would otherwise allocate one per track.
+        for (QList<PatternBaseGraphicsObject *> &group : candidates.byTrack)
+            group.clear();
+        candidates.others.clear();
+        m_moveStepItems = collectMoveStep(candidates);
+        m_moveStepKey = key;
+    }
+    const QList<PatternBaseGraphicsObject *> moving = m_moveStepItems;
     if (m_dragPreviewCopies.isEmpty()) {
         for (const PatternBaseGraphicsObject *item : moving) {
             PatternBaseGraphicsObject *ghost = item->clone();
@@ -685,6 +694,8 @@ void PatternBaseGraphicsObject::finishDrag(const QPointF &pos, Qt::KeyboardModif
         ghost->deleteLater();
     }
     m_dragPreviewCopies.clear();
+    m_moveStepKey.reset();
+    m_moveStepItems.clear();
     if (!m_actionItems.contains(this))
         m_actionItems.append(this);
     for (const QPointer<PatternBaseGraphicsObject> &item : std::as_const(m_actionItems)) {
