@@ -54,8 +54,8 @@
 #include "Feature/Create/Assemble/Common/Timeline/TimelineGlobalState.h"
 #include "Feature/Create/Assemble/Track/Scene/Pattern/PatternBaseGraphicsObject.h"
 #include "Feature/Create/Assemble/Track/Scene/TrackGraphicsScene.h"
-#include "Feature/Create/Assemble/Track/TrackGraphicsView.h"
-#include "Feature/Create/Assemble/Track/TrackViewState.h"
+#include "Feature/Create/Assemble/Track/TrackView/TrackView.h"
+#include "Feature/Create/Assemble/Track/TrackView/TrackViewState.h"
 #include "Feature/Create/CreateManager.h"
 #include "Feature/Create/ProjectIO/RIRProjectIO.h"
 #include "Feature/Create/UndoStack/RIRUndoStack.h"
@@ -95,14 +95,14 @@ int positiveEnv(const char *name, int fallback)
     return ok && value > 0 ? value : fallback;
 }
 
-void paintFrame(TrackGraphicsView &view, QImage &image)
+void paintFrame(TrackView &view, QImage &image)
 {
     view.resetCachedContent();
     view.viewport()->render(&image);
 }
 
 // The median over rounds of the mean ms of one frame; beforeFrame runs inside the timing.
-double frames(TrackGraphicsView &view, QImage &image, const std::function<void(int)> &beforeFrame)
+double frames(TrackView &view, QImage &image, const std::function<void(int)> &beforeFrame)
 {
     std::vector<double> rounds;
     int frame = 0;
@@ -120,28 +120,28 @@ double frames(TrackGraphicsView &view, QImage &image, const std::function<void(i
     return median(rounds);
 }
 
-Q_NEVER_INLINE double measureEmpty(TrackGraphicsView &view, QImage &image)
+Q_NEVER_INLINE double measureEmpty(TrackView &view, QImage &image)
 {
     return frames(view, image, {});
 }
 
-Q_NEVER_INLINE double measureVisibleOnly(TrackGraphicsView &view, QImage &image)
+Q_NEVER_INLINE double measureVisibleOnly(TrackView &view, QImage &image)
 {
     return frames(view, image, {});
 }
 
-Q_NEVER_INLINE double measureDefault(TrackGraphicsView &view, QImage &image)
+Q_NEVER_INLINE double measureDefault(TrackView &view, QImage &image)
 {
     return frames(view, image, {});
 }
 
-Q_NEVER_INLINE double measureWholeSong(TrackGraphicsView &view, QImage &image)
+Q_NEVER_INLINE double measureWholeSong(TrackView &view, QImage &image)
 {
     return frames(view, image, {});
 }
 
 Q_NEVER_INLINE double measureDragStep(
-    TrackGraphicsView &view, QImage &image, const std::function<void(int)> &step)
+    TrackView &view, QImage &image, const std::function<void(int)> &step)
 {
     return frames(view, image, step);
 }
@@ -323,7 +323,7 @@ void fillSong(const Song &song, const std::function<bool(int, const BasePattern 
     }
 }
 
-void showDefaultVision(TrackGraphicsView &view, double defaultFactor, QApplication &app)
+void showDefaultVision(TrackView &view, double defaultFactor, QApplication &app)
 {
     view.setScaleX(defaultFactor);
     view.alignTickToX(0, 0);
@@ -378,7 +378,7 @@ int main(int argc, char *argv[])
         &app, [] { ++g_loadsReported; });
     emit CreateManager::instance()->mainStudioWidgetConstructed();
     app.processEvents();
-    TrackGraphicsView view(&state);
+    TrackView view(&state);
     view.resize(kViewWidth, kViewHeight);
     view.show();
     app.processEvents();

@@ -31,8 +31,8 @@
 #include "Feature/Create/Assemble/Common/Timeline/TimelineGlobalState.h"
 #include "Feature/Create/Assemble/Track/Scene/Pattern/PatternBaseGraphicsObject.h"
 #include "Feature/Create/Assemble/Track/Scene/TrackGraphicsScene.h"
-#include "Feature/Create/Assemble/Track/TrackGraphicsView.h"
-#include "Feature/Create/Assemble/Track/TrackViewState.h"
+#include "Feature/Create/Assemble/Track/TrackView/TrackView.h"
+#include "Feature/Create/Assemble/Track/TrackView/TrackViewState.h"
 #include "Feature/Create/ProjectIO/RIRProjectIO.h"
 #include "support/DemoMain.h"
 #include "support/EngineRender.h"
@@ -137,7 +137,7 @@ ArrangementDemo::ArrangementDemo()
 
     m_window = qovtest::makeDemoWindow(QStringLiteral("QOV Studio arrangement"),
         QSize(kWindowWidth, kWindowHeight), kWindowColour);
-    m_view = new TrackGraphicsView(m_state.get());
+    m_view = new TrackView(m_state.get());
     auto *box = new QVBoxLayout(m_window.get());
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(0);

@@ -17,7 +17,7 @@ class EngineRender;
 class QWidget;
 class SingTrack;
 class TrackGraphicsScene;
-class TrackGraphicsView;
+class TrackView;
 class TrackViewState;
 
 // One window with the arrangement over a known project, for looking at it and for checking
@@ -81,7 +81,7 @@ public:
     ArrangementDemo &operator=(const ArrangementDemo &) = delete;
 
     QWidget *window() const { return m_window.get(); }
-    TrackGraphicsView *view() const { return m_view; }
+    TrackView *view() const { return m_view; }
     TrackGraphicsScene *scene() const;
     // Shows the window, waits for the audio to load (at most 20 s) and lets it paint.
     void show();
@@ -101,7 +101,7 @@ private:
     std::unique_ptr<EngineRender> m_render;
     std::unique_ptr<TrackViewState> m_state;
     std::unique_ptr<QWidget> m_window;
-    TrackGraphicsView *m_view = nullptr; // owned by the window
+    TrackView *m_view = nullptr; // owned by the window
     std::shared_ptr<AudioTrack> m_audioTrack;
     std::shared_ptr<AudioPattern> m_audioPattern;
     QString m_audioProblem;

@@ -32,7 +32,7 @@
 #include "Feature/Create/Assemble/PatternEdit/Toolbar/NoteLang/ToolBarNoteLangWidget.h"
 #include "Feature/Create/Assemble/PatternEdit/Toolbar/PatternEditToolbar.h"
 #include "Feature/Create/Assemble/PatternEdit/Toolbar/Sing/Controls/PatternToolBaseControl.h"
-#include "Feature/Create/Assemble/Track/TrackViewState.h"
+#include "Feature/Create/Assemble/Track/TrackView/TrackViewState.h"
 #include "support/DemoMain.h"
 
 namespace {

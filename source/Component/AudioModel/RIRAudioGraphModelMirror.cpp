@@ -16,7 +16,7 @@
 #include "Component/Project/Track/BaseTrack.h"
 #include "Component/Project/Track/PatternTrack.h"
 #include "Component/Project/Track/SingTrack.h"
-#include "Feature/Create/Assemble/Track/TrackViewState.h"
+#include "Feature/Create/Assemble/Track/TrackView/TrackViewState.h"
 #include "QOVAudioSDK/ContextBridge.h"
 
 namespace {

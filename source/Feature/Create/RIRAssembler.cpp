@@ -7,8 +7,8 @@
 #include "Feature/Create/Assemble/Common/Timeline/TimelineGlobalState.h"
 #include "Feature/Create/Assemble/PatternEdit/Toolbar/RIRPatternToolbarModel.h"
 #include "Feature/Create/Assemble/Topbar/RIRTopbarModel.h"
-#include "Feature/Create/Assemble/Track/TrackGraphicsView.h"
-#include "Feature/Create/Assemble/Track/TrackViewState.h"
+#include "Feature/Create/Assemble/Track/TrackView/TrackView.h"
+#include "Feature/Create/Assemble/Track/TrackView/TrackViewState.h"
 #include "Feature/Create/CreateManager.h"
 
 RIRAssembler::RIRAssembler(
@@ -33,7 +33,7 @@ void RIRAssembler::buildTrackView()
     if (m_trackView || !m_trackViewContainer || !state || state->parent() != parent())
         return;
     QOV_LOG_INFO << "building the arrangement view";
-    m_trackView = new TrackGraphicsView(state, m_trackViewContainer);
+    m_trackView = new TrackView(state, m_trackViewContainer);
     if (QLayout *layout = m_trackViewContainer->layout())
         layout->addWidget(m_trackView);
 }

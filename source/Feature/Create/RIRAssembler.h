@@ -6,7 +6,7 @@
 class QWidget;
 class RIRPatternToolbarModel;
 class RIRTopbarModel;
-class TrackGraphicsView;
+class TrackView;
 
 // Creates and owns the studio's module models and reloads them after a project load.
 // So far the transport and pattern-toolbar models and the arrangement's view. GUI thread only.
@@ -27,7 +27,7 @@ public:
     // Never null.
     RIRPatternToolbarModel *patternToolbarModel() const { return m_patternToolbarModel; }
     // Null until the studio is built, or without a container or a studio arrangement state.
-    TrackGraphicsView *trackView() const { return m_trackView; }
+    TrackView *trackView() const { return m_trackView; }
 
     // After a project has loaded: brings the modules and the shared timeline state up to
     // the new project.
@@ -38,6 +38,6 @@ private:
 
     RIRTopbarModel *m_topbarModel = nullptr;
     QPointer<QWidget> m_trackViewContainer;
-    TrackGraphicsView *m_trackView = nullptr; // owned by its container
+    TrackView *m_trackView = nullptr; // owned by its container
     RIRPatternToolbarModel *m_patternToolbarModel = nullptr;
 };

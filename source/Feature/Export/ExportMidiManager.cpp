@@ -1,7 +1,7 @@
 #include "Feature/Export/ExportMidiManager.h"
 
 #include "Base/SingletonDefine/SingletonHelper.h"
-#include "Feature/Create/Assemble/Track/TrackViewState.h"
+#include "Feature/Create/Assemble/Track/TrackView/TrackViewState.h"
 
 ExportMidiManager *ExportMidiManager::instance()
 {

@@ -8,7 +8,7 @@
 #include "Component/Project/ForeignProjectIOLimits.h"
 #include "Component/Project/SingNoteInfo.h"
 #include "Component/Project/SingPatternInfo.h"
-#include "Feature/Create/Assemble/Track/TrackUtils.h"
+#include "Feature/Create/Assemble/Track/TrackView/TrackUtils.h"
 #include "Feature/Import/ImportUtils.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "Base/Core/Log/QOVLog.h"
 #include "Component/Project/SingNoteInfo.h"
 #include "Component/Project/UfDataIO.h"
-#include "Feature/Create/Assemble/Track/TrackUtils.h"
+#include "Feature/Create/Assemble/Track/TrackView/TrackUtils.h"
 #include "Feature/Import/ImportUtils.h"
 
 QString UfDataImporter::formatName() const

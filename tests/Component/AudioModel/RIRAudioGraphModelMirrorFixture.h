@@ -17,7 +17,7 @@
 #include "Component/Project/Track/EmptyTrack.h"
 #include "Component/Project/Track/SingTrack.h"
 #include "Feature/Create/Assemble/Common/Timeline/TimelineGlobalState.h"
-#include "Feature/Create/Assemble/Track/TrackViewState.h"
+#include "Feature/Create/Assemble/Track/TrackView/TrackViewState.h"
 #include "Feature/Create/CreateManager.h"
 #include "support/FakeEngine.h"
 

@@ -10,7 +10,7 @@
 #include "Component/Project/EmptyTrackInfo.h"
 #include "Component/Project/SingNoteInfo.h"
 #include "Feature/Clipboard/QOVClipboard.h"
-#include "Feature/Create/Assemble/Track/TrackViewState.h"
+#include "Feature/Create/Assemble/Track/TrackView/TrackViewState.h"
 #include "support/LogCapture.h"
 
 namespace {

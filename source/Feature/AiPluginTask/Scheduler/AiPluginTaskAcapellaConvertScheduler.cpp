@@ -2,7 +2,7 @@
 
 #include "Base/SingletonDefine/SingletonHelper.h"
 #include "Feature/AiPluginTask/Scheduler/Attempt/AiPluginTaskAcapellaConvertAttempt.h"
-#include "Feature/Create/Assemble/Track/TrackViewState.h"
+#include "Feature/Create/Assemble/Track/TrackView/TrackViewState.h"
 
 AiPluginTaskAcapellaConvertScheduler *AiPluginTaskAcapellaConvertScheduler::instance()
 {

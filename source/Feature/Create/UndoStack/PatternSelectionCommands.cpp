@@ -9,8 +9,8 @@
 #include "Component/Project/Track/PatternTrack.h"
 #include "Feature/Create/Assemble/Track/Scene/Pattern/PatternBaseGraphicsObject.h"
 #include "Feature/Create/Assemble/Track/Scene/TrackGraphicsScene.h"
-#include "Feature/Create/Assemble/Track/TrackUtils.h"
-#include "Feature/Create/Assemble/Track/TrackViewState.h"
+#include "Feature/Create/Assemble/Track/TrackView/TrackUtils.h"
+#include "Feature/Create/Assemble/Track/TrackView/TrackViewState.h"
 #include "Feature/Create/UndoStack/CaretRange.h"
 
 // ---- PatternSelectionSnapshot ------------------------------------------------------------

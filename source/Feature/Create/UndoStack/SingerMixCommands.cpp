@@ -7,7 +7,7 @@
 #include "Component/NotificationCenter/NotificationCenter.h"
 #include "Component/Project/Singer/SingerComposition.h"
 #include "Component/Project/Track/SingTrack.h"
-#include "Feature/Create/Assemble/Track/TrackViewState.h"
+#include "Feature/Create/Assemble/Track/TrackView/TrackViewState.h"
 
 namespace {
 

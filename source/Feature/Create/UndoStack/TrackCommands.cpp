@@ -8,7 +8,7 @@
 #include "Component/Project/Singer/SingerMix.h"
 #include "Component/Project/Track/BaseTrack.h"
 #include "Component/Project/Track/SingTrack.h"
-#include "Feature/Create/Assemble/Track/TrackGraphicsView.h"
+#include "Feature/Create/Assemble/Track/TrackView/TrackView.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "Base/Core/Log/QOVLog.h"
 #include "Component/Project/Language.h"
 #include "Component/Project/Singer/SingerMixInfo.h"
-#include "Feature/Create/Assemble/Track/TrackViewState.h"
+#include "Feature/Create/Assemble/Track/TrackView/TrackViewState.h"
 
 class BaseTrack;
 class SingTrack;

@@ -22,7 +22,7 @@
 #include "Component/Project/Track/AudioTrack.h"
 #include "Component/Project/Track/SingTrack.h"
 #include "Feature/Create/Assemble/Common/Timeline/TimelineGlobalState.h"
-#include "Feature/Create/Assemble/Track/TrackViewState.h"
+#include "Feature/Create/Assemble/Track/TrackView/TrackViewState.h"
 #include "Feature/Create/CreateManager.h"
 #include "Feature/Create/ProjectIO/RIRProjectIO.h"
 #include "support/EngineRender.h"

@@ -4,7 +4,7 @@
 #include "Component/Project/Track/SingTrack.h"
 #include "Feature/Create/Assemble/Track/Scene/Pattern/PatternAcapellaConvertPreviewGraphicsObject.h"
 #include "Feature/Create/Assemble/Track/Scene/TrackGraphicsScene.h"
-#include "Feature/Create/Assemble/Track/TrackViewState.h"
+#include "Feature/Create/Assemble/Track/TrackView/TrackViewState.h"
 
 AiPluginTaskAcapellaConvertAttempt::AiPluginTaskAcapellaConvertAttempt(
     const QUuid &id, TrackViewState *state)

@@ -32,8 +32,8 @@
 #include "Feature/Create/Assemble/Track/Scene/Pattern/PatternBaseGraphicsObject.h"
 #include "Feature/Create/Assemble/Track/Scene/Pattern/PatternGraphicsObjectFactory.h"
 #include "Feature/Create/Assemble/Track/Scene/TrackGraphicsScene.h"
-#include "Feature/Create/Assemble/Track/TrackGraphicsView.h"
-#include "Feature/Create/Assemble/Track/TrackViewState.h"
+#include "Feature/Create/Assemble/Track/TrackView/TrackView.h"
+#include "Feature/Create/Assemble/Track/TrackView/TrackViewState.h"
 #include "Feature/Create/UndoStack/RIRUndoStack.h"
 
 namespace arrangement_test {
@@ -76,7 +76,7 @@ protected:
             project->addTrack(track);
 
         state = std::make_unique<TrackViewState>();
-        view = std::make_unique<TrackGraphicsView>(state.get());
+        view = std::make_unique<TrackView>(state.get());
         view->resize(800, 400);
         scene = view->trackScene();
         addItem(s, s0);
@@ -210,7 +210,7 @@ protected:
     }
 
     std::unique_ptr<TrackViewState> state;
-    std::unique_ptr<TrackGraphicsView> view;
+    std::unique_ptr<TrackView> view;
     TrackGraphicsScene *scene = nullptr;
     std::shared_ptr<SingTrack> s;
     std::shared_ptr<AudioTrack> a;

@@ -9,7 +9,7 @@
 #include "Component/Project/Track/TrackFactory.h"
 #include "Feature/Create/Assemble/Common/ScaleCalculator/RIRTrackScaleYAxisCalculator.h"
 #include "Feature/Create/Assemble/Track/Scene/Pattern/PatternAudioGraphicsObject.h"
-#include "Feature/Create/Assemble/Track/TrackUtils.h"
+#include "Feature/Create/Assemble/Track/TrackView/TrackUtils.h"
 #include "Feature/Create/UndoStack/Arrangement/ArrangementFixture.h"
 #include "Feature/Create/UndoStack/PatternCommands.h"
 #include "Feature/Create/UndoStack/PatternMoveByTempoCommand.h"

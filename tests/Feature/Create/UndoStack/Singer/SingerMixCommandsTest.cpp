@@ -10,7 +10,7 @@
 #include "Component/Project/SingTrackInfo.h"
 #include "Component/Project/Singer/SingerComposition.h"
 #include "Component/Project/Track/SingTrack.h"
-#include "Feature/Create/Assemble/Track/TrackViewState.h"
+#include "Feature/Create/Assemble/Track/TrackView/TrackViewState.h"
 #include "Feature/Create/UndoStack/RIRUndoStack.h"
 #include "Feature/Create/UndoStack/SingerMixCommands.h"
 #include "support/LogCapture.h"

@@ -19,7 +19,7 @@
 #include "Feature/Create/Assemble/Common/Timeline/TimelineGlobalState.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/SingPatternEditState/SingPatternEditState.h"
 #include "Feature/Create/Assemble/PatternEdit/Toolbar/PatternEditToolbar.h"
-#include "Feature/Create/Assemble/Track/TrackViewState.h"
+#include "Feature/Create/Assemble/Track/TrackView/TrackViewState.h"
 #include "Feature/Create/CreateManager.h"
 #include "Feature/Create/MainWindow/MainStudioWidget.h"
 #include "Feature/SystemMenu/SystemMenuCenter.h"

@@ -10,7 +10,7 @@
 #include "Base/Core/Log/QOVLog.h"
 #include "Component/Project/Track/PatternTrack.h"
 #include "Feature/Create/Assemble/Track/Scene/Pattern/PatternBaseGraphicsObject.h"
-#include "Feature/Create/Assemble/Track/TrackViewState.h"
+#include "Feature/Create/Assemble/Track/TrackView/TrackViewState.h"
 #include "Feature/Create/UndoStack/RIRUndoStack.h"
 
 namespace {

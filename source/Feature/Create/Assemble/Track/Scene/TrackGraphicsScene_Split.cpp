@@ -10,7 +10,7 @@
 #include "Component/Project/PatternInfo.h"
 #include "Feature/Create/Assemble/Track/Scene/Pattern/PatternBaseGraphicsObject.h"
 #include "Feature/Create/Assemble/Track/Scene/Pattern/PatternGraphicsObjectFactory.h"
-#include "Feature/Create/Assemble/Track/TrackViewState.h"
+#include "Feature/Create/Assemble/Track/TrackView/TrackViewState.h"
 #include "Feature/Create/UndoStack/PatternSelectionCommands.h"
 #include "Feature/Create/UndoStack/RIRUndoStack.h"
 

@@ -9,7 +9,7 @@
 #include "Component/AudioModel/RIRAudioEngine.h"
 #include "Component/Project/Project.h"
 #include "TimelineTestFixture.h"
-#include "Feature/Create/Assemble/Track/TrackViewState.h"
+#include "Feature/Create/Assemble/Track/TrackView/TrackViewState.h"
 #include "support/FakeEngine.h"
 #include "support/LogCapture.h"
 

@@ -17,7 +17,7 @@
 #include "Component/LanguageUtils/LanguageUtils.h"
 #include "Component/Project/SingNote.h"
 #include "Feature/Create/Assemble/Common/ScaleCalculator/RIRTrackScaleYAxisCalculator.h"
-#include "Feature/Create/Assemble/Track/TrackUtils.h"
+#include "Feature/Create/Assemble/Track/TrackView/TrackUtils.h"
 #include "Feature/Create/UndoStack/Arrangement/ArrangementFixture.h"
 #include "support/FakeEngine.h"
 #include "support/QtWaiters.h"

@@ -17,8 +17,8 @@
 #include "Component/Project/Project.h"
 #include "Component/Project/Track/SingTrack.h"
 #include "Feature/AiPluginTask/Scheduler/Attempt/AiPluginTaskAcapellaConvertAttempt.h"
-#include "Feature/Create/Assemble/Track/TrackGraphicsView.h"
-#include "Feature/Create/Assemble/Track/TrackViewState.h"
+#include "Feature/Create/Assemble/Track/TrackView/TrackView.h"
+#include "Feature/Create/Assemble/Track/TrackView/TrackViewState.h"
 
 namespace {
 const QColor kGreyColor(0x64, 0x68, 0x76);
@@ -34,7 +34,7 @@ RIRTimelineScaleXAxisCalculator *timeScaleOf(TrackViewState *state)
 
 RIRTrackScaleYAxisCalculator *trackScaleOf(TrackViewState *state)
 {
-    const TrackGraphicsView *view = state ? state->view() : nullptr;
+    const TrackView *view = state ? state->view() : nullptr;
     return view ? view->trackScaleCalcY() : nullptr;
 }
 } // namespace

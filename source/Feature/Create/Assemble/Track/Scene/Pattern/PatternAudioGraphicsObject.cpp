@@ -24,8 +24,8 @@
 #include "Component/Router/QOVRouterToast.h"
 #include "Feature/Create/Assemble/Common/ScaleCalculator/RIRTimelineScaleXAxisCalculator.h"
 #include "Feature/Create/Assemble/Track/Scene/TrackGraphicsScene.h"
-#include "Feature/Create/Assemble/Track/TrackGraphicsView.h"
-#include "Feature/Create/Assemble/Track/TrackViewState.h"
+#include "Feature/Create/Assemble/Track/TrackView/TrackView.h"
+#include "Feature/Create/Assemble/Track/TrackView/TrackViewState.h"
 #include "Feature/Create/UndoStack/RIRUndoStack.h"
 #include "Test/Unit/TestConfigs.h"
 #include "Test/Unit/TestManager.h"
@@ -346,7 +346,7 @@ std::shared_ptr<Waveform> PatternAudioGraphicsObject::getWaveform() const
 double PatternAudioGraphicsObject::viewDevicePixelRatio() const
 {
     const TrackViewState *viewState = state();
-    const TrackGraphicsView *view = viewState ? viewState->view() : nullptr;
+    const TrackView *view = viewState ? viewState->view() : nullptr;
     return view ? view->devicePixelRatioF() : 1.0;
 }
 
@@ -633,7 +633,7 @@ QRect PatternAudioGraphicsObject::visibleBodyPixels(const QRectF &rect, double d
     double visibleBegin = 0.0;
     double visibleEnd = viewDur(true);
     const TrackViewState *viewState = state();
-    if (const TrackGraphicsView *view = viewState ? viewState->view() : nullptr) {
+    if (const TrackView *view = viewState ? viewState->view() : nullptr) {
         const TrackGraphicsScene *s = scene();
         const auto toGlobal = [s](double tick) { return s ? s->sceneTickToGlobal(tick) : tick; };
         visibleBegin

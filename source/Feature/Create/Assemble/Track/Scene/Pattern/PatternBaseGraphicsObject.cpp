@@ -23,9 +23,9 @@
 #include "Feature/Create/Assemble/Common/Timeline/TimelineView.h"
 #include "Feature/Create/Assemble/Track/Scene/Pattern/PatternGraphicsObjectFactory.h"
 #include "Feature/Create/Assemble/Track/Scene/TrackGraphicsScene.h"
-#include "Feature/Create/Assemble/Track/TrackGraphicsView.h"
-#include "Feature/Create/Assemble/Track/TrackUtils.h"
-#include "Feature/Create/Assemble/Track/TrackViewState.h"
+#include "Feature/Create/Assemble/Track/TrackView/TrackView.h"
+#include "Feature/Create/Assemble/Track/TrackView/TrackUtils.h"
+#include "Feature/Create/Assemble/Track/TrackView/TrackViewState.h"
 #include "Feature/Create/UndoStack/PatternCommands.h"
 #include "Feature/Create/UndoStack/RIRUndoStack.h"
 

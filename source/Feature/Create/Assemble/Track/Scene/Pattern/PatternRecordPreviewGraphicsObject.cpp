@@ -8,7 +8,7 @@
 #include "Component/AudioModel/RecordWaveform.h"
 #include "Component/Project/Project.h"
 #include "Component/Project/Track/AudioTrack.h"
-#include "Feature/Create/Assemble/Track/TrackViewState.h"
+#include "Feature/Create/Assemble/Track/TrackView/TrackViewState.h"
 
 namespace {
 const QColor kWaveColor(0x1A, 0x1E, 0x27);

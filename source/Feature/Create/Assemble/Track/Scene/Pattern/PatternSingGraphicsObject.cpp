@@ -15,9 +15,9 @@
 #include "Feature/Create/Assemble/Common/Timeline/TimelineGlobalState.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/SingPatternEditState/SingPatternEditState.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/View/SingPatternEditView.h"
-#include "Feature/Create/Assemble/Track/TrackGraphicsView.h"
-#include "Feature/Create/Assemble/Track/TrackUtils.h"
-#include "Feature/Create/Assemble/Track/TrackViewState.h"
+#include "Feature/Create/Assemble/Track/TrackView/TrackView.h"
+#include "Feature/Create/Assemble/Track/TrackView/TrackUtils.h"
+#include "Feature/Create/Assemble/Track/TrackView/TrackViewState.h"
 #include "Feature/Create/UndoStack/PatternCommands.h"
 
 namespace {
@@ -140,7 +140,7 @@ QVector<QRectF> PatternSingGraphicsObject::noteRects(const QRectF &rect, const N
     // The arrangement's visible span in the item's local ticks; everything without a view.
     double visibleBegin = -1e18;
     double visibleEnd = 1e18;
-    if (TrackGraphicsView *view = state()->view()) {
+    if (TrackView *view = state()->view()) {
         visibleBegin = globalTickToLocal(view->getTickForViewBegin(), true);
         visibleEnd = globalTickToLocal(view->getTickForViewEnd(), true);
     }

@@ -17,7 +17,7 @@
 #include "Feature/Create/Assemble/PatternEdit/Toolbar/Model/ToolbarModelFixture.h"
 #include "Feature/Create/Assemble/Track/Scene/Pattern/PatternGraphicsObjectFactory.h"
 #include "Feature/Create/Assemble/Track/Scene/TrackGraphicsScene.h"
-#include "Feature/Create/Assemble/Track/TrackGraphicsView.h"
+#include "Feature/Create/Assemble/Track/TrackView/TrackView.h"
 #include "Feature/SystemMenu/SystemMenuCenter.h"
 
 namespace {
@@ -70,7 +70,7 @@ protected:
             std::make_shared<SingTrackInfo>("#B17EF3", SingerMixInfo())));
         m_audio3 = audioTrack(QColor(200, 10, 30), QStringLiteral("bass"));
         project->addTrack(m_audio3);
-        m_arrangement = std::make_unique<TrackGraphicsView>(m_trackState.get());
+        m_arrangement = std::make_unique<TrackView>(m_trackState.get());
         TrackGraphicsScene *scene = m_arrangement->trackScene();
         for (const auto &track : {m_audio1, m_audio3}) {
             scene->addPatternItem(PatternGraphicsObjectFactory::create(scene->scaleCalcX(),
@@ -85,7 +85,7 @@ protected:
         emit m_trackState->patternSelectionChanged();
     }
 
-    std::unique_ptr<TrackGraphicsView> m_arrangement;
+    std::unique_ptr<TrackView> m_arrangement;
     std::shared_ptr<AudioTrack> m_audio1;
     std::shared_ptr<AudioTrack> m_audio3;
 };

@@ -1,4 +1,4 @@
-#include "Feature/Create/Assemble/Track/TrackUtils.h"
+#include "Feature/Create/Assemble/Track/TrackView/TrackUtils.h"
 
 #include <QCoreApplication>
 #include <QSet>

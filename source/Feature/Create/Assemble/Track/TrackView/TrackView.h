@@ -8,13 +8,13 @@ class TrackViewState;
 
 // The arrangement's view: the timeline view with the track rows as its vertical axis. It
 // builds its scene and its row calculator and attaches itself to the state. GUI thread only.
-class TrackGraphicsView : public TimelineView
+class TrackView : public TimelineView
 {
     Q_OBJECT
 
 public:
-    explicit TrackGraphicsView(TrackViewState *state, QWidget *parent = nullptr);
-    ~TrackGraphicsView() override;
+    explicit TrackView(TrackViewState *state, QWidget *parent = nullptr);
+    ~TrackView() override;
 
     TrackGraphicsScene *trackScene() const { return m_trackScene; }
     RIRTrackScaleYAxisCalculator *trackScaleCalcY() const { return m_scaleCalcY; }
@@ -27,13 +27,13 @@ private:
     class RowScaler : public YScaler
     {
     public:
-        explicit RowScaler(TrackGraphicsView *view)
+        explicit RowScaler(TrackView *view)
             : m_view(view)
         { }
         void set(double factor) override;
 
     private:
-        TrackGraphicsView *m_view;
+        TrackView *m_view;
     };
 
     RIRTrackScaleYAxisCalculator *m_scaleCalcY;

@@ -1,4 +1,4 @@
-#include "Feature/Create/Assemble/Track/TrackGraphicsView.h"
+#include "Feature/Create/Assemble/Track/TrackView/TrackView.h"
 
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -6,9 +6,9 @@
 #include "Component/Project/Project.h"
 #include "Feature/Create/Assemble/Common/ScaleCalculator/RIRTrackScaleYAxisCalculator.h"
 #include "Feature/Create/Assemble/Track/Scene/TrackGraphicsScene.h"
-#include "Feature/Create/Assemble/Track/TrackViewState.h"
+#include "Feature/Create/Assemble/Track/TrackView/TrackViewState.h"
 
-TrackGraphicsView::TrackGraphicsView(TrackViewState *state, QWidget *parent)
+TrackView::TrackView(TrackViewState *state, QWidget *parent)
     : TimelineView(
         [] { return Project::instance()->trackCells(); }, [] { return -1.0; }, state, parent)
     , m_scaleCalcY(new RIRTrackScaleYAxisCalculator(this))
@@ -25,9 +25,9 @@ TrackGraphicsView::TrackGraphicsView(TrackViewState *state, QWidget *parent)
     verticalScrollBar()->setValue(verticalScrollBar()->minimum());
 }
 
-TrackGraphicsView::~TrackGraphicsView() = default;
+TrackView::~TrackView() = default;
 
-bool TrackGraphicsView::canRubberBandProvider(QMouseEvent *event) const
+bool TrackView::canRubberBandProvider(QMouseEvent *event) const
 {
     if (!event || (event->modifiers() & Qt::ShiftModifier) || !m_trackScene)
         return false;
@@ -35,7 +35,7 @@ bool TrackGraphicsView::canRubberBandProvider(QMouseEvent *event) const
     return m_trackScene->canProcessSelectionProvider(mapToScene(viewPoint), viewPoint);
 }
 
-void TrackGraphicsView::RowScaler::set(double factor)
+void TrackView::RowScaler::set(double factor)
 {
     m_view->m_scaleCalcY->setScaleFactor(factor);
 }

@@ -1,5 +1,5 @@
 // The arrangement state's menu entries and its dry-vocal conversion request.
-#include "Feature/Create/Assemble/Track/TrackViewState.h"
+#include "Feature/Create/Assemble/Track/TrackView/TrackViewState.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -25,7 +25,7 @@ class QMenu;
 class QWidget;
 class SingTrack;
 class TrackGraphicsScene;
-class TrackGraphicsView;
+class TrackView;
 struct TempoInfo;
 
 // The arrangement's state: its timeline state, and the announcer of every added, removed or
@@ -149,7 +149,7 @@ public:
 
     // Null without an arrangement view (or scene).
     TrackGraphicsScene *scene() const;
-    TrackGraphicsView *view() const;
+    TrackView *view() const;
 
     // The highest and lowest note pitch of the track as last computed; none before the
     // first computation or for a track without notes.

@@ -1,4 +1,4 @@
-#include "Feature/Create/Assemble/Track/TrackViewState.h"
+#include "Feature/Create/Assemble/Track/TrackView/TrackViewState.h"
 
 #include <QFileInfo>
 
@@ -25,8 +25,8 @@
 #include "Feature/Create/Assemble/Track/Scene/Pattern/PatternBaseGraphicsObject.h"
 #include "Feature/Create/Assemble/Track/Scene/Pattern/PatternRecordPreviewGraphicsObject.h"
 #include "Feature/Create/Assemble/Track/Scene/TrackGraphicsScene.h"
-#include "Feature/Create/Assemble/Track/TrackGraphicsView.h"
-#include "Feature/Create/Assemble/Track/TrackUtils.h"
+#include "Feature/Create/Assemble/Track/TrackView/TrackView.h"
+#include "Feature/Create/Assemble/Track/TrackView/TrackUtils.h"
 #include "Feature/Create/ProjectIO/RIRProjectIO.h"
 #include "Feature/Create/UndoStack/PatternMoveByTempoCommand.h"
 #include "Feature/Create/UndoStack/RIRUndoStack.h"
@@ -242,9 +242,9 @@ TrackGraphicsScene *TrackViewState::scene() const
     return qobject_cast<TrackGraphicsScene *>(TimelineState::scene());
 }
 
-TrackGraphicsView *TrackViewState::view() const
+TrackView *TrackViewState::view() const
 {
-    return qobject_cast<TrackGraphicsView *>(TimelineState::view());
+    return qobject_cast<TrackView *>(TimelineState::view());
 }
 
 std::optional<std::pair<int, int>> TrackViewState::trackMaxMinPitch(
@@ -341,7 +341,7 @@ bool TrackViewState::isRecording() const
 void TrackViewState::startRecording(int pos)
 {
     TrackGraphicsScene *s = scene();
-    TrackGraphicsView *v = view();
+    TrackView *v = view();
     const std::shared_ptr<AudioTrack> target = recordTargetTrack();
     if (!s || !v || !target)
         return;
