@@ -18,7 +18,7 @@ esac
 
 programs=(qov_bench qov_engine_bench audiomodel_mirror audiomodel_peaks qov_oss_upload_bench
   synthesis_latency faceparam pianoroll_paint pianoroll_ruler pitch_brush timeline_paint
-  arrangement_paint)
+  arrangement_paint trackview_meters)
 
 note() { printf '%s\n' "$*" >&2; }
 
@@ -95,6 +95,7 @@ plain pianoroll_ruler QOV_BENCH_ROUNDS=3
 plain pitch_brush QOV_BENCH_ROUNDS=3
 plain timeline_paint
 plain arrangement_paint QOV_BENCH_ROUNDS=3 QOV_BENCH_FRAMES=5
+plain trackview_meters QOV_BENCH_ROUNDS=3 QOV_BENCH_FRAMES=10
 
 python3 - "$work" "${pin[*]:-}" "${programs[@]}" <<'PY'
 import json
@@ -241,6 +242,14 @@ LINES = [
      "{fig}x", "<= {lim}x"),
     ("arrangement_paint", "arrangement_paint", "delete-undo / load",
      r"^select all, delete, undo +[\d.]+ ms +(?P<fig>[\d.]+) x the load +\(target <= "
+     r"(?P<lim>[\d.]+): (?P<v>met|MISSED)\)",
+     "{fig}x", "<= {lim}x"),
+    ("trackview_meters", "trackview_meters", "meters / whole repaint",
+     r"^meters +[\d.]+ ms/frame +(?P<fig>[\d.]+) x baseline +\(target <= (?P<lim>[\d.]+): "
+     r"(?P<v>met|MISSED)\)",
+     "{fig}x", "<= {lim}x"),
+    ("trackview_meters", "trackview_meters", "unchanged / whole repaint",
+     r"^unchanged levels +[\d.]+ ms/frame +(?P<fig>[\d.]+) x baseline +\(target <= "
      r"(?P<lim>[\d.]+): (?P<v>met|MISSED)\)",
      "{fig}x", "<= {lim}x"),
 ]

@@ -6,7 +6,6 @@
 #include "Base/Core/Log/QOVLog.h"
 #include "Base/SingletonDefine/SingletonHelper.h"
 #include "Base/Utils/Screen/ScreenUtils.h"
-#include "Feature/Create/Assemble/Track/TrackView/TrackViewState.h"
 #include "Feature/Create/ProjectIO/RIRProjectIO.h"
 #include "Feature/Create/RIRAssembler.h"
 
@@ -50,10 +49,8 @@ void CreateManager::constructMainStudioWidget()
         return;
     }
     QOV_LOG_INFO << "constructing main studio widget";
+    // The window's arrangement model makes the studio's arrangement state.
     m_mainStudioWidget = new MainStudioWidget();
-    // The arrangement state lives with the studio window; it has to be alive before the
-    // models that wait for the window connect to it.
-    new TrackViewState(m_mainStudioWidget);
     // Made here rather than at start-up: the project service need not exist before the
     // studio does, and without a studio there is nothing to reload.
     if (RIRProjectIO *projectIO = RIRProjectIO::instance()) {
@@ -105,6 +102,7 @@ void CreateManager::onProjectLoaded()
 {
     if (!m_mainStudioWidget)
         return;
+    m_mainStudioWidget->onProjectLoaded();
     if (RIRAssembler *assembler = m_mainStudioWidget->assembler())
         assembler->reloadModules();
 }

@@ -1,46 +1,46 @@
 #include "Feature/Create/RIRAssembler.h"
 
-#include <QLayout>
-#include <QWidget>
-
-#include "Base/Core/Log/QOVLog.h"
 #include "Feature/Create/Assemble/Common/Timeline/TimelineGlobalState.h"
 #include "Feature/Create/Assemble/PatternEdit/Toolbar/RIRPatternToolbarModel.h"
 #include "Feature/Create/Assemble/Topbar/RIRTopbarModel.h"
-#include "Feature/Create/Assemble/Track/TrackView/TrackView.h"
+#include "Feature/Create/Assemble/Track/TrackView/RIRTrackViewModel.h"
 #include "Feature/Create/Assemble/Track/TrackView/TrackViewState.h"
-#include "Feature/Create/CreateManager.h"
 
 RIRAssembler::RIRAssembler(
     QObject *parent, QWidget *patternToolbarContainer, QWidget *trackViewContainer)
     : QObject(parent)
-    , m_trackViewContainer(trackViewContainer)
 {
     // First of the modules: the others may switch tools through it as they are built.
     m_patternToolbarModel = new RIRPatternToolbarModel(patternToolbarContainer, this);
+    m_trackViewModel = new RIRTrackViewModel(trackViewContainer);
     m_topbarModel = new RIRTopbarModel(this);
-    // The arrangement state is made with the studio window, after the window's constructor.
-    if (trackViewContainer) {
-        if (CreateManager *create = CreateManager::instance())
-            create->runAfterMainStudioWidgetConstructed(this, [this] { buildTrackView(); });
-    }
 }
 
-void RIRAssembler::buildTrackView()
+RIRAssembler::~RIRAssembler()
 {
-    TrackViewState *state = TrackViewState::aliveObjectIfAny();
-    // Only the studio's own state: another one belongs to whoever made it.
-    if (m_trackView || !m_trackViewContainer || !state || state->parent() != parent())
-        return;
-    QOV_LOG_INFO << "building the arrangement view";
-    m_trackView = new TrackView(state, m_trackViewContainer);
-    if (QLayout *layout = m_trackViewContainer->layout())
-        layout->addWidget(m_trackView);
+    // The arrangement model lives on its container; it goes here, while the window it was
+    // built on is still whole.
+    delete m_trackViewModel.data();
+}
+
+RIRTrackViewModel *RIRAssembler::trackViewModel() const
+{
+    return m_trackViewModel.data();
+}
+
+TrackView *RIRAssembler::trackView() const
+{
+    return m_trackViewModel ? m_trackViewModel->view() : nullptr;
 }
 
 void RIRAssembler::reloadModules()
 {
     m_patternToolbarModel->reloadModule();
+    if (m_trackViewModel)
+        m_trackViewModel->reloadModule();
     if (TimelineGlobalState *global = TimelineGlobalState::instance())
         global->reset();
+    // The load's content goes into the arrangement once everything dropped the last one.
+    if (m_trackViewModel)
+        m_trackViewModel->state()->announceProjectContentAfterReload();
 }

@@ -6,38 +6,39 @@
 class QWidget;
 class RIRPatternToolbarModel;
 class RIRTopbarModel;
+class RIRTrackViewModel;
 class TrackView;
 
 // Creates and owns the studio's module models and reloads them after a project load.
-// So far the transport and pattern-toolbar models and the arrangement's view. GUI thread only.
+// So far the pattern-toolbar, arrangement and transport models. GUI thread only.
 class RIRAssembler : public QObject
 {
     Q_OBJECT
 
 public:
-    // The pattern-toolbar model builds its toolbar in patternToolbarContainer (none: the
-    // model stays inert). The arrangement's view goes into trackViewContainer (a widget with
-    // a layout) once the studio is built, over the arrangement state that lives with the
-    // studio window, the assembler's parent; without either there is no view.
+    // The pattern-toolbar model builds its toolbar in patternToolbarContainer, the
+    // arrangement model its view in trackViewContainer; a null container leaves that model
+    // without widgets. The arrangement state exists in every case.
     explicit RIRAssembler(QObject *parent = nullptr, QWidget *patternToolbarContainer = nullptr,
         QWidget *trackViewContainer = nullptr);
+    ~RIRAssembler() override;
 
-    // Never null.
-    RIRTopbarModel *topbarModel() const { return m_topbarModel; }
     // Never null.
     RIRPatternToolbarModel *patternToolbarModel() const { return m_patternToolbarModel; }
-    // Null until the studio is built, or without a container or a studio arrangement state.
-    TrackView *trackView() const { return m_trackView; }
+    // Null only once its container is gone.
+    RIRTrackViewModel *trackViewModel() const;
+    // Never null.
+    RIRTopbarModel *topbarModel() const { return m_topbarModel; }
+    // The arrangement's view; null without its container.
+    TrackView *trackView() const;
 
     // After a project has loaded: brings the modules and the shared timeline state up to
-    // the new project.
+    // the new project, then puts the project into the arrangement.
     void reloadModules();
 
 private:
-    void buildTrackView();
-
-    RIRTopbarModel *m_topbarModel = nullptr;
-    QPointer<QWidget> m_trackViewContainer;
-    TrackView *m_trackView = nullptr; // owned by its container
     RIRPatternToolbarModel *m_patternToolbarModel = nullptr;
+    // Owned here, but a child of its container, which may take it first.
+    QPointer<RIRTrackViewModel> m_trackViewModel;
+    RIRTopbarModel *m_topbarModel = nullptr;
 };

@@ -2,10 +2,14 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "Component/AppInfo/AppInfo.h"
 #include "Component/Router/QOVRouter.h"
+#include "Feature/Create/Assemble/Track/TrackView/TrackViewState.h"
 #include "Feature/Create/MainWindow/StudioEditWidget.h"
 #include "Feature/Create/RIRAssembler.h"
 #include "Feature/Create/UndoStack/RIRUndoStack.h"
@@ -27,7 +31,20 @@ MainStudioWidget::MainStudioWidget(QWidget *parent)
     windowLayout->setSpacing(0);
     // The edit area's minimum sizes stay off the window, whose size is its own.
     windowLayout->setSizeConstraint(QLayout::SetNoConstraint);
-    windowLayout->addWidget(m_editWidget);
+    // The mixer toggle's strip, until the vision bar takes the toggle.
+    auto *toggleStrip = new QWidget(this);
+    toggleStrip->setObjectName(QStringLiteral("visionBarArea"));
+    auto *toggleLayout = new QHBoxLayout(toggleStrip);
+    toggleLayout->setContentsMargins(0, 0, 0, 0);
+    toggleLayout->setSpacing(0);
+    m_mixerButton = new QPushButton(tr("混音器"), toggleStrip);
+    m_mixerButton->setObjectName(QStringLiteral("mixerPanelCtrl"));
+    m_mixerButton->setCheckable(true);
+    m_mixerButton->setFocusPolicy(Qt::NoFocus);
+    toggleLayout->addWidget(m_mixerButton);
+    toggleLayout->addStretch(1);
+    windowLayout->addWidget(toggleStrip);
+    windowLayout->addWidget(m_editWidget, 1);
     m_patternToolbarContainer = new QWidget(m_editWidget->getUi()->toolsWidget);
     m_patternToolbarContainer->setObjectName(QStringLiteral("patternToolbarContainer"));
     m_editWidget->getUi()->toolsWidget->layout()->addWidget(m_patternToolbarContainer);
@@ -64,6 +81,22 @@ void MainStudioWidget::addEditActions()
         });
         addAction(action);
     }
+}
+
+void MainStudioWidget::toggleTrackConfigPanelVisibility(bool ensureShown)
+{
+    if (ensureShown && m_trackConfigPanelShown)
+        return;
+    m_trackConfigPanelShown = !m_trackConfigPanelShown;
+}
+
+void MainStudioWidget::onProjectLoaded()
+{
+    // After the modules have reloaded and the project is in the arrangement.
+    QTimer::singleShot(0, this, [] {
+        if (TrackViewState *state = TrackViewState::aliveObjectIfAny())
+            emit state->studioViewConstructCompleted();
+    });
 }
 
 void MainStudioWidget::setPianoVisible(bool visible, bool recompute)

@@ -2,6 +2,7 @@
 
 #include "Base/UIKit/Navigator/Widget/NavigatorWidget.h"
 
+class QPushButton;
 class RIRAssembler;
 class QWidget;
 class StudioEditWidget;
@@ -25,6 +26,18 @@ public:
     // without margins); never null once constructed.
     QWidget *patternToolbarContainer() const { return m_patternToolbarContainer; }
 
+    // The mixer toggle, checkable; the arrangement view makes it open and close the mixer.
+    // Until the vision bar hosts it, it sits in a strip above the edit area. Never null once
+    // constructed.
+    QPushButton *getMixerButton() const { return m_mixerButton; }
+    // Flips the track configuration panel; with ensureShown only opens it when closed. Until
+    // the panel exists only its shown state is kept.
+    void toggleTrackConfigPanelVisibility(bool ensureShown);
+    bool isMixSingerVisible() const { return m_trackConfigPanelShown; }
+    // After every project load, before the modules reload: the arrangement hears on the next
+    // event-loop turn that the studio has finished loading it.
+    void onProjectLoaded();
+
     // Shows or hides the pattern editor in the edit splitter; recompute sizes the split from
     // the stored editor height rather than reusing the last split. Until the splitter is
     // built only the request is kept.
@@ -47,4 +60,6 @@ private:
     bool m_pianoVisible = true;
     bool m_pianoSplitRecomputed = false;
     bool m_bottomLayout = false;
+    QPushButton *m_mixerButton = nullptr;
+    bool m_trackConfigPanelShown = false;
 };

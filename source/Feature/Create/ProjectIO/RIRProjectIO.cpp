@@ -10,6 +10,9 @@
 #include "Base/Core/UserDefaults/UserDefaults.h"
 #include "Base/SingletonDefine/SingletonHelper.h"
 #include "Component/DataManagement/FileManager.h"
+#include "Component/Project/Project.h"
+#include "Component/Project/ProjectInfo.h"
+#include "Feature/Create/UndoStack/RIRUndoStack.h"
 
 RIRProjectIO *RIRProjectIO::instance()
 {
@@ -24,11 +27,20 @@ void RIRProjectIO::initNewProject()
 {
     QOV_LOG_INFO << "initNewProject";
     emit newProjectMayAboutToBeLoaded();
+    doInitNewProject();
+    emit projectLoaded();
+    // The history belonged to the project just replaced; its commands name tracks by index.
+    if (RIRUndoStack *undoStack = RIRUndoStack::instance())
+        undoStack->clear();
+}
+
+void RIRProjectIO::doInitNewProject()
+{
+    unloadCurrentProject();
+    Project::changeProject(defaultProjectInfo());
     m_projectLoaded = true;
-    m_currentFilePath.clear();
     // The temporary project's folder; made here on first use.
     FileManager::getTempProjectFolderPath();
-    emit projectLoaded();
 }
 
 bool RIRProjectIO::loadProject(const QString &filePath, const LoadResultCallback &callback)

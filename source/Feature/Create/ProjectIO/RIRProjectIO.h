@@ -27,7 +27,8 @@ public:
 
     explicit RIRProjectIO(QObject *parent = nullptr);
 
-    // Starts a new temporary project in the studio.
+    // Starts a new temporary project in the studio: the live project becomes the default one
+    // (a sing track and an audio track), the undo history is emptied.
     void initNewProject();
     // Opens the project file in the studio; false when it was not opened.
     bool loadProject(const QString &filePath, const LoadResultCallback &callback = {});
@@ -80,6 +81,10 @@ signals:
     void projectUnloaded();
 
 private:
+    // Unloads the open project and puts the default project in its place, without signals
+    // of its own beyond those of the unload.
+    void doInitNewProject();
+
     bool m_hasAutosaveRecoverChecked = false;
     bool m_projectLoaded = true;
     QString m_currentFilePath;

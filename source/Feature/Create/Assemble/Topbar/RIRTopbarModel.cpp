@@ -26,6 +26,11 @@ void RIRTopbarModel::tempOpenAutoPage()
     applyAutoPage(true);
 }
 
+void RIRTopbarModel::handleResetRecordState()
+{
+    // The transport bar with its record button is not built on this model yet.
+}
+
 void RIRTopbarModel::applyAutoPage(bool on)
 {
     if (m_autoPage == on)

@@ -25,6 +25,10 @@ public:
     // After tempCancelAutoPage() only: switches auto paging on again.
     void tempOpenAutoPage();
 
+    // Unchecks the bar's record button after a take failed to start; nothing while the
+    // model has no bar.
+    void handleResetRecordState();
+
 Q_SIGNALS:
     void autoPageChanged();
 

@@ -215,8 +215,8 @@ TEST_F(PatternSelectionCommandsTest, AnUndoneDeleteFindsTheCurrentPatternAsTheSt
     EXPECT_EQ(currentName(), "s0");
 }
 
-// The selection side of a step reads the current pattern the model commands before it left:
-// the caret goes to the row of the pattern under the caret line, not to the selection's row.
+// The selection side of a step reads the current pattern the model commands before it left;
+// the caret then follows the snapshot's pattern as it becomes current, onto its row.
 TEST_F(PatternSelectionCommandsTest, TheSelectionSideSeesTheCurrentPatternOfTheUndoneDelete)
 {
     const PatternSelectionSnapshot before = snapshot({960, 2880}, {1, 2}, a0, 1);
@@ -230,7 +230,7 @@ TEST_F(PatternSelectionCommandsTest, TheSelectionSideSeesTheCurrentPatternOfTheU
     EXPECT_EQ(currentName(), "-");
 
     stack->undo();
-    EXPECT_EQ(state->caretTrack(), 0);
+    EXPECT_EQ(state->caretTrack(), 1);
     EXPECT_EQ(currentName(), "a0");
 }
 

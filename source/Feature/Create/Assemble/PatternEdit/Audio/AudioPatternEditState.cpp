@@ -4,11 +4,26 @@
 #include "Component/Project/Project.h"
 #include "Component/Project/Track/AudioTrack.h"
 
+namespace {
+AudioPatternEditState *s_aliveAudioPatternEditState = nullptr;
+}
+
 AudioPatternEditState::AudioPatternEditState(QObject *parent)
     : TimelineState(parent)
-{ }
+{
+    s_aliveAudioPatternEditState = this;
+}
 
-AudioPatternEditState::~AudioPatternEditState() = default;
+AudioPatternEditState::~AudioPatternEditState()
+{
+    if (s_aliveAudioPatternEditState == this)
+        s_aliveAudioPatternEditState = nullptr;
+}
+
+AudioPatternEditState *AudioPatternEditState::aliveObject()
+{
+    return s_aliveAudioPatternEditState;
+}
 
 void AudioPatternEditState::caretSetSelectionHandler(int, int)
 {

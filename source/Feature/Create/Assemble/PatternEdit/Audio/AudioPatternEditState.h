@@ -17,6 +17,9 @@ public:
     explicit AudioPatternEditState(QObject *parent = nullptr);
     ~AudioPatternEditState() override;
 
+    // The live audio-editor state, the one made last; null while none exists.
+    static AudioPatternEditState *aliveObject();
+
     void caretSetSelectionHandler(int trackIdx, int tick) override;
 
     // Both null when nothing is edited.

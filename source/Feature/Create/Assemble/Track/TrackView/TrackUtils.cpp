@@ -11,14 +11,18 @@
 #include "Base/Core/Log/QOVLog.h"
 #include "Base/UIKit/Dialog/CommonAlertAction.h"
 #include "Base/UIKit/Dialog/CommonAlertDialog.h"
+#include "Base/Utils/Screen/ScreenUtils.h"
 #include "Component/AudioModel/RIRAudioEngine.h"
 #include "Component/Project/AudioTrackInfo.h"
+// The hash of languages: a set built elsewhere is looked up here.
+#include "Component/Project/LanguageStr.h"
 #include "Component/Project/Pattern/AudioPattern.h"
 #include "Component/Project/Pattern/SingPattern.h"
 #include "Component/Project/Project.h"
 #include "Component/Project/SingPatternInfo.h"
 #include "Component/Project/SingTrackInfo.h"
 #include "Component/Project/Singer/OfficialSinger.h"
+#include "Component/Project/Singer/Singer.h"
 #include "Component/Project/TempoInfo.h"
 #include "Component/Project/Track/AudioTrack.h"
 #include "Component/Project/Track/EmptyTrack.h"
@@ -28,7 +32,10 @@
 #include "Component/Router/QOVRouterToast.h"
 #include "Feature/Create/Assemble/Common/Timeline/TimelineGlobalState.h"
 #include "Feature/Create/Assemble/Track/Scene/Pattern/PatternBaseGraphicsObject.h"
+#include "Feature/Create/Assemble/Track/TrackView/TrackViewState.h"
 #include "Feature/Create/CreateManager.h"
+#include "Feature/Create/UndoStack/PatternSelectionCommands.h"
+#include "Feature/Create/UndoStack/RIRUndoStack.h"
 #include "Feature/Create/UndoStack/TrackCommands.h"
 
 namespace TrackUtils {
@@ -61,21 +68,25 @@ std::function<bool(const QString &)> &tempoQuestionAnswerer()
     return answerer;
 }
 
-QString trText(const char *text)
+QString trTempo(const char *text)
 {
-    return QCoreApplication::translate("TrackUtils", text);
+    return QCoreApplication::translate("TrackViewUtils", text);
 }
 
-// Equal when both have one tempo within 0.005 bpm, or the same points.
+// Equal when both have one tempo within 0.005 bpm (wherever it stands), or the same points.
 bool sameTempos(
     const QList<std::shared_ptr<TempoInfo>> &lhs, const QList<std::shared_ptr<TempoInfo>> &rhs)
 {
     if (lhs.size() != rhs.size())
         return false;
     if (lhs.size() == 1)
-        return std::abs(lhs.first()->bpm - rhs.first()->bpm) < 0.005;
+        return std::abs(lhs.first()->bpm - rhs.first()->bpm) <= 0.005;
     for (qsizetype i = 0; i < lhs.size(); ++i) {
-        if (lhs.at(i)->pos != rhs.at(i)->pos || !qFuzzyCompare(lhs.at(i)->bpm, rhs.at(i)->bpm))
+        const TempoInfo *a = lhs.at(i).get();
+        const TempoInfo *b = rhs.at(i).get();
+        if (a == b)
+            continue;
+        if (!b || a->pos != b->pos || !qFuzzyCompare(a->bpm, b->bpm) || a->isLerp != b->isLerp)
             return false;
     }
     return true;
@@ -88,17 +99,19 @@ QList<std::shared_ptr<TempoInfo>> importedTempoMap(
 {
     QList<std::shared_ptr<TempoInfo>> map;
     if (imported.size() == 1) {
-        map.append(std::make_shared<TempoInfo>(0, imported.first()->bpm, false));
+        map.append(std::make_shared<TempoInfo>(0, imported.first()->bpm, imported.first()->isLerp));
         return map;
     }
+    const int shift = std::max(tick, 0);
     QList<std::shared_ptr<TempoInfo>> shifted;
     for (const auto &tempo : imported)
         shifted.append(std::make_shared<TempoInfo>(
-            int(std::clamp<qint64>(qint64(tempo->pos) + std::max(tick, 0), 0, INT_MAX)), tempo->bpm,
-            false));
+            int(std::clamp<qint64>(qint64(tempo->pos) + shift, 0, INT_MAX)), tempo->bpm,
+            tempo->isLerp));
     std::stable_sort(shifted.begin(), shifted.end(),
         [](const auto &lhs, const auto &rhs) { return lhs->pos < rhs->pos; });
-    const int from = shifted.first()->pos;
+    // What the project plays before the paste stays; from the paste on the import holds.
+    const int from = std::min(shift, shifted.first()->pos);
     for (const auto &tempo : Project::instance()->tempoInfo()) {
         if (tempo->pos < from)
             map.append(std::make_shared<TempoInfo>(*tempo));
@@ -141,9 +154,23 @@ TrackTypeNS::TrackType trackTypeFor(const std::shared_ptr<BasePattern> &pattern)
     return TrackTypeNS::Empty;
 }
 
+TrackTypeNS::TrackType getPatternTrackType(const std::shared_ptr<BasePattern> &pattern)
+{
+    const TrackTypeNS::TrackType kind = trackTypeFor(pattern);
+    // Patterns are sing or audio patterns; anything else is a caller's mistake.
+    A_ASSERT_X(kind != TrackTypeNS::Empty, "getPatternTrackType", "unreachable");
+    return kind;
+}
+
 bool notSameButCanConvertTrack(const std::shared_ptr<BaseTrack> &track, TrackTypeNS::TrackType kind)
 {
     return track && track->type() != kind && isTrackEmpty(track);
+}
+
+bool notSameButCanConvertTrack(
+    const std::shared_ptr<BaseTrack> &track, const std::shared_ptr<BasePattern> &pattern)
+{
+    return notSameButCanConvertTrack(track, getPatternTrackType(pattern));
 }
 
 int singTrackCountAfterPlacing(const QList<PatternBaseGraphicsObject *> &items)
@@ -177,11 +204,45 @@ bool canTrackEnableRecording(const std::shared_ptr<BaseTrack> &track)
     return std::dynamic_pointer_cast<AudioTrack>(track) && engine && engine->isRecordAvailable();
 }
 
+bool isTrackTypeSupportingRecording(const std::shared_ptr<BaseTrack> &track)
+{
+    return bool(std::dynamic_pointer_cast<AudioTrack>(track));
+}
+
+void appendEmptyTrack(TrackViewState *state)
+{
+    A_ASSERT(state);
+    const int index = Project::instance()->trackCount();
+    auto *parent = new QUndoCommand;
+    new TrackAddCommand(state, TrackFactory::createEmptyTrack(), index, parent);
+    new TrackSelectCommand(state, TrackSelectionSnapshot::takeSnapshot(state),
+        TrackSelectionSnapshot {{index}}, parent);
+    RIRUndoStack::instance()->push(parent);
+}
+
+void appendSingTrack(const SingerIndex &singer, TrackViewState *state)
+{
+    A_ASSERT(state);
+    Project *project = Project::instance();
+    const std::shared_ptr<Singer> resolved = Singer::getSinger(singer);
+    const std::shared_ptr<BaseTrack> track
+        = TrackFactory::create(std::make_shared<SingTrackInfo>(project->getNewTrackColor(nullptr),
+            resolved->info(), SingTrack::determineNewTrackLanguage(resolved->language())));
+    if (!track)
+        return;
+    RIRUndoStack::instance()->push(new TrackAddCommand(state, track, project->trackCount()));
+    if (!state || !project->containsTrack(track))
+        return;
+    state->setSelectedTracks({track});
+    state->setLastSingleSelectTriggeredTrack(track);
+    emit state->addTrackBySingerSucceed(singer);
+}
+
 void prepareTrackFor(int index, const std::shared_ptr<PatternTrack> &source, TrackViewState *state,
     QUndoCommand *parent, LanguageNS::Language language, bool takeOverSinger)
 {
     A_ASSERT_X(parent, "prepareTrackFor", "commandParent");
-    A_ASSERT(state);
+    A_ASSERT_X(state, "prepareTrackFor", "state");
     A_ASSERT(source);
     if (!parent || !source)
         return;
@@ -279,14 +340,21 @@ std::pair<int, int> findVisualFirstPatternIn(const QList<PatternBaseGraphicsObje
 void extendSingPatternInfo(const std::shared_ptr<SingPatternInfo> &info, int ticks)
 {
     A_ASSERT(info);
-    if (!info || ticks == 0)
+    if (!info)
         return;
+    if (ticks == 0) {
+        QOV_LOG_WARN << "Called with value 0, it means no-op. returning original info.";
+        return;
+    }
     if (ticks > 0) {
-        QOV_LOG_WARN << "a sing pattern record extended toward its end by" << ticks << "ticks.";
+        QOV_LOG_INFO << "Called with value" << ticks << ", extending clipDur (right bound).";
+        QOV_LOG_WARN << "It is NOT common to call this function with positive value! Think twice "
+                        "with this!";
         info->clipDur += ticks;
         info->dur = std::max(info->dur, info->clipDur);
         return;
     }
+    QOV_LOG_INFO << "Called with value" << ticks << ", extending left bound.";
     const int shift = -ticks;
     info->pos -= shift;
     A_ASSERT(info->pos >= 0);
@@ -317,6 +385,16 @@ void extendSingPatternInfo(const std::shared_ptr<SingPatternInfo> &info, int tic
     info->dur = std::max({info->dur + shift, info->clipDur, lastNoteEnd});
 }
 
+std::shared_ptr<SingPatternInfo> extendedSingPattern(
+    const std::shared_ptr<SingPattern> &pattern, int ticks)
+{
+    if (!pattern)
+        return nullptr;
+    std::shared_ptr<SingPatternInfo> info = pattern->singInfo();
+    extendSingPatternInfo(info, ticks);
+    return info;
+}
+
 bool checkCanAppendNewSingTrackAndToastIfNeeded(int count, const QString &text)
 {
     if (count <= kMaxSingTrackCount)
@@ -341,7 +419,6 @@ void paddingPatternToFullMeasure(const std::shared_ptr<SingPatternInfo> &info)
 void tryAskUserTempoChangeForMidi(
     TrackViewState *state, const QList<std::shared_ptr<TempoInfo>> &tempos, int tick)
 {
-    Q_UNUSED(state)
     QList<std::shared_ptr<TempoInfo>> imported;
     for (const auto &tempo : tempos) {
         if (tempo)
@@ -357,18 +434,20 @@ void tryAskUserTempoChangeForMidi(
     }
     // A NaN fails both comparisons.
     if (!(lowest >= 30.0 && highest <= 360.0)) {
-        QOVRouterToast::show(trText("无法导入外源工程中的曲速，因为其含有超出支持范围的值。"),
+        QOVRouterToast::show(trTempo("无法导入外源工程中的曲速，因为其含有超出支持范围的值。"),
             QOVRouterToast::Normal, 3.0);
         return;
     }
     // A file's microseconds per beat rarely give a round tempo: 90 bpm is 90.0001.
     const auto shown = [](double bpm) { return QString::number(std::round(bpm * 100.0) / 100.0); };
     const QString question = imported.size() == 1
-        ? trText("导入的工程的曲速是%1, 需要同步更改工程曲速吗？").arg(shown(imported.first()->bpm))
-        : trText("导入的工程有多个曲速，最小%1、最大%2。需要同步更改工程曲速吗？")
+        ? trTempo("导入的工程的曲速是%1, 需要同步更改工程曲速吗？")
+              .arg(shown(imported.first()->bpm))
+        : trTempo("导入的工程有多个曲速，最小%1、最大%2。需要同步更改工程曲速吗？")
               .arg(shown(lowest), shown(highest));
-    const QList<std::shared_ptr<TempoInfo>> map = importedTempoMap(imported, tick);
-    const auto apply = [map] {
+    // The dialog does not block: the project's tempo points are read when the user confirms.
+    const auto apply = [imported, tick] {
+        const QList<std::shared_ptr<TempoInfo>> map = importedTempoMap(imported, tick);
         if (TimelineGlobalState *global = TimelineGlobalState::instance())
             global->changeTempoFully(map);
     };
@@ -377,20 +456,23 @@ void tryAskUserTempoChangeForMidi(
             apply();
         return;
     }
-    CreateManager *create = CreateManager::instance();
-    auto *dialog = new CommonAlertDialog(create ? create->getMainStudioWidget() : nullptr);
+    auto *dialog = new CommonAlertDialog(nullptr);
+    dialog->setWindowModality(Qt::ApplicationModal);
     dialog->setIcon(QStringLiteral("://res/Base/UIkit/Common/Dialog/dialog_ask.svg"));
-    dialog->setMessage(question);
+    dialog->setTitle(question);
     auto *cancel = new CommonAlertAction;
-    cancel->setTitle(trText("取消"));
+    cancel->setTitle(trTempo("取消"));
     cancel->setStyle(CommonAlertAction::Secondary);
     auto *confirm = new CommonAlertAction;
-    confirm->setTitle(trText("确认"));
-    confirm->setStyle(CommonAlertAction::Primary);
-    QObject::connect(confirm, &CommonAlertAction::actionClicked, confirm, apply);
+    confirm->setTitle(trTempo("确认"));
+    confirm->setStyle(CommonAlertAction::Secondary);
+    // Dropped with the state: an answer after the studio is gone changes nothing.
+    QObject::connect(confirm, &CommonAlertAction::actionClicked,
+        state ? static_cast<QObject *>(state) : static_cast<QObject *>(confirm), apply);
     dialog->addAction(cancel);
     dialog->addAction(confirm);
-    dialog->open();
+    ScreenUtils::moveToMainWidgetCenter(dialog);
+    dialog->show();
 }
 
 void setTempoQuestionAnswerer(std::function<bool(const QString &question)> answerer)

@@ -15,8 +15,10 @@ class BaseTrack;
 class PatternBaseGraphicsObject;
 class PatternTrack;
 class QUndoCommand;
+class SingPattern;
 class SingTrack;
 struct SingPatternInfo;
+struct SingerIndex;
 struct TempoInfo;
 class TrackViewState;
 
@@ -31,6 +33,9 @@ constexpr double kMaxProjectSeconds = 900.0;
 
 // The kind of track that holds the pattern: sing, audio, or empty for neither.
 TrackTypeNS::TrackType trackTypeFor(const std::shared_ptr<BasePattern> &pattern);
+// The same for a sing or audio pattern; any other (or none) is a programming error, logged
+// as unreachable, and answers empty.
+TrackTypeNS::TrackType getPatternTrackType(const std::shared_ptr<BasePattern> &pattern);
 
 // Adds to parent the track commands that make the track at index the kind of source, so a
 // later child addressing that index finds a track of that kind: a new track where none is,
@@ -54,16 +59,32 @@ bool isTrackEmpty(const std::shared_ptr<BaseTrack> &track);
 // Whether the track is of another kind and empty, so that it may be turned into that kind.
 bool notSameButCanConvertTrack(
     const std::shared_ptr<BaseTrack> &track, TrackTypeNS::TrackType kind);
+// The same for the kind of track that holds the pattern.
+bool notSameButCanConvertTrack(
+    const std::shared_ptr<BaseTrack> &track, const std::shared_ptr<BasePattern> &pattern);
 // The sing tracks the project would have once the items are placed: the first item on a row
 // decides the kind of a track the commit makes there or turns an empty one into.
 int singTrackCountAfterPlacing(const QList<PatternBaseGraphicsObject *> &items);
+// An audio track while the engine can record.
 bool canTrackEnableRecording(const std::shared_ptr<BaseTrack> &track);
+// An audio track.
+bool isTrackTypeSupportingRecording(const std::shared_ptr<BaseTrack> &track);
+
+// A new empty track after the last one, selected; one undo step.
+void appendEmptyTrack(TrackViewState *state);
+// A new sing track with the singer after the last one; one undo step. Then it is selected
+// and the shift anchor, and addTrackBySingerSucceed is emitted. An index that names no
+// singer gives a track with the empty singer.
+void appendSingTrack(const SingerIndex &singer, TrackViewState *state);
 
 // Lengthens the record in place by |ticks|. A negative value extends it toward its start:
 // the origin moves that much earlier and the notes, pitch anchors and curves that much
 // later, so they keep their places in time. A positive value only lengthens the clip (and
 // the content to hold it). 0 changes nothing.
 void extendSingPatternInfo(const std::shared_ptr<SingPatternInfo> &info, int ticks);
+// The pattern's record, extended so; null for a null pattern.
+std::shared_ptr<SingPatternInfo> extendedSingPattern(
+    const std::shared_ptr<SingPattern> &pattern, int ticks);
 
 // (track index, pattern index) of the item that comes first on screen: the lowest track,
 // and on it the earliest start; (-1, -1) for an empty list. Items whose track or pattern

@@ -1,96 +1,192 @@
 #include "Feature/Create/Assemble/Track/TrackView/TrackViewState.h"
 
-#include <QFileInfo>
-
 #include <algorithm>
 
 #include "Base/Core/ActionFocus/ActionFocus.h"
 #include "Base/Core/Assert/QOVAssert.h"
-#include "Component/AudioModel/RIRAudioEngine.h"
+#include "Base/Core/Log/QOVLog.h"
 #include "Component/AudioModel/RIRAudioGraphModel.h"
-#include "Component/Project/Pattern/AudioPattern.h"
+#include "Component/NotificationCenter/NotificationCenter.h"
 #include "Component/Project/Pattern/BasePattern.h"
-#include "Component/Project/Pattern/PatternGeometry.h"
 #include "Component/Project/Pattern/SingPattern.h"
 #include "Component/Project/Project.h"
-#include "Component/Project/TempoInfo.h"
-#include "Component/Project/TempoManager.h"
+#include "Component/Project/SingNote.h"
 #include "Component/Project/Track/AudioTrack.h"
 #include "Component/Project/Track/BaseTrack.h"
 #include "Component/Project/Track/PatternTrack.h"
 #include "Component/Project/Track/SingTrack.h"
+#include "Feature/Create/Assemble/Common/ScaleCalculator/RIRTimelineScaleXAxisCalculator.h"
 #include "Feature/Create/Assemble/Common/Timeline/TimelineGlobalState.h"
-#include "Feature/Create/Assemble/Common/Timeline/TimelineGraphicsScene.h"
+#include "Feature/Create/Assemble/Common/Timeline/TimelineView.h"
+#include "Feature/Create/Assemble/PatternEdit/Audio/AudioPatternEditState.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/SingPatternEditState/SingPatternEditState.h"
+#include "Feature/Create/Assemble/Track/Mixer/MixerArea.h"
 #include "Feature/Create/Assemble/Track/Scene/Pattern/PatternAudioGraphicsObject.h"
 #include "Feature/Create/Assemble/Track/Scene/Pattern/PatternBaseGraphicsObject.h"
-#include "Feature/Create/Assemble/Track/Scene/Pattern/PatternRecordPreviewGraphicsObject.h"
 #include "Feature/Create/Assemble/Track/Scene/TrackGraphicsScene.h"
-#include "Feature/Create/Assemble/Track/TrackView/TrackView.h"
 #include "Feature/Create/Assemble/Track/TrackView/TrackUtils.h"
+#include "Feature/Create/Assemble/Track/TrackView/TrackView.h"
+#include "Feature/Create/CreateManager.h"
 #include "Feature/Create/ProjectIO/RIRProjectIO.h"
-#include "Feature/Create/UndoStack/PatternMoveByTempoCommand.h"
+#include "Feature/Create/UndoStack/PatternSelectionCommands.h"
 #include "Feature/Create/UndoStack/RIRUndoStack.h"
+#include "Feature/Settings/SettingsHelper.h"
 
 namespace {
-TrackViewState *s_aliveTrackState = nullptr;
-}
+
+QPointer<TrackViewState> s_aliveTrackState;
+
+const QString kSingerOfficialLibChangedNotification
+    = QStringLiteral("SingerOfficialLibChangedNotification");
+
+} // namespace
+
+const QString TrackViewState::kTrackIndexesMimeType
+    = QStringLiteral("application/x-qovstudio-trackindexes");
 
 TrackViewState::TrackViewState(QObject *parent)
     : TimelineState(parent)
 {
+    if (s_aliveTrackState)
+        A_ASSERT(!s_aliveTrackState);
     s_aliveTrackState = this;
-    if (TimelineGlobalState *global = TimelineState::global())
-        connect(
-            global, &TimelineGlobalState::trackCellChanged, this, &TrackViewState::userCellChanged);
-    // The model creates the audio context on the same signal; built first, its connection
+
+    // Every relay of the state is connected here, before any other object connects: a change
+    // runs its whole chain (range, pattern selection, derived track selection) before later
+    // listeners hear of it.
+    connect(this, &TrackViewState::studioViewConstructCompleted, this,
+        &TrackViewState::grabViewFocusAsked);
+    if (ActionFocus *focus = ActionFocus::instance())
+        connect(focus, &ActionFocus::focusChanged, this, &TrackViewState::actionFocusChanged);
+    connect(this, &TimelineState::reloadModuleAsked, this, &TrackViewState::onReloadModule);
+    // The model creates the audio context on the project's load; built first, its connection
     // runs first, so the announced tracks find a context to go into.
     RIRAudioGraphModel::instance();
     RIRProjectIO *projectIO = RIRProjectIO::instance();
     connect(projectIO, &RIRProjectIO::projectLoaded, this, &TrackViewState::onProjectLoaded);
     connect(
         projectIO, &RIRProjectIO::projectUnloaded, this, [this] { m_projectAnnounced = false; });
+    connect(this, &TimelineState::horizontalSelectionRangeChanged, this,
+        &TrackViewState::patternSelectionChanged);
+    connect(this, &TrackViewState::verticalSelectionChanged, this,
+        &TrackViewState::patternSelectionChanged);
+    connect(this, &TrackViewState::patternSelectionChanged, this,
+        &TrackViewState::syncTrackSelectionWithPattern);
+    connect(this, &TrackViewState::currentPatternChanged, this,
+        &TrackViewState::onCurrentPatternChanged);
+    // A move takes a track out and puts it back: its pitch range stays what it was.
+    connect(this, &TrackViewState::trackAdded, this,
+        [this](std::shared_ptr<BaseTrack> track, bool isMove) {
+            if (auto sing = std::dynamic_pointer_cast<SingTrack>(track); sing && !isMove)
+                updateTrackMaxMinPitchCache(sing);
+        });
     connect(this, &TrackViewState::trackRemoved, this,
-        [this](std::shared_ptr<BaseTrack> track) { m_trackMaxMinPitch.remove(track.get()); });
-    // Connected before any item, so the items repainting on the same signal see the new range.
+        [this](std::shared_ptr<BaseTrack> track, int, bool isMove) {
+            if (std::dynamic_pointer_cast<SingTrack>(track) && !isMove)
+                m_trackMaxMinPitch.remove(track.get());
+        });
+    // The engine's recording state, the end of a take and the loss of the input device.
+    connectRecording();
+    // Connected before any item, so the items repainting on the same signal see the new range
+    // and the name an unnamed pattern takes from its notes.
     connect(this, &TrackViewState::pianoViewNoteChanged, this,
-        [this](std::shared_ptr<PatternTrack> track, std::shared_ptr<BasePattern>) {
-            if (auto singTrack = std::dynamic_pointer_cast<SingTrack>(track))
-                updateTrackMaxMinPitchCache(singTrack);
+        [this](std::shared_ptr<PatternTrack> track, std::shared_ptr<BasePattern> pattern) {
+            if (auto sing = std::dynamic_pointer_cast<SingTrack>(track))
+                updateTrackMaxMinPitchCache(sing);
+            if (pattern && pattern->rawName().isEmpty())
+                emit patternNameChanged(track, pattern);
         });
-    connectTempoUserEdit();
-    if (ActionFocus *focus = ActionFocus::instance())
-        connect(focus, &ActionFocus::focusChanged, this, &TrackViewState::actionFocusChanged);
-    if (RIRAudioEngine *engine = RIRAudioEngine::instance()) {
+    if (CreateManager *create = CreateManager::instance()) {
+        create->runAfterMainStudioWidgetConstructed(this, [this] {
+            if (AudioPatternEditState *audioState = AudioPatternEditState::aliveObject()) {
+                connect(audioState, &AudioPatternEditState::patternGainChanged, this,
+                    &TrackViewState::audioPatternGainChanged);
+            }
+            if (SingPatternEditState *editState = SingPatternEditState::aliveObjectIfAny()) {
+                connect(editState, &SingPatternEditState::visionMayChanged, this,
+                    [this, editState = QPointer<SingPatternEditState>(editState)] {
+                        if (editState)
+                            emit pianoViewVisionMayChanged(
+                                editState->currTrack(), editState->currPattern());
+                    });
+            }
+        });
+    }
+    if (TimelineGlobalState *global = TimelineState::global()) {
         connect(
-            engine, &RIRAudioEngine::isRecordingChanged, this, &TrackViewState::isRecordingChanged);
-        connect(engine, &RIRAudioEngine::isRecordingChanged, this, [this] {
-            if (!isRecording())
-                removeRecordPreviewItem();
-        });
+            global, &TimelineGlobalState::trackCellChanged, this, &TrackViewState::userCellChanged);
+        connectTempoUserEdit();
+        connect(global, &TimelineGlobalState::userResetPlaybackPositionAsked, this,
+            &TrackViewState::onUserResetPlaybackPosition);
+    }
+    connect(
+        this, &TrackViewState::trackNameChanged, this, &TrackViewState::trackViewNameMayChanged);
+    connect(this, &TrackViewState::trackSingerChanged, this,
+        [this](std::shared_ptr<SingTrack> track) { emit trackViewNameMayChanged(track); });
+    // An audio track shows the name of its patterns' files.
+    const auto relayPatternName = [this](std::shared_ptr<PatternTrack> track) {
+        if (std::dynamic_pointer_cast<AudioTrack>(track))
+            emit trackViewNameMayChanged(track);
+    };
+    connect(this, &TrackViewState::patternAdded, this, relayPatternName);
+    connect(this, &TrackViewState::patternRemoved, this, relayPatternName);
+    connect(this, &TrackViewState::patternNameChanged, this, relayPatternName);
+
+    if (NotificationCenter *center = NotificationCenter::instance()) {
+        center->addObserver(this, kSingerOfficialLibChangedNotification,
+            [this](const Notification &) { emit singerHeadUpdate(); });
     }
 }
 
 TrackViewState::~TrackViewState()
 {
+    if (NotificationCenter *center = NotificationCenter::instance())
+        center->removeObserver(this);
     if (s_aliveTrackState == this)
         s_aliveTrackState = nullptr;
 }
 
-bool TrackViewState::isTrackSelected(int index) const
+TrackViewState *TrackViewState::aliveObject()
 {
-    return m_selectedTracks.contains(index);
+    A_ASSERT(s_aliveTrackState);
+    return s_aliveTrackState.data();
 }
 
-void TrackViewState::setTrackSelected(int index, bool selected)
+TrackViewState *TrackViewState::aliveObjectIfAny()
 {
-    const bool changed
-        = selected ? !m_selectedTracks.contains(index) : m_selectedTracks.remove(index);
-    if (!changed)
-        return;
-    if (selected)
-        m_selectedTracks.insert(index);
-    emit selectedTracksChanged();
+    return s_aliveTrackState.data();
 }
+
+TrackGraphicsScene *TrackViewState::scene() const
+{
+    return qobject_cast<TrackGraphicsScene *>(TimelineState::scene());
+}
+
+TrackView *TrackViewState::view() const
+{
+    return qobject_cast<TrackView *>(TimelineState::view());
+}
+
+bool TrackViewState::isMixerOpen() const
+{
+    const TrackView *v = view();
+    const QWidget *mixer = v ? v->mixer() : nullptr;
+    return mixer && mixer->isVisible();
+}
+
+bool TrackViewState::patternHasFocus() const
+{
+    const ActionFocus *focus = ActionFocus::instance();
+    return focus && focus->currentFocus() == ActionFocus::Pattern;
+}
+
+bool TrackViewState::trackHasFocus() const
+{
+    const ActionFocus *focus = ActionFocus::instance();
+    return focus && focus->currentFocus() == ActionFocus::Track;
+}
+
+// ---- track selection -----------------------------------------------------------------------
 
 QList<int> TrackViewState::selectedTrackIDs() const
 {
@@ -99,13 +195,76 @@ QList<int> TrackViewState::selectedTrackIDs() const
     return indexes;
 }
 
-void TrackViewState::setSelectedTrackIDs(const QList<int> &indexes)
+void TrackViewState::setSelectedTrackIDs(const QSet<int> &indexes)
 {
-    const QSet<int> selection(indexes.cbegin(), indexes.cend());
+    // A track outside the project has index -1; no negative index names a track.
+    QSet<int> selection = indexes;
+    selection.removeIf([](int index) { return index < 0; });
     if (selection == m_selectedTracks)
         return;
-    m_selectedTracks = selection;
+    m_selectedTracks = std::move(selection);
     emit selectedTracksChanged();
+}
+
+void TrackViewState::setSelectedTrackIDs(const QList<int> &indexes)
+{
+    setSelectedTrackIDs(QSet<int>(indexes.cbegin(), indexes.cend()));
+}
+
+void TrackViewState::setSelectedTrackIDs(std::initializer_list<int> indexes)
+{
+    setSelectedTrackIDs(QSet<int>(indexes.begin(), indexes.end()));
+}
+
+void TrackViewState::setSelectedTracks(const QList<std::shared_ptr<BaseTrack>> &tracks)
+{
+    const Project *project = Project::instance();
+    QSet<int> indexes;
+    for (const auto &track : tracks)
+        indexes.insert(project->getTrackIndex(track));
+    setSelectedTrackIDs(indexes);
+}
+
+void TrackViewState::clearSelectedTracks()
+{
+    m_selectedTracks.clear();
+    emit selectedTracksChanged();
+}
+
+bool TrackViewState::haveSelectedTracks() const
+{
+    return !m_selectedTracks.isEmpty();
+}
+
+bool TrackViewState::isTrackSelected(int index) const
+{
+    return m_selectedTracks.contains(index);
+}
+
+bool TrackViewState::isTrackSelected(const std::shared_ptr<BaseTrack> &track) const
+{
+    return isTrackSelected(Project::instance()->getTrackIndex(track));
+}
+
+void TrackViewState::setTrackSelected(int index, bool selected)
+{
+    if (index < 0 || m_selectedTracks.contains(index) == selected)
+        return;
+    if (selected)
+        m_selectedTracks.insert(index);
+    else
+        m_selectedTracks.remove(index);
+    emit selectedTracksChanged();
+}
+
+void TrackViewState::setTrackSelected(const std::shared_ptr<BaseTrack> &track, bool selected)
+{
+    setTrackSelected(Project::instance()->getTrackIndex(track), selected);
+}
+
+std::shared_ptr<BaseTrack> TrackViewState::lastSingleSelectTriggeredTrack() const
+{
+    return Project::instance()->getTrackAt(m_lastSingleSelectTriggeredTrackID);
 }
 
 void TrackViewState::setLastSingleSelectTriggeredTrackID(int index)
@@ -113,30 +272,98 @@ void TrackViewState::setLastSingleSelectTriggeredTrackID(int index)
     m_lastSingleSelectTriggeredTrackID = index;
 }
 
+void TrackViewState::setLastSingleSelectTriggeredTrack(const std::shared_ptr<BaseTrack> &track)
+{
+    m_lastSingleSelectTriggeredTrackID = Project::instance()->getTrackIndex(track);
+}
+
+void TrackViewState::resetLastSingleSelectTriggeredTrack()
+{
+    m_lastSingleSelectTriggeredTrackID = -1;
+}
+
+void TrackViewState::syncTrackSelectionWithPattern()
+{
+    const auto [first, last] = m_verticalSelection;
+    QSet<int> rows;
+    if (first >= 0 && first <= last) {
+        for (int row = first; row <= last; ++row)
+            rows.insert(row);
+    }
+    setSelectedTrackIDs(rows);
+}
+
+// ---- track range of the selection --------------------------------------------------------
+
 void TrackViewState::setVerticalSelection(const std::pair<int, int> &range)
 {
-    if (range == m_verticalSelection)
+    const std::pair<int, int> ordered = std::minmax(range.first, range.second);
+    if (ordered == m_verticalSelection)
         return;
-    m_verticalSelection = range;
+    m_verticalSelection = ordered;
     emit verticalSelectionChanged();
+}
+
+void TrackViewState::clearVerticalSelection()
+{
+    setVerticalSelection({-1, -1});
 }
 
 bool TrackViewState::isVerticalSelectionValid() const
 {
-    return m_verticalSelection.first >= 0
-        && m_verticalSelection.second >= m_verticalSelection.first;
+    return isVerticalSelectionValid(m_verticalSelection);
+}
+
+bool TrackViewState::isVerticalSelectionValid(const std::pair<int, int> &range)
+{
+    const int count = Project::instance()->trackCount();
+    return range.first >= 0 && range.second >= range.first && range.second < count;
 }
 
 void TrackViewState::clearSelection()
 {
-    setVerticalSelection({-1, -1});
+    clearVerticalSelection();
     clearHorizontalSelectionRange();
 }
 
-bool TrackViewState::havePartiallyPatternSelection(bool allowLine) const
+// ---- pattern selection -------------------------------------------------------------------
+
+namespace {
+
+QSet<TrackPatternPair> pairsOf(const QList<PatternBaseGraphicsObject *> &items)
+{
+    QSet<TrackPatternPair> pairs;
+    for (const PatternBaseGraphicsObject *item : items)
+        pairs.insert(TrackPatternPair(item->track(), item->pattern()));
+    return pairs;
+}
+
+} // namespace
+
+QSet<TrackPatternPair> TrackViewState::fullySelectedPatterns() const
 {
     const TrackGraphicsScene *s = scene();
-    return s && !s->partiallySelectedPatternItems(allowLine).isEmpty();
+    return s ? pairsOf(s->fullySelectedPatternItems()) : QSet<TrackPatternPair>();
+}
+
+QSet<TrackPatternPair> TrackViewState::partiallySelectedPatterns(bool allowLine) const
+{
+    const TrackGraphicsScene *s = scene();
+    return s ? pairsOf(s->partiallySelectedPatternItems(allowLine)) : QSet<TrackPatternPair>();
+}
+
+QSet<TrackPatternPair> TrackViewState::strictPartiallySelectedPattern(bool allowLine) const
+{
+    const TrackGraphicsScene *s = scene();
+    return s ? pairsOf(s->strictPartiallySelectedPatternItems(allowLine))
+             : QSet<TrackPatternPair>();
+}
+
+bool TrackViewState::isPatternFullySelected(const std::shared_ptr<BasePattern> &pattern) const
+{
+    const TrackGraphicsScene *s = scene();
+    PatternBaseGraphicsObject *item = s && pattern ? s->getPatternItemFor(pattern) : nullptr;
+    return item && s->fullySelectedPatternItems().contains(item);
 }
 
 bool TrackViewState::isPatternPartiallySelected(
@@ -147,14 +374,40 @@ bool TrackViewState::isPatternPartiallySelected(
     return item && s->partiallySelectedPatternItems(allowLine).contains(item);
 }
 
-QSet<TrackPatternPair> TrackViewState::partiallySelectedPatterns(bool allowLine) const
+bool TrackViewState::isPatternStrictPartiallySelected(
+    const std::shared_ptr<BasePattern> &pattern, bool allowLine) const
 {
-    QSet<TrackPatternPair> pairs;
-    if (const TrackGraphicsScene *s = scene()) {
-        for (const PatternBaseGraphicsObject *item : s->partiallySelectedPatternItems(allowLine))
-            pairs.insert(TrackPatternPair(item->track(), item->pattern()));
-    }
-    return pairs;
+    const TrackGraphicsScene *s = scene();
+    PatternBaseGraphicsObject *item = s && pattern ? s->getPatternItemFor(pattern) : nullptr;
+    return item && s->strictPartiallySelectedPatternItems(allowLine).contains(item);
+}
+
+bool TrackViewState::havePatternSelection() const
+{
+    return havePartiallyPatternSelection(false);
+}
+
+bool TrackViewState::havePartiallyPatternSelection(bool allowLine) const
+{
+    const TrackGraphicsScene *s = scene();
+    return s && !s->partiallySelectedPatternItems(allowLine).isEmpty();
+}
+
+bool TrackViewState::haveStrictPartiallyPatternSelection(bool allowLine) const
+{
+    const TrackGraphicsScene *s = scene();
+    return s && !s->strictPartiallySelectedPatternItems(allowLine).isEmpty();
+}
+
+std::pair<double, double> TrackViewState::getHorSelectionRangeForPattern(
+    std::shared_ptr<BasePattern> pattern) const
+{
+    A_ASSERT(pattern);
+    if (!pattern)
+        return {0.0, 0.0};
+    const auto [begin, end] = horizontalSelectionRange();
+    const double pos = pattern->pos();
+    return {std::max(begin, pos) - pos, std::min(end, pos + pattern->dur()) - pos};
 }
 
 bool TrackViewState::isTrackCompatibleWithPatternUI(
@@ -171,25 +424,21 @@ bool TrackViewState::isTrackCompatibleWithPatternUI(
     return track->isCompatibleWith(item->pattern());
 }
 
-bool TrackViewState::havePatternSelection() const
-{
-    return havePartiallyPatternSelection(false);
-}
-
-std::pair<double, double> TrackViewState::getHorSelectionRangeForPattern(
-    std::shared_ptr<BasePattern> pattern) const
-{
-    A_ASSERT(pattern);
-    if (!pattern)
-        return {0.0, 0.0};
-    const auto [begin, end] = horizontalSelectionRange();
-    const double pos = pattern->pos();
-    return {std::max(begin, pos) - pos, std::min(end, pos + pattern->dur()) - pos};
-}
+// ---- current pattern -----------------------------------------------------------------------
 
 std::shared_ptr<BasePattern> TrackViewState::currentPattern() const
 {
     return currentPatternIdx().first >= 0 ? m_currentPattern : nullptr;
+}
+
+TrackPatternPair TrackViewState::currentPatternPair() const
+{
+    if (!m_currentPattern)
+        return {};
+    const int trackIndex = Project::instance()->getIndexForPattern(m_currentPattern.get()).first;
+    return TrackPatternPair(
+        std::dynamic_pointer_cast<PatternTrack>(Project::instance()->getTrackAt(trackIndex)),
+        m_currentPattern);
 }
 
 std::pair<int, int> TrackViewState::currentPatternIdx() const
@@ -204,13 +453,20 @@ void TrackViewState::setCurrentPatternIdx(const std::pair<int, int> &index)
     changeCurrentPattern(Project::instance()->getPattern(index.first, index.second));
 }
 
+void TrackViewState::setCurrentPatternIdx(int trackIndex, int patternIndex)
+{
+    setCurrentPatternIdx(std::make_pair(trackIndex, patternIndex));
+}
+
 void TrackViewState::setCurrentPattern(
     const std::shared_ptr<PatternTrack> &track, const std::shared_ptr<BasePattern> &pattern)
 {
+    // Half a pair names nothing.
+    const std::shared_ptr<BasePattern> wanted = track ? pattern : nullptr;
     // Another pattern is news whatever became of the held one: no search of the project, which
     // a commit of many items would otherwise make once per item.
-    const bool changed = (pattern && pattern != m_currentPattern) || currentPattern() != pattern;
-    m_currentPattern = pattern;
+    const bool changed = (wanted && wanted != m_currentPattern) || currentPattern() != wanted;
+    m_currentPattern = wanted;
     if (!changed)
         return;
     emit currentPatternChanged(m_currentPattern ? track : nullptr, m_currentPattern);
@@ -237,15 +493,16 @@ void TrackViewState::changeCurrentPattern(std::shared_ptr<BasePattern> pattern)
     emit currentPatternChanged(track, m_currentPattern);
 }
 
-TrackGraphicsScene *TrackViewState::scene() const
+void TrackViewState::onCurrentPatternChanged()
 {
-    return qobject_cast<TrackGraphicsScene *>(TimelineState::scene());
+    // The caret goes onto the new pattern's row at the selection's start, without making a
+    // selection of its own.
+    if (!currentPattern() || !scene())
+        return;
+    askCaretChange(currentPatternIdx().first, int(horizontalSelectionRange().first), false);
 }
 
-TrackView *TrackViewState::view() const
-{
-    return qobject_cast<TrackView *>(TimelineState::view());
-}
+// ---- pitch range of sing tracks ------------------------------------------------------------
 
 std::optional<std::pair<int, int>> TrackViewState::trackMaxMinPitch(
     const std::shared_ptr<SingTrack> &track) const
@@ -258,9 +515,14 @@ std::optional<std::pair<int, int>> TrackViewState::trackMaxMinPitch(
 
 void TrackViewState::updateTrackMaxMinPitchCache(const std::shared_ptr<SingTrack> &track)
 {
-    A_ASSERT(track);
-    if (!track)
+    if (!track) {
+        QOV_LOG_WARN << "called on null track, ignored.";
         return;
+    }
+    if (!Project::instance()->containsTrack(track)) {
+        m_trackMaxMinPitch.remove(track.get());
+        return;
+    }
     std::optional<std::pair<int, int>> range;
     track->foreachPattern([&range](std::shared_ptr<SingPattern> pattern) {
         pattern->foreachNote([&range](std::shared_ptr<SingNote> note) {
@@ -270,42 +532,26 @@ void TrackViewState::updateTrackMaxMinPitchCache(const std::shared_ptr<SingTrack
                 : std::make_pair(pitch, pitch);
         });
     });
-    if (range)
-        m_trackMaxMinPitch.insert(track.get(), *range);
-    else
-        m_trackMaxMinPitch.remove(track.get());
+    m_trackMaxMinPitch.insert(track.get(), range.value_or(std::make_pair(-1, -1)));
 }
 
 int TrackViewState::getTrackMaxPitch(const std::shared_ptr<SingTrack> &track)
 {
-    if (!track)
-        return -1;
     if (!trackMaxMinPitch(track))
         updateTrackMaxMinPitchCache(track);
     const auto range = trackMaxMinPitch(track);
-    return range ? range->first : -1;
+    return range ? range->first : 0;
 }
 
 int TrackViewState::getTrackMinPitch(const std::shared_ptr<SingTrack> &track)
 {
-    if (!track)
-        return -1;
     if (!trackMaxMinPitch(track))
         updateTrackMaxMinPitchCache(track);
     const auto range = trackMaxMinPitch(track);
-    return range ? range->second : -1;
+    return range ? range->second : 0;
 }
 
-TrackViewState *TrackViewState::aliveObject()
-{
-    A_ASSERT(s_aliveTrackState);
-    return s_aliveTrackState;
-}
-
-TrackViewState *TrackViewState::aliveObjectIfAny()
-{
-    return s_aliveTrackState;
-}
+// ---- caret, playback position and reload ---------------------------------------------------
 
 void TrackViewState::caretSetSelectionHandler(int trackIdx, int tick)
 {
@@ -320,55 +566,33 @@ void TrackViewState::caretSetSelectionHandler(int trackIdx, int tick)
     setVerticalSelection({trackIdx, trackIdx});
 }
 
-std::shared_ptr<AudioTrack> TrackViewState::recordTargetTrack() const
+void TrackViewState::onUserResetPlaybackPosition()
 {
-    return Project::instance()->findAudioTrackIf(
-        [](std::shared_ptr<AudioTrack> track) { return track->record(); });
+    const int count = Project::instance()->trackCount();
+    // An empty project has no row: count - 1 is -1.
+    const int row = std::min(std::max(caretTrack(), 0), count - 1);
+    PatternSelectionSnapshot target;
+    target.horizontalRange = {0.0, 0.0};
+    target.verticalRange = {row, row};
+    RIRUndoStack::instance()->push(
+        new PatternSelectCommand(this, PatternSelectionSnapshot::takeSnapshot(this), target));
+    tryChangePlaybackPositionToCaret(true);
+    if (TimelineView *v = TimelineState::view())
+        v->animatedPage(0.0, 1.0, SettingsHelper::PageDuration());
 }
 
-int TrackViewState::recordTargetTrackIdx() const
+void TrackViewState::onReloadModule()
 {
-    const std::shared_ptr<AudioTrack> track = recordTargetTrack();
-    return track ? Project::instance()->getTrackIndex(track) : -1;
-}
-
-bool TrackViewState::isRecording() const
-{
-    const RIRAudioEngine *engine = RIRAudioEngine::instance();
-    return engine && engine->isRecording();
-}
-
-void TrackViewState::startRecording(int pos)
-{
-    TrackGraphicsScene *s = scene();
-    TrackView *v = view();
-    const std::shared_ptr<AudioTrack> target = recordTargetTrack();
-    if (!s || !v || !target)
-        return;
-    removeRecordPreviewItem();
-    auto *item = new PatternRecordPreviewGraphicsObject(
-        s->scaleCalcX(), v->trackScaleCalcY(), this, target);
-    item->setRecordingPreviewGeometry(pos, 0);
-    const RIRAudioEngine *engine = RIRAudioEngine::instance();
-    item->setPreviewName(engine ? QFileInfo(engine->recordPath()).completeBaseName() : QString());
-    s->addPatternItem(item);
-    m_recordPreviewItem = item;
-}
-
-PatternRecordPreviewGraphicsObject *TrackViewState::recordPreviewItem() const
-{
-    return m_recordPreviewItem.data();
-}
-
-void TrackViewState::removeRecordPreviewItem()
-{
-    PatternRecordPreviewGraphicsObject *item = m_recordPreviewItem.data();
-    m_recordPreviewItem.clear();
-    if (!item)
-        return;
     if (TrackGraphicsScene *s = scene())
-        s->removePatternItem(item);
-    item->deleteLater();
+        s->clearPatternItems();
+    clearSelectedTracks();
+    resetLastSingleSelectTriggeredTrack();
+    resetCurrentPattern();
+    if (RIRTimelineScaleXAxisCalculator *x = scaleCalcX())
+        x->setScaleFactor(1.0);
+    clearHorizontalSelectionRange();
+    clearVerticalSelection();
+    m_trackMaxMinPitch.clear();
 }
 
 void TrackViewState::onProjectLoaded()
@@ -376,11 +600,21 @@ void TrackViewState::onProjectLoaded()
     if (m_projectAnnounced)
         return;
     m_projectAnnounced = true;
+    // The studio's reload after the load would drop what is announced now.
+    if (studioReloadsAfterLoad()) {
+        m_projectContentAwaitsReload = true;
+        return;
+    }
     announceProjectContent();
 }
 
 void TrackViewState::announceProjectContent()
 {
+    // The view rebuilds its headers, strips and items and announces the tracks itself.
+    if (TrackView *v = view()) {
+        v->loadProject();
+        return;
+    }
     TrackGraphicsScene *s = scene();
     if (s) {
         s->clearPatternItems();
@@ -396,93 +630,6 @@ void TrackViewState::announceProjectContent()
                 [this, &patternTrack](std::shared_ptr<BasePattern> pattern) {
                     emit patternAdded(patternTrack, pattern);
                 });
-        }
-    });
-}
-
-// ---- audio patterns across a tempo edit --------------------------------------------------
-
-namespace {
-
-struct AudioPatternMove
-{
-    std::shared_ptr<AudioPattern> pattern;
-    PatternGeometry oldGeometry;
-    PatternGeometry newGeometry;
-};
-
-bool sameGeometry(const PatternGeometry &a, const PatternGeometry &b)
-{
-    return a.pos == b.pos && a.dur == b.dur && a.clipPos == b.clipPos && a.clipDur == b.clipDur;
-}
-
-int clipBegin(const PatternGeometry &g)
-{
-    return g.pos + g.clipPos;
-}
-
-int clipEnd(const PatternGeometry &g)
-{
-    return g.pos + g.clipPos + g.clipDur;
-}
-
-// Every audio pattern of the track under the new map, by new clip start. Audio keeps its
-// length in seconds, so a slower tempo can make a clip reach into the next one: the earlier
-// clip is cut where the next begins.
-QList<AudioPatternMove> audioPatternMovesInNewTempo(const TempoManager &oldMap,
-    const TempoManager &newMap, const std::shared_ptr<AudioTrack> &track)
-{
-    QList<AudioPatternMove> moves;
-    track->foreachPattern([&](std::shared_ptr<AudioPattern> pattern) {
-        moves.append({pattern, PatternGeometry::constructFrom(pattern),
-            calculatePatternGeometryInNewTempo(oldMap, newMap, track, pattern)});
-    });
-    std::stable_sort(moves.begin(), moves.end(), [](const auto &a, const auto &b) {
-        return clipBegin(a.newGeometry) < clipBegin(b.newGeometry);
-    });
-    for (qsizetype i = 0; i + 1 < moves.size(); ++i) {
-        PatternGeometry &current = moves[i].newGeometry;
-        const int nextBegin = clipBegin(moves.at(i + 1).newGeometry);
-        if (nextBegin < clipEnd(current))
-            current.clipDur = nextBegin - clipBegin(current);
-    }
-    return moves;
-}
-
-} // namespace
-
-void TrackViewState::connectTempoUserEdit()
-{
-    TimelineGlobalState *global = TimelineState::global();
-    if (!global)
-        return;
-    connect(global, &TimelineGlobalState::tempoUserEditBegin, this,
-        [this] { m_temposBeforeEdit = Project::instance()->tempoInfo(); });
-    connect(global, &TimelineGlobalState::tempoUserEditEnd, this, [this] {
-        m_temposAfterEdit = Project::instance()->tempoInfo();
-        rePositionAudioPatternsDueToTempoChange();
-        m_temposBeforeEdit.clear();
-        m_temposAfterEdit.clear();
-    });
-}
-
-void TrackViewState::rePositionAudioPatternsDueToTempoChange()
-{
-    A_ASSERT(!m_temposBeforeEdit.isEmpty());
-    A_ASSERT(!m_temposAfterEdit.isEmpty());
-    // An empty map has no time at all: moving by it would throw every audio pattern to 0.
-    const TempoManager oldMap(m_temposBeforeEdit);
-    const TempoManager newMap(m_temposAfterEdit);
-    if (oldMap.tempoCount() == 0 || newMap.tempoCount() == 0)
-        return;
-    RIRUndoStack *stack = RIRUndoStack::instance();
-    Project::instance()->foreachAudioTrack([&](std::shared_ptr<AudioTrack> track) {
-        for (const AudioPatternMove &move : audioPatternMovesInNewTempo(oldMap, newMap, track)) {
-            if (sameGeometry(move.oldGeometry, move.newGeometry))
-                continue;
-            expandProjectWhenNeeded(clipEnd(move.newGeometry));
-            stack->push(new PatternMoveByTempoCommand(
-                this, track, move.pattern, move.oldGeometry, move.newGeometry));
         }
     });
 }

@@ -251,10 +251,12 @@ TEST_F(AcapellaConvertRequestTest, RangesOutsideTwoSecondsToFourMinutesAreRefuse
         int clipDur;
         const char *alert;
     } cases[] = {
+        {1440, "请确保这段干声 [a0] 的时长大于 2 秒"},
         {1919, "请确保这段干声 [a0] 的时长大于 2 秒"},
         {1920, nullptr},
         {230400, nullptr},
         {230401, "请确保这段干声 [a0] 的时长小于 4 分钟"},
+        {231360, "请确保这段干声 [a0] 的时长小于 4 分钟"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.clipDur);

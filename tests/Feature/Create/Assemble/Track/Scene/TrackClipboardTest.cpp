@@ -156,8 +156,10 @@ TEST_F(TrackClipboardTest, DeletionSelectsTheTrackAboveAndCollapsesTheRange)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const QByteArray before = record();
-        state->setSelectedTrackIDs(c.selected);
+        // The tracks follow the rows of the time range, as after a band over them.
         state->setHorizontalSelectionRange({960.0, 2880.0}, 0);
+        state->setVerticalSelection({c.selected.first(), c.selected.last()});
+        ASSERT_EQ(state->selectedTrackIDs(), c.selected);
         scene->deleteSelectedTrack();
         EXPECT_EQ(tracksText(), c.after);
         EXPECT_EQ(state->selectedTrackIDs(), QList<int>({c.selectedAfter}));

@@ -180,7 +180,8 @@ TEST_F(TrackContextMenuTest, NonTrackMenuOffersTheImports)
 
 TEST_F(TrackContextMenuTest, EditMenuFollowsTheItemsItIsGiven)
 {
-    const std::string shared = "复制|粘贴|克隆|剪切|分割|合并片段|删除|-|";
+    // The rows select their tracks, so the sing track on row 0 offers its Double.
+    const std::string shared = "复制|粘贴|克隆|剪切|分割|合并片段|删除|-|为此轨道创建Double|-|";
     const std::string tail = "设置循环段|[网格与吸附]";
     const struct
     {

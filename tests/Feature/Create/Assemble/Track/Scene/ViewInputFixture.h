@@ -16,6 +16,7 @@
 
 #include "Feature/Create/Assemble/Common/ScaleCalculator/RIRTimelineScaleXAxisCalculator.h"
 #include "Feature/Create/Assemble/Common/ScaleCalculator/RIRTrackScaleYAxisCalculator.h"
+#include "Feature/Create/Assemble/Track/Head/TrackHeadArea.h"
 #include "Feature/Create/UndoStack/Arrangement/ArrangementFixture.h"
 
 namespace arrangement_test {
@@ -32,6 +33,8 @@ protected:
     void SetUp() override
     {
         ArrangementFixture::SetUp();
+        // The header column takes the left of the view: the rows keep the width they had.
+        view->resize(view->width() + view->thWidget()->width() - 1, view->height());
         Project *project = Project::instance();
         m_savedCells = project->trackCells();
         m_savedBeats = project->beatsPerBar();

@@ -85,6 +85,8 @@ TEST_F(ToolbarAndMenuTest, TabFoldsAndUnfoldsThePatternEditor)
 // Needs the studio window (the toolbar model lives there): alone in a child process.
 TEST_F(ToolbarAndMenuTest, DISABLED_ShiftTabTwiceWithinTheLockFoldsOnce)
 {
+    // The studio's arrangement state takes over from the fixture's, which it logs.
+    m_secondTrackState = true;
     CreateManager::instance()->constructMainStudioWidget();
     CreateManager::instance()->hideCreate();
     MainStudioWidget *studio = CreateManager::instance()->getMainStudioWidget();

@@ -321,7 +321,8 @@ TEST_F(PreviewItemsTest, TheRecordingItemGrowsWithTheTakeAndLengthensTheProject)
     Project::instance()->setBeatsPerBar(4);
     Project::instance()->setDuration(4 * 1920);
     FakeEngine::setContextExists(true);
-    FakeEngine::setRecording(true);
+    // Playing already: the take needs no transport start.
+    RIRAudioEngine::instance()->setPlayingForTests(true);
     state->startRecording(3840);
     PatternRecordPreviewGraphicsObject *it = state->recordPreviewItem();
     ASSERT_TRUE(it);
@@ -365,8 +366,10 @@ TEST_F(PreviewItemsTest, TheRecordingItemGrowsWithTheTakeAndLengthensTheProject)
 
     // The take ends: the item goes.
     QPointer<PatternRecordPreviewGraphicsObject> guard(it);
-    FakeEngine::setRecording(false);
-    emit RIRAudioEngine::instance()->isRecordingChanged();
+    // The fake keeps no handler of the process-wide front: the engine's report is sent here.
+    state->stopRecording();
+    emit RIRAudioEngine::instance()->recordStopped();
+    RIRAudioEngine::instance()->setPlayingForTests(false);
     EXPECT_EQ(state->recordPreviewItem(), nullptr);
     EXPECT_TRUE(transparentItems(1).isEmpty());
     flushDeletes();
