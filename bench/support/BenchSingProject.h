@@ -16,17 +16,12 @@
 #include "Component/Project/Track/SingTrack.h"
 #include "Feature/Create/Assemble/Common/Timeline/TimelineGlobalState.h"
 #include "Feature/Create/CreateManager.h"
+#include "BenchStats.h"
 
 // What the piano-roll benchmarks share. GUI thread only.
 namespace BenchSingProject {
 
-// A count from the environment, the fallback when unset or not positive.
-inline int positiveEnv(const char *name, int fallback)
-{
-    bool ok = false;
-    const int value = qEnvironmentVariableIntValue(name, &ok);
-    return ok && value > 0 ? value : fallback;
-}
+using BenchStats::positiveEnv;
 
 // The live project at 120 bpm in 4/4, long enough for the pattern and a bar after it, with
 // one Chinese sing track holding one empty pattern at pos lasting dur ticks; the studio

@@ -60,13 +60,8 @@ int g_rounds = kRounds;
 int g_framesPerRound = kFramesPerRound;
 
 using BenchStats::median;
+using BenchStats::positiveEnv;
 
-int positiveEnv(const char *name, int fallback)
-{
-    bool ok = false;
-    const int value = qEnvironmentVariableIntValue(name, &ok);
-    return ok && value > 0 ? value : fallback;
-}
 
 // Paint events that reached the watched widgets.
 class PaintCounter : public QObject

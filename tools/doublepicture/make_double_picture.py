@@ -9,34 +9,15 @@ Pure Python (zlib only), so it runs on a bare machine:
 """
 import math
 import os
-import struct
 import sys
-import zlib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "picturekit"))
+from pngkit import blend, coverage, png_bytes  # noqa: E402
 
 SIZE = 200
 DISC = (0x34, 0x37, 0x40)      # the studio's border grey
 ACCENT = (0x90, 0x87, 0xF6)    # the studio's accent
 FRONT = (0xFF, 0xFF, 0xFF)
-
-
-def png_bytes(width, height, rgba_rows):
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    raw = b"".join(b"\x00" + bytes(row) for row in rgba_rows)
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
-            + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
-
-
-def coverage(distance):
-    """Antialiased edge: 1 inside, 0 outside, linear over one pixel."""
-    return max(0.0, min(1.0, 0.5 - distance))
-
-
-def blend(dst, src, alpha):
-    return tuple(d + (s - d) * alpha for d, s in zip(dst, src))
 
 
 def figure_distance(dx, dy, scale):

@@ -12,12 +12,18 @@
 #include <gtest/gtest.h>
 
 #include "Component/Application/StudioProcess.h"
+#include "Component/Application/XdoTool.h"
 #include "support/QtWaiters.h"
 #include "support/ScopedEnv.h"
 #include "support/StandinServer.h"
 #include "support/TempHome.h"
 
+using studiotest::geometryOf;
+using studiotest::mainWindowOf;
 using studiotest::Studio;
+using studiotest::ToolRun;
+using studiotest::windowsOf;
+using studiotest::xdotool;
 
 namespace {
 
@@ -34,80 +40,6 @@ const char kTune[] = "X:1\n"
                      "E F G A | B c d e |\n"
                      "V:3\n"
                      "G, A, B, C | D E F G |\n";
-
-struct ToolRun
-{
-    int exitCode = -1;
-    QString output;
-};
-
-ToolRun run(const QString &program, const QStringList &arguments, int timeoutMs = 20000)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    ToolRun result;
-    if (!process.waitForFinished(timeoutMs)) {
-        process.kill();
-        process.waitForFinished(1000);
-        result.output = QStringLiteral("timed out: ") + program + QLatin1Char(' ')
-            + arguments.join(QLatin1Char(' '));
-        return result;
-    }
-    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.output = QString::fromLocal8Bit(process.readAll());
-    return result;
-}
-
-ToolRun xdotool(const QStringList &arguments)
-{
-    return run(QStringLiteral("xdotool"), arguments);
-}
-
-// The visible windows of the process, by X window id.
-QStringList windowsOf(qint64 pid)
-{
-    const ToolRun found = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-        QStringLiteral("--pid"), QString::number(pid)});
-    return found.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
-
-QRect geometryOf(const QString &window)
-{
-    const ToolRun shell
-        = xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window});
-    QRect rect;
-    for (const QString &line : shell.output.split(QLatin1Char('\n'))) {
-        const QStringList pair = line.split(QLatin1Char('='));
-        if (pair.size() != 2)
-            continue;
-        const int value = pair.at(1).toInt();
-        if (pair.at(0) == QLatin1String("X"))
-            rect.moveLeft(value);
-        else if (pair.at(0) == QLatin1String("Y"))
-            rect.moveTop(value);
-        else if (pair.at(0) == QLatin1String("WIDTH"))
-            rect.setWidth(value);
-        else if (pair.at(0) == QLatin1String("HEIGHT"))
-            rect.setHeight(value);
-    }
-    return rect;
-}
-
-// The process's largest visible window: the studio's.
-QString mainWindowOf(qint64 pid)
-{
-    QString best;
-    int bestArea = 0;
-    for (const QString &window : windowsOf(pid)) {
-        const QRect rect = geometryOf(window);
-        if (rect.width() * rect.height() > bestArea) {
-            best = window;
-            bestArea = rect.width() * rect.height();
-        }
-    }
-    return best;
-}
 
 int countInRecords(const QList<QByteArray> &records, const QByteArray &text)
 {
@@ -141,7 +73,8 @@ TEST_F(ArrangementImportProcessTest, ImportedMidiMakesThreePatternsAndCtrlZUndoe
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(kTune);
     }
-    const ToolRun written = run(QStringLiteral("abc2midi"), {abc, QStringLiteral("-o"), midi});
+    const ToolRun written
+        = studiotest::runTool(QStringLiteral("abc2midi"), {abc, QStringLiteral("-o"), midi});
     ASSERT_EQ(written.exitCode, 0) << qPrintable(written.output);
     ASSERT_TRUE(QFile::exists(midi)) << qPrintable(written.output);
 

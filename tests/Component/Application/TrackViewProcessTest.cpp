@@ -23,6 +23,7 @@
 #include <xcb/xcb.h>
 
 #include "Component/Application/StudioProcess.h"
+#include "Component/Application/XdoTool.h"
 #include "Component/Project/Project.h"
 #include "Feature/Create/Assemble/Common/ScaleCalculator/RIRTrackScaleYAxisCalculator.h"
 #include "Feature/Create/Assemble/Track/Head/Headers/TrackBaseHeader.h"
@@ -31,7 +32,10 @@
 #include "support/StandinServer.h"
 #include "support/TempHome.h"
 
+using studiotest::geometryOf;
+using studiotest::mainWindowOf;
 using studiotest::Studio;
+using studiotest::xdotool;
 
 namespace {
 
@@ -53,73 +57,6 @@ constexpr int kMasterCaptionWidth = 74;
 const QColor kPanelBackground(0x20, 0x22, 0x26);
 const QColor kBorder(0x34, 0x37, 0x40);
 const QColor kDarkFill(0x1A, 0x1B, 0x1F);
-
-struct ToolRun
-{
-    int exitCode = -1;
-    QString output;
-};
-
-ToolRun xdotool(const QStringList &arguments)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(QStringLiteral("xdotool"), arguments);
-    ToolRun result;
-    if (!process.waitForFinished(20000)) {
-        process.kill();
-        process.waitForFinished(1000);
-        result.output = QStringLiteral("xdotool timed out");
-        return result;
-    }
-    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.output = QString::fromLocal8Bit(process.readAll());
-    return result;
-}
-
-QStringList windowsOf(qint64 pid)
-{
-    return xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                       QStringLiteral("--pid"), QString::number(pid)})
-        .output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
-
-QRect geometryOf(const QString &window)
-{
-    const ToolRun shell
-        = xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window});
-    QRect rect;
-    for (const QString &line : shell.output.split(QLatin1Char('\n'))) {
-        const QStringList pair = line.split(QLatin1Char('='));
-        if (pair.size() != 2)
-            continue;
-        const int value = pair.at(1).toInt();
-        if (pair.at(0) == QLatin1String("X"))
-            rect.moveLeft(value);
-        else if (pair.at(0) == QLatin1String("Y"))
-            rect.moveTop(value);
-        else if (pair.at(0) == QLatin1String("WIDTH"))
-            rect.setWidth(value);
-        else if (pair.at(0) == QLatin1String("HEIGHT"))
-            rect.setHeight(value);
-    }
-    return rect;
-}
-
-// The process's largest visible window: the studio's.
-QString mainWindowOf(qint64 pid)
-{
-    QString best;
-    int bestArea = 0;
-    for (const QString &window : windowsOf(pid)) {
-        const QRect rect = geometryOf(window);
-        if (rect.width() * rect.height() > bestArea) {
-            best = window;
-            bestArea = rect.width() * rect.height();
-        }
-    }
-    return best;
-}
 
 // The window's pixels as the X server holds them (a 24-bit TrueColor screen, 32 bits a
 // pixel); a null image when they cannot be read.

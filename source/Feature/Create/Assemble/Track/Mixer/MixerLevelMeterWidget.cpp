@@ -129,7 +129,7 @@ void MixerLevelMeterWidget::unregisterFromRouter()
 void MixerLevelMeterWidget::setTrack(std::shared_ptr<BaseTrack> track)
 {
     discardPreview();
-    m_lastCommit = nullptr;
+    m_clickStep.forget();
     unregisterFromRouter();
     m_track = std::move(track);
     registerWithRouter();
@@ -185,16 +185,9 @@ void MixerLevelMeterWidget::commitPreview()
 {
     if (!m_previewing)
         return;
-    RIRUndoStack *stack = RIRUndoStack::instance();
-    if (stack) {
-        QUndoCommand *command = m_track
-            ? static_cast<QUndoCommand *>(
-                new TrackGainCommand(m_state, m_track, m_startGain, m_track->gain()))
-            : new TrackMasterGainCommand(m_state, m_startGain, viewGain());
-        stack->push(command);
-        m_lastCommitIndex = stack->index();
-        m_lastCommit = stack->command(m_lastCommitIndex - 1);
-    }
+    m_clickStep.push(m_track ? static_cast<QUndoCommand *>(
+                         new TrackGainCommand(m_state, m_track, m_startGain, m_track->gain()))
+                             : new TrackMasterGainCommand(m_state, m_startGain, viewGain()));
     m_previewing = false;
     fullUpdate();
 }
@@ -206,18 +199,6 @@ void MixerLevelMeterWidget::discardPreview()
     setTrackGain(m_startGain);
     m_previewing = false;
     fullUpdate();
-}
-
-bool MixerLevelMeterWidget::takeBackFirstClick()
-{
-    RIRUndoStack *stack = RIRUndoStack::instance();
-    const void *last = m_lastCommit;
-    m_lastCommit = nullptr;
-    if (!stack || !last || m_previewing || stack->index() != m_lastCommitIndex
-        || stack->command(m_lastCommitIndex - 1) != last)
-        return false;
-    stack->undo();
-    return true;
 }
 
 int MixerLevelMeterWidget::scaleLength() const
@@ -367,7 +348,7 @@ void MixerLevelMeterWidget::showIndicator(const QPointF &globalPos)
 
 void MixerLevelMeterWidget::mousePressEvent(QMouseEvent *event)
 {
-    m_lastCommit = nullptr;
+    m_clickStep.forget();
     m_pressed = true;
     beginPreview();
     const QPointF pos = event->position();
@@ -407,13 +388,16 @@ void MixerLevelMeterWidget::mouseDoubleClickEvent(QMouseEvent *event)
 {
     // The first click of the double click already made its step: the double click
     // replaces it, so that one undo leads back to the gain from before the first press.
-    takeBackFirstClick();
+    if (m_previewing)
+        m_clickStep.forget();
+    else
+        m_clickStep.takeBack();
     beginPreview();
     setTrackGain(0.0f);
     m_previewGain = 0.0f;
     m_pressed = false;
     commitPreview();
-    m_lastCommit = nullptr;
+    m_clickStep.forget();
     event->accept();
 }
 

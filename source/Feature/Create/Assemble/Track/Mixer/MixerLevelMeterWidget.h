@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "Component/AudioModel/RIRAudioGraphModelUtils.h"
+#include "Feature/Create/Assemble/Track/Mixer/MixerClickStep.h"
 #include "Feature/Create/Assemble/Track/TrackView/TrackLevelRouter.h"
 
 class BaseTrack;
@@ -99,9 +100,6 @@ private:
     void fullUpdate();
     void setHover(bool hover);
     void showIndicator(const QPointF &globalPos);
-    // The gesture of a double click's first click was committed by this meter and is the
-    // top step: it is taken back so that the double click makes one step with it.
-    bool takeBackFirstClick();
 
     TrackViewState *m_state;
     std::shared_ptr<BaseTrack> m_track;
@@ -116,6 +114,5 @@ private:
     bool m_lookRefreshQueued = false;
     QPointer<TrackLevelRouter> m_router;
     // The step the last release pushed, to join a double click's first click with it.
-    const void *m_lastCommit = nullptr;
-    int m_lastCommitIndex = -1;
+    MixerClickStep m_clickStep;
 };

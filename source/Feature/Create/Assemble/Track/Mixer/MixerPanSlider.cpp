@@ -37,7 +37,7 @@ MixerPanSlider::MixerPanSlider(
 void MixerPanSlider::setTrack(std::shared_ptr<BaseTrack> track)
 {
     discardPreview();
-    m_lastCommit = nullptr;
+    m_clickStep.forget();
     m_track = std::move(track);
     update();
 }
@@ -82,11 +82,7 @@ void MixerPanSlider::commitPreview()
     update();
     if (!m_track)
         return;
-    if (RIRUndoStack *stack = RIRUndoStack::instance()) {
-        stack->push(new TrackPanCommand(m_state, m_track, float(m_startPan), m_track->pan()));
-        m_lastCommitIndex = stack->index();
-        m_lastCommit = stack->command(m_lastCommitIndex - 1);
-    }
+    m_clickStep.push(new TrackPanCommand(m_state, m_track, float(m_startPan), m_track->pan()));
 }
 
 void MixerPanSlider::discardPreview()
@@ -100,18 +96,6 @@ void MixerPanSlider::discardPreview()
     }
     m_previewing = false;
     update();
-}
-
-bool MixerPanSlider::takeBackFirstClick()
-{
-    RIRUndoStack *stack = RIRUndoStack::instance();
-    const void *last = m_lastCommit;
-    m_lastCommit = nullptr;
-    if (!stack || !last || m_previewing || stack->index() != m_lastCommitIndex
-        || stack->command(m_lastCommitIndex - 1) != last)
-        return false;
-    stack->undo();
-    return true;
 }
 
 QSize MixerPanSlider::sizeHint() const
@@ -134,7 +118,7 @@ void MixerPanSlider::mousePressEvent(QMouseEvent *event)
     event->accept();
     if (event->button() != Qt::LeftButton || !m_track)
         return;
-    m_lastCommit = nullptr;
+    m_clickStep.forget();
     m_pressed = true;
     beginPreview();
     setPreviewPan(panForPos(event->position().x()));
@@ -170,7 +154,10 @@ void MixerPanSlider::mouseDoubleClickEvent(QMouseEvent *event)
         return;
     // The double click replaces its first click's step: the release that follows commits
     // one step from the pan before the first press to the centre.
-    takeBackFirstClick();
+    if (m_previewing)
+        m_clickStep.forget();
+    else
+        m_clickStep.takeBack();
     beginPreview();
     setPreviewPan(0.0);
     update();

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include "Feature/Create/Assemble/Track/Mixer/MixerClickStep.h"
 #include <memory>
 
 class BaseTrack;
@@ -46,7 +47,6 @@ protected:
 private:
     int centre() const { return (width() - 1) / 2; }
     void moveIndicator(const QPointF &globalPos);
-    bool takeBackFirstClick();
 
     TrackViewState *m_state;
     std::shared_ptr<BaseTrack> m_track;
@@ -55,7 +55,6 @@ private:
     double m_previewPan = 0.0;
     double m_startPan = 0.0;
     SliderValueIndicator *m_indicator;
-
-    const void *m_lastCommit = nullptr;
-    int m_lastCommitIndex = -1;
+    // The step the last release pushed, to join a double click's first click with it.
+    MixerClickStep m_clickStep;
 };

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QPushButton>
 
+#include "AcapellaRequestFixture.h"
 #include "Base/UIKit/Dialog/CommonAlertDialog.h"
 #include "Feature/AiPluginTask/Scheduler/AiPluginTaskAcapellaConvertScheduler.h"
 #include "Feature/AiPluginTask/Scheduler/AiPluginTaskRequestDialogQueue.h"
@@ -18,7 +19,7 @@
 namespace arrangement_test {
 namespace {
 
-class AcapellaConvertRequestTest : public ArrangementFixture
+class AcapellaConvertRequestTest : public AcapellaRequestFixture
 {
 protected:
     void SetUp() override
@@ -31,56 +32,6 @@ protected:
         b->appendPattern(b0);
         Project::instance()->addTrack(b);
         addItem(b, b0);
-    }
-
-    void TearDown() override
-    {
-        AiPluginTaskRequestDialogQueue *queue = AiPluginTaskRequestDialogQueue::instance();
-        queue->cancelAll();
-        while (QDialog *dialog = queue->openDialog()) {
-            if (!dialog->isVisible())
-                break;
-            dialog->reject();
-        }
-        scheduler()->cancelAllAttempts();
-        scheduler()->resume();
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if (qobject_cast<CommonAlertDialog *>(widget))
-                widget->deleteLater();
-        }
-        flushDeletes();
-        QOVClipboard::instance()->clearStack();
-        ArrangementFixture::TearDown();
-    }
-
-    static AiPluginTaskAcapellaConvertScheduler *scheduler()
-    {
-        return AiPluginTaskAcapellaConvertScheduler::instance();
-    }
-
-    static AcapellaConvertConfirmDialog *openDialog()
-    {
-        auto *dialog = qobject_cast<AcapellaConvertConfirmDialog *>(
-            AiPluginTaskRequestDialogQueue::instance()->openDialog());
-        return dialog && dialog->isVisible() ? dialog : nullptr;
-    }
-
-    // Answers the dialog on screen as the user would; false when none is shown.
-    static bool answer(bool accept)
-    {
-        AcapellaConvertConfirmDialog *dialog = openDialog();
-        if (!dialog)
-            return false;
-        if (accept) {
-            // The service's configuration arrives: start becomes possible.
-            dialog->onServiceConfigArrived("v1", QString());
-            EXPECT_TRUE(dialog->confirmButton()->isEnabled());
-            dialog->confirmButton()->click();
-        } else {
-            dialog->cancelButton()->click();
-        }
-        flushDeletes();
-        return true;
     }
 
     // Attempts in queue order: the running head, then the waiting ones.

@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include "../Scene/AcapellaRequestFixture.h"
 #include "Component/Project/Singer/OfficialSinger.h"
 #include "Component/Project/Singer/SingerSeed.h"
 #include "Feature/AiPluginTask/Scheduler/AiPluginTaskAcapellaConvertScheduler.h"
@@ -24,47 +25,13 @@
 namespace arrangement_test {
 namespace {
 
-class ConversionRequestTest : public ArrangementFixture
+class ConversionRequestTest : public AcapellaRequestFixture
 {
 protected:
     void TearDown() override
     {
-        AiPluginTaskRequestDialogQueue *queue = AiPluginTaskRequestDialogQueue::instance();
-        queue->cancelAll();
-        while (QDialog *dialog = queue->openDialog()) {
-            if (!dialog->isVisible())
-                break;
-            dialog->reject();
-        }
-        scheduler()->cancelAllAttempts();
-        flushDeletes();
-        QOVClipboard::instance()->clearStack();
+        AcapellaRequestFixture::TearDown();
         OfficialSinger::clear();
-        ArrangementFixture::TearDown();
-    }
-
-    static AiPluginTaskAcapellaConvertScheduler *scheduler()
-    {
-        return AiPluginTaskAcapellaConvertScheduler::instance();
-    }
-
-    static AcapellaConvertConfirmDialog *openDialog()
-    {
-        auto *dialog = qobject_cast<AcapellaConvertConfirmDialog *>(
-            AiPluginTaskRequestDialogQueue::instance()->openDialog());
-        return dialog && dialog->isVisible() ? dialog : nullptr;
-    }
-
-    // Confirms the dialog on screen as the user would; false when none is shown.
-    static bool confirm()
-    {
-        AcapellaConvertConfirmDialog *dialog = openDialog();
-        if (!dialog)
-            return false;
-        dialog->onServiceConfigArrived("v1", QString());
-        dialog->confirmButton()->click();
-        flushDeletes();
-        return true;
     }
 
     static std::shared_ptr<AiPluginTaskAcapellaConvertAttempt> headAttempt()
@@ -89,7 +56,7 @@ TEST_F(ConversionRequestTest, OnAcceptedRunsBeforeTheTargetIsLookedUp)
         RIRUndoStack::instance()->push(new TrackAddCommand(state.get(), made, 2));
     }));
     EXPECT_TRUE(order.isEmpty());
-    ASSERT_TRUE(confirm());
+    ASSERT_TRUE(answer(true));
     EXPECT_EQ(order, QStringList {"accepted"});
     const auto attempt = headAttempt();
     ASSERT_TRUE(attempt);
@@ -104,7 +71,7 @@ TEST_F(ConversionRequestTest, ATargetThatIsNoSingTrackShowsNoPlaceholderAndGoesN
     ASSERT_TRUE(state->askAcapellaConvert(a0, 1, 960, -1, -1, true));
     for (PatternBaseGraphicsObject *item : scene->patternItems())
         EXPECT_EQ(qobject_cast<PatternAcapellaConvertPreviewGraphicsObject *>(item), nullptr);
-    ASSERT_TRUE(confirm());
+    ASSERT_TRUE(answer(true));
     const auto attempt = headAttempt();
     ASSERT_TRUE(attempt);
     EXPECT_EQ(attempt->targetTrack(), nullptr);
@@ -123,7 +90,7 @@ TEST_F(ConversionRequestTest, NewTrackBelowTakesTheDefaultOfficialSingerWithoutA
     ASSERT_TRUE(state->askAcapellaConvertToNewTrack(a0));
     // Nothing is made before the user confirms.
     EXPECT_EQ(Project::instance()->trackCount(), 2);
-    ASSERT_TRUE(confirm());
+    ASSERT_TRUE(answer(true));
     ASSERT_EQ(Project::instance()->trackCount(), 3);
     const auto made = std::dynamic_pointer_cast<SingTrack>(trackAt(1));
     ASSERT_TRUE(made);
