@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHashFunctions>
 #include <QObject>
 
 // The lyric languages, stored as 32-bit integers; the meta-object's keys tell whether a
@@ -14,5 +15,12 @@ enum class Language : int {
     INVALID = -1,
 };
 Q_ENUM_NS(Language)
+
+// For QSet and QHash keys; found by argument-dependent lookup. Declared with the type, so
+// that every file hashes a language alike.
+inline size_t qHash(Language language, size_t seed = 0)
+{
+    return ::qHash(static_cast<int>(language), seed);
+}
 
 } // namespace LanguageNS

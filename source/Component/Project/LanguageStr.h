@@ -32,11 +32,3 @@ const QList<LanguageNS::Language> &getAllLanguageList();
 // that is no list of texts: none), each through parseLanguageStr, in order, INVALID and
 // duplicates kept.
 QList<LanguageNS::Language> getLanguageFromJson(const QJsonValue &value);
-
-namespace LanguageNS {
-// For QSet and QHash keys; found by argument-dependent lookup.
-inline size_t qHash(Language language, size_t seed = 0)
-{
-    return ::qHash(static_cast<int>(language), seed);
-}
-} // namespace LanguageNS

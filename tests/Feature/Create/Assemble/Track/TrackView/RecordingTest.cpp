@@ -268,6 +268,32 @@ TEST_F(RecordingTest, TakeOnADeletedTrackMakesNoPattern)
     EXPECT_EQ(toasts.texts(), QStringList {QStringLiteral("录音被中断，因为录音轨道已被删除。")});
 }
 
+// The engine empties its take buffer when the take ends; a progress report that comes after
+// that must not shrink the take, which would then be dropped as empty.
+TEST_F(RecordingTest, ALateProgressReportKeepsTheTakesLength)
+{
+    state->setTrackRecordingState(a, true);
+    state->startRecording(3840);
+    PatternRecordPreviewGraphicsObject *preview = state->recordPreviewItem();
+    ASSERT_NE(preview, nullptr);
+    const int rate = int(RIRAudioEngine::instance()->recordSampleRate());
+    ASSERT_GT(rate, 0);
+    // One second of input at 120 bpm: 960 ticks.
+    FakeEngine::configure(
+        [rate](FakeEngine::Script &script) { script.recordData.assign(std::size_t(rate), 0.1f); });
+    emit RIRAudioEngine::instance()->recordProgressUpdated(1.0);
+    ASSERT_EQ(preview->viewDur(false), 960);
+    FakeEngine::configure([](FakeEngine::Script &script) { script.recordData.clear(); });
+    emit RIRAudioEngine::instance()->recordProgressUpdated(1.0);
+    EXPECT_EQ(preview->viewDur(false), 960);
+
+    state->stopRecording();
+    emit RIRAudioEngine::instance()->recordStopped();
+    flushDeletes();
+    const std::string name = QFileInfo(state->recordFilePath()).completeBaseName().toStdString();
+    EXPECT_EQ(spans(a), "a0[960,2880) " + name + "[3840,4800)");
+}
+
 TEST_F(RecordingTest, RefusedStartIsToldAndLeavesNoItem)
 {
     ToastPage toasts;

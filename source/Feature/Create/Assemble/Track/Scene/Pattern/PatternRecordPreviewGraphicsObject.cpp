@@ -149,8 +149,10 @@ void PatternRecordPreviewGraphicsObject::onRecordProgressUpdated()
         start + double(waveform->samplesPerChannel()) / double(waveform->sampleRate()));
     if (TrackViewState *viewState = state())
         viewState->expandProjectWhenNeeded(int(end));
+    // A take only grows: a late progress report can find the engine's take buffer already
+    // emptied by the stop, and the take must not lose its length then.
     const int dur = int(end - m_recordingPos);
-    if (dur != m_recordingDur) {
+    if (dur > m_recordingDur) {
         prepareGeometryChange();
         m_recordingDur = dur;
     }
