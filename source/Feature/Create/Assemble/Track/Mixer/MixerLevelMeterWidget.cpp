@@ -368,6 +368,9 @@ void MixerLevelMeterWidget::mouseMoveEvent(QMouseEvent *event)
     const QPointF pos = event->position();
     if (m_pressed) {
         m_hover = true;
+        // A change of track mid-drag closed the gesture; what follows is one on the new
+        // track, so that it gets its undo step.
+        beginPreview();
         setPreviewGain(gainForPos(pos.x()));
         showIndicator(event->globalPosition());
         update();

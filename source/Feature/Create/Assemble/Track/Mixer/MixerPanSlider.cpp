@@ -140,7 +140,8 @@ void MixerPanSlider::mouseMoveEvent(QMouseEvent *event)
 void MixerPanSlider::mouseReleaseEvent(QMouseEvent *event)
 {
     event->accept();
-    if (event->button() != Qt::LeftButton || !m_track)
+    // Also without a track: the track may have gone during the drag, and the drag with it.
+    if (event->button() != Qt::LeftButton)
         return;
     m_pressed = false;
     commitPreview();

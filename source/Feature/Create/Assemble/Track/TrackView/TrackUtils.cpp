@@ -438,8 +438,9 @@ void tryAskUserTempoChangeForMidi(
             QOVRouterToast::Normal, 3.0);
         return;
     }
-    // A file's microseconds per beat rarely give a round tempo: 90 bpm is 90.0001.
-    const auto shown = [](double bpm) { return QString::number(std::round(bpm * 100.0) / 100.0); };
+    // Always two decimals: a file's microseconds per beat rarely give a round tempo (90 bpm
+    // is 90.0001).
+    const auto shown = [](double bpm) { return QString::number(bpm, 'f', 2); };
     const QString question = imported.size() == 1
         ? trTempo("导入的工程的曲速是%1, 需要同步更改工程曲速吗？")
               .arg(shown(imported.first()->bpm))

@@ -285,11 +285,10 @@ void TrackViewState::resetLastSingleSelectTriggeredTrack()
 void TrackViewState::syncTrackSelectionWithPattern()
 {
     const auto [first, last] = m_verticalSelection;
+    // A range reaching above the first row still holds the rows from the first one on.
     QSet<int> rows;
-    if (first >= 0 && first <= last) {
-        for (int row = first; row <= last; ++row)
-            rows.insert(row);
-    }
+    for (int row = std::max(first, 0); row <= last; ++row)
+        rows.insert(row);
     setSelectedTrackIDs(rows);
 }
 

@@ -234,7 +234,7 @@ public:
     // Without both maps nothing moves.
     void rePositionAudioPatternsDueToTempoChange();
     // Shows on the audio pattern items where they would lie under the tempos being dragged,
-    // without changing the project.
+    // without changing the project, until the edit ends.
     void previewRePositionAudioPatternsDueToTempoChange(
         const QList<std::shared_ptr<TempoInfo>> &tempos);
 

@@ -87,6 +87,10 @@ void TrackViewState::connectTempoUserEdit()
     connect(global, &TimelineGlobalState::tempoUserEditEnd, this, [this] {
         m_temposAfterEdit = Project::instance()->tempoInfo();
         rePositionAudioPatternsDueToTempoChange();
+        // The items show the project again: a preview left standing would keep the last
+        // tempo dragged, also where the edit changed nothing or is undone later.
+        if (TrackGraphicsScene *s = scene())
+            s->discardPreviews();
         m_temposBeforeEdit.clear();
         m_temposAfterEdit.clear();
     });

@@ -4,10 +4,13 @@
 
 #include <QAction>
 
+#include <cmath>
 #include <memory>
 
 #include "Component/Project/SingNote.h"
 #include "Component/Project/SingNoteInfo.h"
+#include "Component/Project/Singer/SingerComposition.h"
+#include "Component/Project/Singer/SingerSeed.h"
 #include "DoubleFixture.h"
 #include "Feature/Create/UndoStack/TrackCommands.h"
 
@@ -162,6 +165,55 @@ TEST_F(DoubleActionTest, TheLeftAndRightCopiesVaryApart)
     EXPECT_NE(notesText(source + 1), original);
     EXPECT_NE(notesText(source + 2), original);
     EXPECT_NE(notesText(source + 1), notesText(source + 2));
+}
+
+// The dialog's similarity and voice-mix choice reach both copies: without the voice mix the
+// singer stays as it was; with it each weight moves by half to all of the spread, 0.2 at 70 %
+// and 0.033 at 95 %, and unlocks.
+TEST_F(DoubleActionTest, TheDialogsChoicesReachTheCopiesSinger)
+{
+    static constexpr qint64 kSeed = 9101;
+    SingerSeed::singerSeeds.insert(kSeed,
+        std::make_shared<SingerSeed>(
+            kSeed, "A", QList<QString>(), QSet<LanguageNS::Language>(), true, true));
+    struct SeedGuard
+    {
+        ~SeedGuard() { SingerSeed::singerSeeds.remove(kSeed); }
+    } seedGuard;
+    s->singer().composition().insert(
+        kSeed, SingerComposition(SingerCompositionInfo(kSeed, 0.5, 0.5, true)));
+
+    const struct
+    {
+        int percent;
+        bool affectPitch;
+        bool affectVoiceMix;
+        double minMove;
+        double maxMove;
+    } cases[] = {
+        {70, true, false, 0.0, 0.0},
+        {70, false, true, 0.1, 0.2},
+        {95, false, true, 0.1 / 6, 0.2 / 6},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.percent * 100 + c.affectPitch * 10 + c.affectVoiceMix);
+        const QByteArray before = record();
+        confirmDouble({s}, c.percent, c.affectPitch, c.affectVoiceMix);
+        for (int index : {1, 2}) {
+            const auto copy
+                = std::dynamic_pointer_cast<SingTrack>(Project::instance()->getTrackAt(index));
+            ASSERT_TRUE(copy);
+            ASSERT_TRUE(copy->singer().getComposition().contains(kSeed));
+            const SingerComposition entry = copy->singer().getComposition().value(kSeed);
+            EXPECT_EQ(entry.lock(), !c.affectVoiceMix);
+            for (double weight : {entry.style(), entry.timbre()}) {
+                EXPECT_GE(std::abs(weight - 0.5), c.minMove - 1e-9) << index;
+                EXPECT_LE(std::abs(weight - 0.5), c.maxMove + 1e-9) << index;
+            }
+        }
+        RIRUndoStack::instance()->undo();
+        EXPECT_EQ(record(), before);
+    }
 }
 
 TEST_F(DoubleActionTest, ACancelledDialogAddsNothing)

@@ -4,12 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
+#include <QDragMoveEvent>
 #include <QFrame>
 #include <QMenu>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
+#include "Base/Core/ActionFocus/ActionFocus.h"
 #include "Component/Project/Track/EmptyTrack.h"
 #include "Feature/Create/Assemble/Track/Head/Headers/TrackAddHeader.h"
 #include "Feature/Create/Assemble/Track/Head/Headers/TrackBaseHeader.h"
@@ -165,6 +170,92 @@ TEST_F(TrackHeadAreaTest, AMiddleDragScrollsOnlyOnceItMoves)
     EXPECT_EQ(move.at(0).at(0).toInt(), far);
     QTest::mouseRelease(column, Qt::MiddleButton, Qt::NoModifier, p + QPoint(0, far));
     EXPECT_EQ(end.size(), 1);
+}
+
+// Headers cover the column, so a middle drag mostly starts on one: the header leaves the
+// drag to the column, through the window's own pointer grab.
+TEST_F(TrackHeadAreaTest, AMiddleDragFromAHeaderScrollsToo)
+{
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    state->setSelectedTrackIDs(QList<int> {1});
+    QSignalSpy move(column, &TrackHeadArea::middleDragMove);
+    QSignalSpy end(column, &TrackHeadArea::middleDragEnd);
+    QWindow *window = view->window()->windowHandle();
+    const QPoint p = window->mapFromGlobal(column->getHeaderFor(t)->mapToGlobal(QPoint(40, 40)));
+    const int far = QApplication::startDragDistance() + 20;
+    QTest::mousePress(window, Qt::MiddleButton, Qt::NoModifier, p);
+    QTest::mouseMove(window, p + QPoint(0, far));
+    QTest::mouseRelease(window, Qt::MiddleButton, Qt::NoModifier, p + QPoint(0, far));
+    ASSERT_EQ(move.size(), 1);
+    EXPECT_EQ(move.at(0).at(0).toInt(), far);
+    EXPECT_EQ(end.size(), 1);
+    EXPECT_EQ(state->selectedTrackIDs(), QList<int> {1});
+}
+
+// A header drag over the column: a point anywhere on a header, its visible inline buttons
+// included, is that header's row; the add row and below are the end of the list.
+TEST_F(TrackHeadAreaTest, ADragOverTheColumnFindsTheRowUnderThePoint)
+{
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    // The dragged header was hovered when its drag began.
+    column->getHeaderFor(t)->updateMouseHovering(true);
+    const int row = column->getHeaderFor(t)->height();
+    const struct
+    {
+        QPoint point;
+        int index;
+    } cases[] = {
+        {{40, 2 * row + 3}, 2},
+        {{40, 3 * row - 3}, 2},
+        {{60, 2 * row + 30}, 2}, // the inline solo button
+        {{40, 4 * row + 40}, 4}, // the add row
+        {{40, 6 * row}, 4},
+    };
+    std::unique_ptr<QMimeData> data(TrackViewState::createTrackIndexesMimeData({0}));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.point.y());
+        state->setThDropIndicatorIndex(-1);
+        QDragMoveEvent move(
+            c.point, Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        // Straight to the column's handler: QApplication::notify follows a running drag,
+        // which a hand-built event lacks.
+        static_cast<QObject *>(column)->event(&move);
+        EXPECT_EQ(column->dropIndicatorIndex(), c.index);
+    }
+}
+
+// A click on a header's mute flag or inline buttons leaves the action focus where it was and
+// the column without keyboard focus; elsewhere on a header it takes the track area.
+TEST_F(TrackHeadAreaTest, FlagAndButtonClicksKeepTheActionFocus)
+{
+    view->show();
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    TrackBaseHeader *header = column->getHeaderFor(t);
+    QWindow *window = view->window()->windowHandle();
+    const struct
+    {
+        QPoint point;
+        bool takesFocus;
+    } cases[] = {{{5, 5}, false}, {{60, 30}, false}, {{40, 40}, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.point.x());
+        ActionFocus::instance()->grabFocus(ActionFocus::Pattern);
+        view->setFocus();
+        const QPoint global = header->mapToGlobal(c.point);
+        // The column asks the cursor where the click went.
+        QCursor::setPos(global);
+        header->updateMouseHovering(true);
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, window->mapFromGlobal(global));
+        if (c.takesFocus) {
+            EXPECT_EQ(ActionFocus::instance()->currentFocus(), ActionFocus::Track);
+        } else {
+            EXPECT_EQ(ActionFocus::instance()->currentFocus(), ActionFocus::Pattern);
+            QTRY_VERIFY(!column->hasFocus());
+        }
+    }
 }
 
 // The insertion line sits above the header of its index; the track count puts it above

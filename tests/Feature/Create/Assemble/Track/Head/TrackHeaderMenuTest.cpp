@@ -14,6 +14,7 @@
 #include "Feature/Create/Assemble/Track/Head/Menu/TrackHeaderRecordInlineControl.h"
 #include "Feature/Create/Assemble/Track/Head/Menu/TrackHeaderSoloInlineControl.h"
 #include "HeaderFixture.h"
+#include "support/ColourProbe.h"
 #include "support/FakeEngine.h"
 
 namespace header_test {
@@ -137,6 +138,51 @@ TEST_F(TrackHeaderMenuTest, RecordButtonArmsOnlyWhereRecordingIsPossible)
     EXPECT_FALSE(b->record());
     release(&recordS, Qt::LeftButton);
     EXPECT_FALSE(s->record());
+}
+
+// The pill's fills and marks: solo in the accent when soloed; the record dot red when armed,
+// white when it can arm, the dark fill's colour when it cannot.
+TEST_F(TrackHeaderMenuTest, ButtonsPaintTheTracksState)
+{
+    const QColor raised(0x29, 0x2C, 0x32);
+    const QColor dark(0x1A, 0x1B, 0x1F);
+    const QColor white(Qt::white);
+    const struct
+    {
+        const char *name;
+        bool soloed;
+        bool device;
+        bool armed;
+        QColor soloFill;
+        QColor recordFill;
+        QColor dot;
+    } cases[] = {
+        {"plain", false, true, false, raised, raised, white},
+        {"soloed and armed", true, true, true, QColor(0x90, 0x87, 0xF6), dark,
+            QColor(0xEB, 0x57, 0x57)},
+        {"cannot arm", false, false, false, raised, raised, dark},
+    };
+    TrackHeaderInlineControls controls(a, state.get());
+    controls.resize(controls.sizeHint());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        setInputDevice(c.device);
+        a->setSolo(c.soloed);
+        a->setRecord(c.armed);
+        const QImage solo = controls.soloControl()->grab().toImage();
+        const QImage record = controls.recordControl()->grab().toImage();
+        EXPECT_LE(qovtest::channelDistance(solo.pixelColor(4, 15), c.soloFill), 1);
+        EXPECT_LE(qovtest::channelDistance(record.pixelColor(4, 15), c.recordFill), 1);
+        EXPECT_LE(qovtest::channelDistance(record.pixelColor(15, 15), c.dot), 1);
+        EXPECT_LE(qovtest::channelDistance(record.pixelColor(15, 21), c.recordFill), 1)
+            << "the dot is 10 px across";
+        int marks = 0;
+        for (int y = 8; y < 22; ++y) {
+            for (int x = 8; x < 22; ++x)
+                marks += qovtest::channelDistance(solo.pixelColor(x, y), white) <= 10;
+        }
+        EXPECT_GT(marks, 8) << "the white S";
+    }
 }
 
 TEST_F(TrackHeaderMenuTest, SwatchClickColoursTheSelectionAsOneStep)

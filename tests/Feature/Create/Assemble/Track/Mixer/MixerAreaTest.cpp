@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFrame>
+#include <QMimeData>
 #include <QTest>
 
 #include <memory>
@@ -145,6 +146,48 @@ TEST_F(MixerAreaTest, TheDropLineShowsBetweenStripsOnceAtATime)
     state->setThDropIndicatorIndex(-1);
     EXPECT_FALSE(line->isVisible());
     EXPECT_EQ(m_area->layout()->indexOf(line), -1);
+}
+
+// A header drag over the mixer: the strip under the pointer, whichever of its parts is hit,
+// names the drop row; below the strips is the end of the list; leaving takes the line away.
+TEST_F(MixerAreaTest, AHeaderDragOverTheStripsPlacesTheDropLine)
+{
+    m_area->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_area.get()));
+    m_area->layout()->activate();
+    std::unique_ptr<QMimeData> data(TrackViewState::createTrackIndexesMimeData({0}));
+    const Qt::DropActions actions = Qt::MoveAction | Qt::CopyAction;
+    const auto centreOf
+        = [this](QWidget *widget) { return widget->mapTo(m_area.get(), widget->rect().center()); };
+    QDragEnterEvent enter(QPoint(5, 5), actions, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(m_area.get(), &enter);
+    const struct
+    {
+        const char *name;
+        QPoint pos;
+        int index;
+    } cases[] = {
+        {"solo button of the first strip", centreOf(m_area->stripAt(0)->soloButton()), 0},
+        {"pan slider of the second", centreOf(m_area->stripAt(1)->panSlider()), 1},
+        {"free space of the third", QPoint(300, 2 * 88 + 80), 2},
+        {"below the strips", QPoint(100, 3 * 88 + 50), 3},
+        {"level meter of the second", centreOf(m_area->stripAt(1)->levelMeter()), 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        // The line of the case before would push the strips below it 2 px down.
+        state->setThDropIndicatorIndex(-1);
+        m_area->layout()->activate();
+        QDragMoveEvent move(c.pos, actions, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_area.get(), &move);
+        EXPECT_TRUE(move.isAccepted());
+        EXPECT_EQ(state->thDropIndicatorIndex(), c.index);
+        EXPECT_TRUE(m_area->dropIndicator()->isVisible());
+    }
+    QDragLeaveEvent leave;
+    QCoreApplication::sendEvent(m_area.get(), &leave);
+    EXPECT_EQ(state->thDropIndicatorIndex(), -1);
+    EXPECT_FALSE(m_area->dropIndicator()->isVisible());
 }
 
 TEST_F(MixerAreaTest, APressOnEmptySpaceClearsTheTrackSelection)

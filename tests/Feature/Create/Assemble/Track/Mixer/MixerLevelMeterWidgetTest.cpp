@@ -251,6 +251,19 @@ TEST_F(MixerLevelMeterWidgetTest, SwitchingTheTrackDuringADragRestoresTheOldTrac
     release(m_meter, 73.0);
     EXPECT_FLOAT_EQ(s->gain(), -6.0f);
     EXPECT_EQ(RIRUndoStack::instance()->count(), 0);
+
+    // A drag that goes on after the switch is a gesture on the new track, undone in one step.
+    const QByteArray before = record();
+    press(m_meter, 115.0);
+    m_meter->setTrack(a);
+    EXPECT_FLOAT_EQ(s->gain(), -6.0f);
+    move(m_meter, 73.0);
+    EXPECT_FLOAT_EQ(a->gain(), -24.0f);
+    release(m_meter, 73.0);
+    EXPECT_FALSE(m_meter->isPreview());
+    ASSERT_EQ(RIRUndoStack::instance()->count(), 1);
+    RIRUndoStack::instance()->undo();
+    EXPECT_EQ(record(), before);
 }
 
 TEST_F(MixerLevelMeterWidgetTest, BarsFollowTheLevelsTheEngineReportsOnItsThread)

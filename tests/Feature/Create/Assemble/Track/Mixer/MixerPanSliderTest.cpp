@@ -154,6 +154,19 @@ TEST_F(MixerPanSliderTest, SwitchingTheTrackDuringADragRestoresTheOldTrack)
     send(QEvent::MouseButtonRelease, 47.0);
     EXPECT_FLOAT_EQ(s->pan(), 2.0f);
     EXPECT_EQ(RIRUndoStack::instance()->count(), 0);
+    EXPECT_FALSE(indicator()->isVisible());
+
+    // Losing the track mid-drag: the release still ends the drag and takes the label away.
+    send(QEvent::MouseButtonPress, 47.0);
+    ASSERT_TRUE(indicator()->isVisible());
+    m_slider->setTrack(nullptr);
+    EXPECT_FLOAT_EQ(s->pan(), 2.0f);
+    send(QEvent::MouseButtonRelease, 47.0);
+    EXPECT_FALSE(indicator()->isVisible());
+    m_slider->setTrack(s);
+    send(QEvent::MouseMove, 60.0);
+    EXPECT_FLOAT_EQ(s->pan(), 2.0f);
+    EXPECT_EQ(RIRUndoStack::instance()->count(), 0);
 }
 
 TEST_F(MixerPanSliderTest, TheBarGrowsFromTheCentreInTheTrackColour)

@@ -218,7 +218,7 @@ TEST_F(PatternImportTest, TheAbcTuneOntoTrackTwoFillsRowsTwoToFour)
     EXPECT_EQ(std::count(rows.begin(), rows.end(), ':'), 3) << rows;
     EXPECT_EQ(spans(s), "s0[0,1920) s1[3840,5760)");
     // The tune's tempo differs: the question, answered no.
-    EXPECT_EQ(m_questions, QStringList {"导入的工程的曲速是90, 需要同步更改工程曲速吗？"});
+    EXPECT_EQ(m_questions, QStringList {"导入的工程的曲速是90.00, 需要同步更改工程曲速吗？"});
     EXPECT_DOUBLE_EQ(Project::instance()->tempoInfo().first()->bpm, 120.0);
 
     RIRUndoStack *stack = RIRUndoStack::instance();
@@ -292,11 +292,11 @@ TEST_F(PatternImportTest, TheTempoQuestionAfterAnImport)
     } cases[] = {
         {"the project's", {tempo(0, 120.0)}, 0, {}, {}, "0:120"},
         {"within 0.005 bpm", {tempo(0, 120.004)}, 0, {}, {}, "0:120"},
-        {"one other", {tempo(480, 90.0)}, 1920, "导入的工程的曲速是90, 需要同步更改工程曲速吗？",
+        {"one other", {tempo(480, 90.0)}, 1920, "导入的工程的曲速是90.00, 需要同步更改工程曲速吗？",
             {}, "0:90"},
         // Placed from the import's tick, after what the project had before it.
         {"several", {tempo(0, 100.0), tempo(1920, 150.0)}, 3840,
-            "导入的工程有多个曲速，最小100、最大150。需要同步更改工程曲速吗？", {},
+            "导入的工程有多个曲速，最小100.00、最大150.00。需要同步更改工程曲速吗？", {},
             "0:120 3840:100 5760:150"},
         {"out of range", {tempo(0, 400.0)}, 0, {},
             "无法导入外源工程中的曲速，因为其含有超出支持范围的值。", "0:120"},

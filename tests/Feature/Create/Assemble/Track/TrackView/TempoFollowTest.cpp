@@ -146,5 +146,39 @@ TEST_F(TempoFollowTest, ThePreviewMovesTheItemsOnlyAndTheNextEditDropsIt)
     removeTrack(track);
 }
 
+// The items leave the preview when the edit ends, so they show the project's geometry then
+// and after an undo, not the last tempo dragged.
+TEST_F(TempoFollowTest, AfterTheEditTheItemsShowTheProjectAgain)
+{
+    const auto track = audioTrackWith({{960, 3840, 960, 960}});
+    auto *it = dynamic_cast<PatternAudioGraphicsObject *>(item(track->getPatternAt(0)));
+    ASSERT_TRUE(it);
+    TimelineGlobalState *global = TimelineGlobalState::instance();
+    const QList<std::shared_ptr<TempoInfo>> doubled {std::make_shared<TempoInfo>(0, 240.0, false)};
+    // "preview clip start+length"
+    const auto shown = [it] {
+        return QStringLiteral("%1 %2+%3")
+            .arg(int(it->isPreview()))
+            .arg(it->viewPos(false))
+            .arg(it->viewDur(false))
+            .toStdString();
+    };
+
+    // Dragged away and back: the edit ends without a change.
+    global->beginUserTempoEdit();
+    emit global->tempoUserEditPreviewing(doubled);
+    EXPECT_EQ(shown(), "1 1920+1920");
+    global->endUserTempoEdit();
+    EXPECT_EQ(shown(), "0 1920+960");
+
+    global->beginUserTempoEdit();
+    emit global->tempoUserEditPreviewing(doubled);
+    global->changeTempoFully(doubled);
+    EXPECT_EQ(shown(), "0 1920+1920");
+    RIRUndoStack::instance()->undo();
+    EXPECT_EQ(shown(), "0 1920+960");
+    removeTrack(track);
+}
+
 } // namespace
 } // namespace arrangement_test

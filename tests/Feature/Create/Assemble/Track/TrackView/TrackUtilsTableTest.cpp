@@ -298,6 +298,16 @@ TEST_F(TrackUtilsTableTest, EachRuleOfTheUtilities)
                 return text;
             },
             "asked=1 toasts=0 map=0:120~ 1920:90"},
+        // Always two decimals, also for a whole or a half tempo.
+        {"the question shows each tempo with two decimals",
+            [this] {
+                askTempo({tempo(0, 90.5)}, 0);
+                const QString one = m_questions.value(0);
+                askTempo({tempo(0, 100.0), tempo(960, 150.257)}, 0);
+                return (one + " | " + m_questions.value(0)).toStdString();
+            },
+            "导入的工程的曲速是90.50, 需要同步更改工程曲速吗？ | "
+            "导入的工程有多个曲速，最小100.00、最大150.26。需要同步更改工程曲速吗？"},
         // ---- records of sing patterns
         {"padding to whole bars",
             [] {
@@ -338,6 +348,21 @@ TEST_F(TrackUtilsTableTest, EachRuleOfTheUtilities)
                     .toStdString();
             },
             "pos=480 dur=2400 clip=0+2400 note=480 anchor=580 curves=490,500"},
+        // The content grows at its start with the clip, so a clip that began inside the
+        // content still ends within it.
+        {"widening a clip that starts inside its content",
+            [] {
+                auto info = std::make_shared<SingPatternInfo>("p", 960, 1920, 480, 1440, true,
+                    QList<std::shared_ptr<SingNoteInfo>>(), ParametersInfo());
+                TrackUtils::extendSingPatternInfo(info, -480);
+                return QStringLiteral("pos=%1 dur=%2 clip=%3+%4")
+                    .arg(info->pos)
+                    .arg(info->dur)
+                    .arg(info->clipPos)
+                    .arg(info->clipDur)
+                    .toStdString();
+            },
+            "pos=480 dur=2400 clip=480+1920"},
         {"widening a pattern leaves the pattern itself alone",
             [this] {
                 const auto info = TrackUtils::extendedSingPattern(s1, -480);

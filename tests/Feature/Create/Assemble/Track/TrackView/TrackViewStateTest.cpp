@@ -56,6 +56,12 @@ TEST_F(TrackViewStateTest, EachSelectionChangeRunsItsChainAndDerivesTheTracksFro
                 st->setVerticalSelection({2, 0});
             },
             "tracks pattern rows", {0, 1, 2}, {0, 2}},
+        // Only the rows that name tracks are selected.
+        {"rows from above the first track", {},
+            [](auto *st) {
+                st->setVerticalSelection({-1, 1});
+            },
+            "tracks pattern rows", {0, 1}, {-1, 1}},
         {"the same rows again",
             [](auto *st) {
                 st->setVerticalSelection({0, 2});

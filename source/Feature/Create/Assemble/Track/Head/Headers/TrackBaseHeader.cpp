@@ -507,6 +507,10 @@ void TrackBaseHeader::mouseMoveEvent(QMouseEvent *event)
     syncInlineControlsVisibility();
     update();
 
+    // The press went on to the column, but the moves come here: pass them on too, so a
+    // middle drag scrolls from wherever it starts.
+    if (event->buttons() & Qt::MiddleButton)
+        event->ignore();
     if (m_pressPos == QPointF(0, 0))
         return;
     const QPointF delta = QPointF(pos) - m_pressPos;
