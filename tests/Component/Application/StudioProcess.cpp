@@ -8,8 +8,17 @@
 
 #include "Base/Utils/Crypto/SegmentCrypto.h"
 #include "support/QtWaiters.h"
+#include "support/StandinServer.h"
 
 namespace studiotest {
+
+StandinPointedEnv::StandinPointedEnv(const StandinServer &standin)
+    : m_server(
+        "QOV_SERVER_URL", standin.httpsUrl(QStringLiteral("/")).toString().toUtf8().chopped(1))
+    , m_ca("QOV_STANDIN_CA", standin.caPath().toUtf8())
+    , m_doh("QOV_DOH_ENDPOINTS", standin.httpsUrl(QStringLiteral("/dns-query")).toString().toUtf8())
+    , m_device("QOV_AUDIO_DEVICE_TYPE", "Virtual")
+{ }
 
 QString programPath()
 {

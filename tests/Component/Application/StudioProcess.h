@@ -8,6 +8,10 @@
 
 #include <memory>
 
+#include "support/ScopedEnv.h"
+
+class StandinServer;
+
 // Runs the real program ("QOV Studio" from the build's bin folder) as a child, under the
 // offscreen platform unless told otherwise, in the home and runtime folders of the calling test
 // (TempHome). No analytics sink is configured there, so nothing is sent.
@@ -22,6 +26,20 @@ QList<QByteArray> logRecords(const QString &logFilePath);
 QStringList logFiles(const QString &dataFolder);
 // Whether some record of some log file contains the text.
 bool logsContain(const QString &dataFolder, const QByteArray &text);
+
+// For its scope, a program started from here talks to the stand-in (its server, certificate
+// and DNS) and plays on the virtual audio device.
+class StandinPointedEnv
+{
+public:
+    explicit StandinPointedEnv(const StandinServer &standin);
+
+private:
+    ScopedEnv m_server;
+    ScopedEnv m_ca;
+    ScopedEnv m_doh;
+    ScopedEnv m_device;
+};
 
 class Studio
 {

@@ -28,7 +28,6 @@
 #include "Feature/Create/Assemble/Common/ScaleCalculator/RIRTrackScaleYAxisCalculator.h"
 #include "Feature/Create/Assemble/Track/Head/Headers/TrackBaseHeader.h"
 #include "support/QtWaiters.h"
-#include "support/ScopedEnv.h"
 #include "support/StandinServer.h"
 #include "support/TempHome.h"
 
@@ -197,12 +196,7 @@ TEST_F(TrackViewProcessTest, NewProjectShowsBothHeadersTheAddRowAndMOpensTheMixe
 {
     StandinServer standin;
     ASSERT_TRUE(standin.start()) << qPrintable(standin.errorString());
-    const QByteArray https = standin.httpsUrl(QStringLiteral("/")).toString().toUtf8();
-    ScopedEnv server("QOV_SERVER_URL", https.chopped(1));
-    ScopedEnv ca("QOV_STANDIN_CA", standin.caPath().toUtf8());
-    ScopedEnv doh(
-        "QOV_DOH_ENDPOINTS", standin.httpsUrl(QStringLiteral("/dns-query")).toString().toUtf8());
-    ScopedEnv device("QOV_AUDIO_DEVICE_TYPE", "Virtual");
+    const studiotest::StandinPointedEnv pointed(standin);
 
     Studio studio({}, QStringLiteral("xcb"));
     ASSERT_TRUE(studio.waitUntilReady()) << qPrintable(studio.describe());
