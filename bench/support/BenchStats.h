@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QtGlobal>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 // What the benchmarks report over their rounds. Any thread.
@@ -23,6 +25,23 @@ inline int positiveEnv(const char *name, int fallback)
     bool ok = false;
     const int value = qEnvironmentVariableIntValue(name, &ok);
     return ok && value > 0 ? value : fallback;
+}
+
+// The median over rounds of the mean ms of one frame; oneFrame gets the frame's number,
+// counted on across the rounds from 0.
+inline double medianFrameMs(
+    int rounds, int framesPerRound, const std::function<void(int)> &oneFrame)
+{
+    std::vector<double> results;
+    int n = 0;
+    for (int round = 0; round < rounds; ++round) {
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0; i < framesPerRound; ++i)
+            oneFrame(n++);
+        results.push_back(double(timer.nsecsElapsed()) / 1e6 / framesPerRound);
+    }
+    return median(results);
 }
 
 } // namespace BenchStats

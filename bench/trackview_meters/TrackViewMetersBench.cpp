@@ -11,11 +11,9 @@
 // baseline. QOV_BENCH_ROUNDS and QOV_BENCH_FRAMES (per round) lower the work for profilers.
 #include <QApplication>
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QImage>
 #include <QPushButton>
-#include <QVBoxLayout>
 #include <QWidget>
 
 #include <atomic>
@@ -23,7 +21,6 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
-#include <vector>
 
 #include "../support/BenchApplication.h"
 #include "../support/BenchStats.h"
@@ -31,18 +28,16 @@
 #include "Component/AudioModel/RIRAudioGraphModel.h"
 #include "Component/Project/AudioTrackInfo.h"
 #include "Component/Project/Project.h"
-#include "Component/Project/TempoInfo.h"
 #include "Component/Project/Track/AudioTrack.h"
 #include "Feature/Create/Assemble/Common/ScaleCalculator/RIRTrackScaleYAxisCalculator.h"
-#include "Feature/Create/Assemble/Common/Timeline/TimelineGlobalState.h"
 #include "Feature/Create/Assemble/Track/Mixer/MixerArea.h"
 #include "Feature/Create/Assemble/Track/Mixer/MixerItemWidget.h"
 #include "Feature/Create/Assemble/Track/Mixer/MixerLevelMeterWidget.h"
 #include "Feature/Create/Assemble/Track/Mixer/MixerMasterWidget.h"
 #include "Feature/Create/Assemble/Track/TrackView/TrackView.h"
 #include "Feature/Create/Assemble/Track/TrackView/TrackViewState.h"
-#include "Feature/Create/CreateManager.h"
 #include "Feature/Create/ProjectIO/RIRProjectIO.h"
+#include "support/DemoMain.h"
 #include "support/FakeEngine.h"
 #include "support/QtWaiters.h"
 
@@ -59,9 +54,7 @@ constexpr double kUnchangedTarget = 0.05;
 int g_rounds = kRounds;
 int g_framesPerRound = kFramesPerRound;
 
-using BenchStats::median;
 using BenchStats::positiveEnv;
-
 
 // Paint events that reached the watched widgets.
 class PaintCounter : public QObject
@@ -116,19 +109,9 @@ void frame(const Meters &meters, int levelFrame)
     flushPaint();
 }
 
-// The median over rounds of the mean ms of one frame.
 double rounds(const std::function<void(int)> &oneFrame)
 {
-    std::vector<double> results;
-    int n = 0;
-    for (int round = 0; round < g_rounds; ++round) {
-        QElapsedTimer timer;
-        timer.start();
-        for (int i = 0; i < g_framesPerRound; ++i)
-            oneFrame(n++);
-        results.push_back(double(timer.nsecsElapsed()) / 1e6 / g_framesPerRound);
-    }
-    return median(results);
+    return BenchStats::medianFrameMs(g_rounds, g_framesPerRound, oneFrame);
 }
 
 Q_NEVER_INLINE double measureMeters(const Meters &meters, int &levelFrame)
@@ -167,13 +150,8 @@ int main(int argc, char *argv[])
 
     // The application starts the animation clock at start-up; the mixer slides open on it.
     AnimationManager::Start();
-    ProjectInfo info = Project::instance()->getProjectInfo();
-    info.tracks.clear();
-    info.tempos = {std::make_shared<TempoInfo>(0, 120.0, false)};
-    Project::changeProject(info);
+    qovtest::makeDemoProject(100 * 1920);
     Project *project = Project::instance();
-    project->setBeatsPerBar(4);
-    project->setDuration(100 * 1920);
     QList<std::shared_ptr<BaseTrack>> tracks;
     for (int t = 0; t < kTrackCount; ++t) {
         auto track = std::make_shared<AudioTrack>(
@@ -189,16 +167,11 @@ int main(int argc, char *argv[])
     emit RIRProjectIO::instance()->projectLoaded();
     model->setLevelClockForTest([] { return kClockStart.addMSecs(g_clockMicros.load() / 1000); });
     TrackViewState state;
-    TimelineGlobalState::instance();
-    emit CreateManager::instance()->mainStudioWidgetConstructed();
-    QCoreApplication::processEvents();
+    qovtest::announceStudioWindow();
 
     QWidget window;
-    auto *box = new QVBoxLayout(&window);
-    box->setContentsMargins(0, 0, 0, 0);
-    box->setSpacing(0);
     auto *view = new TrackView(&state);
-    box->addWidget(view);
+    qovtest::fillDemoWindow(&window, view);
     auto *mixerButton = new QPushButton(&window);
     mixerButton->setCheckable(true);
     mixerButton->hide();

@@ -2,7 +2,8 @@
 
 // The fixture of the demos' visual checks: one demo per test suite, its window grabbed once and
 // saved for a human to look at, and the grab's pixels read at logical window positions scaled
-// by its device pixel ratio. GUI thread only.
+// by its device pixel ratio; checks that grab more than once save each grab the same way.
+// GUI thread only.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -16,10 +17,37 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "support/ColourProbe.h"
 
 namespace qovtest {
+
+struct SavedGrab
+{
+    QString pngPath;
+    bool saved = false;
+};
+
+// Saves a grab into <folder>/<stem>.png, with the layout as <stem>.json when there is one.
+// The folder is the environment variable's, else folderName in the current folder.
+inline SavedGrab saveDemoGrab(const QPixmap &grab, const char *folderVariable,
+    const QString &folderName, const QString &stem,
+    const std::optional<QJsonObject> &layout = std::nullopt)
+{
+    QString folder = qEnvironmentVariable(folderVariable);
+    if (folder.isEmpty())
+        folder = QDir::current().filePath(folderName);
+    SavedGrab out;
+    out.pngPath = QDir(folder).filePath(stem + QStringLiteral(".png"));
+    out.saved = QDir().mkpath(folder) && grab.save(out.pngPath, "PNG");
+    if (out.saved && layout) {
+        QFile json(QDir(folder).filePath(stem + QStringLiteral(".json")));
+        out.saved = json.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            && json.write(QJsonDocument(*layout).toJson()) > 0;
+    }
+    return out;
+}
 
 // Demo: shows a window of Demo::kWindowWidth x kWindowHeight, with show(), window() and a
 // layout() of Demo::Layout.
@@ -29,9 +57,8 @@ class DemoGrabTest : public ::testing::Test
 protected:
     using Layout = typename Demo::Layout;
 
-    // Makes and shows the demo, keeps its layout and grabs its window into <folder>/<stem>.png,
-    // with the layout as <stem>.json when layoutJson is given. The folder is the environment
-    // variable's, else folderName in the current folder.
+    // Makes and shows the demo, keeps its layout and grabs its window, saved by saveDemoGrab
+    // under the platform's stem, with the layout when layoutJson is given.
     static void grabDemo(const char *folderVariable, const QString &folderName,
         const std::function<QJsonObject(const Layout &)> &layoutJson = {})
     {
@@ -41,18 +68,10 @@ protected:
         const QPixmap grab = s_demo->window()->grab();
         s_ratio = grab.devicePixelRatio();
         s_image = grab.toImage().convertToFormat(QImage::Format_RGB32);
-
-        QString folder = qEnvironmentVariable(folderVariable);
-        if (folder.isEmpty())
-            folder = QDir::current().filePath(folderName);
-        const QString file = grabFileStem(s_ratio);
-        s_pngPath = QDir(folder).filePath(file + QStringLiteral(".png"));
-        s_saved = QDir().mkpath(folder) && grab.save(s_pngPath, "PNG");
-        if (s_saved && layoutJson) {
-            QFile json(QDir(folder).filePath(file + QStringLiteral(".json")));
-            s_saved = json.open(QIODevice::WriteOnly | QIODevice::Truncate)
-                && json.write(QJsonDocument(layoutJson(s_layout)).toJson()) > 0;
-        }
+        const SavedGrab saved = saveDemoGrab(grab, folderVariable, folderName,
+            grabFileStem(s_ratio), layoutJson ? std::optional(layoutJson(s_layout)) : std::nullopt);
+        s_pngPath = saved.pngPath;
+        s_saved = saved.saved;
     }
 
     static void TearDownTestSuite()

@@ -7,6 +7,7 @@
 #include <QPalette>
 #include <QPixmap>
 #include <QSaveFile>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <cstdio>
@@ -129,6 +130,14 @@ std::unique_ptr<QWidget> makeDemoWindow(const QString &title, QSize size, const 
     window->setPalette(palette);
     window->setAutoFillBackground(true);
     return window;
+}
+
+void fillDemoWindow(QWidget *window, QWidget *content)
+{
+    auto *box = new QVBoxLayout(window);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(0);
+    box->addWidget(content);
 }
 
 QRectF windowRect(const QWidget *widget, const QWidget *window)

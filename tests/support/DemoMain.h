@@ -43,6 +43,8 @@ std::shared_ptr<SingTrack> makeDemoSingProject(int durationTicks, const QString 
 
 // A fixed-size top-level window filled with colour, to hold a demo's editor.
 std::unique_ptr<QWidget> makeDemoWindow(const QString &title, QSize size, const QColor &colour);
+// Lays content over the whole of the window, without margins; the window owns it.
+void fillDemoWindow(QWidget *window, QWidget *content);
 
 // The widget's rectangle in the coordinates of the window (one of its ancestors).
 QRectF windowRect(const QWidget *widget, const QWidget *window);

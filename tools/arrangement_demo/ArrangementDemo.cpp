@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QScrollBar>
-#include <QVBoxLayout>
 #include <QWidget>
 
 #include <algorithm>
@@ -138,10 +137,7 @@ ArrangementDemo::ArrangementDemo()
     m_window = qovtest::makeDemoWindow(QStringLiteral("QOV Studio arrangement"),
         QSize(kWindowWidth, kWindowHeight), kWindowColour);
     m_view = new TrackView(m_state.get());
-    auto *box = new QVBoxLayout(m_window.get());
-    box->setContentsMargins(0, 0, 0, 0);
-    box->setSpacing(0);
-    box->addWidget(m_view);
+    qovtest::fillDemoWindow(m_window.get(), m_view);
 
     buildProject();
     TimelineGlobalState *global = TimelineGlobalState::instance();

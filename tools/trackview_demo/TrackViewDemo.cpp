@@ -4,7 +4,6 @@
 #include <QJsonArray>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QVBoxLayout>
 #include <QWidget>
 
 #include <algorithm>
@@ -64,6 +63,7 @@ const TrackSpec kTracks[TrackViewDemo::kTrackCount] = {
     {"Harmony", true, "#99F07B", true, false, {0.125f, 0.2f}},
     {"Bass", false, "#B17EF3", false, false, {1.2f, 0.9f}},
 };
+const TrackViewDemo::Level kMasterLevel {0.6f, 0.55f};
 
 bool anySoloed()
 {
@@ -105,16 +105,6 @@ QJsonObject meterJson(const TrackViewDemo::Meter &m)
 
 } // namespace
 
-TrackViewDemo::Level TrackViewDemo::levelOf(int track)
-{
-    return track >= 0 && track < kTrackCount ? kTracks[track].level : Level();
-}
-
-TrackViewDemo::Level TrackViewDemo::masterLevel()
-{
-    return {0.6f, 0.55f};
-}
-
 TrackViewDemo::TrackViewDemo()
 {
     // An input device, so that the armed track's record button is live.
@@ -145,10 +135,7 @@ TrackViewDemo::TrackViewDemo()
     m_window = qovtest::makeDemoWindow(QStringLiteral("QOV Studio track headers and mixer"),
         QSize(kWindowWidth, kWindowHeight), kWindowColour);
     m_view = new TrackView(m_state.get());
-    auto *box = new QVBoxLayout(m_window.get());
-    box->setContentsMargins(0, 0, 0, 0);
-    box->setSpacing(0);
-    box->addWidget(m_view);
+    qovtest::fillDemoWindow(m_window.get(), m_view);
     // The studio keeps the mixer's toggle in its vision bar; here it is a hidden button.
     m_mixerButton = new QPushButton(m_window.get());
     m_mixerButton->setCheckable(true);
@@ -209,10 +196,7 @@ void TrackViewDemo::show()
     m_view->verticalScrollBar()->setValue(m_view->verticalScrollBar()->minimum());
     m_state->setSelectedTrackIDs({kSelectedTrack});
     ActionFocus::instance()->grabFocus(ActionFocus::Track);
-    m_stage = Stage::Headers;
-    settle();
-    m_window->update();
-    settle();
+    enterStage(Stage::Headers);
 }
 
 void TrackViewDemo::openMixer()
@@ -228,7 +212,7 @@ void TrackViewDemo::openMixer()
         sent = node != RIRAudioGraphModel::kNullNodeID
             && FakeEngine::fireTrackRMS(node, level.left, level.right) && sent;
     }
-    sent = FakeEngine::fireMasterRMS(masterLevel().left, masterLevel().right) && sent;
+    sent = FakeEngine::fireMasterRMS(kMasterLevel.left, kMasterLevel.right) && sent;
     const bool arrived = qovtest::waitUntil(
         [&] {
             for (int i = 0; i < kTrackCount; ++i) {
@@ -236,7 +220,7 @@ void TrackViewDemo::openMixer()
                 if (stored.left != kTracks[i].level.left || stored.right != kTracks[i].level.right)
                     return false;
             }
-            return model->getMasterLevel().left == masterLevel().left;
+            return model->getMasterLevel().left == kMasterLevel.left;
         },
         5000);
     if (!sent || !arrived)
@@ -251,17 +235,19 @@ void TrackViewDemo::openMixer()
         5000);
     if (!opened && m_problem.isEmpty())
         m_problem = QStringLiteral("the mixer did not open");
-    m_stage = Stage::Mixer;
-    settle();
-    m_window->update();
-    settle();
+    enterStage(Stage::Mixer);
 }
 
 void TrackViewDemo::showCopyDrag()
 {
     m_state->setThDropAction(Qt::CopyAction);
     m_state->setThDropIndicatorIndex(kCopyIndicatorIndex);
-    m_stage = Stage::CopyDrag;
+    enterStage(Stage::CopyDrag);
+}
+
+void TrackViewDemo::enterStage(Stage stage)
+{
+    m_stage = stage;
     settle();
     m_window->update();
     settle();
@@ -327,7 +313,7 @@ TrackViewDemo::Layout TrackViewDemo::layout() const
     out.masterMeter
         = meterFor(QRectF(mixerLeft + kMasterLeftMargin + kMasterCaptionWidth,
                        out.view.top() + (out.rulerHeight - 20) / 2, masterMeterWidth, 20),
-            masterLevel(), kMasterBars);
+            kMasterLevel, kMasterBars);
 
     if (m_stage != Stage::Headers) {
         for (int i = 0; i < kTrackCount; ++i) {

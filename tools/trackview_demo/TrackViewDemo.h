@@ -36,8 +36,6 @@ public:
     static constexpr int kWindowHeight = 520;
     static constexpr int kTrackCount = 4;
     static constexpr int kSelectedTrack = 0;
-    static constexpr int kArmedTrack = 1;
-    static constexpr int kClippingTrack = 3;
     static constexpr int kCopyIndicatorIndex = 2;
     // The strip's spacers: before the name and pan column, between pan and meter, after the
     // meter.
@@ -126,7 +124,6 @@ public:
 
     QWidget *window() const { return m_window.get(); }
     TrackView *view() const { return m_view; }
-    Stage stage() const { return m_stage; }
     // Shows the window with the mixer closed and lets it paint.
     void show();
     // Sends the levels, opens the mixer and waits for its animation to end (at most 5 s).
@@ -140,12 +137,11 @@ public:
     // Empty when the levels reached the audio model and the mixer opened; else why not.
     QString problem() const { return m_problem; }
 
-    static Level levelOf(int track);
-    static Level masterLevel();
-
 private:
     void buildProject();
     void settle() const;
+    // Every stage ends on a repaint of the whole window, settled.
+    void enterStage(Stage stage);
 
     ProjectInfo m_savedProject;
     std::unique_ptr<TrackViewState> m_state;

@@ -7,12 +7,9 @@
 // per channel off.
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
-#include <QJsonDocument>
 #include <QPixmap>
 #include <QWidget>
 
@@ -23,6 +20,7 @@
 #include "Feature/Create/Assemble/Track/Head/Headers/TrackBaseHeader.h"
 #include "TrackViewDemo.h"
 #include "support/ColourProbe.h"
+#include "support/DemoGrabTest.h"
 
 namespace {
 
@@ -79,15 +77,12 @@ protected:
         const QPixmap shot = s_demo->window()->grab();
         g.ratio = shot.devicePixelRatio();
         g.image = shot.toImage().convertToFormat(QImage::Format_RGB32);
-        QString folder = qEnvironmentVariable("QOV_TRACKVIEW_DEMO_DIR");
-        if (folder.isEmpty())
-            folder = QDir::current().filePath(QStringLiteral("trackview_demo"));
-        const QString stem = qovtest::grabFileStem(g.ratio) + QLatin1Char('_') + suffix;
-        g.path = QDir(folder).filePath(stem + QStringLiteral(".png"));
-        g.saved = QDir().mkpath(folder) && shot.save(g.path, "PNG");
-        QFile json(QDir(folder).filePath(stem + QStringLiteral(".json")));
-        g.saved = g.saved && json.open(QIODevice::WriteOnly | QIODevice::Truncate)
-            && json.write(QJsonDocument(TrackViewDemo::toJson(g.layout)).toJson()) > 0;
+        const qovtest::SavedGrab saved = qovtest::saveDemoGrab(shot, "QOV_TRACKVIEW_DEMO_DIR",
+            QStringLiteral("trackview_demo"),
+            qovtest::grabFileStem(g.ratio) + QLatin1Char('_') + suffix,
+            TrackViewDemo::toJson(g.layout));
+        g.path = saved.pngPath;
+        g.saved = saved.saved;
     }
 
     static const Grab &grab(Stage stage) { return s_grabs[int(stage)]; }

@@ -13,6 +13,7 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <optional>
 
 #include "Base/Core/Log/QOVLog.h"
 #include "Base/Core/Path/PathHelper.h"
@@ -77,13 +78,18 @@ QLabel *makeLabel(const QString &name, QWidget *parent, bool wordWrap)
     return label;
 }
 
-// A stored int flag: present and a number; anything else leaves the default.
-void applyStoredFlag(QCheckBox *box, const QVariant &stored)
+// A stored int counts only when present and a number; anything else leaves the default.
+std::optional<int> storedInt(const QVariant &stored)
 {
     bool ok = false;
-    const int flag = stored.isNull() ? 0 : stored.toInt(&ok);
-    if (ok)
-        box->setChecked(flag != 0);
+    const int value = stored.isNull() ? 0 : stored.toInt(&ok);
+    return ok ? std::optional<int>(value) : std::nullopt;
+}
+
+void applyStoredFlag(QCheckBox *box, const QVariant &stored)
+{
+    if (const std::optional<int> flag = storedInt(stored))
+        box->setChecked(*flag != 0);
 }
 
 DoubleDialog::Answerer &testAnswerer()
@@ -302,10 +308,9 @@ void DoubleDialog::applyDevicePixelRatio()
 void DoubleDialog::loadState()
 {
     const QString path = getStateSettingFilePath();
-    const QVariant similarity = UserDefaults::getVariant(path, kStateGroup, kSimilarityKey);
-    bool ok = false;
-    const int percent = similarity.isNull() ? 0 : similarity.toInt(&ok);
-    if (ok) {
+    if (const std::optional<int> stored
+        = storedInt(UserDefaults::getVariant(path, kStateGroup, kSimilarityKey))) {
+        const int percent = *stored;
         // A hand-edited value outside the range would be shown and handed on as it stands.
         const int clamped = std::clamp(
             percent, DoubleSimilarityControl::kMinimum, DoubleSimilarityControl::kMaximum);

@@ -65,7 +65,6 @@ void MixerArea::reset()
     m_layout = new QVBoxLayout(this);
     m_layout->setSpacing(0);
     m_layout->setContentsMargins(0, 0, 0, 0);
-    m_dropIndicatorInLayout = false;
     m_dropIndicator->hide();
     for (MixerItemWidget *strip : std::as_const(m_strips)) {
         strip->hide();
@@ -99,7 +98,7 @@ void MixerArea::addStrip(const std::shared_ptr<BaseTrack> &track)
     if (index < 0 || index > m_strips.size() - 1)
         index = m_strips.size() - 1;
     // The drop line, while shown, is a layout item between the strips.
-    const int lineAt = m_dropIndicatorInLayout ? m_layout->indexOf(m_dropIndicator) : -1;
+    const int lineAt = m_layout->indexOf(m_dropIndicator);
     if (lineAt >= 0 && lineAt <= index)
         ++index;
     m_layout->insertWidget(index, strip);
@@ -125,18 +124,15 @@ void MixerArea::removeStrip(const std::shared_ptr<BaseTrack> &track, int)
     syncShadowWidgetGeometry();
 }
 
-void MixerArea::syncWithDropIndicatorIndex(int current, int previous)
+void MixerArea::syncWithDropIndicatorIndex(int current, int)
 {
-    if (previous != -1 || m_dropIndicatorInLayout) {
-        m_layout->removeWidget(m_dropIndicator);
-        m_dropIndicatorInLayout = false;
-    }
+    // Taken out whatever the previous index says: the line may never be in the layout twice.
+    m_layout->removeWidget(m_dropIndicator);
     if (current == -1) {
         m_dropIndicator->hide();
         return;
     }
     m_layout->insertWidget(qBound(0, current, int(m_strips.size())), m_dropIndicator);
-    m_dropIndicatorInLayout = true;
     m_dropIndicator->show();
 }
 

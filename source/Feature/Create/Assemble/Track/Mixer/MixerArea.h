@@ -68,5 +68,4 @@ private:
     QFrame *m_dropIndicator;
     CommonShadowWidget *m_shadow;
     QVBoxLayout *m_layout = nullptr;
-    bool m_dropIndicatorInLayout = false;
 };

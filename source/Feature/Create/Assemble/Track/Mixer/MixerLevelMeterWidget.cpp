@@ -62,28 +62,17 @@ MixerLevelMeterWidget::MixerLevelMeterWidget(
     registerWithRouter();
 
     if (m_state) {
-        const auto ownTrack = [this](const std::shared_ptr<BaseTrack> &changed) {
-            return changed.get() == m_track.get();
+        const auto updateForOwnTrack = [this](const std::shared_ptr<BaseTrack> &changed) {
+            if (m_track && changed.get() == m_track.get())
+                fullUpdate();
         };
-        connect(m_state, &TrackViewState::trackRecordChanged, this,
-            [this, ownTrack](const std::shared_ptr<BaseTrack> &changed) {
-                if (m_track && ownTrack(changed))
-                    fullUpdate();
-            });
-        connect(m_state, &TrackViewState::trackListenChanged, this,
-            [this, ownTrack](const std::shared_ptr<BaseTrack> &changed) {
-                if (m_track && ownTrack(changed))
-                    fullUpdate();
-            });
-        // The master gain command announces an empty track.
+        for (auto signal : {&TrackViewState::trackRecordChanged,
+                 &TrackViewState::trackListenChanged, &TrackViewState::trackColorChanged})
+            connect(m_state, signal, this, updateForOwnTrack);
+        // The master gain command announces an empty track, so the master's meter hears it.
         connect(m_state, &TrackViewState::trackGainChanged, this,
-            [this, ownTrack](const std::shared_ptr<BaseTrack> &changed) {
-                if (ownTrack(changed))
-                    fullUpdate();
-            });
-        connect(m_state, &TrackViewState::trackColorChanged, this,
-            [this, ownTrack](const std::shared_ptr<BaseTrack> &changed) {
-                if (m_track && ownTrack(changed))
+            [this](const std::shared_ptr<BaseTrack> &changed) {
+                if (changed.get() == m_track.get())
                     fullUpdate();
             });
         // Mute and solo of any track decide whether this one is heard; the audio model

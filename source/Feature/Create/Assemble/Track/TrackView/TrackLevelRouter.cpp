@@ -62,7 +62,8 @@ TrackLevelRouter::TrackLevelRouter(RIRAudioGraphModel *model)
         });
 }
 
-void TrackLevelRouter::add(TrackLevelListener *listener, const BaseTrack *track, bool wantsInputLevel)
+void TrackLevelRouter::add(
+    TrackLevelListener *listener, const BaseTrack *track, bool wantsInputLevel)
 {
     if (track)
         m_trackListeners[track].append(listener);
@@ -77,11 +78,8 @@ void TrackLevelRouter::remove(TrackLevelListener *listener, const BaseTrack *tra
     if (track) {
         const auto found = m_trackListeners.find(track);
         if (found != m_trackListeners.end()) {
-            auto &listeners = found.value();
-            for (int i = listeners.size() - 1; i >= 0; --i)
-                if (listeners.at(i) == listener)
-                    listeners.remove(i);
-            if (listeners.isEmpty())
+            found.value().removeAll(listener);
+            if (found.value().isEmpty())
                 m_trackListeners.erase(found);
         }
     } else {

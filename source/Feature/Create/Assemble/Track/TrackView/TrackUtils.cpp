@@ -14,8 +14,6 @@
 #include "Base/Utils/Screen/ScreenUtils.h"
 #include "Component/AudioModel/RIRAudioEngine.h"
 #include "Component/Project/AudioTrackInfo.h"
-// The hash of languages: a set built elsewhere is looked up here.
-#include "Component/Project/LanguageStr.h"
 #include "Component/Project/Pattern/AudioPattern.h"
 #include "Component/Project/Pattern/SingPattern.h"
 #include "Component/Project/Project.h"
@@ -201,7 +199,7 @@ int singTrackCountAfterPlacing(const QList<PatternBaseGraphicsObject *> &items)
 bool canTrackEnableRecording(const std::shared_ptr<BaseTrack> &track)
 {
     const RIRAudioEngine *engine = RIRAudioEngine::instance();
-    return std::dynamic_pointer_cast<AudioTrack>(track) && engine && engine->isRecordAvailable();
+    return isTrackTypeSupportingRecording(track) && engine && engine->isRecordAvailable();
 }
 
 bool isTrackTypeSupportingRecording(const std::shared_ptr<BaseTrack> &track)
@@ -255,7 +253,7 @@ void prepareTrackFor(int index, const std::shared_ptr<PatternTrack> &source, Tra
         new TrackAddCommand(state, TrackFactory::create(record), index, parent);
         return;
     }
-    if (existing->type() != source->type() && isTrackEmpty(existing)) {
+    if (notSameButCanConvertTrack(existing, source->type())) {
         new TrackDeleteCommand(state, existing, parent);
         const std::shared_ptr<TrackInfo> record = source->metaInfo();
         existing->fillPureMetaInfo(record);
@@ -278,9 +276,7 @@ void prepareTrackFor(int index, const std::shared_ptr<PatternTrack> &source, Tra
     const QSet<LanguageNS::Language> languages = sourceSing->singer().supportLanguages();
     if (!languages.isEmpty() && !languages.contains(existingSing->defaultLanguage())) {
         // The set has no order of its own; the smallest value keeps the choice stable.
-        LanguageNS::Language first = *languages.cbegin();
-        for (const LanguageNS::Language l : languages)
-            first = std::min(first, l);
+        const LanguageNS::Language first = *std::min_element(languages.cbegin(), languages.cend());
         new TrackLanguageCommand(
             state, existingSing, existingSing->defaultLanguage(), first, parent);
     }

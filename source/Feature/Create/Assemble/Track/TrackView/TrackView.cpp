@@ -395,10 +395,9 @@ void TrackView::animateMixer(bool open)
         master->setStartValue(QRect(x, rulerTop, current.width(), rulerHeight));
         master->setEndValue(QRect(x, rulerTop, 0, rulerHeight));
     }
+    // Every frame: the margin sync already lays out the ruler and the shadows.
     connect(panel, &QVariantAnimation::valueChanged, this, [this] {
-        syncShadowGeometry();
         syncLeftMargin();
-        relayoutTlWidget();
         relayoutThWidget();
     });
     connect(master, &QVariantAnimation::valueChanged, this,

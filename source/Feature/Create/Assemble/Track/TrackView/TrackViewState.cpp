@@ -534,19 +534,28 @@ void TrackViewState::updateTrackMaxMinPitchCache(const std::shared_ptr<SingTrack
     m_trackMaxMinPitch.insert(track.get(), range.value_or(std::make_pair(-1, -1)));
 }
 
+namespace {
+
+// Computed on a cache miss; still none for a track the cache takes no entry for.
+std::optional<std::pair<int, int>> cachedMaxMinPitch(
+    TrackViewState &state, const std::shared_ptr<SingTrack> &track)
+{
+    if (!state.trackMaxMinPitch(track))
+        state.updateTrackMaxMinPitchCache(track);
+    return state.trackMaxMinPitch(track);
+}
+
+} // namespace
+
 int TrackViewState::getTrackMaxPitch(const std::shared_ptr<SingTrack> &track)
 {
-    if (!trackMaxMinPitch(track))
-        updateTrackMaxMinPitchCache(track);
-    const auto range = trackMaxMinPitch(track);
+    const auto range = cachedMaxMinPitch(*this, track);
     return range ? range->first : 0;
 }
 
 int TrackViewState::getTrackMinPitch(const std::shared_ptr<SingTrack> &track)
 {
-    if (!trackMaxMinPitch(track))
-        updateTrackMaxMinPitchCache(track);
-    const auto range = trackMaxMinPitch(track);
+    const auto range = cachedMaxMinPitch(*this, track);
     return range ? range->second : 0;
 }
 

@@ -417,8 +417,9 @@ TEST(TrackViewStudioTest, DISABLED_TwoLoadsInARowHoldEachTrackAndPatternOnce)
         EXPECT_EQ(view->trackScene()->patternItems().size(), patterns);
         EXPECT_EQ(FakeEngine::count(QStringLiteral("addTrack")), nodeTracks);
         EXPECT_EQ(FakeEngine::count(QStringLiteral("addPattern")), patterns);
-        if (load == 1)
+        if (load == 1) {
             EXPECT_EQ(patterns, 2);
+        }
     }
 }
 

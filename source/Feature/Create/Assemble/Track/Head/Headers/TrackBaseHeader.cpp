@@ -616,7 +616,6 @@ void TrackBaseHeader::paintEvent(QPaintEvent *)
     const bool selected = m_state && m_track && m_state->isTrackSelected(m_track);
     const QColor trackColor = m_track ? m_track->color() : kBackground;
 
-    // 1, 2: background and separator.
     if (selected) {
         QColor tint = trackColor;
         tint.setAlphaF(0.3f);
@@ -631,7 +630,7 @@ void TrackBaseHeader::paintEvent(QPaintEvent *)
     painter.setPen(Qt::NoPen);
     painter.setRenderHint(QPainter::Antialiasing);
 
-    // 4: the name, elided again only when name, font or width changed.
+    // The name is elided again only when name, font or width changed.
     const QFont &font = nameFont();
     const QFontMetrics metrics(font);
     const QString name = m_track ? m_track->name() : QString();
@@ -650,17 +649,14 @@ void TrackBaseHeader::paintEvent(QPaintEvent *)
     painter.drawStaticText(QPointF(0, h - kNameBottomMargin - metrics.height()), m_nameText);
     painter.setPen(Qt::NoPen);
 
-    // 5: the kind's picture.
     paintClientArea(clientRect(), &painter);
 
-    // 6: indicators.
     double y = 2;
     for (const QPixmap &indicator : getIndicatorsToDraw()) {
         painter.drawPixmap(QPointF(kIndicatorX, y), indicator);
         y = int(y + indicator.deviceIndependentSize().height()) + 2;
     }
 
-    // 7: mute flag.
     painter.setPen(Qt::NoPen);
     QColor flagColor = trackColor;
     if (m_track && m_track->mute()) {
@@ -671,7 +667,6 @@ void TrackBaseHeader::paintEvent(QPaintEvent *)
     painter.setBrush(flagColor);
     painter.drawPolygon(getFullFlagTriangle());
 
-    // 8: level overlay.
     RIRAudioGraphModelUtils::RMSLevel level;
     if (auto *model = RIRAudioGraphModel::instance())
         level = model->getTrackLevel(m_track);
@@ -680,7 +675,6 @@ void TrackBaseHeader::paintEvent(QPaintEvent *)
     painter.setOpacity(0.5);
     painter.drawPolygon(getFlagTriangle(mean));
 
-    // 9: focus frame.
     if (selected && m_state->trackHasFocus()) {
         painter.setOpacity(1.0);
         painter.setPen(QPen(Qt::white, 2));

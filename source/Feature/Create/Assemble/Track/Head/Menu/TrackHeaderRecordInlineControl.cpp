@@ -11,19 +11,10 @@
 
 TrackHeaderRecordInlineControl::TrackHeaderRecordInlineControl(
     std::shared_ptr<BaseTrack> track, TrackViewState *state, QWidget *parent)
-    : QWidget(parent)
-    , m_track(std::move(track))
-    , m_state(state)
+    : TrackHeaderInlineButton(std::move(track), state, parent)
 {
-    setAttribute(Qt::WA_TranslucentBackground);
-    auto repaintForOwnTrack = [this](const std::shared_ptr<BaseTrack> &changed) {
-        if (changed == m_track)
-            update();
-    };
-    if (m_state) {
-        connect(m_state, &TrackViewState::trackRecordChanged, this, repaintForOwnTrack);
-        connect(m_state, &TrackViewState::trackChannelChanged, this, repaintForOwnTrack);
-    }
+    repaintOnChangeOf(&TrackViewState::trackRecordChanged);
+    repaintOnChangeOf(&TrackViewState::trackChannelChanged);
     if (RIRAudioEngine *engine = RIRAudioEngine::instance())
         connect(
             engine, &RIRAudioEngine::isRecordAvailableChanged, this, qOverload<>(&QWidget::update));
@@ -32,26 +23,6 @@ TrackHeaderRecordInlineControl::TrackHeaderRecordInlineControl(
 bool TrackHeaderRecordInlineControl::isEnabled() const
 {
     return TrackUtils::canTrackEnableRecording(m_track);
-}
-
-QSize TrackHeaderRecordInlineControl::sizeHint() const
-{
-    return QSize(30, 30);
-}
-
-QSize TrackHeaderRecordInlineControl::minimumSizeHint() const
-{
-    return sizeHint();
-}
-
-void TrackHeaderRecordInlineControl::mousePressEvent(QMouseEvent *event)
-{
-    event->accept();
-}
-
-void TrackHeaderRecordInlineControl::mouseDoubleClickEvent(QMouseEvent *event)
-{
-    event->accept();
 }
 
 void TrackHeaderRecordInlineControl::mouseReleaseEvent(QMouseEvent *event)

@@ -10,38 +10,9 @@
 
 TrackHeaderSoloInlineControl::TrackHeaderSoloInlineControl(
     std::shared_ptr<BaseTrack> track, TrackViewState *state, QWidget *parent)
-    : QWidget(parent)
-    , m_track(std::move(track))
-    , m_state(state)
+    : TrackHeaderInlineButton(std::move(track), state, parent)
 {
-    setAttribute(Qt::WA_TranslucentBackground);
-    if (m_state) {
-        connect(m_state, &TrackViewState::trackSoloChanged, this,
-            [this](const std::shared_ptr<BaseTrack> &changed) {
-                if (changed == m_track)
-                    update();
-            });
-    }
-}
-
-QSize TrackHeaderSoloInlineControl::sizeHint() const
-{
-    return QSize(30, 30);
-}
-
-QSize TrackHeaderSoloInlineControl::minimumSizeHint() const
-{
-    return sizeHint();
-}
-
-void TrackHeaderSoloInlineControl::mousePressEvent(QMouseEvent *event)
-{
-    event->accept();
-}
-
-void TrackHeaderSoloInlineControl::mouseDoubleClickEvent(QMouseEvent *event)
-{
-    event->accept();
+    repaintOnChangeOf(&TrackViewState::trackSoloChanged);
 }
 
 void TrackHeaderSoloInlineControl::mouseReleaseEvent(QMouseEvent *event)
