@@ -18,7 +18,7 @@ esac
 
 programs=(qov_bench qov_engine_bench audiomodel_mirror audiomodel_peaks qov_oss_upload_bench
   synthesis_latency faceparam pianoroll_paint pianoroll_ruler pitch_brush timeline_paint
-  arrangement_paint trackview_meters)
+  arrangement_paint trackview_meters audioeditor_paint)
 
 note() { printf '%s\n' "$*" >&2; }
 
@@ -96,6 +96,7 @@ plain pitch_brush QOV_BENCH_ROUNDS=3
 plain timeline_paint
 plain arrangement_paint QOV_BENCH_ROUNDS=3 QOV_BENCH_FRAMES=5
 plain trackview_meters QOV_BENCH_ROUNDS=3 QOV_BENCH_FRAMES=10
+plain audioeditor_paint QOV_BENCH_ROUNDS=3 QOV_BENCH_FRAMES=5
 
 python3 - "$work" "${pin[*]:-}" "${programs[@]}" <<'PY'
 import json
@@ -242,6 +243,29 @@ LINES = [
      "{fig}x", "<= {lim}x"),
     ("arrangement_paint", "arrangement_paint", "delete-undo / load",
      r"^select all, delete, undo +[\d.]+ ms +(?P<fig>[\d.]+) x the load +\(target <= "
+     r"(?P<lim>[\d.]+): (?P<v>met|MISSED)\)",
+     "{fig}x", "<= {lim}x"),
+    ("audioeditor_paint", "audioeditor_paint", "area / waveform off",
+     r"^area +[\d.]+ ms/frame +(?P<fig>[\d.]+) x baseline \(target <= (?P<lim>[\d.]+): "
+     r"(?P<v>met|MISSED)\)",
+     "{fig}x", "<= {lim}x"),
+    ("audioeditor_paint", "audioeditor_paint", "mixed styles / waveform off",
+     r"^mixed styles +[\d.]+ ms/frame +(?P<fig>[\d.]+) x baseline \(target <= (?P<lim>[\d.]+): "
+     r"(?P<v>met|MISSED)\)",
+     "{fig}x", "<= {lim}x"),
+    ("audioeditor_paint", "audioeditor_paint", "dots at 16 px / waveform off",
+     r"^lines, dots at 16 px +[\d.]+ ms/frame +(?P<fig>[\d.]+) x baseline \(target <= "
+     r"(?P<lim>[\d.]+): (?P<v>met|MISSED)\)",
+     "{fig}x", "<= {lim}x"),
+    ("audioeditor_paint", "audioeditor_paint", "10 s area / waveform off",
+     r"^10 s area +[\d.]+ ms/frame +(?P<fig>[\d.]+) x baseline \(target <= (?P<lim>[\d.]+): "
+     r"(?P<v>met|MISSED)\)",
+     "{fig}x", "<= {lim}x"),
+    ("audioeditor_paint", "audioeditor_paint", "4 min / 10 s area",
+     r"^4 min / 10 s area +(?P<fig>[\d.]+) \(target <= (?P<lim>[\d.]+): (?P<v>met|MISSED)\)",
+     "{fig}x", "<= {lim}x"),
+    ("audioeditor_paint", "audioeditor_paint", "gain drag step / area frame",
+     r"^gain drag step +[\d.]+ ms/frame +(?P<fig>[\d.]+) x an area frame \(target <= "
      r"(?P<lim>[\d.]+): (?P<v>met|MISSED)\)",
      "{fig}x", "<= {lim}x"),
     ("trackview_meters", "trackview_meters", "meters / whole repaint",

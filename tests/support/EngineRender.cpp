@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Component/AudioModel/RIRAudioGraphModel.h"
+#include "Feature/Create/ProjectIO/RIRProjectIO.h"
 #include "QOVAudioSDK/AudioDevice.h"
 #include "QOVAudioSDK/ContextBridge.h"
+#include "support/QtWaiters.h"
 
 namespace {
 
@@ -100,4 +103,33 @@ std::int64_t EngineRender::placeFile(const QString &path, double startSec, doubl
         return 0;
     qov::ContextBridge::setSegmentRange(track, pattern, segment, startSec, endSec);
     return segment;
+}
+
+LoadedEngineProject::LoadedEngineProject()
+    : m_render(false)
+{
+    // The model exists first, so that it hears the load.
+    RIRAudioGraphModel::instance();
+    emit RIRProjectIO::instance()->projectLoaded();
+}
+
+LoadedEngineProject::~LoadedEngineProject()
+{
+    emit RIRProjectIO::instance()->projectUnloaded();
+}
+
+QString LoadedEngineProject::waitUntilBuilt(int timeoutMs) const
+{
+    RIRAudioGraphModel *m = model();
+    if (!m->available())
+        return QStringLiteral("the engine has no audio context");
+    // A new context is brought to the model's project sample rate on a worker.
+    if (!qovtest::waitUntil([m] { return !m->projectBackendReloading(); }, timeoutMs))
+        return QStringLiteral("the audio model is still building the engine's project");
+    return QString();
+}
+
+RIRAudioGraphModel *LoadedEngineProject::model() const
+{
+    return RIRAudioGraphModel::instance();
 }

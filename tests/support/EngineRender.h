@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+class RIRAudioGraphModel;
+
 // Rendered stereo audio, sample i at (first sample + i) / rate seconds.
 struct RenderedAudio
 {
@@ -49,4 +51,27 @@ public:
 private:
     double m_sampleRate;
     bool m_ownsContext = false;
+};
+
+// A project load as the studio's audio model meets it, for the scope of a test or a demo:
+// plug-in mode without a context of its own, then the project announced as loaded, so that
+// the model makes the engine's context and builds the engine's project on it; the end
+// announces the project unloaded and leaves plug-in mode. Made before the arrangement state
+// exists, so that nothing announces the project twice. GUI thread; needs the application.
+class LoadedEngineProject
+{
+public:
+    LoadedEngineProject();
+    ~LoadedEngineProject();
+    LoadedEngineProject(const LoadedEngineProject &) = delete;
+    LoadedEngineProject &operator=(const LoadedEngineProject &) = delete;
+
+    // Waits (at most timeoutMs) until the model has built the engine's project; empty then,
+    // else what is missing.
+    QString waitUntilBuilt(int timeoutMs = 5000) const;
+    RIRAudioGraphModel *model() const;
+    EngineRender &render() { return m_render; }
+
+private:
+    EngineRender m_render;
 };

@@ -32,7 +32,6 @@
 #include "Feature/Create/Assemble/Track/Scene/TrackGraphicsScene.h"
 #include "Feature/Create/Assemble/Track/TrackView/TrackView.h"
 #include "Feature/Create/Assemble/Track/TrackView/TrackViewState.h"
-#include "Feature/Create/ProjectIO/RIRProjectIO.h"
 #include "support/DemoMain.h"
 #include "support/EngineRender.h"
 #include "support/QtWaiters.h"
@@ -123,12 +122,8 @@ ArrangementDemo::ArrangementDemo()
     qovtest::makeDemoProject(kProjectTicks);
 
     // The engine's context first, as a project load makes it; nothing is announced yet.
-    m_render = std::make_unique<EngineRender>(false);
-    RIRAudioGraphModel *model = RIRAudioGraphModel::instance();
-    emit RIRProjectIO::instance()->projectLoaded();
-    if (!model->available())
-        m_audioProblem = QStringLiteral("the engine has no audio context");
-    qovtest::waitUntil([model] { return !model->projectBackendReloading(); }, 20000);
+    m_engine = std::make_unique<LoadedEngineProject>();
+    m_audioProblem = m_engine->waitUntilBuilt(20000);
 
     // The audio model follows the alive arrangement state once the studio is announced.
     m_state = std::make_unique<TrackViewState>();
@@ -151,8 +146,7 @@ ArrangementDemo::~ArrangementDemo()
 {
     m_window.reset(); // the view and its scene go with it, before their state
     m_state.reset();
-    emit RIRProjectIO::instance()->projectUnloaded();
-    m_render.reset();
+    m_engine.reset();
     m_audioPattern.reset();
     m_audioTrack.reset();
     Project::changeProject(m_savedProject);

@@ -13,7 +13,7 @@
 
 class AudioPattern;
 class AudioTrack;
-class EngineRender;
+class LoadedEngineProject;
 class QWidget;
 class SingTrack;
 class TrackGraphicsScene;
@@ -98,7 +98,7 @@ private:
 
     ProjectInfo m_savedProject;
     QTemporaryDir m_dir;
-    std::unique_ptr<EngineRender> m_render;
+    std::unique_ptr<LoadedEngineProject> m_engine;
     std::unique_ptr<TrackViewState> m_state;
     std::unique_ptr<QWidget> m_window;
     TrackView *m_view = nullptr; // owned by the window

@@ -4,27 +4,31 @@
 #include <QPointer>
 
 class QWidget;
+class RIRPatternEditModel;
 class RIRPatternToolbarModel;
 class RIRTopbarModel;
 class RIRTrackViewModel;
 class TrackView;
 
 // Creates and owns the studio's module models and reloads them after a project load.
-// So far the pattern-toolbar, arrangement and transport models. GUI thread only.
+// So far the pattern-toolbar, pattern-edit, arrangement and transport models. GUI thread only.
 class RIRAssembler : public QObject
 {
     Q_OBJECT
 
 public:
     // The pattern-toolbar model builds its toolbar in patternToolbarContainer, the
-    // arrangement model its view in trackViewContainer; a null container leaves that model
-    // without widgets. The arrangement state exists in every case.
+    // arrangement model its view in trackViewContainer, the pattern-edit panel its pages in
+    // patternEditContainer; a null container leaves that model without widgets. The
+    // arrangement state exists in every case.
     explicit RIRAssembler(QObject *parent = nullptr, QWidget *patternToolbarContainer = nullptr,
-        QWidget *trackViewContainer = nullptr);
+        QWidget *trackViewContainer = nullptr, QWidget *patternEditContainer = nullptr);
     ~RIRAssembler() override;
 
     // Never null.
     RIRPatternToolbarModel *patternToolbarModel() const { return m_patternToolbarModel; }
+    // Null only once its container is gone.
+    RIRPatternEditModel *patternEditModel() const;
     // Null only once its container is gone.
     RIRTrackViewModel *trackViewModel() const;
     // Never null.
@@ -38,6 +42,8 @@ public:
 
 private:
     RIRPatternToolbarModel *m_patternToolbarModel = nullptr;
+    // Owned here, but a child of its container, which may take it first.
+    QPointer<RIRPatternEditModel> m_patternEditModel;
     // Owned here, but a child of its container, which may take it first.
     QPointer<RIRTrackViewModel> m_trackViewModel;
     RIRTopbarModel *m_topbarModel = nullptr;

@@ -8,6 +8,7 @@
 #include "Component/Project/Pattern/SingPattern.h"
 #include "Feature/Clipboard/QOVClipboard.h"
 #include "Feature/Create/Assemble/Common/Timeline/TimelineGlobalState.h"
+#include "Feature/Create/Assemble/PatternEdit/Audio/AudioPatternEditState.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/SingPatternEditState/SingPatternEditState.h"
 #include "Feature/Create/Assemble/PatternEdit/Toolbar/PatternEditToolbar.h"
 #include "Feature/Create/Assemble/Track/TrackView/TrackViewState.h"
@@ -44,6 +45,8 @@ TimelineState *editorStateOf(ActionFocus::Focusable area)
         return SingPatternEditState::aliveObject();
     if (area == ActionFocus::Track || area == ActionFocus::Pattern)
         return TrackViewState::aliveObject();
+    if (area == ActionFocus::Audio)
+        return SystemMenuCenter::audioEditState();
     return nullptr;
 }
 
@@ -270,6 +273,13 @@ void SystemMenuCenter::trigger(SystemMenuAction::ActionType type)
         triggerOnPatterns(type);
         return;
     }
+    if (area == ActionFocus::Audio) {
+        if (type == SystemMenuAction::SelectAll) {
+            if (AudioPatternEditState *state = audioEditState())
+                emit state->selectAllAsked();
+        }
+        return;
+    }
     if (!isPianoRollArea(area))
         return;
     SingPatternEditState *state = SingPatternEditState::aliveObject();
@@ -377,6 +387,11 @@ void SystemMenuCenter::triggerOnPatterns(SystemMenuAction::ActionType type)
     default:
         break;
     }
+}
+
+AudioPatternEditState *SystemMenuCenter::audioEditState()
+{
+    return AudioPatternEditState::aliveObject();
 }
 
 void SystemMenuCenter::registerPatternEditToolbar(PatternEditToolbar *toolbar)

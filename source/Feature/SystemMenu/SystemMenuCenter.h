@@ -7,6 +7,7 @@
 
 #include "Feature/SystemMenu/SystemMenuAction.h"
 
+class AudioPatternEditState;
 class PatternEditToolbar;
 class QAction;
 
@@ -37,6 +38,9 @@ public:
     static bool isEnabled(SystemMenuAction::ActionType type);
     // Raises the focused editor's request for the type; nothing where the type means nothing.
     static void trigger(SystemMenuAction::ActionType type);
+
+    // The audio editor's state, which the Audio area's requests go to; null without one.
+    static AudioPatternEditState *audioEditState();
 
     // The toolbar through which the menu folds, unfolds and asks about the pattern editor;
     // kept guarded, so a deleted toolbar reads as none.

@@ -14,11 +14,9 @@
 #include "Component/Application/StudioProcess.h"
 #include "Component/Application/XdoTool.h"
 #include "support/QtWaiters.h"
-#include "support/StandinServer.h"
 #include "support/TempHome.h"
 
 using studiotest::geometryOf;
-using studiotest::mainWindowOf;
 using studiotest::Studio;
 using studiotest::ToolRun;
 using studiotest::windowsOf;
@@ -77,46 +75,22 @@ TEST_F(ArrangementImportProcessTest, ImportedMidiMakesThreePatternsAndCtrlZUndoe
     ASSERT_EQ(written.exitCode, 0) << qPrintable(written.output);
     ASSERT_TRUE(QFile::exists(midi)) << qPrintable(written.output);
 
-    StandinServer standin;
-    ASSERT_TRUE(standin.start()) << qPrintable(standin.errorString());
-    const studiotest::StandinPointedEnv pointed(standin);
+    studiotest::StandinStudio running;
+    const QString problem = running.start();
+    ASSERT_TRUE(problem.isEmpty()) << qPrintable(problem);
+    Studio &studio = running.studio();
+    const QString window = running.window();
 
-    Studio studio({}, QStringLiteral("xcb"));
-    ASSERT_TRUE(studio.waitUntilReady()) << qPrintable(studio.describe());
-    ASSERT_TRUE(studio.waitForLog("building the arrangement view"))
-        << qPrintable(studio.describe());
-    QString window;
-    ASSERT_TRUE(qovtest::waitUntil([&] {
-        window = mainWindowOf(studio.pid());
-        return !window.isEmpty() && geometryOf(window).height() > 300;
-    })) << qPrintable(studio.describe());
-    const QRect frame = geometryOf(window);
-
-    // The arrangement fills the upper two fifths of the edit area: a new project has no
-    // track, so a point near the bottom of that page lies below the last one.
-    const QPoint below(frame.left() + frame.width() / 4, frame.top() + frame.height() * 2 / 5 - 40);
-    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
-    xdotool({QStringLiteral("mousemove"), QString::number(below.x()), QString::number(below.y()),
-        QStringLiteral("click"), QStringLiteral("3")});
-    // The menu's first entry is "导入 MIDI".
-    ASSERT_TRUE(qovtest::waitUntil([&] { return windowsOf(studio.pid()).size() > 1; }))
+    ASSERT_TRUE(studiotest::openMenuBelowTracks(studio.pid(), window))
         << "no context menu; " << qPrintable(studio.describe());
+    // The menu's first entry is "导入 MIDI".
     xdotool({QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("Return")});
 
     // The file dialog opens with its name field focused.
-    const auto dialogs = [&] {
-        QStringList found;
-        for (const QString &w : windowsOf(studio.pid())) {
-            if (w != window && geometryOf(w).width() > 300)
-                found.append(w);
-        }
-        return found;
-    };
+    const auto dialogs = [&] { return studiotest::dialogsOf(studio.pid(), window); };
     ASSERT_TRUE(qovtest::waitUntil([&] { return !dialogs().isEmpty(); }, 10000))
         << "no file dialog; " << qPrintable(studio.describe());
-    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), dialogs().first()});
-    xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), midi});
-    xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    studiotest::typeAndReturn(dialogs().first(), midi);
 
     ASSERT_TRUE(qovtest::waitUntil(
         [&] { return countInRecords(studio.records(), "PatternAddCommand") >= 3; }, 20000))

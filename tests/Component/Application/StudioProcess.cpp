@@ -7,6 +7,7 @@
 #include <QProcessEnvironment>
 
 #include "Base/Utils/Crypto/SegmentCrypto.h"
+#include "Component/Application/XdoTool.h"
 #include "support/QtWaiters.h"
 #include "support/StandinServer.h"
 
@@ -191,6 +192,30 @@ QString Studio::describe() const
     for (const QByteArray &record : records())
         lines << QString::fromUtf8(record).trimmed();
     return lines.join(QLatin1Char('\n'));
+}
+
+StandinStudio::StandinStudio()
+    : m_standin(std::make_unique<StandinServer>())
+{ }
+
+StandinStudio::~StandinStudio() = default;
+
+QString StandinStudio::start()
+{
+    if (!m_standin->start())
+        return QStringLiteral("the stand-in did not start: ") + m_standin->errorString();
+    m_pointed = std::make_unique<StandinPointedEnv>(*m_standin);
+    m_studio = std::make_unique<Studio>(QStringList(), QStringLiteral("xcb"));
+    if (!m_studio->waitUntilReady() || !m_studio->waitForLog("building the arrangement view"))
+        return QStringLiteral("the studio did not get ready\n") + m_studio->describe();
+    QString window;
+    if (!qovtest::waitUntil([&] {
+            window = mainWindowOf(m_studio->pid());
+            return !window.isEmpty() && geometryOf(window).height() > 300;
+        }))
+        return QStringLiteral("no studio window\n") + m_studio->describe();
+    m_window = window;
+    return QString();
 }
 
 } // namespace studiotest

@@ -76,4 +76,27 @@ private:
     mutable QByteArray m_output;
 };
 
+// The studio on the display of DISPLAY (the xcb platform), talking to a stand-in of its own:
+// how the tests that drive its windows with xdotool start it.
+class StandinStudio
+{
+public:
+    StandinStudio();
+    ~StandinStudio(); // the studio ends first, the stand-in last
+
+    // Starts the stand-in, then the studio, and waits until the studio has built its
+    // arrangement view and shows its window; empty then, else what failed.
+    QString start();
+    // After start().
+    Studio &studio() { return *m_studio; }
+    // The studio window's X id; empty until start() has found it.
+    QString window() const { return m_window; }
+
+private:
+    std::unique_ptr<StandinServer> m_standin;
+    std::unique_ptr<StandinPointedEnv> m_pointed;
+    std::unique_ptr<Studio> m_studio;
+    QString m_window;
+};
+
 } // namespace studiotest

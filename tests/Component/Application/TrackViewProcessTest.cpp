@@ -24,15 +24,14 @@
 
 #include "Component/Application/StudioProcess.h"
 #include "Component/Application/XdoTool.h"
-#include "Component/Project/Project.h"
 #include "Feature/Create/Assemble/Common/ScaleCalculator/RIRTrackScaleYAxisCalculator.h"
 #include "Feature/Create/Assemble/Track/Head/Headers/TrackBaseHeader.h"
 #include "support/QtWaiters.h"
-#include "support/StandinServer.h"
 #include "support/TempHome.h"
 
-using studiotest::geometryOf;
-using studiotest::mainWindowOf;
+using studiotest::countIn;
+using studiotest::isPaletteColour;
+using studiotest::same;
 using studiotest::Studio;
 using studiotest::xdotool;
 
@@ -96,22 +95,6 @@ QImage grabWindow(const QString &windowId)
     return image;
 }
 
-bool same(const QImage &image, int x, int y, const QColor &colour)
-{
-    return image.rect().contains(x, y) && image.pixelColor(x, y).rgb() == colour.rgb();
-}
-
-// How many pixels of the rectangle pass the test.
-int countIn(const QImage &image, const QRect &rect, const std::function<bool(QColor)> &test)
-{
-    int count = 0;
-    const QRect clipped = rect & image.rect();
-    for (int y = clipped.top(); y <= clipped.bottom(); ++y)
-        for (int x = clipped.left(); x <= clipped.right(); ++x)
-            count += test(image.pixelColor(x, y)) ? 1 : 0;
-    return count;
-}
-
 // Where in the rectangle the first few pixels that pass the test lie, for failure messages.
 std::string whereIn(const QImage &image, const QRect &rect, const std::function<bool(QColor)> &test)
 {
@@ -164,15 +147,6 @@ std::optional<QPoint> findArrangement(const QImage &image, int headerWidth)
     return std::nullopt;
 }
 
-bool isPaletteColour(QColor c)
-{
-    for (const QString &name : Project::colors) {
-        if (QColor(name).rgb() == c.rgb())
-            return true;
-    }
-    return false;
-}
-
 class TrackViewProcessTest : public TempHomeTest
 {
 protected:
@@ -194,17 +168,11 @@ protected:
 
 TEST_F(TrackViewProcessTest, NewProjectShowsBothHeadersTheAddRowAndMOpensTheMixer)
 {
-    StandinServer standin;
-    ASSERT_TRUE(standin.start()) << qPrintable(standin.errorString());
-    const studiotest::StandinPointedEnv pointed(standin);
-
-    Studio studio({}, QStringLiteral("xcb"));
-    ASSERT_TRUE(studio.waitUntilReady()) << qPrintable(studio.describe());
-    QString window;
-    ASSERT_TRUE(qovtest::waitUntil([&] {
-        window = mainWindowOf(studio.pid());
-        return !window.isEmpty() && geometryOf(window).height() > 300;
-    })) << qPrintable(studio.describe());
+    studiotest::StandinStudio running;
+    const QString problem = running.start();
+    ASSERT_TRUE(problem.isEmpty()) << qPrintable(problem);
+    Studio &studio = running.studio();
+    const QString window = running.window();
 
     const int rowHeight = RIRTrackScaleYAxisCalculator().trackHeight();
     const int headerWidth = TrackBaseHeader::kWidth;

@@ -2,6 +2,9 @@
 
 #include <QProcess>
 
+#include "Component/Project/Project.h"
+#include "support/QtWaiters.h"
+
 namespace studiotest {
 
 ToolRun runTool(const QString &program, const QStringList &arguments, int timeoutMs)
@@ -68,6 +71,59 @@ QString mainWindowOf(qint64 pid)
         }
     }
     return best;
+}
+
+QStringList dialogsOf(qint64 pid, const QString &mainWindow)
+{
+    QStringList found;
+    for (const QString &window : windowsOf(pid)) {
+        if (window != mainWindow && geometryOf(window).width() > 300)
+            found.append(window);
+    }
+    return found;
+}
+
+bool openMenuBelowTracks(qint64 pid, const QString &window)
+{
+    // The arrangement fills the upper two fifths of the edit area; a point near the bottom of
+    // that page lies below a new project's tracks.
+    const QRect frame = geometryOf(window);
+    const QPoint below(frame.left() + frame.width() / 4, frame.top() + frame.height() * 2 / 5 - 40);
+    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+    xdotool({QStringLiteral("mousemove"), QString::number(below.x()), QString::number(below.y()),
+        QStringLiteral("click"), QStringLiteral("3")});
+    return qovtest::waitUntil([pid] { return windowsOf(pid).size() > 1; });
+}
+
+void typeAndReturn(const QString &window, const QString &text)
+{
+    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+    xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text});
+    xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+}
+
+bool same(const QImage &image, int x, int y, const QColor &colour)
+{
+    return image.rect().contains(x, y) && image.pixelColor(x, y).rgb() == colour.rgb();
+}
+
+int countIn(const QImage &image, const QRect &rect, const std::function<bool(QColor)> &test)
+{
+    int count = 0;
+    const QRect clipped = rect & image.rect();
+    for (int y = clipped.top(); y <= clipped.bottom(); ++y)
+        for (int x = clipped.left(); x <= clipped.right(); ++x)
+            count += test(image.pixelColor(x, y)) ? 1 : 0;
+    return count;
+}
+
+bool isPaletteColour(QColor c)
+{
+    for (const QString &name : Project::colors) {
+        if (QColor(name).rgb() == c.rgb())
+            return true;
+    }
+    return false;
 }
 
 } // namespace studiotest

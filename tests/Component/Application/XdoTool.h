@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QColor>
+#include <QImage>
 #include <QRect>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 // The real program's windows on the test's own X server, found and driven with xdotool as a
 // user's pointer and keys would.
@@ -23,5 +27,20 @@ QStringList windowsOf(qint64 pid);
 QRect geometryOf(const QString &window);
 // The process's largest visible window: the studio's.
 QString mainWindowOf(qint64 pid);
+// The process's windows wider than 300 px other than the studio's: its dialogs.
+QStringList dialogsOf(qint64 pid, const QString &mainWindow);
+
+// Right-clicks the arrangement of the studio's window below a new project's tracks and waits
+// until the context menu opens; false when none does.
+bool openMenuBelowTracks(qint64 pid, const QString &window);
+// Focuses the window, types the text key by key and presses Return.
+void typeAndReturn(const QString &window, const QString &text);
+
+// Probes of the windows' grabs.
+bool same(const QImage &image, int x, int y, const QColor &colour);
+// How many pixels of the rectangle pass the test.
+int countIn(const QImage &image, const QRect &rect, const std::function<bool(QColor)> &test);
+// Whether the colour is one of the project's track colours.
+bool isPaletteColour(QColor c);
 
 } // namespace studiotest

@@ -51,8 +51,8 @@ MainStudioWidget::MainStudioWidget(QWidget *parent)
     auto *toolbarLayout = new QVBoxLayout(m_patternToolbarContainer);
     toolbarLayout->setContentsMargins(0, 0, 0, 0);
     toolbarLayout->setSpacing(0);
-    m_assembler
-        = new RIRAssembler(this, m_patternToolbarContainer, m_editWidget->getUi()->topWidget);
+    m_assembler = new RIRAssembler(this, m_patternToolbarContainer,
+        m_editWidget->getUi()->topWidget, m_editWidget->getUi()->bottomWidget);
     addEditActions();
 }
 

@@ -45,7 +45,7 @@ protected:
         m_scene = std::make_unique<LeastTimelineScene>(m_view->scaleCalcX(), m_state.get(), 200);
         m_scene->setTickDur(3840);
         m_view->setScene(m_scene.get());
-        m_state->setTarget(m_track, m_pattern);
+        m_state->setSelectedPatterns({AudioTrackPatternPair(m_track, m_pattern)});
         m_state->setHorizontalSelectionRange(Range {0, 0});
         TimelineGlobalState::instance()->setCaret(0, 0);
         RIRUndoStack::instance()->clear();

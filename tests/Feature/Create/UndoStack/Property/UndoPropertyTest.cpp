@@ -594,7 +594,7 @@ protected:
             return false;
         const auto p = std::static_pointer_cast<AudioPattern>(
             m_audio->getPatternAt(rand(0, m_audio->patternCount() - 1)));
-        m_audioState.setTarget(m_audio, p);
+        m_audioState.setSelectedPatterns({AudioTrackPatternPair(m_audio, p)});
         push(
             new AudioPatternGainCommand(&m_audioState, m_audio, p, p->gain(), double(rand(-12, 6))),
             QStringLiteral("audio gain %1").arg(p->rawName()));

@@ -98,7 +98,7 @@ TrackViewState::TrackViewState(QObject *parent)
         });
     if (CreateManager *create = CreateManager::instance()) {
         create->runAfterMainStudioWidgetConstructed(this, [this] {
-            if (AudioPatternEditState *audioState = AudioPatternEditState::aliveObject()) {
+            if (AudioPatternEditState *audioState = AudioPatternEditState::aliveObjectIfAny()) {
                 connect(audioState, &AudioPatternEditState::patternGainChanged, this,
                     &TrackViewState::audioPatternGainChanged);
             }

@@ -27,6 +27,7 @@
 #include "Component/Service/Synthesis/SingingVoiceSynthesis/SVSPiece.h"
 #include "Component/Service/Synthesis/SingingVoiceSynthesis/SVSTestSupport.h"
 #include "Feature/Create/Assemble/Common/Timeline/TimelineGlobalState.h"
+#include "Feature/Create/Assemble/PatternEdit/Audio/AudioPatternEditState.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/Note/SingNoteGraphicsObject.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/Scene/SingPatternEditGraphicsScene.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/SingPatternEditState/SingPatternEditState.h"
@@ -87,6 +88,8 @@ protected:
         // A studio made by an earlier test keeps its own state; this one takes over, which
         // the state logs.
         m_secondTrackState = TrackViewState::aliveObjectIfAny() != nullptr;
+        m_secondSingState = SingPatternEditState::aliveObjectIfAny() != nullptr;
+        m_secondAudioState = AudioPatternEditState::aliveObjectIfAny() != nullptr;
         m_trackState = std::make_unique<TrackViewState>();
         m_state = std::make_unique<SingPatternEditState>();
         if (editActive())
@@ -127,6 +130,10 @@ protected:
             if (!line.contains(QStringLiteral("!!A_ASSERT failed")) || m_allowAssertions)
                 continue;
             if (m_secondTrackState && line.contains(QStringLiteral("\"!s_aliveTrackState\"")))
+                continue;
+            if (m_secondSingState && line.contains(QStringLiteral("\"!s_aliveSingState\"")))
+                continue;
+            if (m_secondAudioState && line.contains(QStringLiteral("\"!s_aliveAudioState\"")))
                 continue;
             EXPECT_TRUE(!m_expectedAssertion.isEmpty() && line.contains(m_expectedAssertion))
                 << line.toStdString();
@@ -273,6 +280,9 @@ protected:
     int m_savedDuration = 0;
     std::unique_ptr<TrackViewState> m_trackState;
     bool m_secondTrackState = false;
+    // The same for the studio's piano-roll and audio-editor states.
+    bool m_secondSingState = false;
+    bool m_secondAudioState = false;
     std::unique_ptr<SingPatternEditState> m_state;
     std::unique_ptr<SingPatternEditView> m_view;
     Qt::MouseButtons m_held;

@@ -12,37 +12,18 @@
 #include <cmath>
 #include <memory>
 
+#include "Component/AudioModel/Engine/LoadedModelFixture.h"
 #include "Component/AudioModel/RIRAudioGraphModel.h"
-#include "Feature/Create/ProjectIO/RIRProjectIO.h"
 #include "Feature/Create/UndoStack/Arrangement/ArrangementFixture.h"
-#include "support/EngineRender.h"
 #include "support/QtWaiters.h"
 #include "support/WavWriter.h"
 
 namespace arrangement_test {
 
-class ArrangementEngineFixture : public ArrangementFixture
+// The project loads before the arrangement state exists.
+class ArrangementEngineFixture : public LoadedEngineFixture<ArrangementFixture>
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_dir.isValid());
-        m_render = std::make_unique<EngineRender>(false);
-        m_model = RIRAudioGraphModel::instance();
-        // Before the arrangement state exists, so that nothing announces the project twice.
-        emit RIRProjectIO::instance()->projectLoaded();
-        ASSERT_TRUE(m_model->available());
-        ASSERT_TRUE(qovtest::waitUntil([this] { return !m_model->projectBackendReloading(); }));
-        ArrangementFixture::SetUp();
-    }
-
-    void TearDown() override
-    {
-        ArrangementFixture::TearDown();
-        emit RIRProjectIO::instance()->projectUnloaded();
-        m_render.reset();
-    }
-
     // A mono 440 Hz sine of the given length in the temporary folder; empty on failure.
     QString sineFile(const QString &name, double seconds, int channels = 1)
     {
@@ -79,10 +60,6 @@ protected:
                 m_model->removePattern(pattern);
             });
     }
-
-    QTemporaryDir m_dir;
-    std::unique_ptr<EngineRender> m_render;
-    RIRAudioGraphModel *m_model = nullptr;
 };
 
 } // namespace arrangement_test

@@ -85,8 +85,10 @@ TEST_F(ToolbarAndMenuTest, TabFoldsAndUnfoldsThePatternEditor)
 // Needs the studio window (the toolbar model lives there): alone in a child process.
 TEST_F(ToolbarAndMenuTest, DISABLED_ShiftTabTwiceWithinTheLockFoldsOnce)
 {
-    // The studio's arrangement state takes over from the fixture's, which it logs.
+    // The studio's arrangement and piano-roll states take over from the fixture's, which
+    // they log.
     m_secondTrackState = true;
+    m_secondSingState = true;
     CreateManager::instance()->constructMainStudioWidget();
     CreateManager::instance()->hideCreate();
     MainStudioWidget *studio = CreateManager::instance()->getMainStudioWidget();
