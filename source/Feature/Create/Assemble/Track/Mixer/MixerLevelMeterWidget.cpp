@@ -119,6 +119,7 @@ void MixerLevelMeterWidget::setTrack(std::shared_ptr<BaseTrack> track)
 {
     discardPreview();
     m_clickStep.forget();
+    m_lastClickStep.forget();
     unregisterFromRouter();
     m_track = std::move(track);
     registerWithRouter();
@@ -337,6 +338,7 @@ void MixerLevelMeterWidget::showIndicator(const QPointF &globalPos)
 
 void MixerLevelMeterWidget::mousePressEvent(QMouseEvent *event)
 {
+    m_lastClickStep = m_clickStep;
     m_clickStep.forget();
     m_pressed = true;
     beginPreview();
@@ -379,11 +381,15 @@ void MixerLevelMeterWidget::mouseReleaseEvent(QMouseEvent *event)
 void MixerLevelMeterWidget::mouseDoubleClickEvent(QMouseEvent *event)
 {
     // The first click of the double click already made its step: the double click
-    // replaces it, so that one undo leads back to the gain from before the first press.
-    if (m_previewing)
-        m_clickStep.forget();
-    else
+    // replaces it, so that one undo leads back to the gain from before the first press. The
+    // second press's preview, when there was one, goes first.
+    if (m_previewing) {
+        discardPreview();
+        m_lastClickStep.takeBack();
+    } else {
         m_clickStep.takeBack();
+    }
+    m_lastClickStep.forget();
     beginPreview();
     setTrackGain(0.0f);
     m_previewGain = 0.0f;

@@ -38,6 +38,7 @@ void MixerPanSlider::setTrack(std::shared_ptr<BaseTrack> track)
 {
     discardPreview();
     m_clickStep.forget();
+    m_lastClickStep.forget();
     m_track = std::move(track);
     update();
 }
@@ -118,6 +119,7 @@ void MixerPanSlider::mousePressEvent(QMouseEvent *event)
     event->accept();
     if (event->button() != Qt::LeftButton || !m_track)
         return;
+    m_lastClickStep = m_clickStep;
     m_clickStep.forget();
     m_pressed = true;
     beginPreview();
@@ -154,11 +156,15 @@ void MixerPanSlider::mouseDoubleClickEvent(QMouseEvent *event)
     if (event->button() != Qt::LeftButton || !m_track)
         return;
     // The double click replaces its first click's step: the release that follows commits
-    // one step from the pan before the first press to the centre.
-    if (m_previewing)
-        m_clickStep.forget();
-    else
+    // one step from the pan before the first press to the centre. The second press's
+    // preview, when there was one, goes first.
+    if (m_previewing) {
+        discardPreview();
+        m_lastClickStep.takeBack();
+    } else {
         m_clickStep.takeBack();
+    }
+    m_lastClickStep.forget();
     beginPreview();
     setPreviewPan(0.0);
     update();

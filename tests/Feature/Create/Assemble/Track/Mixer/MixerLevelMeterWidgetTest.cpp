@@ -85,11 +85,12 @@ public:
         qovtest::sendMouse(
             meter, QEvent::MouseButtonRelease, QPointF(x, 10), Qt::LeftButton, Qt::NoButton);
     }
-    // As the window system delivers one.
+    // As the window system delivers one: the second press comes before the double click.
     void doubleClick(MixerLevelMeterWidget *meter, double x)
     {
         press(meter, x);
         release(meter, x);
+        press(meter, x);
         qovtest::sendMouse(
             meter, QEvent::MouseButtonDblClick, QPointF(x, 10), Qt::LeftButton, Qt::LeftButton);
         release(meter, x);

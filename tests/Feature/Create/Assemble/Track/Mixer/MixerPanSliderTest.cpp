@@ -106,6 +106,16 @@ TEST_F(MixerPanSliderTest, GesturesPreviewLiveAndMakeOneUndoStep)
                 t->send(QEvent::MouseButtonRelease, 47.0);
             },
             0.0f},
+        // As the window system delivers it: the second press comes before the double click.
+        {"double click after its second press",
+            [](MixerPanSliderTest *t) {
+                t->send(QEvent::MouseButtonPress, 47.0);
+                t->send(QEvent::MouseButtonRelease, 47.0);
+                t->send(QEvent::MouseButtonPress, 47.0);
+                t->send(QEvent::MouseButtonDblClick, 47.0);
+                t->send(QEvent::MouseButtonRelease, 47.0);
+            },
+            0.0f},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
