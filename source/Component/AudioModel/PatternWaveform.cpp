@@ -50,6 +50,18 @@ bool PatternWaveform::readSafely(float *const *dst, int start, int count) const
     return true;
 }
 
+bool PatternWaveform::readSpansSafely(
+    float *const *dst, const WaveformReadSpan *spans, qsizetype count) const
+{
+    if (count <= 0)
+        return true;
+    if (RIRAudioGraphModel *model = RIRAudioGraphModel::instance()) {
+        model->readAudioPatternAudioSpans(m_pattern, channelCount(), dst, spans, count);
+        return true;
+    }
+    return Waveform::readSpansSafely(dst, spans, count);
+}
+
 void PatternWaveform::init(int blockSize)
 {
     A_ASSERT(m_pattern);

@@ -20,6 +20,9 @@ public:
     int sampleRate() const override;
     int samplesPerChannel() const override;
     bool readSafely(float *const *dst, int start, int count) const override;
+    // One locked session of the model for the whole batch.
+    bool readSpansSafely(
+        float *const *dst, const WaveformReadSpan *spans, qsizetype count) const override;
 
     // Re-reads the metadata and rebuilds the cache with the given / the initial block size.
     void init(int blockSize);

@@ -37,6 +37,7 @@ class SingPattern;
 class TempoManager;
 class TrackExportAudioTask;
 class TrackExportRequest;
+struct WaveformReadSpan;
 
 // The studio's mirror of the open project inside the engine: the engine's audio context, the
 // maps between project objects and engine node IDs, sing segments with their gain
@@ -175,6 +176,10 @@ public:
     // Copies count frames of one channel from firstFrame; zeros where it cannot.
     void readAudioPatternAudioData(const std::shared_ptr<AudioPattern> &pattern,
         size_t channelIndex, float *dst, size_t firstFrame, size_t frameCount) const;
+    // readAudioPatternAudioData for channels 0 .. channelCount - 1 and every span (its
+    // samples into dst[channel] + its offset), under one look-up and one lock.
+    void readAudioPatternAudioSpans(const std::shared_ptr<AudioPattern> &pattern, int channelCount,
+        float *const *dst, const WaveformReadSpan *spans, qsizetype spanCount) const;
     // The pattern's published waveform; null unless loaded successfully. A rebuild publishes
     // a new one, so a holder keeps reading a complete cache.
     std::shared_ptr<PatternWaveform> getAudioPatternWaveform(

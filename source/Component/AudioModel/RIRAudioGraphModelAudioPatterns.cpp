@@ -13,6 +13,7 @@
 #include "Base/Core/Log/QOVLog.h"
 #include "Base/Core/QString/QStringHelper.h"
 #include "Component/AudioModel/PatternWaveform.h"
+#include "Component/AudioModel/Waveform.h"
 #include "Component/Project/Pattern/AudioPattern.h"
 #include "Component/Project/Pattern/PatternGeometry.h"
 #include "Component/Project/Project.h"
@@ -440,6 +441,52 @@ void RIRAudioGraphModel::readAudioPatternAudioData(const std::shared_ptr<AudioPa
     }
     m_sampleAccessLock.unlock();
     zeroFrom(copied);
+}
+
+void RIRAudioGraphModel::readAudioPatternAudioSpans(const std::shared_ptr<AudioPattern> &pattern,
+    int channelCount, float *const *dst, const WaveformReadSpan *spans, qsizetype spanCount) const
+{
+    A_ASSERT(dst);
+    if (!dst || channelCount <= 0 || spanCount <= 0)
+        return;
+    // What the engine cannot give reads as silence, span by span and channel by channel.
+    const auto zeroAll = [&]() {
+        for (int c = 0; c < channelCount; ++c)
+            for (qsizetype i = 0; i < spanCount; ++i)
+                std::fill_n(dst[c] + spans[i].offset, std::max(spans[i].count, 0), 0.0f);
+    };
+    if ((projectBackendReloading() && !t_rebuildingWaveforms) || !pattern
+        || !pattern->loadSuccess()) {
+        zeroAll();
+        return;
+    }
+    const qint64 sNodeID = getAudioPatternMainSegmentID(pattern);
+    if (sNodeID == kNullNodeID || !lockSampleAccessForRead()) {
+        zeroAll();
+        return;
+    }
+    const auto [tNodeID, pNodeID] = getPatternNodeIDPath(std::shared_ptr<BasePattern>(pattern));
+    const qov::AudioInfo info = qov::ContextBridge::getSegmentAudioInfo(tNodeID, pNodeID, sNodeID);
+    A_ASSERT(info.numChannels >= 0);
+    const int channels = std::clamp<std::int32_t>(
+        info.numChannels, 0, RIRAudioGraphModelUtils::kEngineChannelArrays);
+    A_ASSERT(channelCount <= channels);
+    const size_t frames = static_cast<size_t>(std::max<std::int64_t>(info.frameCount, 0));
+    for (int c = 0; c < channelCount; ++c) {
+        const float *source = c < channels && info.data ? info.data[c] : nullptr;
+        for (qsizetype i = 0; i < spanCount; ++i) {
+            float *out = dst[c] + spans[i].offset;
+            const size_t count = static_cast<size_t>(std::max(spans[i].count, 0));
+            const size_t first = static_cast<size_t>(std::max(spans[i].start, 0));
+            size_t copied = 0;
+            if (source && first < frames) {
+                copied = std::min(count, frames - first);
+                std::memcpy(out, source + first, copied * sizeof(float));
+            }
+            std::fill(out + copied, out + count, 0.0f);
+        }
+    }
+    m_sampleAccessLock.unlock();
 }
 
 std::shared_ptr<PatternWaveform> RIRAudioGraphModel::getAudioPatternWaveform(

@@ -4,7 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <memory>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
 
 #include "Base/Utils/Math/MathUtils.h"
 #include "Test/Unit/TestManager.h"
@@ -41,6 +47,25 @@ void scanSamples(const float *samples, qint64 count, float &low, float &high)
     float lo0 = low, lo1 = low, lo2 = low, lo3 = low;
     float hi0 = high, hi1 = high, hi2 = high, hi3 = high;
     qint64 i = 0;
+#if defined(__SSE2__)
+    // The same four pairs in one register each: minps and maxps pick exactly as the
+    // compares below do (the second operand on a tie or a NaN).
+    if (count >= 4) {
+        __m128 lows = _mm_set1_ps(low);
+        __m128 highs = _mm_set1_ps(high);
+        for (; i + 4 <= count; i += 4) {
+            const __m128 v = _mm_loadu_ps(samples + i);
+            lows = _mm_min_ps(v, lows);
+            highs = _mm_max_ps(v, highs);
+        }
+        alignas(16) float l[4];
+        alignas(16) float h[4];
+        _mm_store_ps(l, lows);
+        _mm_store_ps(h, highs);
+        lo0 = l[0], lo1 = l[1], lo2 = l[2], lo3 = l[3];
+        hi0 = h[0], hi1 = h[1], hi2 = h[2], hi3 = h[3];
+    }
+#endif
     for (; i + 4 <= count; i += 4) {
         const float v0 = samples[i];
         const float v1 = samples[i + 1];
@@ -204,19 +229,131 @@ void Waveform::updatePeak(int from, int to)
     }
 }
 
-void Waveform::takeInRange(qint64 start, qint64 end, float *const *scratch, int channels,
-    float *low, float *high, bool seedFromFirst) const
+// The reads of one drawing call, gathered so that the source is asked once: every entry is a
+// range of samples with its place in one zeroed buffer per channel; a range that starts where
+// the previous one ends joins its span.
+class Waveform::ReadBatch
+{
+public:
+    explicit ReadBatch(int channels)
+        : m_channels(std::max(channels, 0))
+    { }
+
+    // The entry of the samples [start, start + count); -1 for no sample.
+    qsizetype add(qint64 start, qint64 count)
+    {
+        if (count <= 0)
+            return -1;
+        const qint64 offset = m_total;
+        if (!m_spans.empty() && m_spans.back().start + m_spans.back().count == start)
+            m_spans.back().count += count;
+        else
+            m_spans.push_back({start, count, offset});
+        m_total += count;
+        m_entries.push_back({count, offset});
+        return qsizetype(m_entries.size()) - 1;
+    }
+
+    // Makes the buffers; call once, after the last add.
+    void allocate()
+    {
+        // Zeroed (a source that reads nothing leaves zeros, not stale memory) in one pass.
+        const size_t size = size_t(m_channels) * size_t(m_total);
+        m_storage.reset(new float[std::max<size_t>(size, 1)]);
+        std::memset(m_storage.get(), 0, size * sizeof(float));
+        m_pointers.resize(size_t(m_channels));
+        for (int c = 0; c < m_channels; ++c)
+            m_pointers[size_t(c)] = m_storage.get() + size_t(c) * size_t(m_total);
+    }
+
+    const float *samples(qsizetype entry, int channel) const
+    {
+        return m_pointers[size_t(channel)] + m_entries[size_t(entry)].offset;
+    }
+    qint64 count(qsizetype entry) const { return m_entries[size_t(entry)].count; }
+
+    struct Span
+    {
+        qint64 start;
+        qint64 count;
+        qint64 offset;
+    };
+    const std::vector<Span> &spans() const { return m_spans; }
+    float *const *pointers() const { return m_pointers.data(); }
+
+private:
+    struct Entry
+    {
+        qint64 count;
+        qint64 offset;
+    };
+    int m_channels = 0;
+    qint64 m_total = 0;
+    std::vector<Span> m_spans;
+    std::vector<Entry> m_entries;
+    std::unique_ptr<float[]> m_storage;
+    std::vector<float *> m_pointers;
+};
+
+bool Waveform::readSpansSafely(
+    float *const *dst, const WaveformReadSpan *spans, qsizetype count) const
+{
+    const int channels = std::max(channelCount(), 0);
+    QVarLengthArray<float *, 8> shifted(channels);
+    bool ok = true;
+    for (qsizetype i = 0; i < count; ++i) {
+        for (int c = 0; c < channels; ++c)
+            shifted[c] = dst[c] + spans[i].offset;
+        ok = readSafely(shifted.data(), spans[i].start, spans[i].count) && ok;
+    }
+    return ok;
+}
+
+void Waveform::readBatch(ReadBatch &batch) const
+{
+    batch.allocate();
+    if (!waveformReadsEnabled() || channelCount() <= 0 || batch.spans().empty())
+        return;
+    // As readFrames per span; the buffers start zeroed, so the parts outside the source
+    // need no fill of their own.
+    const qint64 total = std::max(samplesPerChannel(), 0);
+    std::vector<WaveformReadSpan> inside;
+    inside.reserve(batch.spans().size());
+    for (const ReadBatch::Span &span : batch.spans()) {
+        const qint64 first = std::max<qint64>(span.start, 0);
+        const qint64 availableEnd = std::min(total, span.start + span.count);
+        if (availableEnd - first >= 0) {
+            inside.push_back({static_cast<int>(first), static_cast<int>(availableEnd - first),
+                qsizetype(span.offset + (first - span.start))});
+        }
+    }
+    readSpansSafely(batch.pointers(), inside.data(), qsizetype(inside.size()));
+}
+
+Waveform::RangePlan Waveform::planRange(qint64 start, qint64 end, ReadBatch &batch) const
 {
     const qint64 blockSize = m_blockSize;
-    const qint64 startBlock = start / blockSize;
-    const qint64 endBlock = end / blockSize;
-    // At most one block of samples: scratch holds block size floats per channel.
-    auto takeSamples = [&](qint64 from, qint64 count) {
-        if (count <= 0)
+    RangePlan plan;
+    plan.startBlock = start / blockSize;
+    plan.endBlock = end / blockSize;
+    if (plan.startBlock == plan.endBlock) {
+        plan.head = batch.add(start, end - start);
+        return plan;
+    }
+    plan.head = batch.add(start, blockSize * (plan.startBlock + 1) - start);
+    plan.tail = batch.add(blockSize * plan.endBlock, end - blockSize * plan.endBlock);
+    return plan;
+}
+
+void Waveform::takeInRange(const RangePlan &plan, const ReadBatch &batch, int channels, float *low,
+    float *high, bool seedFromFirst) const
+{
+    auto takeSamples = [&](qsizetype entry) {
+        if (entry < 0)
             return;
-        readFrames(scratch, from, count);
+        const qint64 count = batch.count(entry);
         for (int c = 0; c < channels; ++c) {
-            const float *samples = scratch[c];
+            const float *samples = batch.samples(entry, c);
             qint64 skip = 0;
             if (seedFromFirst) {
                 low[c] = samples[0];
@@ -228,18 +365,16 @@ void Waveform::takeInRange(qint64 start, qint64 end, float *const *scratch, int 
         seedFromFirst = false;
     };
 
-    if (startBlock == endBlock) {
-        takeSamples(start, end - start);
+    takeSamples(plan.head);
+    takeSamples(plan.tail);
+    if (plan.startBlock == plan.endBlock)
         return;
-    }
-    takeSamples(start, blockSize * (startBlock + 1) - start);
-    takeSamples(blockSize * endBlock, end - blockSize * endBlock);
     for (int c = 0; c < channels; ++c) {
         const float *mins = m_minPeaks[c].constData();
         const float *maxs = m_maxPeaks[c].constData();
         float lo = low[c];
         float hi = high[c];
-        for (qint64 b = startBlock + 1; b < endBlock; ++b) {
+        for (qint64 b = plan.startBlock + 1; b < plan.endBlock; ++b) {
             lo = mins[b] < lo ? mins[b] : lo;
             hi = maxs[b] > hi ? maxs[b] : hi;
         }
@@ -262,9 +397,9 @@ QList<WaveformPeak> Waveform::getPeak(const QList<int> &sampleEdges) const
         peak.maximums.resize(positions - 1);
     }
     const qint64 cached = qint64(m_blockSize) * cachedBlockCount(channels);
-    ChannelScratch scratch(channels, m_blockSize);
-    QVarLengthArray<float, 8> low(channels);
-    QVarLengthArray<float, 8> high(channels);
+    ReadBatch batch(channels);
+    std::vector<std::pair<qsizetype, RangePlan>> plans;
+    plans.reserve(size_t(positions - 1));
     for (qsizetype i = 0; i + 1 < positions; ++i) {
         const qint64 end = std::min<qint64>(sampleEdges[i + 1], cached);
         if (end <= 0)
@@ -273,8 +408,13 @@ QList<WaveformPeak> Waveform::getPeak(const QList<int> &sampleEdges) const
         if (start >= cached)
             break;
         // Equal edges (and reversed ones) give the single sample at the first edge.
-        takeInRange(start, std::max(end, start + 1), scratch.pointers(), channels, low.data(),
-            high.data(), true);
+        plans.emplace_back(i, planRange(start, std::max(end, start + 1), batch));
+    }
+    readBatch(batch);
+    QVarLengthArray<float, 8> low(channels);
+    QVarLengthArray<float, 8> high(channels);
+    for (const auto &[i, plan] : plans) {
+        takeInRange(plan, batch, channels, low.data(), high.data(), true);
         for (int c = 0; c < channels; ++c) {
             result[c].minimums[i] = low[c];
             result[c].maximums[i] = high[c];
@@ -299,9 +439,15 @@ QList<WaveformPeak> Waveform::getPeak(const QList<double> &samplePositions) cons
         result[c].maximums.resize(positions - 1);
     }
     const qint64 cached = qint64(m_blockSize) * cachedBlockCount(channels);
-    ChannelScratch scratch(channels, m_blockSize);
-    QVarLengthArray<float, 8> low(channels);
-    QVarLengthArray<float, 8> high(channels);
+    ReadBatch batch(channels);
+    struct Interval
+    {
+        qsizetype index;
+        bool hasSamples;
+        RangePlan plan;
+    };
+    std::vector<Interval> intervals;
+    intervals.reserve(size_t(positions - 1));
     for (qsizetype i = 0; i + 1 < positions; ++i) {
         if (std::isnan(samplePositions[i]) || std::isnan(samplePositions[i + 1]))
             continue;
@@ -312,13 +458,23 @@ QList<WaveformPeak> Waveform::getPeak(const QList<double> &samplePositions) cons
         const qint64 start = std::max<qint64>(toIndex(std::floor(samplePositions[i]) + 1.0), 0);
         if (start >= cached)
             break;
+        // Without a sample inside, the interpolated edges alone follow the curve.
+        if (end > start)
+            intervals.push_back({i, true, planRange(start, end, batch)});
+        else
+            intervals.push_back({i, false, RangePlan()});
+    }
+    readBatch(batch);
+    QVarLengthArray<float, 8> low(channels);
+    QVarLengthArray<float, 8> high(channels);
+    for (const Interval &interval : intervals) {
+        const qsizetype i = interval.index;
         for (int c = 0; c < channels; ++c) {
             low[c] = std::min(values[c][i], values[c][i + 1]);
             high[c] = std::max(values[c][i], values[c][i + 1]);
         }
-        // Without a sample inside, the interpolated edges alone follow the curve.
-        if (end > start)
-            takeInRange(start, end, scratch.pointers(), channels, low.data(), high.data(), false);
+        if (interval.hasSamples)
+            takeInRange(interval.plan, batch, channels, low.data(), high.data(), false);
         for (int c = 0; c < channels; ++c) {
             result[c].minimums[i] = low[c];
             result[c].maximums[i] = high[c];
@@ -337,8 +493,16 @@ QList<QList<float>> Waveform::getValue(const QList<double> &samplePositions, int
 
     const FastSinc &kernel = MathUtils::getFastSinc(halfWidth);
     const qint64 taps = 2 * qint64(halfWidth);
-    ChannelScratch scratch(channels, taps);
     const qint64 total = std::max(samplesPerChannel(), 0);
+    ReadBatch batch(channels);
+    struct Window
+    {
+        qsizetype index;
+        qint64 first;
+        qsizetype entry;
+    };
+    std::vector<Window> windows;
+    windows.reserve(size_t(positions));
     for (qsizetype j = 0; j < positions; ++j) {
         const double x = samplePositions[j];
         if (!std::isfinite(x))
@@ -348,14 +512,30 @@ QList<QList<float>> Waveform::getValue(const QList<double> &samplePositions, int
         const qint64 end = std::min(total, toIndex(std::ceil(x + halfWidth)));
         if (end <= first)
             continue;
-        const qint64 count = std::min(end - first, taps);
-        readFrames(scratch.pointers(), first, count);
+        windows.push_back({j, first, batch.add(first, std::min(end - first, taps))});
+    }
+    readBatch(batch);
+    QVarLengthArray<float *, 8> outputs(channels);
+    for (int c = 0; c < channels; ++c)
+        outputs[c] = result[c].data();
+    std::vector<double> weights(static_cast<size_t>(taps));
+    // The kernel's own look-up, written out: it runs for every tap of every column.
+    const double *table = kernel.table().constData();
+    const double tableSize = double(kernel.table().size());
+    const double resolution = double(kernel.resolution());
+    for (const Window &window : windows) {
+        const double x = samplePositions[window.index];
+        const qint64 count = batch.count(window.entry);
+        for (qint64 k = 0; k < count; ++k) {
+            const double position = resolution * std::fabs(double(window.first + k) - x);
+            weights[size_t(k)] = position < tableSize ? table[qsizetype(position)] : 0.0;
+        }
         for (int c = 0; c < channels; ++c) {
-            const float *samples = scratch.pointers()[c];
+            const float *samples = batch.samples(window.entry, c);
             float value = 0.0f;
             for (qint64 k = 0; k < count; ++k)
-                value += kernel(double(first + k) - x) * double(samples[k]);
-            result[c][j] = value;
+                value += weights[size_t(k)] * double(samples[k]);
+            outputs[c][window.index] = value;
         }
     }
     return result;

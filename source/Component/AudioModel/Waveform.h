@@ -16,6 +16,15 @@ struct WaveformPeak
     QList<float> values; // one per position; fractional positions only
 };
 
+// One piece of a batched read: samples [start, start + count) of every channel into
+// dst[channel] + offset.
+struct WaveformReadSpan
+{
+    int start = 0;
+    int count = 0;
+    qsizetype offset = 0;
+};
+
 class Waveform
 {
 public:
@@ -27,6 +36,10 @@ public:
     // Copies samples [start, start + count) of every channel into dst[channel]; callers keep
     // 0 <= start and start + count <= samplesPerChannel().
     virtual bool readSafely(float *const *dst, int start, int count) const = 0;
+    // readSafely for each span in turn, with the same guarantees for each. Sources whose every
+    // read takes a lock or a look-up override it to pay for that once per batch.
+    virtual bool readSpansSafely(
+        float *const *dst, const WaveformReadSpan *spans, qsizetype count) const;
 
     // GUI thread (getValue's kernel table is unlocked). Peaks between integer sample edges;
     // one entry per channel. Empty with fewer than two edges or without channels.
@@ -60,11 +73,24 @@ protected:
 private:
     // Blocks cached for every one of the first `channels` lists (the shortest list wins).
     qint64 cachedBlockCount(qsizetype channels) const;
+    class ReadBatch;
     // read() with 64-bit positions, so that ranges near the int limit cannot overflow.
     void readFrames(float *const *dst, qint64 start, qint64 count) const;
-    // Takes the samples [start, end) into low/high per channel: the partial end blocks are
-    // read into scratch (block size floats per channel), whole blocks come from the cache.
-    // With seedFromFirst the first sample starts both.
-    void takeInRange(qint64 start, qint64 end, float *const *scratch, int channels, float *low,
+    // The reads of a whole batch as readFrames would do them one by one, through a single
+    // readSpansSafely.
+    void readBatch(ReadBatch &batch) const;
+    // Where the samples of a range [start, end) come from: its partial end blocks are read in
+    // a batch, its whole blocks (startBlock, endBlock) come from the cache.
+    struct RangePlan
+    {
+        qint64 startBlock = 0;
+        qint64 endBlock = 0;
+        qsizetype head = -1; // batch entries; -1 reads nothing
+        qsizetype tail = -1;
+    };
+    RangePlan planRange(qint64 start, qint64 end, ReadBatch &batch) const;
+    // Takes the planned samples into low/high per channel; with seedFromFirst the first
+    // sample starts both.
+    void takeInRange(const RangePlan &plan, const ReadBatch &batch, int channels, float *low,
         float *high, bool seedFromFirst) const;
 };

@@ -14,9 +14,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <limits>
 #include <utility>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "Base/Core/Log/QOVLog.h"
 #include "Base/Utils/Math/MathUtils.h"
@@ -777,55 +782,348 @@ void PaintUtils::clearRoundMaskCache()
     m_roundMaskCache.clear();
 }
 
-void PaintUtils::drawCops(
-    QImage &image, const QColor &color, const QRect &rect, const QList<CopBlock> &blocks)
-{
-    if (image.isNull() || blocks.isEmpty())
-        return;
-    QRect target = rect;
-    target.setWidth(int(std::min<qint64>(rect.width(), blocks.size())));
-    const QRect clipped = target.intersected(image.rect());
-    if (clipped.isEmpty())
-        return;
+namespace {
 
+// Writes one row of a run of single-band columns: full where the row lies inside the column's
+// whole rows [starts[i], ends[i]), elsewhere outside (Fill) or the pixel as it was.
+// Columns a row is written in at once when all of them are whole or none is.
+constexpr int kRowChunk = 32;
+
+// Per chunk of kRowChunk columns: the rows whole in every column of it, and the rows whole
+// in some column (empty as (0, 0)).
+struct RowChunk
+{
+    Range all;
+    Range any;
+};
+
+// Writes one row of a run of single-band columns: full where the row lies inside the column's
+// whole rows [starts[i], ends[i]), elsewhere outside (Fill) or the pixel as it was.
+template <bool Fill>
+void fillCopRow(QRgb *line, int count, int y, const int *starts, const int *ends,
+    const RowChunk *chunks, QRgb full, QRgb outside)
+{
+    int i = 0;
+#if defined(__SSE2__)
+    // Every pixel of the image passes here: chunks that are all whole or all outside take
+    // plain stores, the others a select four pixels at a time.
+    const __m128i row = _mm_set1_epi32(y);
+    const __m128i fullValue = _mm_set1_epi32(int(full));
+    const __m128i outsideValue = _mm_set1_epi32(int(outside));
+    for (; i + kRowChunk <= count; i += kRowChunk) {
+        const RowChunk &chunk = chunks[i / kRowChunk];
+        __m128i *target = reinterpret_cast<__m128i *>(line + i);
+        if (chunk.all.start <= y && y < chunk.all.end) {
+            for (int k = 0; k < kRowChunk / 4; ++k)
+                _mm_storeu_si128(target + k, fullValue);
+            continue;
+        }
+        if (y < chunk.any.start || y >= chunk.any.end) {
+            if (Fill) {
+                for (int k = 0; k < kRowChunk / 4; ++k)
+                    _mm_storeu_si128(target + k, outsideValue);
+            }
+            continue;
+        }
+        for (int k = 0; k < kRowChunk / 4; ++k) {
+            const __m128i start
+                = _mm_loadu_si128(reinterpret_cast<const __m128i *>(starts + i) + k);
+            const __m128i end = _mm_loadu_si128(reinterpret_cast<const __m128i *>(ends + i) + k);
+            const __m128i inside
+                = _mm_andnot_si128(_mm_cmpgt_epi32(start, row), _mm_cmpgt_epi32(end, row));
+            const __m128i other = Fill ? outsideValue : _mm_loadu_si128(target + k);
+            _mm_storeu_si128(target + k,
+                _mm_or_si128(_mm_and_si128(inside, fullValue), _mm_andnot_si128(inside, other)));
+        }
+    }
+#else
+    Q_UNUSED(chunks);
+#endif
+    for (; i < count; ++i) {
+        if (starts[i] <= y && y < ends[i])
+            line[i] = full;
+        else if (Fill)
+            line[i] = outside;
+    }
+}
+
+// The pixel of a colour at a coverage, as the image stores it.
+struct CopPixel
+{
+    QRgb rgb;
+    int alpha;
+    bool premultiplied;
+
+    QRgb operator()(float share) const
+    {
+        const QRgb value = rgb | (QRgb(int(share * alpha)) << 24);
+        return premultiplied ? qPremultiply(value) : value;
+    }
+};
+
+// The columns a run of count blocks paints into: rect shortened to count columns and clipped
+// to the image, whose format becomes one of the two 32-bit ARGB ones; skipped is the index of
+// the block of the first painted column. False when nothing is painted.
+bool copColumns(QImage &image, const QRect &rect, qsizetype count, QRect &clipped, int &skipped,
+    CopPixel &pixel, const QColor &color)
+{
+    if (image.isNull() || count <= 0)
+        return false;
+    QRect target = rect;
+    target.setWidth(int(std::min<qint64>(rect.width(), count)));
+    clipped = target.intersected(image.rect());
+    if (clipped.isEmpty())
+        return false;
     const QImage::Format format = image.format();
     if (format != QImage::Format_ARGB32 && format != QImage::Format_ARGB32_Premultiplied)
         image = image.convertToFormat(QImage::Format_ARGB32);
-    const bool premultiplied = image.format() == QImage::Format_ARGB32_Premultiplied;
-
-    const QRgb rgb = color.rgba() & 0x00FFFFFFu;
-    const int alpha = color.alpha();
-    uchar *bits = image.bits();
-    const qsizetype bytesPerLine = image.bytesPerLine();
-
-    Rasterizer rasterizer(image.height());
     // Block i belongs to column rect.left() + i, also when the image clips rect's left part.
-    const int skipped = clipped.left() - target.left();
-    for (int j = 0; j < clipped.width(); ++j) {
-        const int x = clipped.left() + j;
-        const Rasterizer::Coverage coverage
-            = rasterizer.rasterize(blocks[skipped + j], clipped.top(), clipped.bottom() + 1);
-        for (int y = coverage.rows.start; y < coverage.rows.end; ++y) {
-            const float share = std::clamp(coverage.values[y], 0.0f, 1.0f);
-            const QRgb value = rgb | (QRgb(int(share * alpha)) << 24);
-            reinterpret_cast<QRgb *>(bits + y * bytesPerLine)[x]
-                = premultiplied ? qPremultiply(value) : value;
+    skipped = clipped.left() - target.left();
+    pixel = CopPixel {color.rgba() & 0x00FFFFFFu, color.alpha(),
+        image.format() == QImage::Format_ARGB32_Premultiplied};
+    return true;
+}
+
+// One band a column, the common case: the rows each column covers whole are written row by
+// row, in the image's memory order, and only the rows its outlines cross get their coverage
+// computed, column by column.
+class BandColumns
+{
+public:
+    BandColumns(const Cop *cops, int columns, int rowBegin, int rowEnd, int rowCount)
+        : m_bands(static_cast<size_t>(columns))
+        , m_wholeStarts(static_cast<size_t>(columns))
+        , m_wholeEnds(static_cast<size_t>(columns))
+        , m_edges(static_cast<size_t>(columns))
+    {
+        const Rasterizer rasterizer(rowCount);
+        for (int j = 0; j < columns; ++j) {
+            Rasterizer::BandRows &band = m_bands[j];
+            band = rasterizer.bandRows(cops[j], rowBegin, rowEnd);
+            m_wholeStarts[j] = band.whole.start;
+            m_wholeEnds[j] = band.whole.end;
+            m_edges[j] = Edges {band.rows.start, band.whole.start,
+                std::max(band.whole.end, band.rows.start), band.rows.end};
+            if (band.rows.start < band.rows.end) {
+                m_covered = m_covered.start < m_covered.end
+                    ? Range(std::min(m_covered.start, band.rows.start),
+                        std::max(m_covered.end, band.rows.end))
+                    : band.rows;
+            }
+        }
+        m_chunks.resize(static_cast<size_t>((columns + kRowChunk - 1) / kRowChunk));
+        for (size_t c = 0; c < m_chunks.size(); ++c) {
+            RowChunk &chunk = m_chunks[c];
+            chunk.all = Range(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+            const int end = std::min(columns, int(c + 1) * kRowChunk);
+            for (int j = int(c) * kRowChunk; j < end; ++j) {
+                const Range &whole = m_bands[j].whole;
+                chunk.all = Range(
+                    std::max(chunk.all.start, whole.start), std::min(chunk.all.end, whole.end));
+                if (whole.start >= whole.end)
+                    continue;
+                chunk.any = chunk.any.start < chunk.any.end
+                    ? Range(
+                        std::min(chunk.any.start, whole.start), std::max(chunk.any.end, whole.end))
+                    : whole;
+            }
         }
     }
+
+    // The rows some column covers; empty as (0, 0).
+    Range covered() const { return m_covered; }
+
+    // Rows [y0, y1) of the columns; row y starts at bits + (y - firstRow) * bytesPerLine.
+    // With outside, the pixels outside the bands are set to it, else they stay.
+    void paint(int y0, int y1, uchar *bits, qsizetype bytesPerLine, int firstRow,
+        const CopPixel &pixel, const QRgb *outside) const
+    {
+        const auto rowAt = [bits, bytesPerLine, firstRow](int y) {
+            return reinterpret_cast<QRgb *>(bits + (y - firstRow) * bytesPerLine);
+        };
+        const int columns = int(m_bands.size());
+        const QRgb full = pixel(1.0f);
+        for (int y = y0; y < y1; ++y) {
+            if (outside)
+                fillCopRow<true>(rowAt(y), columns, y, m_wholeStarts.data(), m_wholeEnds.data(),
+                    m_chunks.data(), full, *outside);
+            else
+                fillCopRow<false>(rowAt(y), columns, y, m_wholeStarts.data(), m_wholeEnds.data(),
+                    m_chunks.data(), full, 0);
+        }
+        for (int j = 0; j < columns; ++j) {
+            const Edges &edges = m_edges[j];
+            if (edges.upperFrom >= y1 || edges.lowerTo <= y0)
+                continue;
+            const Rasterizer::BandRows &band = m_bands[j];
+            const int upperEnd = std::min(edges.upperTo, y1);
+            for (int y = std::max(edges.upperFrom, y0); y < upperEnd; ++y)
+                rowAt(y)[j] = pixel(Rasterizer::rowCoverage(band, y));
+            const int lowerEnd = std::min(edges.lowerTo, y1);
+            for (int y = std::max(edges.lowerFrom, y0); y < lowerEnd; ++y)
+                rowAt(y)[j] = pixel(Rasterizer::rowCoverage(band, y));
+        }
+    }
+
+private:
+    std::vector<Rasterizer::BandRows> m_bands;
+    std::vector<int> m_wholeStarts;
+    std::vector<int> m_wholeEnds;
+    // Per column, the rows its outlines cross: [upperFrom, upperTo) and [lowerFrom, lowerTo).
+    struct Edges
+    {
+        int upperFrom;
+        int upperTo;
+        int lowerFrom;
+        int lowerTo;
+    };
+    std::vector<Edges> m_edges;
+    std::vector<RowChunk> m_chunks;
+    Range m_covered;
+};
+
+// Rows outside the bands keep their pixels.
+void paintBands(QImage &image, const QRect &clipped, const Cop *cops, const CopPixel &pixel)
+{
+    const int rowBegin = clipped.top();
+    const int rowEnd = clipped.bottom() + 1;
+    const BandColumns bands(cops, clipped.width(), rowBegin, rowEnd, image.height());
+    bands.paint(rowBegin, rowEnd, image.bits() + clipped.left() * qsizetype(sizeof(QRgb)),
+        image.bytesPerLine(), 0, pixel, nullptr);
+}
+
+// The bands of the painted columns between two outlines: column j of clipped gets the band
+// between edges skipped + j and skipped + j + 1.
+std::vector<Cop> waveCops(
+    const QList<float> &upper, const QList<float> &lower, const QRect &clipped, int skipped)
+{
+    std::vector<Cop> cops(static_cast<size_t>(clipped.width()));
+    for (int j = 0; j < clipped.width(); ++j) {
+        const qsizetype i = skipped + j;
+        cops[j] = Cop {upper[i], lower[i], upper[i + 1], lower[i + 1], 1.0f};
+    }
+    return cops;
+}
+
+void drawCopColumns(
+    QImage &image, const QColor &color, const QRect &rect, const QList<CopBlock> &blocks)
+{
+    QRect clipped;
+    int skipped = 0;
+    CopPixel pixel {};
+    if (!copColumns(image, rect, blocks.size(), clipped, skipped, pixel, color))
+        return;
+    const int columns = clipped.width();
+    const auto first = blocks.cbegin() + skipped;
+    if (std::all_of(
+            first, first + columns, [](const CopBlock &block) { return block.size() == 1; })) {
+        std::vector<Cop> cops(static_cast<size_t>(columns));
+        for (int j = 0; j < columns; ++j)
+            cops[j] = blocks[skipped + j].first();
+        paintBands(image, clipped, cops.data(), pixel);
+        return;
+    }
+
+    uchar *bits = image.bits();
+    const qsizetype bytesPerLine = image.bytesPerLine();
+    const auto pixelAt = [bits, bytesPerLine](int x, int y) -> QRgb & {
+        return reinterpret_cast<QRgb *>(bits + y * bytesPerLine)[x];
+    };
+    const int rowBegin = clipped.top();
+    const int rowEnd = clipped.bottom() + 1;
+    Rasterizer rasterizer(image.height());
+    for (int j = 0; j < columns; ++j) {
+        const Rasterizer::Coverage coverage
+            = rasterizer.rasterize(blocks[skipped + j], rowBegin, rowEnd);
+        for (int y = coverage.rows.start; y < coverage.rows.end; ++y)
+            pixelAt(clipped.left() + j, y) = pixel(std::clamp(coverage.values[y], 0.0f, 1.0f));
+    }
+}
+
+// drawWave's columns: limit is the number of blocks it makes for an image width.
+qsizetype waveColumnCount(
+    const QList<float> &upper, const QList<float> &lower, const QRect &rect, int width)
+{
+    const qsizetype count = std::min(upper.size(), lower.size());
+    if (count < 2 || rect.left() >= width)
+        return 0;
+    // Column i is the band between edges i and i + 1.
+    return std::min<qint64>(count - 1, qint64(width) - rect.left());
+}
+
+void drawWaveColumns(QImage &image, const QColor &color, const QRect &rect,
+    const QList<float> &upper, const QList<float> &lower)
+{
+    const qsizetype limit = waveColumnCount(upper, lower, rect, image.width());
+    QRect clipped;
+    int skipped = 0;
+    CopPixel pixel {};
+    if (!copColumns(image, rect, limit, clipped, skipped, pixel, color))
+        return;
+    const std::vector<Cop> cops = waveCops(upper, lower, clipped, skipped);
+    paintBands(image, clipped, cops.data(), pixel);
+}
+
+} // namespace
+
+void PaintUtils::drawCops(
+    QImage &image, const QColor &color, const QRect &rect, const QList<CopBlock> &blocks)
+{
+    drawCopColumns(image, color, rect, blocks);
 }
 
 void PaintUtils::drawWave(QImage &image, const QColor &color, const QRect &rect,
     const QList<float> &upper, const QList<float> &lower)
 {
-    const qsizetype count = std::min(upper.size(), lower.size());
-    QList<CopBlock> blocks;
-    if (count >= 2 && rect.left() < image.width()) {
-        const qsizetype limit = std::min<qint64>(count - 1, qint64(image.width()) - rect.left());
-        blocks.reserve(limit);
-        for (qsizetype i = 0; i < limit; ++i)
-            blocks.append(CopBlock {Cop {upper[i], lower[i], upper[i + 1], lower[i + 1], 1.0f}});
+    drawWaveColumns(image, color, rect, upper, lower);
+}
+
+void PaintUtils::drawWaveStrips(const QSize &pictureSize, bool premultiplied, const QColor &color,
+    const QRect &rect, const QList<float> &upper, const QList<float> &lower,
+    const std::function<void(const QImage &strip, const QPoint &topLeft)> &sink)
+{
+    if (pictureSize.isEmpty() || !sink)
+        return;
+    const qsizetype limit = waveColumnCount(upper, lower, rect, pictureSize.width());
+    if (limit <= 0)
+        return;
+    QRect target = rect;
+    target.setWidth(int(std::min<qint64>(rect.width(), limit)));
+    const QRect clipped = target.intersected(QRect(QPoint(0, 0), pictureSize));
+    if (clipped.isEmpty())
+        return;
+    const int skipped = clipped.left() - target.left();
+    const std::vector<Cop> cops = waveCops(upper, lower, clipped, skipped);
+    const CopPixel pixel {color.rgba() & 0x00FFFFFFu, color.alpha(), premultiplied};
+    const int columns = clipped.width();
+    const BandColumns bands(
+        cops.data(), columns, clipped.top(), clipped.bottom() + 1, pictureSize.height());
+    const Range covered
+        = Range::intersect(bands.covered(), Range(clipped.top(), clipped.bottom() + 1));
+    if (covered.start >= covered.end)
+        return;
+
+    // A strip of this many bytes stays in the core's own cache between being painted and
+    // being read by the sink; the whole picture would go out to memory and back.
+    constexpr qsizetype kStripBytes = 512 * 1024;
+    const int stripRows = int(std::min<qsizetype>(
+        std::max<qsizetype>(kStripBytes / (qsizetype(columns) * qsizetype(sizeof(QRgb))), 8),
+        covered.duration()));
+    const QImage::Format format
+        = premultiplied ? QImage::Format_ARGB32_Premultiplied : QImage::Format_ARGB32;
+    static QImage buffer; // GUI thread only, as the class
+    if (buffer.width() != columns || buffer.height() < stripRows || buffer.format() != format
+        || !buffer.isDetached())
+        buffer = QImage(columns, stripRows, format);
+    if (buffer.isNull())
+        return;
+    const QRgb transparent = 0;
+    for (int y0 = covered.start; y0 < covered.end; y0 += stripRows) {
+        const int y1 = std::min(y0 + stripRows, covered.end);
+        bands.paint(y0, y1, buffer.bits(), buffer.bytesPerLine(), y0, pixel, &transparent);
+        const QImage strip(buffer.constBits(), columns, y1 - y0, buffer.bytesPerLine(), format);
+        sink(strip, QPoint(clipped.left(), y0));
     }
-    drawCops(image, color, rect, blocks);
 }
 
 Pixels PaintUtils::generatePixels(int width, int height)

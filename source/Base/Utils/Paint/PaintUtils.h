@@ -10,6 +10,8 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
+
 #include "Base/Utils/Rasterizer/Cop.h"
 #include "Base/Utils/Rasterizer/Pixels.h"
 
@@ -99,6 +101,15 @@ public:
     // The band between two outlines, one value per column edge (row coordinates of image).
     static void drawWave(QImage &image, const QColor &color, const QRect &rect,
         const QList<float> &upper, const QList<float> &lower);
+    // drawWave into a transparent picture of pictureSize that is never made whole: the
+    // columns are painted a few rows at a time into a buffer small enough for the processor's
+    // cache, and each strip that holds covered rows goes to sink, which gets the strip (in
+    // ARGB32_Premultiplied or ARGB32 as asked, valid only during the call) and the picture
+    // pixel of its top-left one. Laid over a background in turn, the strips give what
+    // drawWave on a cleared image of pictureSize would.
+    static void drawWaveStrips(const QSize &pictureSize, bool premultiplied, const QColor &color,
+        const QRect &rect, const QList<float> &upper, const QList<float> &lower,
+        const std::function<void(const QImage &strip, const QPoint &topLeft)> &sink);
 
     // Pixels with an uninitialised buffer, or filled with value.
     static Pixels generatePixels(int width, int height);

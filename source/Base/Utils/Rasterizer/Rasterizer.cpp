@@ -87,6 +87,51 @@ Rasterizer::Coverage Rasterizer::rasterize(
     return Coverage {values, Range(lo, hi)};
 }
 
+Rasterizer::BandRows Rasterizer::bandRows(const Cop &cop, int rowBegin, int rowEnd) const
+{
+    // The same bounds as rasterize, step by step.
+    BandRows band;
+    band.tMin = std::min(cop.top0, cop.top1);
+    band.tMax = std::max(cop.top0, cop.top1);
+    band.bMin = std::min(cop.bottom0, cop.bottom1);
+    band.bMax = std::max(cop.bottom0, cop.bottom1);
+    if (!std::isfinite(band.tMin) || !std::isfinite(band.tMax) || !std::isfinite(band.bMin)
+        || !std::isfinite(band.bMax))
+        return band;
+    const double first = std::floor(band.tMin);
+    const double last = std::ceil(band.bMax);
+    const int height = m_rowCount;
+    if (first >= last || first >= height || last <= 0.0)
+        return band;
+    const int lo = std::max({rowBegin, 0, rowBound(first, 0, height)});
+    const int hi = std::min({rowEnd, height, rowBound(last, 0, height)});
+    if (lo >= hi)
+        return band;
+    band.rows = Range(lo, hi);
+    band.upper = Range(std::max(lo, rowBound(std::floor(band.tMin), lo, hi)),
+        std::min(hi, rowBound(std::ceil(band.tMax), lo, hi)));
+    band.lower = Range(std::max(lo, rowBound(std::floor(band.bMin), lo, hi)),
+        std::min(hi, rowBound(std::ceil(band.bMax), lo, hi)));
+    // Between the two outlines' rows; empty where they meet or cross.
+    const int wholeStart = std::max(lo, band.upper.end);
+    const int wholeEnd = std::min(hi, band.lower.start);
+    if (wholeStart < wholeEnd)
+        band.whole = Range(wholeStart, wholeEnd);
+    else
+        band.whole = Range(lo, lo);
+    return band;
+}
+
+float Rasterizer::rowCoverage(const BandRows &band, int row)
+{
+    float value = 1.0f;
+    if (row >= band.upper.start && row < band.upper.end)
+        value = float(value - meanClampedUnit(band.tMin - row, band.tMax - row));
+    if (row >= band.lower.start && row < band.lower.end)
+        value = float(value - meanClampedUnit(row + 1 - band.bMax, row + 1 - band.bMin));
+    return std::clamp(value, 0.0f, 1.0f);
+}
+
 Rasterizer::Coverage Rasterizer::rasterize(const CopBlock &block, int rowBegin, int rowEnd)
 {
     const size_t count = size_t(block.size());

@@ -20,6 +20,21 @@ public:
         Range rows;
     };
 
+    // One band's rows for painters that walk an image row by row: rows is what rasterize
+    // returns as its range, and every row of it inside whole is covered completely, so only
+    // the rows outside whole need rowCoverage.
+    struct BandRows
+    {
+        Range rows;
+        Range whole;
+        Range upper; // rows the upper outline crosses
+        Range lower; // rows the lower outline crosses
+        double tMin = 0.0;
+        double tMax = 0.0;
+        double bMin = 0.0;
+        double bMax = 0.0;
+    };
+
     explicit Rasterizer(int rowCount);
 
     int rowCount() const { return m_rowCount; }
@@ -29,6 +44,10 @@ public:
     Coverage rasterize(const CopBlock &block, int rowBegin, int rowEnd);
     // One band into values (rowCount() entries), within rows [rowBegin, rowEnd).
     Coverage rasterize(float *values, const Cop &cop, int rowBegin, int rowEnd) const;
+    // The rows of one band within rows [rowBegin, rowEnd), as rasterize would cover them.
+    BandRows bandRows(const Cop &cop, int rowBegin, int rowEnd) const;
+    // The coverage rasterize gives row (a row of band.rows), to the last bit.
+    static float rowCoverage(const BandRows &band, int row);
 
 private:
     int m_rowCount = 0;

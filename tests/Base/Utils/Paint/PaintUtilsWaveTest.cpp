@@ -1,8 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <random>
+#include <vector>
 
 #include "Base/Utils/Paint/PaintUtils.h"
+#include "Base/Utils/Rasterizer/Rasterizer.h"
 
 namespace {
 
@@ -136,6 +144,179 @@ TEST(PaintUtilsWaveTest, WaveNeedsTwoValuesAndARectangleInsideTheImage)
     PaintUtils::drawWave(image, Qt::green, QRect(0, 0, 4, 10), {1.0f, 1.0f, 1.0f}, {5.0f});
     PaintUtils::drawWave(image, Qt::green, QRect(4, 0, 4, 10), {1.0f, 1.0f}, {5.0f, 5.0f});
     EXPECT_EQ(image, untouched);
+}
+
+// What drawCops paints, column by column straight from the rasterizer's coverage buffers:
+// the reference its row-by-row painting of single bands must equal bit for bit.
+QImage columnByColumn(
+    QImage image, const QColor &color, const QRect &rect, const QList<CopBlock> &blocks)
+{
+    QRect target = rect;
+    target.setWidth(std::min<int>(rect.width(), int(blocks.size())));
+    const QRect clipped = target.intersected(image.rect());
+    if (clipped.isEmpty())
+        return image;
+    const bool premultiplied = image.format() == QImage::Format_ARGB32_Premultiplied;
+    Rasterizer rasterizer(image.height());
+    for (int j = 0; j < clipped.width(); ++j) {
+        const int x = clipped.left() + j;
+        const Rasterizer::Coverage coverage = rasterizer.rasterize(
+            blocks[clipped.left() - target.left() + j], clipped.top(), clipped.bottom() + 1);
+        for (int y = coverage.rows.start; y < coverage.rows.end; ++y) {
+            const float share = std::clamp(coverage.values[y], 0.0f, 1.0f);
+            const QRgb value
+                = (color.rgba() & 0x00FFFFFFu) | (QRgb(int(share * color.alpha())) << 24);
+            reinterpret_cast<QRgb *>(image.scanLine(y))[x]
+                = premultiplied ? qPremultiply(value) : value;
+        }
+    }
+    return image;
+}
+
+QList<CopBlock> noise(int count, float low, float high)
+{
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> row(low, high);
+    QList<CopBlock> blocks;
+    for (int i = 0; i < count; ++i)
+        blocks.append(CopBlock {Cop {row(random), row(random), row(random), row(random), 1.0f}});
+    return blocks;
+}
+
+TEST(PaintUtilsWaveTest, RowByRowPaintingMatchesTheColumnCoverage)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const QList<CopBlock> noisy = noise(64, -3.0f, 23.0f);
+    QList<CopBlock> smooth; // whole rows across many columns
+    for (int i = 0; i < 64; ++i) {
+        const float swell = 6.0f * float(std::abs(std::sin(i / 12.0)));
+        const float next = 6.0f * float(std::abs(std::sin((i + 1) / 12.0)));
+        smooth.append(
+            CopBlock {Cop {9.7f - swell, 10.4f + swell, 9.7f - next, 10.4f + next, 1.0f}});
+    }
+    const struct
+    {
+        const char *name;
+        QList<CopBlock> blocks;
+        QRect rect;
+    } cases[] = {
+        {"level, sub-row and whole-row edges",
+            {level(2.25f, 5.75f), level(3.0f, 8.0f), level(3.5f, 3.5f), level(3.0f, 3.0f),
+                level(0.1f, 0.9f)},
+            QRect(0, 0, 5, 20)},
+        {"slanted and steep outlines",
+            {CopBlock {Cop {2.0f, 7.5f, 4.0f, 7.5f, 1.0f}},
+                CopBlock {Cop {1.0f, 3.0f, 12.0f, 19.0f, 1.0f}},
+                CopBlock {Cop {15.0f, 16.0f, 0.5f, 2.5f, 1.0f}}},
+            QRect(0, 0, 3, 20)},
+        {"crossing outlines and a band upside down",
+            {CopBlock {Cop {2.0f, 9.0f, 9.0f, 2.0f, 1.0f}},
+                CopBlock {Cop {8.0f, 3.0f, 8.0f, 3.0f, 1.0f}}},
+            QRect(0, 0, 2, 20)},
+        {"beyond the image and not finite",
+            {level(-5.0f, 2.5f), level(18.5f, 40.0f), level(-10.0f, 30.0f), level(nan, 4.0f),
+                level(2.0f, inf)},
+            QRect(0, 0, 5, 20)},
+        {"a row window and a left clip", noisy, QRect(-3, 4, 64, 9)},
+        {"noise over the whole image", noisy, QRect(0, 0, 64, 20)},
+        {"outlines on row boundaries only", QList<CopBlock>(40, level(2.0f, 8.0f)),
+            QRect(0, 0, 40, 20)},
+        {"a smooth wave", smooth, QRect(0, 0, 64, 20)},
+        {"a smooth wave in a row window", smooth, QRect(5, 6, 50, 8)},
+        {"a two-band block among single ones",
+            {level(2.0f, 6.0f),
+                CopBlock {Cop {1.0f, 5.0f, 1.0f, 5.0f, 1.0f}, Cop {4.0f, 9.5f, 4.0f, 9.5f, 3.0f}},
+                level(3.5f, 12.25f)},
+            QRect(0, 0, 3, 20)},
+    };
+    for (const auto &c : cases) {
+        for (const QImage::Format format :
+            {QImage::Format_ARGB32, QImage::Format_ARGB32_Premultiplied}) {
+            SCOPED_TRACE(testing::Message() << c.name << ", format " << format);
+            const QImage before = sentinelImage(64, 20, format);
+            const QColor color(200, 120, 40, 170);
+            QImage painted = before;
+            PaintUtils::drawCops(painted, color, c.rect, c.blocks);
+            EXPECT_EQ(painted, columnByColumn(before, color, c.rect, c.blocks));
+        }
+    }
+}
+
+TEST(PaintUtilsWaveTest, StripsLaidOverABackgroundGiveTheWholeWave)
+{
+    // Large enough for several strips; noisy outlines, partly outside, and a smooth wave
+    // whose columns are mostly whole.
+    const QSize picture(1400, 400);
+    QList<float> upper;
+    QList<float> lower;
+    QList<float> smoothUpper;
+    QList<float> smoothLower;
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> row(-20.0f, 420.0f);
+    for (int i = 0; i < 1420; ++i) {
+        const float a = row(random);
+        const float b = row(random);
+        upper.append(std::min(a, b));
+        lower.append(std::max(a, b));
+        const float swell = 150.0f * float(std::abs(std::sin(i / 200.0)));
+        smoothUpper.append(200.0f - swell - 0.3f);
+        smoothLower.append(200.0f + swell + 0.7f);
+    }
+    const struct
+    {
+        const char *name;
+        QRect rect;
+        bool premultiplied;
+        const QList<float> &upper;
+        const QList<float> &lower;
+    } cases[] = {
+        {"the whole picture", QRect(0, 0, 1400, 400), true, upper, lower},
+        {"a lane, not premultiplied", QRect(0, 150, 1400, 170), false, upper, lower},
+        {"clipped on the left and the right", QRect(-7, 0, 1430, 400), true, upper, lower},
+        {"a lane of one row", QRect(3, 200, 40, 1), true, upper, lower},
+        {"a smooth wave", QRect(0, 0, 1400, 400), true, smoothUpper, smoothLower},
+        {"a smooth wave in a lane", QRect(0, 100, 1400, 200), false, smoothUpper, smoothLower},
+    };
+    const QColor color(30, 140, 220, 230);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage expected(picture, QImage::Format_ARGB32_Premultiplied);
+        expected.fill(0);
+        PaintUtils::drawWave(expected, color, c.rect, c.upper, c.lower);
+        QImage background(picture, QImage::Format_ARGB32_Premultiplied);
+        background.fill(QColor(20, 30, 40));
+        QImage composed = background;
+        {
+            QPainter painter(&composed);
+            painter.drawImage(0, 0, expected);
+        }
+        QImage stripped = background;
+        int strips = 0;
+        {
+            QPainter painter(&stripped);
+            PaintUtils::drawWaveStrips(picture, c.premultiplied, color, c.rect, c.upper, c.lower,
+                [&](const QImage &strip, const QPoint &topLeft) {
+                    EXPECT_EQ(strip.format(),
+                        c.premultiplied ? QImage::Format_ARGB32_Premultiplied
+                                        : QImage::Format_ARGB32);
+                    painter.drawImage(topLeft, strip);
+                    ++strips;
+                });
+        }
+        // Several strips for the tall cases.
+        EXPECT_GE(strips, c.rect.height() > 100 ? 2 : 1);
+        EXPECT_EQ(stripped, composed);
+    }
+
+    // Nothing to paint reaches no sink.
+    int calls = 0;
+    const auto count = [&calls](const QImage &, const QPoint &) { ++calls; };
+    PaintUtils::drawWaveStrips(picture, true, color, QRect(1400, 0, 10, 400), upper, lower, count);
+    PaintUtils::drawWaveStrips(picture, true, color, QRect(0, 0, 1400, 400), {1.0f}, {5.0f}, count);
+    PaintUtils::drawWaveStrips(
+        picture, true, color, QRect(0, 0, 1400, 400), {500.0f, 500.0f}, {600.0f, 600.0f}, count);
+    EXPECT_EQ(calls, 0);
 }
 
 TEST(PaintUtilsWaveTest, GeneratedPixels)

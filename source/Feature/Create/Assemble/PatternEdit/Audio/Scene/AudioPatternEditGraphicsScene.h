@@ -54,7 +54,7 @@ protected:
     // every real sample once samples are at least 4 px apart.
     void drawWaveLine(QPainter *painter, int fromX, int toX);
     // Viewport columns fromX..toX: the min/max envelope per lane, rasterised at device
-    // resolution and drawn as one image.
+    // resolution and drawn in strips of rows.
     void drawWaveArea(QPainter *painter, int fromX, int toX);
 
 private:
@@ -62,6 +62,12 @@ private:
     void drawClipVeil(QPainter *painter);
     void showContextMenu(QGraphicsSceneMouseEvent *event);
     bool hasItemAt(const QPointF &scenePos) const;
+
+    // The sample position of viewport columns x, from x = m_framePositionsFrom on, while a
+    // background paint runs: its style runs read them instead of mapping every column again.
+    QList<double> samplePositions(int rate, int fromX, int toX) const;
+    QList<double> m_framePositions;
+    int m_framePositionsFrom = 0;
 
     QColor m_waveTint {0, 0, 0, 221};
     AudioPatternEditSelectionSnapshot m_pressSnapshot;

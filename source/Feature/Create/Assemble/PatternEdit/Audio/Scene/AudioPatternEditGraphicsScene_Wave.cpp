@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QPen>
+#include <QScopeGuard>
+#include <QTransform>
 #include <QWidget>
 
 #include <algorithm>
@@ -18,10 +20,12 @@
 #include "Base/Utils/Curve/CurveUtils.h"
 #include "Base/Utils/Math/MathUtils.h"
 #include "Base/Utils/Paint/PaintUtils.h"
+#include "Base/Utils/Paint/StrokeMask.h"
 #include "Component/AudioModel/PatternWaveform.h"
 #include "Component/AudioModel/RIRAudioGraphModel.h"
 #include "Component/AudioModel/Waveform.h"
 #include "Component/Project/Pattern/AudioPattern.h"
+#include "Feature/Create/Assemble/Common/Timeline/TimelineGraphicsScene.h"
 #include "Feature/Create/Assemble/Common/Timeline/TimelineView.h"
 #include "Feature/Create/Assemble/PatternEdit/Audio/AudioPatternEditState.h"
 #include "Test/Unit/TestConfigs.h"
@@ -69,16 +73,44 @@ float linearGain(const AudioPattern &pattern)
     return float(std::pow(10.0, double(pattern.gain()) / 20.0));
 }
 
-QList<double> samplePositions(const TimelineView *view, int rate, int fromX, int toX)
+// The sample positions of viewport columns fromX..toX. The view maps columns to the scene
+// by a scale and a move, so only the scene's time mapping (the tempo map) runs per column.
+QList<double> mapSamplePositions(const TimelineView *view, int rate, int fromX, int toX)
 {
     QList<double> positions;
-    positions.reserve(std::max(0, toX - fromX + 1));
-    for (int x = fromX; x <= toX; ++x)
-        positions.append(view->getTimeForPaintX(x) * rate);
+    const qsizetype count = std::max(0, toX - fromX + 1);
+    const TimelineGraphicsScene *scene = view->scene();
+    if (!scene || count == 0)
+        return positions;
+    positions.resize(count);
+    const double x0 = view->mapToSceneF(QPointF(fromX, 0)).x();
+    const double step = view->mapToSceneF(QPointF(fromX + 1, 0)).x() - x0;
+    for (qsizetype i = 0; i < count; ++i)
+        positions[i] = scene->getTimeForPaintX(x0 + step * double(i)) * rate;
     return positions;
 }
 
 } // namespace
+
+QList<double> AudioPatternEditGraphicsScene::samplePositions(int rate, int fromX, int toX) const
+{
+    const TimelineView *view = state() ? state()->view() : nullptr;
+    if (!view)
+        return {};
+    const int cachedTo = m_framePositionsFrom + int(m_framePositions.size()) - 1;
+    if (m_framePositions.isEmpty() || fromX > cachedTo || toX < m_framePositionsFrom)
+        return mapSamplePositions(view, rate, fromX, toX);
+    QList<double> positions;
+    positions.reserve(std::max(0, toX - fromX + 1));
+    if (fromX < m_framePositionsFrom)
+        positions.append(mapSamplePositions(view, rate, fromX, m_framePositionsFrom - 1));
+    const int from = std::max(fromX, m_framePositionsFrom);
+    const int to = std::min(toX, cachedTo);
+    positions.append(m_framePositions.mid(from - m_framePositionsFrom, to - from + 1));
+    if (toX > cachedTo)
+        positions.append(mapSamplePositions(view, rate, cachedTo + 1, toX));
+    return positions;
+}
 
 QColor AudioPatternEditGraphicsScene::waveColor() const
 {
@@ -95,9 +127,14 @@ void AudioPatternEditGraphicsScene::drawBackground(QPainter *painter, const QRec
     TimelineView *view = source.view;
     const int width = view->viewport()->width();
     const double height = view->viewport()->height();
-    const QList<double> positions = samplePositions(view, source.waveform->sampleRate(), 0, width);
+    const QList<double> positions
+        = mapSamplePositions(view, source.waveform->sampleRate(), 0, width);
     if (positions.size() < 2)
         return;
+    // Valid for this paint only: the runs below are drawn from the same columns.
+    m_framePositions = positions;
+    m_framePositionsFrom = 0;
+    const auto forgetPositions = qScopeGuard([this] { m_framePositions.clear(); });
 
     // Runs of columns of one kind; neighbours share their boundary column.
     struct Run
@@ -153,7 +190,7 @@ void AudioPatternEditGraphicsScene::drawWaveLine(QPainter *painter, int fromX, i
     const TimelineView *view = source.view;
     const int rate = waveform.sampleRate();
     const int channels = waveform.channelCount();
-    const QList<double> positions = samplePositions(view, rate, fromX, toX);
+    const QList<double> positions = samplePositions(rate, fromX, toX);
     if (positions.size() < 2)
         return;
 
@@ -165,14 +202,29 @@ void AudioPatternEditGraphicsScene::drawWaveLine(QPainter *painter, int fromX, i
         return (1.0f - value * gain) * lane / 2.0f + k * lane;
     };
 
+    // Through a coverage mask where the painter allows it: one polyline of a pixel's
+    // samples and a hundred dots cost Qt's stroker and Bezier ellipses several times more.
+    const bool masked = StrokeMask::canPaint(painter)
+        && std::abs(painter->deviceTransform().m11() - painter->deviceTransform().m22()) < 1e-9;
+    const QTransform toDevice = painter->deviceTransform();
+    const double deviceScale = toDevice.m11();
+    // One mask a lane, as the lines were stroked one by one; its strips stay one line tall.
+    std::vector<StrokeMask> masks(std::size_t(std::max(channels, 0)));
+
     const QList<QList<float>> values = waveform.getValue(positions, 4);
+    QList<QPointF> points;
+    points.reserve(positions.size());
     for (int k = 0; k < channels && k < values.size(); ++k) {
         const QList<float> &channel = values.at(k);
-        QList<QPointF> points;
-        points.reserve(positions.size());
-        for (qsizetype i = 0; i < positions.size() && i < channel.size(); ++i)
-            points.append(view->mapToSceneF(QPointF(fromX + i, laneY(channel.at(i), k))));
-        PaintUtils::drawSolidLine(painter, points, color, 1.0f);
+        points.clear();
+        for (qsizetype i = 0; i < positions.size() && i < channel.size(); ++i) {
+            const QPointF p = view->mapToSceneF(QPointF(fromX + i, laneY(channel.at(i), k)));
+            points.append(masked ? toDevice.map(p) : p);
+        }
+        if (masked)
+            masks[std::size_t(k)].addPolyline(points, deviceScale);
+        else
+            PaintUtils::drawSolidLine(painter, points, color, 1.0f);
     }
 
     // Dots on the real samples between the run's ends.
@@ -183,36 +235,43 @@ void AudioPatternEditGraphicsScene::drawWaveLine(QPainter *painter, int fromX, i
     const int first = clampIndex(std::trunc(positions.first()));
     const int last = clampIndex(std::ceil(positions.last()));
     const int count = last - first;
-    if (count < 1)
-        return;
-    // Zeroed: read() leaves the buffers as they are while waveform calculation is off.
-    std::vector<float> storage(std::size_t(count) * channels, 0.0f);
-    std::vector<float *> buffers(channels);
-    for (int k = 0; k < channels; ++k)
-        buffers[k] = storage.data() + std::size_t(k) * count;
-    waveform.read(buffers.data(), first, count);
+    if (count >= 1) {
+        // Zeroed: read() leaves the buffers as they are while waveform calculation is off.
+        std::vector<float> storage(std::size_t(count) * channels, 0.0f);
+        std::vector<float *> buffers(channels);
+        for (int k = 0; k < channels; ++k)
+            buffers[k] = storage.data() + std::size_t(k) * count;
+        waveform.read(buffers.data(), first, count);
 
-    std::vector<double> sampleX(std::size_t(count) + 2);
-    for (int i = 0; i < count + 2; ++i)
-        sampleX[i] = view->getPaintXForTime(double(first - 1 + i) / rate);
-    std::vector<double> radii(count);
-    for (int j = 0; j < count; ++j) {
-        const double spacing = (sampleX[j + 2] - sampleX[j]) * 0.5;
-        radii[j] = MathUtils::LineValue(kDotSmallest, kDotLargest, float(spacing));
-    }
-
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(color);
-    for (int k = 0; k < channels; ++k) {
+        std::vector<double> sampleX(std::size_t(count) + 2);
+        for (int i = 0; i < count + 2; ++i)
+            sampleX[i] = view->getPaintXForTime(double(first - 1 + i) / rate);
+        std::vector<double> radii(count);
         for (int j = 0; j < count; ++j) {
-            if (radii[j] < kDotSmallest.y())
-                continue;
-            const double r = std::min(radii[j], kDotLargest.y());
-            const QPointF centre
-                = view->mapToSceneF(QPointF(sampleX[j + 1], laneY(buffers[k][j], k)));
-            painter->drawEllipse(QRectF(centre.x() - r, centre.y() - r, 2 * r, 2 * r));
+            const double spacing = (sampleX[j + 2] - sampleX[j]) * 0.5;
+            radii[j] = MathUtils::LineValue(kDotSmallest, kDotLargest, float(spacing));
+        }
+
+        if (!masked) {
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(color);
+        }
+        for (int k = 0; k < channels; ++k) {
+            for (int j = 0; j < count; ++j) {
+                if (radii[j] < kDotSmallest.y())
+                    continue;
+                const double r = std::min(radii[j], kDotLargest.y());
+                const QPointF centre
+                    = view->mapToSceneF(QPointF(sampleX[j + 1], laneY(buffers[k][j], k)));
+                if (masked)
+                    masks[std::size_t(k)].addDisc(toDevice.map(centre), r * deviceScale);
+                else
+                    painter->drawEllipse(QRectF(centre.x() - r, centre.y() - r, 2 * r, 2 * r));
+            }
         }
     }
+    for (const StrokeMask &mask : masks)
+        mask.paint(painter, color);
 }
 
 void AudioPatternEditGraphicsScene::drawWaveArea(QPainter *painter, int fromX, int toX)
@@ -232,16 +291,29 @@ void AudioPatternEditGraphicsScene::drawWaveArea(QPainter *painter, int fromX, i
     const int imageHeight = int(viewHeight * dpr);
     if (imageWidth <= 0 || imageHeight <= 0)
         return;
-    QImage image(imageWidth, imageHeight, QImage::Format_ARGB32);
-    image.fill(0);
+    // Where the picture lands one to one on device pixels it goes out in strips of rows that
+    // stay in the processor's cache; otherwise it is scaled as one image. Premultiplied
+    // draws the same and spares drawImage a conversion.
+    const bool oneToOne = dpr == std::floor(dpr) && (toX - fromX) * dpr == imageWidth
+        && viewHeight * dpr == imageHeight;
+    QImage image;
+    if (!oneToOne) {
+        image = QImage(imageWidth, imageHeight, QImage::Format_ARGB32_Premultiplied);
+        image.fill(0);
+    }
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    const QPointF topLeft = view->mapToSceneF(QPointF(fromX, 0));
+    const auto drawStrip = [painter, topLeft, dpr](const QImage &strip, const QPoint &at) {
+        painter->drawImage(QRectF(topLeft + QPointF(at.x() / dpr, at.y() / dpr),
+                               QSizeF(strip.width() / dpr, strip.height() / dpr)),
+            strip, strip.rect());
+    };
 
     // One column of margin on each side.
-    const QList<double> positions
-        = samplePositions(view, waveform.sampleRate(), fromX - 1, toX + 1);
-    QList<double> imageColumns;
-    imageColumns.reserve(imageWidth + 1);
+    const QList<double> positions = samplePositions(waveform.sampleRate(), fromX - 1, toX + 1);
+    QList<double> imageColumns(imageWidth + 1);
     for (int c = 0; c <= imageWidth; ++c)
-        imageColumns.append(c / dpr);
+        imageColumns[c] = c / dpr;
 
     const QList<WaveformPeak> peaks = waveform.getPeak(positions);
     const float gain = linearGain(*source.pattern);
@@ -255,34 +327,32 @@ void AudioPatternEditGraphicsScene::drawWaveArea(QPainter *painter, int fromX, i
         const qsizetype n = std::min(minimums.size(), maximums.size());
         if (n < 2)
             continue;
-        QList<QPointF> upperPoints;
-        QList<QPointF> lowerPoints;
-        upperPoints.reserve(n - 1);
-        lowerPoints.reserve(n - 1);
+        QList<QPointF> upperPoints(n - 1);
+        QList<QPointF> lowerPoints(n - 1);
         // Entry i covers the columns fromX + i - 1 .. fromX + i; entry 0 is the left margin.
         for (qsizetype i = 1; i < n; ++i) {
             const float upper = (1.0f - maximums.at(i) * gain) * lane / 2.0f + top - widen;
             const float lower = (1.0f - minimums.at(i) * gain) * lane / 2.0f + top + widen;
-            upperPoints.append(QPointF(double(i - 1), upper));
-            lowerPoints.append(QPointF(double(i - 1), lower));
+            upperPoints[i - 1] = QPointF(double(i - 1), upper);
+            lowerPoints[i - 1] = QPointF(double(i - 1), lower);
         }
         const QList<double> upper = CurveUtils::getSampleAt(upperPoints, imageColumns);
         const QList<double> lower = CurveUtils::getSampleAt(lowerPoints, imageColumns);
-        QList<CopBlock> blocks;
-        blocks.reserve(imageWidth);
-        for (int c = 0; c < imageWidth; ++c) {
-            Cop cop;
-            cop.top0 = float(upper.at(c));
-            cop.bottom0 = float(lower.at(c));
-            cop.top1 = float(upper.at(c + 1));
-            cop.bottom1 = float(lower.at(c + 1));
-            cop.weight = 1.0f;
-            blocks.append(CopBlock {cop});
+        QList<float> upperEdges(upper.size());
+        QList<float> lowerEdges(lower.size());
+        std::transform(
+            upper.cbegin(), upper.cend(), upperEdges.begin(), [](double y) { return float(y); });
+        std::transform(
+            lower.cbegin(), lower.cend(), lowerEdges.begin(), [](double y) { return float(y); });
+        // Column c is the band between image edges c and c + 1.
+        const QRect laneRect(0, int(top), imageWidth, int(lane));
+        if (oneToOne) {
+            PaintUtils::drawWaveStrips(QSize(imageWidth, imageHeight), true, color, laneRect,
+                upperEdges, lowerEdges, drawStrip);
+        } else {
+            PaintUtils::drawWave(image, color, laneRect, upperEdges, lowerEdges);
         }
-        PaintUtils::drawCops(image, color, QRect(0, int(top), imageWidth, int(lane)), blocks);
     }
-
-    painter->setRenderHint(QPainter::Antialiasing, false);
-    const QPointF topLeft = view->mapToSceneF(QPointF(fromX, 0));
-    painter->drawImage(QRectF(topLeft, QSizeF(toX - fromX, viewHeight)), image, image.rect());
+    if (!oneToOne)
+        painter->drawImage(QRectF(topLeft, QSizeF(toX - fromX, viewHeight)), image, image.rect());
 }

@@ -44,6 +44,15 @@ struct Recording
     // Polylines with their pen's colour.
     QList<std::pair<QPolygonF, QColor>> polylines;
 
+    // Where the images landed together (the area comes in strips of rows).
+    QRectF imageBounds() const
+    {
+        QRectF bounds;
+        for (const Image &image : images)
+            bounds = bounds.united(image.target);
+        return bounds;
+    }
+
     // The wave's curves: polylines of more than two points in the colour (the lane centre
     // lines are two-point lines).
     QList<QPolygonF> curvesIn(const QColor &color) const
@@ -252,10 +261,23 @@ TEST_F(AudioWaveformDrawingTest, AreaFillsEachLaneToTheSineAtBothPixelRatios)
         EXPECT_EQ(at(image, kProbeX, c - 1.3 * a), kTrackColor);
         EXPECT_EQ(at(image, kProbeX, c + 1.3 * a), kTrackColor);
     });
-    // The area is one image per run, at device resolution.
+    // The area comes at device resolution, in strips of rows across the whole run that do
+    // not overlap.
     const Recording twice = record(2.0);
-    ASSERT_EQ(twice.images.size(), 1);
-    EXPECT_EQ(twice.images.first().size, QSize(2 * width(), 2 * height()));
+    ASSERT_FALSE(twice.images.isEmpty());
+    const QRectF bounds = twice.imageBounds();
+    int rows = 0;
+    for (const Recording::Image &strip : twice.images) {
+        EXPECT_EQ(strip.size.width(), 2 * width());
+        EXPECT_EQ(strip.target.left(), bounds.left());
+        EXPECT_EQ(strip.target.width(), bounds.width());
+        EXPECT_DOUBLE_EQ(
+            strip.target.height() / strip.size.height(), bounds.width() / strip.size.width());
+        rows += strip.size.height();
+    }
+    EXPECT_LE(rows, 2 * height());
+    for (qsizetype i = 1; i < twice.images.size(); ++i)
+        EXPECT_GE(twice.images[i].target.top(), twice.images[i - 1].target.bottom());
 }
 
 TEST_F(AudioWaveformDrawingTest, PlusSixDecibelsDoublesTheAmplitude)
@@ -307,9 +329,9 @@ TEST_F(AudioWaveformDrawingTest, OneSamplePerPixelKeepsTheLineAndMoreSwitchesToT
         SCOPED_TRACE(c.samplesPerPixel);
         zoomToSamplesPerPixel(c.samplesPerPixel);
         const Recording device = record();
-        // One polyline per lane for the line, one image for the area.
+        // One polyline per lane for the line, images for the area.
         EXPECT_EQ(device.curvesIn(scene->waveColor()).size(), c.line ? 2 : 0);
-        EXPECT_EQ(device.images.size(), c.line ? 0 : 1);
+        EXPECT_EQ(device.images.isEmpty(), c.line);
     }
 }
 
@@ -326,10 +348,10 @@ TEST_F(AudioWaveformDrawingTest, BothStylesShareTheColumnWhereTheDensityChanges)
     const double boundary = std::floor(xOf(changeTick - kPatternPos));
     const Recording device = record();
 
-    ASSERT_EQ(device.images.size(), 1);
+    ASSERT_FALSE(device.images.isEmpty());
     const QList<QPolygonF> lines = device.curvesIn(scene->waveColor());
     ASSERT_EQ(lines.size(), 2);
-    const QRectF area = device.images.first().target;
+    const QRectF area = device.imageBounds();
     for (const QPolygonF &line : lines) {
         EXPECT_DOUBLE_EQ(line.first().x(), 0.0);
         EXPECT_NEAR(line.last().x(), area.left(), 1e-9);
