@@ -75,8 +75,7 @@ protected:
     {
         // Queued detections would outlive the patterns' test.
         if (AiPluginTaskTempoDetectScheduler *scheduler
-            = AiPluginTaskTempoDetectScheduler::instance())
-        {
+            = AiPluginTaskTempoDetectScheduler::instance()) {
             scheduler->cancelAllAttempts();
             scheduler->pause();
         }
