@@ -116,7 +116,8 @@ bool partInside(const TileLine &line, qsizetype i, const QRectF &r, SegmentPart 
 void strokeTile(QPainter *painter, QPen &pen, const TileLine &line, const QRect &tile,
     const QList<qsizetype> &segments)
 {
-    const QRectF grown = QRectF(tile).adjusted(-line.margin, -line.margin, line.margin, line.margin);
+    const QRectF grown
+        = QRectF(tile).adjusted(-line.margin, -line.margin, line.margin, line.margin);
     QList<qsizetype> near;
     QList<SegmentPart> parts;
     near.reserve(segments.size());
@@ -258,10 +259,9 @@ bool piecewiseStroke(QPainter *painter, QPen pen, const QList<QPointF> &points)
     double bottom = top;
     for (const QPointF &q : std::as_const(line.device)) {
         const QPointF p = back.map(q);
-        line.along.append(line.logical.isEmpty()
-                ? 0.0
-                : line.along.last() + std::hypot(p.x() - line.logical.last().x(),
-                      p.y() - line.logical.last().y()));
+        line.along.append(line.logical.isEmpty() ? 0.0
+                                                 : line.along.last()
+                    + std::hypot(p.x() - line.logical.last().x(), p.y() - line.logical.last().y()));
         line.logical.append(p);
         left = std::min(left, q.x());
         right = std::max(right, q.x());
@@ -282,8 +282,8 @@ bool piecewiseStroke(QPainter *painter, QPen pen, const QList<QPointF> &points)
     for (qsizetype i = 0; i < n - 1; ++i) {
         const double ax = line.device.at(i).x();
         const double bx = line.device.at(i + 1).x();
-        const int first = std::max(
-            0, int(std::floor((std::min(ax, bx) - line.margin - x0) / kTileColumnPx)));
+        const int first
+            = std::max(0, int(std::floor((std::min(ax, bx) - line.margin - x0) / kTileColumnPx)));
         const int last = std::min(
             columns - 1, int(std::floor((std::max(ax, bx) + line.margin - x0) / kTileColumnPx)));
         for (int c = first; c <= last; ++c)
@@ -884,6 +884,19 @@ bool copColumns(QImage &image, const QRect &rect, qsizetype count, QRect &clippe
     return true;
 }
 
+// Premultiplied source over a premultiplied or opaque pixel, with the raster engine's rounding.
+inline QRgb sourceOver(QRgb source, QRgb dest)
+{
+    const uint inverse = 255u - qAlpha(source);
+    if (inverse == 0)
+        return source;
+    uint low = (dest & 0xff00ffu) * inverse;
+    low = ((low + ((low >> 8) & 0xff00ffu) + 0x800080u) >> 8) & 0xff00ffu;
+    uint high = ((dest >> 8) & 0xff00ffu) * inverse;
+    high = (high + ((high >> 8) & 0xff00ffu) + 0x800080u) & 0xff00ff00u;
+    return source + (high | low);
+}
+
 // One band a column, the common case: the rows each column covers whole are written row by
 // row, in the image's memory order, and only the rows its outlines cross get their coverage
 // computed, column by column.
@@ -934,9 +947,10 @@ public:
     Range covered() const { return m_covered; }
 
     // Rows [y0, y1) of the columns; row y starts at bits + (y - firstRow) * bytesPerLine.
-    // With outside, the pixels outside the bands are set to it, else they stay.
+    // With outside, the pixels outside the bands are set to it, else they stay. With over,
+    // the outlines' pixels are laid over what is there instead of replacing it.
     void paint(int y0, int y1, uchar *bits, qsizetype bytesPerLine, int firstRow,
-        const CopPixel &pixel, const QRgb *outside) const
+        const CopPixel &pixel, const QRgb *outside, bool over = false) const
     {
         const auto rowAt = [bits, bytesPerLine, firstRow](int y) {
             return reinterpret_cast<QRgb *>(bits + (y - firstRow) * bytesPerLine);
@@ -957,11 +971,16 @@ public:
                 continue;
             const Rasterizer::BandRows &band = m_bands[j];
             const int upperEnd = std::min(edges.upperTo, y1);
+            const auto put = [&](int y) {
+                QRgb &target = rowAt(y)[j];
+                const QRgb value = pixel(Rasterizer::rowCoverage(band, y));
+                target = over ? sourceOver(value, target) : value;
+            };
             for (int y = std::max(edges.upperFrom, y0); y < upperEnd; ++y)
-                rowAt(y)[j] = pixel(Rasterizer::rowCoverage(band, y));
+                put(y);
             const int lowerEnd = std::min(edges.lowerTo, y1);
             for (int y = std::max(edges.lowerFrom, y0); y < lowerEnd; ++y)
-                rowAt(y)[j] = pixel(Rasterizer::rowCoverage(band, y));
+                put(y);
         }
     }
 
@@ -1124,6 +1143,46 @@ void PaintUtils::drawWaveStrips(const QSize &pictureSize, bool premultiplied, co
         const QImage strip(buffer.constBits(), columns, y1 - y0, buffer.bytesPerLine(), format);
         sink(strip, QPoint(clipped.left(), y0));
     }
+}
+
+bool PaintUtils::drawWaveOver(QImage &dest, const QPoint &origin, const QRect &deviceClip,
+    const QSize &pictureSize, const QColor &color, const QRect &rect, const QList<float> &upper,
+    const QList<float> &lower)
+{
+    const QImage::Format format = dest.format();
+    if (color.alpha() != 255
+        || (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied))
+        return false;
+    if (pictureSize.isEmpty())
+        return true;
+    const qsizetype limit = waveColumnCount(upper, lower, rect, pictureSize.width());
+    if (limit <= 0)
+        return true;
+    QRect target = rect;
+    target.setWidth(int(std::min<qint64>(rect.width(), limit)));
+    const QRect clipped = target.intersected(QRect(QPoint(0, 0), pictureSize));
+    if (clipped.isEmpty())
+        return true;
+    // The columns go whole or not at all: the rows are written a run of columns at a time.
+    const QRect allowed = deviceClip.intersected(dest.rect());
+    const QRect columns = clipped.translated(origin);
+    if (columns.left() < allowed.left() || columns.right() > allowed.right())
+        return false;
+    const int skipped = clipped.left() - target.left();
+    const std::vector<Cop> cops = waveCops(upper, lower, clipped, skipped);
+    const CopPixel pixel {color.rgba() & 0x00FFFFFFu, 255, true};
+    const BandColumns bands(
+        cops.data(), clipped.width(), clipped.top(), clipped.bottom() + 1, pictureSize.height());
+    const Range rows = Range::intersect(bands.covered(),
+        Range::intersect(Range(clipped.top(), clipped.bottom() + 1),
+            Range(allowed.top() - origin.y(), allowed.bottom() + 1 - origin.y())));
+    if (rows.start >= rows.end)
+        return true;
+    // Picture row y lands on dest row origin.y() + y.
+    uchar *bits = dest.bits() + qsizetype(origin.y()) * dest.bytesPerLine()
+        + qsizetype(columns.left()) * qsizetype(sizeof(QRgb));
+    bands.paint(rows.start, rows.end, bits, dest.bytesPerLine(), 0, pixel, nullptr, true);
+    return true;
 }
 
 Pixels PaintUtils::generatePixels(int width, int height)

@@ -110,6 +110,13 @@ public:
     static void drawWaveStrips(const QSize &pictureSize, bool premultiplied, const QColor &color,
         const QRect &rect, const QList<float> &upper, const QList<float> &lower,
         const std::function<void(const QImage &strip, const QPoint &topLeft)> &sink);
+    // drawWaveStrips laid straight over dest, the picture's pixel (0, 0) at origin, in the rows
+    // of deviceClip only: what the strips drawn over dest give, without the strips. Only for
+    // an opaque color over an RGB32 or ARGB32_Premultiplied dest whose clip holds the
+    // picture's painted columns whole; false (nothing drawn) otherwise.
+    static bool drawWaveOver(QImage &dest, const QPoint &origin, const QRect &deviceClip,
+        const QSize &pictureSize, const QColor &color, const QRect &rect, const QList<float> &upper,
+        const QList<float> &lower);
 
     // Pixels with an uninitialised buffer, or filled with value.
     static Pixels generatePixels(int width, int height);

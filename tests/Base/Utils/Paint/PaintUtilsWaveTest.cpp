@@ -319,6 +319,86 @@ TEST(PaintUtilsWaveTest, StripsLaidOverABackgroundGiveTheWholeWave)
     EXPECT_EQ(calls, 0);
 }
 
+// Laid straight over a background, the wave gives what its strips drawn over it give; rows
+// outside the clip keep the background; what it cannot take (a translucent colour, columns the
+// clip cuts, another format) it refuses untouched.
+TEST(PaintUtilsWaveTest, WaveOverTheDestMatchesTheStrips)
+{
+    const QSize picture(600, 300);
+    QList<float> upper;
+    QList<float> lower;
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> row(-10.0f, 310.0f);
+    for (int i = 0; i < 620; ++i) {
+        const float a = row(random);
+        const float b = row(random);
+        const float swell = 100.0f * float(std::abs(std::sin(i / 90.0)));
+        // Smooth on the left, noise on the right.
+        upper.append(i < 300 ? 150.0f - swell - 0.4f : std::min(a, b));
+        lower.append(i < 300 ? 150.0f + swell + 0.6f : std::max(a, b));
+    }
+    // A background of every shade, premultiplied with its own alpha.
+    const auto background = [](QImage::Format format) {
+        QImage image(700, 400, format);
+        std::mt19937 shades(3);
+        std::uniform_int_distribution<int> channel(0, 255);
+        for (int y = 0; y < image.height(); ++y) {
+            auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb value = qRgba(channel(shades), channel(shades), channel(shades),
+                    format == QImage::Format_RGB32 ? 255 : channel(shades));
+                line[x] = qPremultiply(value);
+            }
+        }
+        return image;
+    };
+    const QColor color(200, 90, 40);
+    const QPoint origin(37, 41);
+    const struct
+    {
+        const char *name;
+        QImage::Format format;
+        QRect rect;
+        QRect clip;
+    } cases[] = {
+        {"whole, premultiplied", QImage::Format_ARGB32_Premultiplied, QRect(0, 0, 600, 300),
+            QRect(0, 0, 700, 400)},
+        {"a lane over RGB32", QImage::Format_RGB32, QRect(0, 60, 600, 150), QRect(0, 0, 700, 400)},
+        {"rows clipped", QImage::Format_ARGB32_Premultiplied, QRect(0, 0, 600, 300),
+            QRect(0, 120, 700, 70)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage base = background(c.format);
+        QImage expected = base;
+        {
+            QPainter painter(&expected);
+            painter.setClipRect(c.clip);
+            PaintUtils::drawWaveStrips(picture, true, color, c.rect, upper, lower,
+                [&](const QImage &strip, const QPoint &topLeft) {
+                    painter.drawImage(origin + topLeft, strip);
+                });
+        }
+        QImage over = base;
+        ASSERT_TRUE(
+            PaintUtils::drawWaveOver(over, origin, c.clip, picture, color, c.rect, upper, lower));
+        EXPECT_EQ(over, expected);
+    }
+
+    const QImage base = background(QImage::Format_ARGB32_Premultiplied);
+    QImage untouched = base;
+    const QRect all(0, 0, 700, 400);
+    EXPECT_FALSE(PaintUtils::drawWaveOver(untouched, origin, all, picture, QColor(200, 90, 40, 128),
+        QRect(0, 0, 600, 300), upper, lower));
+    EXPECT_FALSE(PaintUtils::drawWaveOver(untouched, origin, QRect(100, 0, 600, 400), picture,
+        color, QRect(0, 0, 600, 300), upper, lower));
+    QImage other(700, 400, QImage::Format_ARGB32);
+    other.fill(0);
+    EXPECT_FALSE(PaintUtils::drawWaveOver(
+        other, origin, all, picture, color, QRect(0, 0, 600, 300), upper, lower));
+    EXPECT_EQ(untouched, base);
+}
+
 TEST(PaintUtilsWaveTest, GeneratedPixels)
 {
     const Pixels cleared = PaintUtils::generatePixels(3, 2, 0);

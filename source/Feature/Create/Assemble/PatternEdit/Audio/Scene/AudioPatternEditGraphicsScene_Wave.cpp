@@ -5,8 +5,10 @@
 #include "Feature/Create/Assemble/PatternEdit/Audio/Scene/AudioPatternEditGraphicsScene.h"
 
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPen>
+#include <QRegion>
 #include <QScopeGuard>
 #include <QTransform>
 #include <QWidget>
@@ -66,6 +68,46 @@ WaveSource waveSource(const AudioPatternEditState *state)
     source.waveform = std::move(waveform);
     source.view = view;
     return source;
+}
+
+// The raster image a painter lays its pixels on, where the picture at scene point topLeft
+// lands on whole device pixels and the clip is one rectangle: the area can go there
+// straight, without a picture of its own to blit.
+struct DirectTarget
+{
+    QImage *dest = nullptr;
+    QPoint origin;
+    QRect clip;
+};
+
+DirectTarget directTarget(QPainter *painter, const QPointF &topLeft, int width, int height)
+{
+    DirectTarget target;
+    QPaintEngine *engine = painter->paintEngine();
+    QPaintDevice *device = engine ? engine->paintDevice() : nullptr;
+    if (!engine || engine->type() != QPaintEngine::Raster || !device
+        || device->devType() != QInternal::Image)
+        return target;
+    const QTransform transform = painter->deviceTransform();
+    if (transform.type() > QTransform::TxScale)
+        return target;
+    const QPointF at = transform.map(topLeft);
+    const QPoint origin(qRound(at.x()), qRound(at.y()));
+    if (std::abs(at.x() - origin.x()) > 1e-6 || std::abs(at.y() - origin.y()) > 1e-6)
+        return target;
+    auto *image = static_cast<QImage *>(device);
+    QRegion clip(image->rect());
+    const QRegion system = engine->systemClip();
+    if (!system.isEmpty())
+        clip &= system;
+    if (painter->hasClipping())
+        clip &= transform.map(painter->clipRegion());
+    if (clip.rectCount() != 1)
+        return target;
+    target.dest = image;
+    target.origin = origin;
+    target.clip = clip.boundingRect().intersected(QRect(origin, QSize(width, height)));
+    return target;
 }
 
 float linearGain(const AudioPattern &pattern)
@@ -309,6 +351,9 @@ void AudioPatternEditGraphicsScene::drawWaveArea(QPainter *painter, int fromX, i
             strip, strip.rect());
     };
 
+    const DirectTarget direct
+        = oneToOne ? directTarget(painter, topLeft, imageWidth, imageHeight) : DirectTarget();
+
     // One column of margin on each side.
     const QList<double> positions = samplePositions(waveform.sampleRate(), fromX - 1, toX + 1);
     QList<double> imageColumns(imageWidth + 1);
@@ -346,6 +391,10 @@ void AudioPatternEditGraphicsScene::drawWaveArea(QPainter *painter, int fromX, i
             lower.cbegin(), lower.cend(), lowerEdges.begin(), [](double y) { return float(y); });
         // Column c is the band between image edges c and c + 1.
         const QRect laneRect(0, int(top), imageWidth, int(lane));
+        if (oneToOne && direct.dest
+            && PaintUtils::drawWaveOver(*direct.dest, direct.origin, direct.clip,
+                QSize(imageWidth, imageHeight), color, laneRect, upperEdges, lowerEdges))
+            continue;
         if (oneToOne) {
             PaintUtils::drawWaveStrips(QSize(imageWidth, imageHeight), true, color, laneRect,
                 upperEdges, lowerEdges, drawStrip);
