@@ -62,7 +62,7 @@
 #include "support/EngineRender.h"
 #include "support/PointerEvents.h"
 #include "support/QtWaiters.h"
-#include "support/TempHome.h"
+#include "../support/BenchStart.h"
 #include "support/WavWriter.h"
 
 namespace {
@@ -87,6 +87,7 @@ int g_rounds = kRounds;
 int g_framesPerRound = kFramesPerRound;
 
 using BenchStats::median;
+using BenchStats::verdict;
 using BenchStats::positiveEnv;
 
 
@@ -327,23 +328,14 @@ void showDefaultVision(TrackView &view, double defaultFactor, QApplication &app)
     app.processEvents();
 }
 
-const char *verdict(bool ok)
-{
-    return ok ? "met" : "MISSED";
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    TempHome home;
-    if (!home.isValid()) {
-        std::fprintf(stderr, "cannot create a temporary home folder\n");
+    BenchStart start(argc, argv);
+    if (!start.isValid())
         return 1;
-    }
-    QApplication app(argc, argv);
+    QApplication &app = start.app();
     g_rounds = positiveEnv("QOV_BENCH_ROUNDS", kRounds);
     g_framesPerRound = positiveEnv("QOV_BENCH_FRAMES", kFramesPerRound);
 

@@ -52,7 +52,7 @@
 #include "support/EngineRender.h"
 #include "support/PointerEvents.h"
 #include "support/QtWaiters.h"
-#include "support/TempHome.h"
+#include "../support/BenchStart.h"
 #include "support/WavWriter.h"
 
 namespace {
@@ -83,6 +83,7 @@ int g_framesPerRound = kFramesPerRound;
 
 using BenchStats::medianFrameMs;
 using BenchStats::positiveEnv;
+using BenchStats::verdict;
 
 // Two channels a few tones apart, swelling and fading every two seconds, so that the
 // envelope has a shape at every zoom.
@@ -188,11 +189,6 @@ double samplesPerPixel(const Bench &b, double x)
     return (b.view->getTimeForPaintX(x + 100) - b.view->getTimeForPaintX(x)) * kRate / 100;
 }
 
-const char *verdict(bool ok)
-{
-    return ok ? "met" : "MISSED";
-}
-
 void printRatio(const char *what, double ms, double ratio, const char *of, double target)
 {
     std::printf("%-26s %8.3f ms/frame %6.2f x %s (target <= %.1f: %s)\n", what, ms, ratio, of,
@@ -203,14 +199,10 @@ void printRatio(const char *what, double ms, double ratio, const char *of, doubl
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    TempHome home;
-    if (!home.isValid()) {
-        std::fprintf(stderr, "cannot create a temporary home folder\n");
+    BenchStart start(argc, argv);
+    if (!start.isValid())
         return 1;
-    }
-    QApplication app(argc, argv);
+    QApplication &app = start.app();
     g_rounds = positiveEnv("QOV_BENCH_ROUNDS", kRounds);
     g_framesPerRound = positiveEnv("QOV_BENCH_FRAMES", kFramesPerRound);
 

@@ -1,38 +1,15 @@
 #pragma once
 
-#include <QApplication>
-
-#include <cstdio>
-
+#include "BenchStart.h"
 #include "support/FakeEngine.h"
-#include "support/TempHome.h"
 
-// The start of a painting benchmark: offscreen unless a platform is named, never the real
-// home folder, on the tests' fake engine front. GUI thread only.
-class BenchApplication
+// The start of a painting benchmark on the tests' fake engine front. GUI thread only.
+class BenchApplication : public BenchStart
 {
 public:
     BenchApplication(int &argc, char **argv)
-        : m_offscreen(useOffscreenByDefault())
-        , m_app(argc, argv)
+        : BenchStart(argc, argv)
     {
         FakeEngine::reset();
-        if (!m_home.isValid())
-            std::fprintf(stderr, "cannot create a temporary home folder\n");
     }
-
-    bool isValid() const { return m_home.isValid(); }
-    QApplication &app() { return m_app; }
-
-private:
-    static bool useOffscreenByDefault()
-    {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        return true;
-    }
-
-    bool m_offscreen;
-    TempHome m_home;
-    QApplication m_app;
 };

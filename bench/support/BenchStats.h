@@ -44,4 +44,10 @@ inline double medianFrameMs(
     return median(results);
 }
 
+// The word a target line ends with.
+inline const char *verdict(bool met)
+{
+    return met ? "met" : "MISSED";
+}
+
 } // namespace BenchStats

@@ -55,6 +55,7 @@ int g_rounds = kRounds;
 int g_framesPerRound = kFramesPerRound;
 
 using BenchStats::positiveEnv;
+using BenchStats::verdict;
 
 // Paint events that reached the watched widgets.
 class PaintCounter : public QObject
@@ -131,11 +132,6 @@ Q_NEVER_INLINE double measureBaseline(QWidget *window, QImage &image)
         window->render(&image);
         flushPaint();
     });
-}
-
-const char *verdict(bool ok)
-{
-    return ok ? "met" : "MISSED";
 }
 
 } // namespace

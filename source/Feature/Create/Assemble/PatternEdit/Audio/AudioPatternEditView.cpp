@@ -384,12 +384,9 @@ bool AudioPatternEditView::event(QEvent *e)
 void AudioPatternEditView::mousePressEvent(QMouseEvent *e)
 {
     updateActionFocus();
-    // The scene records every plain press on its empty space (it holds no items) as one
-    // step at release, from the selection before the press: a band started by such a press
-    // is part of that step.
-    m_sceneRecordsGesture = e->button() != Qt::MiddleButton
-        && !(e->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier));
     TimelineView::mousePressEvent(e);
+    // A band started by a press the scene records is part of the scene's step.
+    m_sceneRecordsGesture = m_scene && m_scene->recordsPress();
 }
 
 void AudioPatternEditView::focusInEvent(QFocusEvent *e)

@@ -38,6 +38,9 @@ public:
     // The colour of the waveform, its dots and the lane centre lines.
     QColor waveColor() const;
 
+    // A press took the selection's snapshot; its release records the gesture as one step.
+    bool recordsPress() const { return m_pressed; }
+
 public slots:
     // The range of the one edited pattern in single mode, the project's length otherwise.
     void rebuild();
