@@ -21,7 +21,6 @@
 #include "Feature/Create/Assemble/PatternEdit/Audio/Scene/AudioPatternEditGraphicsScene.h"
 #include "Feature/Create/Assemble/PatternEdit/PatternEditInvalidView.h"
 #include "Feature/Create/Assemble/Track/TrackView/TrackViewState.h"
-#include "Feature/Create/CreateManager.h"
 #include "Feature/Create/UndoStack/RIRUndoStack.h"
 #include "Feature/Settings/SettingsHelper.h"
 
@@ -42,12 +41,6 @@ int projectPianoCells()
 {
     const Project *project = Project::instance();
     return project ? project->pianoCells() : 4;
-}
-
-bool studioExists()
-{
-    CreateManager *manager = CreateManager::instance();
-    return manager && manager->getMainStudioWidget();
 }
 
 } // namespace
@@ -308,8 +301,7 @@ void AudioPatternEditView::onRulerClickSeek(double tick, bool seek)
     }
     if (seek)
         m_audioState->tryChangePlaybackPositionToCaret(true);
-    if (m_audioState->isPlaying() && studioExists())
-        tempCancelAutoPage();
+    tempCancelAutoPage();
 }
 
 // ---- rubber band -----------------------------------------------------------------------

@@ -22,10 +22,6 @@
 #include "Feature/AiPluginTask/Scheduler/AiPluginTaskTempoDetectScheduler.h"
 #include "Feature/Create/Assemble/Common/Timeline/TimelineView.h"
 #include "Feature/Create/Assemble/PatternEdit/Audio/AudioPatternEditState.h"
-#include "Feature/Create/Assemble/Topbar/RIRTopbarModel.h"
-#include "Feature/Create/CreateManager.h"
-#include "Feature/Create/MainWindow/MainStudioWidget.h"
-#include "Feature/Create/RIRAssembler.h"
 #include "Feature/Create/UndoStack/RIRUndoStack.h"
 #include "Feature/SystemMenu/SystemMenuCenter.h"
 
@@ -339,10 +335,8 @@ void AudioPatternEditGraphicsScene::mousePressEvent(QGraphicsSceneMouseEvent *ev
     s->askCaretChange(
         s->targetTrackIndex(), getCellConsideredTickForPaintX(pos.x(), CellMode::Round), true);
     if (s->isPlaying()) {
-        CreateManager *manager = CreateManager::instance();
-        MainStudioWidget *studio = manager ? manager->getMainStudioWidget() : nullptr;
-        if (studio && studio->assembler() && studio->assembler()->topbarModel())
-            studio->assembler()->topbarModel()->tempCancelAutoPage();
+        if (TimelineView *view = s->view())
+            view->tempCancelAutoPage();
     } else {
         s->tryChangePlaybackPositionToCaret(false);
     }
