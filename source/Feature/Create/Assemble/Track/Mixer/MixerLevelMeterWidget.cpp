@@ -119,7 +119,6 @@ void MixerLevelMeterWidget::setTrack(std::shared_ptr<BaseTrack> track)
 {
     discardPreview();
     m_clickStep.forget();
-    m_lastClickStep.forget();
     unregisterFromRouter();
     m_track = std::move(track);
     registerWithRouter();
@@ -338,8 +337,7 @@ void MixerLevelMeterWidget::showIndicator(const QPointF &globalPos)
 
 void MixerLevelMeterWidget::mousePressEvent(QMouseEvent *event)
 {
-    m_lastClickStep = m_clickStep;
-    m_clickStep.forget();
+    // The last click's step stays at hand: a double click's second press comes first.
     m_pressed = true;
     beginPreview();
     const QPointF pos = event->position();
@@ -383,13 +381,8 @@ void MixerLevelMeterWidget::mouseDoubleClickEvent(QMouseEvent *event)
     // The first click of the double click already made its step: the double click
     // replaces it, so that one undo leads back to the gain from before the first press. The
     // second press's preview, when there was one, goes first.
-    if (m_previewing) {
-        discardPreview();
-        m_lastClickStep.takeBack();
-    } else {
-        m_clickStep.takeBack();
-    }
-    m_lastClickStep.forget();
+    discardPreview();
+    m_clickStep.takeBack();
     beginPreview();
     setTrackGain(0.0f);
     m_previewGain = 0.0f;

@@ -38,7 +38,6 @@ void MixerPanSlider::setTrack(std::shared_ptr<BaseTrack> track)
 {
     discardPreview();
     m_clickStep.forget();
-    m_lastClickStep.forget();
     m_track = std::move(track);
     update();
 }
@@ -119,8 +118,7 @@ void MixerPanSlider::mousePressEvent(QMouseEvent *event)
     event->accept();
     if (event->button() != Qt::LeftButton || !m_track)
         return;
-    m_lastClickStep = m_clickStep;
-    m_clickStep.forget();
+    // The last click's step stays at hand: a double click's second press comes first.
     m_pressed = true;
     beginPreview();
     setPreviewPan(panForPos(event->position().x()));
@@ -158,13 +156,8 @@ void MixerPanSlider::mouseDoubleClickEvent(QMouseEvent *event)
     // The double click replaces its first click's step: the release that follows commits
     // one step from the pan before the first press to the centre. The second press's
     // preview, when there was one, goes first.
-    if (m_previewing) {
-        discardPreview();
-        m_lastClickStep.takeBack();
-    } else {
-        m_clickStep.takeBack();
-    }
-    m_lastClickStep.forget();
+    discardPreview();
+    m_clickStep.takeBack();
     beginPreview();
     setPreviewPan(0.0);
     update();

@@ -57,7 +57,4 @@ private:
     SliderValueIndicator *m_indicator;
     // The step the last release pushed, to join a double click's first click with it.
     MixerClickStep m_clickStep;
-    // The step of the click before the last press: a double click's second press comes
-    // before the double click, which takes that step back.
-    MixerClickStep m_lastClickStep;
 };
