@@ -8,6 +8,7 @@
 #include "Component/Project/Track/AudioTrack.h"
 #include "Feature/Create/Assemble/PatternEdit/Audio/AudioPatternEditState.h"
 #include "Feature/Create/UndoStack/CaretRange.h"
+#include "Feature/Create/UndoStack/RIRUndoStack.h"
 
 AudioPatternEditSelectionSnapshot AudioPatternEditSelectionSnapshot::takeSnapshot(
     AudioPatternEditState *state)
@@ -67,6 +68,15 @@ bool AudioPatternSelectCommand::mergeWith(const QUndoCommand *other)
         return false;
     m_newSnapshot = next->m_newSnapshot;
     return true;
+}
+
+void AudioPatternSelectCommand::pushIfChanged(AudioPatternEditState *state,
+    const AudioPatternEditSelectionSnapshot &before, const AudioPatternEditSelectionSnapshot &after)
+{
+    if (before == after)
+        return;
+    if (RIRUndoStack *stack = RIRUndoStack::instance())
+        stack->push(new AudioPatternSelectCommand(state, before, after));
 }
 
 AudioPatternGainCommand::AudioPatternGainCommand(AudioPatternEditState *state,

@@ -12,13 +12,22 @@ class AudioTrack;
 // The time selection of the audio pattern editor, in ticks as the state holds it.
 struct AudioPatternEditSelectionSnapshot
 {
-    std::pair<double, double> range{0.0, 0.0};
+    std::pair<double, double> range {0.0, 0.0};
 
     static AudioPatternEditSelectionSnapshot takeSnapshot(AudioPatternEditState *state);
     // Shows the range (extend 0), puts the shared caret on the edited track at the range's
     // begin, truncated toward zero, and lets the playback position follow the caret unless
     // the engine plays.
     void apply(AudioPatternEditState *state) const;
+
+    bool operator==(const AudioPatternEditSelectionSnapshot &other) const
+    {
+        return range == other.range;
+    }
+    bool operator!=(const AudioPatternEditSelectionSnapshot &other) const
+    {
+        return !(*this == other);
+    }
 };
 
 // A change of the editor's selection. Caret moves (ranges narrower than one tick) in a row
@@ -37,6 +46,12 @@ public:
     void redo() override;
     int id() const override { return kMergeId; }
     bool mergeWith(const QUndoCommand *other) override;
+
+    // Records the change from before to after on the studio's undo stack; an unchanged
+    // selection records nothing, since its step would do nothing.
+    static void pushIfChanged(AudioPatternEditState *state,
+        const AudioPatternEditSelectionSnapshot &before,
+        const AudioPatternEditSelectionSnapshot &after);
 
     const AudioPatternEditSelectionSnapshot &oldSnapshot() const { return m_oldSnapshot; }
     const AudioPatternEditSelectionSnapshot &newSnapshot() const { return m_newSnapshot; }

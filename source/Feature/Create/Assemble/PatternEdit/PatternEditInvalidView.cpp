@@ -1,13 +1,9 @@
 #include "Feature/Create/Assemble/PatternEdit/PatternEditInvalidView.h"
 
 #include <QPainter>
-#include <QPainterPath>
 
+#include "Base/UIKit/WidgetDprChangeDetector/PanelBackground.h"
 #include "Base/UIKit/WidgetDprChangeDetector/WidgetDprChangeDetector.h"
-
-namespace {
-constexpr qreal kCornerRadius = 8.0;
-} // namespace
 
 PatternEditInvalidView::PatternEditInvalidView(const QString &text, QWidget *parent)
     : QWidget(parent)
@@ -59,26 +55,9 @@ QSize PatternEditInvalidView::minimumSizeHint() const
 
 void PatternEditInvalidView::paintEvent(QPaintEvent *)
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0x20, 0x22, 0x26));
-    const QRectF area(0, 0, width(), height());
-    if (m_dprDetector && m_dprDetector->isWindowConsideredMaximized()) {
-        painter.drawRect(area);
-    } else {
-        // Only the bottom-right corner is rounded: the panel's edge against the window's.
-        const qreal r = kCornerRadius;
-        QPainterPath path;
-        path.moveTo(area.topLeft());
-        path.lineTo(area.topRight());
-        path.lineTo(area.right(), area.bottom() - r);
-        path.arcTo(QRectF(area.right() - 2 * r, area.bottom() - 2 * r, 2 * r, 2 * r), 0, -90);
-        path.lineTo(area.bottomLeft());
-        path.closeSubpath();
-        painter.drawPath(path);
-    }
+    paintPanelBackground(this, m_dprDetector, QColor(0x20, 0x22, 0x26));
 
+    QPainter painter(this);
     QFont font;
     font.setPixelSize(13);
     painter.setFont(font);

@@ -390,7 +390,14 @@ void AudioPatternEditState::askTempoDetect(const std::shared_ptr<AudioPattern> &
 
 CommonMenu *AudioPatternEditState::createAudioCellControlMenu(QWidget *parent)
 {
-    const auto [menu, group] = TimelineGlobalState::createCellControlMenuImpl(
+    TimelineGlobalState *global = TimelineState::global();
+    if (!global)
+        return nullptr;
+    return qobject_cast<CommonMenu *>(global->createCellControlMenu(
+        [] {
+            const Project *project = Project::instance();
+            return project ? project->pianoCells() : 0;
+        },
         [](int value) {
             Project *project = Project::instance();
             if (!project || project->pianoCells() == value)
@@ -399,16 +406,7 @@ CommonMenu *AudioPatternEditState::createAudioCellControlMenu(QWidget *parent)
             if (RIRUndoStack *stack = RIRUndoStack::instance())
                 stack->makeExtraDirty();
         },
-        parent);
-    const auto syncCheck = [group = group] {
-        const Project *project = Project::instance();
-        for (QAction *action : group->actions())
-            action->setChecked(project && action->data().toInt() == project->pianoCells());
-    };
-    syncCheck();
-    if (TimelineGlobalState *global = TimelineState::global())
-        connect(global, &TimelineGlobalState::pianoCellChanged, group, syncCheck);
-    return qobject_cast<CommonMenu *>(menu);
+        &TimelineGlobalState::pianoCellChanged, parent));
 }
 
 void AudioPatternEditState::caretSetSelectionHandler(int, int tick)

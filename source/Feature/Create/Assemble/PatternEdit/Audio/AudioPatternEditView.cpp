@@ -21,7 +21,6 @@
 #include "Feature/Create/Assemble/PatternEdit/Audio/Scene/AudioPatternEditGraphicsScene.h"
 #include "Feature/Create/Assemble/PatternEdit/PatternEditInvalidView.h"
 #include "Feature/Create/Assemble/Track/TrackView/TrackViewState.h"
-#include "Feature/Create/UndoStack/RIRUndoStack.h"
 #include "Feature/Settings/SettingsHelper.h"
 
 namespace {
@@ -293,12 +292,8 @@ void AudioPatternEditView::onRulerClickSeek(double tick, bool seek)
         = AudioPatternEditSelectionSnapshot::takeSnapshot(m_audioState);
     m_audioState->askCaretChange(
         m_audioState->targetTrackIndex(), static_cast<int>(m_scene->globalTickToScene(tick)), true);
-    const AudioPatternEditSelectionSnapshot after
-        = AudioPatternEditSelectionSnapshot::takeSnapshot(m_audioState);
-    if (after.range != before.range) {
-        if (RIRUndoStack *stack = RIRUndoStack::instance())
-            stack->push(new AudioPatternSelectCommand(m_audioState, before, after));
-    }
+    AudioPatternSelectCommand::pushIfChanged(
+        m_audioState, before, AudioPatternEditSelectionSnapshot::takeSnapshot(m_audioState));
     if (seek)
         m_audioState->tryChangePlaybackPositionToCaret(true);
     tempCancelAutoPage();
@@ -350,12 +345,8 @@ void AudioPatternEditView::rubberBandSelectEndCallback(
     m_sceneRecordsGesture = false;
     if (sceneRecords)
         return;
-    const AudioPatternEditSelectionSnapshot now
-        = AudioPatternEditSelectionSnapshot::takeSnapshot(m_audioState);
-    if (now.range == m_rubberBandStartSnapshot.range)
-        return;
-    if (RIRUndoStack *stack = RIRUndoStack::instance())
-        stack->push(new AudioPatternSelectCommand(m_audioState, m_rubberBandStartSnapshot, now));
+    AudioPatternSelectCommand::pushIfChanged(m_audioState, m_rubberBandStartSnapshot,
+        AudioPatternEditSelectionSnapshot::takeSnapshot(m_audioState));
 }
 
 // ---- events ----------------------------------------------------------------------------

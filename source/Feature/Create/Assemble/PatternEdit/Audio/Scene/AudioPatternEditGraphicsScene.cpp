@@ -22,7 +22,6 @@
 #include "Feature/AiPluginTask/Scheduler/AiPluginTaskTempoDetectScheduler.h"
 #include "Feature/Create/Assemble/Common/Timeline/TimelineView.h"
 #include "Feature/Create/Assemble/PatternEdit/Audio/AudioPatternEditState.h"
-#include "Feature/Create/UndoStack/RIRUndoStack.h"
 #include "Feature/SystemMenu/SystemMenuCenter.h"
 
 namespace {
@@ -39,12 +38,6 @@ QFont bandFont()
     font.setPixelSize(13);
     font.setWeight(QFont::Bold);
     return font;
-}
-
-bool sameSnapshot(
-    const AudioPatternEditSelectionSnapshot &a, const AudioPatternEditSelectionSnapshot &b)
-{
-    return a.range == b.range;
 }
 
 } // namespace
@@ -103,12 +96,8 @@ void AudioPatternEditGraphicsScene::selectAll()
         return;
     const auto before = AudioPatternEditSelectionSnapshot::takeSnapshot(s);
     s->setHorizontalSelectionRange(0.0, tickDur(), 0.0);
-    const auto after = AudioPatternEditSelectionSnapshot::takeSnapshot(s);
-    // An unchanged selection would leave an undo step that does nothing.
-    if (sameSnapshot(before, after))
-        return;
-    if (RIRUndoStack *stack = RIRUndoStack::instance())
-        stack->push(new AudioPatternSelectCommand(s, before, after));
+    AudioPatternSelectCommand::pushIfChanged(
+        s, before, AudioPatternEditSelectionSnapshot::takeSnapshot(s));
 }
 
 // ---- colours and rectangles --------------------------------------------------------------
@@ -346,11 +335,8 @@ void AudioPatternEditGraphicsScene::mouseReleaseEvent(QGraphicsSceneMouseEvent *
 {
     AudioPatternEditState *s = state();
     if (m_pressed && s) {
-        const auto after = AudioPatternEditSelectionSnapshot::takeSnapshot(s);
-        if (!sameSnapshot(m_pressSnapshot, after)) {
-            if (RIRUndoStack *stack = RIRUndoStack::instance())
-                stack->push(new AudioPatternSelectCommand(s, m_pressSnapshot, after));
-        }
+        AudioPatternSelectCommand::pushIfChanged(
+            s, m_pressSnapshot, AudioPatternEditSelectionSnapshot::takeSnapshot(s));
     }
     m_pressed = false;
 
