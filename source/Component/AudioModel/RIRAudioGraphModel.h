@@ -326,6 +326,12 @@ private:
     // Read side of m_sampleAccessLock for a sample reader: tried, or waited for while
     // rebuilding waveforms. True when taken.
     bool lockSampleAccessForRead() const;
+    // Runs read over the pattern's loaded segment (its audio and channel count, clamped to
+    // the engine's arrays) under the sample lock; false, without running it, when the engine
+    // has nothing to give.
+    bool readSegmentAudio(const std::shared_ptr<AudioPattern> &pattern,
+        const std::function<void(const float *const *data, int channels, size_t frames)> &read)
+        const;
     // Failure of a load: status, tempo data, signal.
     void finishAudioPatternLoadWithFailure(const std::shared_ptr<AudioPattern> &pattern);
 

@@ -413,34 +413,34 @@ void RIRAudioGraphModel::readAudioPatternAudioData(const std::shared_ptr<AudioPa
     A_ASSERT(dst);
     if (!dst)
         return;
-    const auto zeroFrom
-        = [dst, frameCount](size_t copied) { std::fill(dst + copied, dst + frameCount, 0.0f); };
+    size_t copied = 0;
+    readSegmentAudio(pattern, [&](const float *const *data, int channels, size_t frames) {
+        A_ASSERT(channelIndex < size_t(channels));
+        if (channelIndex < size_t(channels) && data && data[channelIndex] && firstFrame < frames) {
+            copied = std::min(frameCount, frames - firstFrame);
+            std::memcpy(dst, data[channelIndex] + firstFrame, copied * sizeof(float));
+        }
+    });
+    std::fill(dst + copied, dst + frameCount, 0.0f);
+}
+
+bool RIRAudioGraphModel::readSegmentAudio(const std::shared_ptr<AudioPattern> &pattern,
+    const std::function<void(const float *const *data, int channels, size_t frames)> &read) const
+{
     if ((projectBackendReloading() && !t_rebuildingWaveforms) || !pattern
-        || !pattern->loadSuccess()) {
-        zeroFrom(0);
-        return;
-    }
+        || !pattern->loadSuccess())
+        return false;
     const qint64 sNodeID = getAudioPatternMainSegmentID(pattern);
-    if (sNodeID == kNullNodeID || !lockSampleAccessForRead()) {
-        zeroFrom(0);
-        return;
-    }
+    if (sNodeID == kNullNodeID || !lockSampleAccessForRead())
+        return false;
     const auto [tNodeID, pNodeID] = getPatternNodeIDPath(std::shared_ptr<BasePattern>(pattern));
     const qov::AudioInfo info = qov::ContextBridge::getSegmentAudioInfo(tNodeID, pNodeID, sNodeID);
     A_ASSERT(info.numChannels >= 0);
-    const size_t channels = static_cast<size_t>(std::clamp<std::int32_t>(
-        info.numChannels, 0, RIRAudioGraphModelUtils::kEngineChannelArrays));
-    A_ASSERT(channelIndex < channels);
-    size_t copied = 0;
-    if (channelIndex < channels && info.data && info.data[channelIndex]) {
-        const size_t frames = static_cast<size_t>(std::max<std::int64_t>(info.frameCount, 0));
-        if (firstFrame < frames) {
-            copied = std::min(frameCount, frames - firstFrame);
-            std::memcpy(dst, info.data[channelIndex] + firstFrame, copied * sizeof(float));
-        }
-    }
+    const int channels = std::clamp<std::int32_t>(
+        info.numChannels, 0, RIRAudioGraphModelUtils::kEngineChannelArrays);
+    read(info.data, channels, static_cast<size_t>(std::max<std::int64_t>(info.frameCount, 0)));
     m_sampleAccessLock.unlock();
-    zeroFrom(copied);
+    return true;
 }
 
 void RIRAudioGraphModel::readAudioPatternAudioSpans(const std::shared_ptr<AudioPattern> &pattern,
@@ -455,38 +455,26 @@ void RIRAudioGraphModel::readAudioPatternAudioSpans(const std::shared_ptr<AudioP
             for (qsizetype i = 0; i < spanCount; ++i)
                 std::fill_n(dst[c] + spans[i].offset, std::max(spans[i].count, 0), 0.0f);
     };
-    if ((projectBackendReloading() && !t_rebuildingWaveforms) || !pattern
-        || !pattern->loadSuccess()) {
+    const bool read
+        = readSegmentAudio(pattern, [&](const float *const *data, int channels, size_t frames) {
+              A_ASSERT(channelCount <= channels);
+              for (int c = 0; c < channelCount; ++c) {
+                  const float *source = c < channels && data ? data[c] : nullptr;
+                  for (qsizetype i = 0; i < spanCount; ++i) {
+                      float *out = dst[c] + spans[i].offset;
+                      const size_t count = static_cast<size_t>(std::max(spans[i].count, 0));
+                      const size_t first = static_cast<size_t>(std::max(spans[i].start, 0));
+                      size_t copied = 0;
+                      if (source && first < frames) {
+                          copied = std::min(count, frames - first);
+                          std::memcpy(out, source + first, copied * sizeof(float));
+                      }
+                      std::fill(out + copied, out + count, 0.0f);
+                  }
+              }
+          });
+    if (!read)
         zeroAll();
-        return;
-    }
-    const qint64 sNodeID = getAudioPatternMainSegmentID(pattern);
-    if (sNodeID == kNullNodeID || !lockSampleAccessForRead()) {
-        zeroAll();
-        return;
-    }
-    const auto [tNodeID, pNodeID] = getPatternNodeIDPath(std::shared_ptr<BasePattern>(pattern));
-    const qov::AudioInfo info = qov::ContextBridge::getSegmentAudioInfo(tNodeID, pNodeID, sNodeID);
-    A_ASSERT(info.numChannels >= 0);
-    const int channels = std::clamp<std::int32_t>(
-        info.numChannels, 0, RIRAudioGraphModelUtils::kEngineChannelArrays);
-    A_ASSERT(channelCount <= channels);
-    const size_t frames = static_cast<size_t>(std::max<std::int64_t>(info.frameCount, 0));
-    for (int c = 0; c < channelCount; ++c) {
-        const float *source = c < channels && info.data ? info.data[c] : nullptr;
-        for (qsizetype i = 0; i < spanCount; ++i) {
-            float *out = dst[c] + spans[i].offset;
-            const size_t count = static_cast<size_t>(std::max(spans[i].count, 0));
-            const size_t first = static_cast<size_t>(std::max(spans[i].start, 0));
-            size_t copied = 0;
-            if (source && first < frames) {
-                copied = std::min(count, frames - first);
-                std::memcpy(out, source + first, copied * sizeof(float));
-            }
-            std::fill(out + copied, out + count, 0.0f);
-        }
-    }
-    m_sampleAccessLock.unlock();
 }
 
 std::shared_ptr<PatternWaveform> RIRAudioGraphModel::getAudioPatternWaveform(
