@@ -66,11 +66,11 @@ private:
     void showContextMenu(QGraphicsSceneMouseEvent *event);
     bool hasItemAt(const QPointF &scenePos) const;
 
-    // The sample position of viewport columns x, from x = m_framePositionsFrom on, while a
-    // background paint runs: its style runs read them instead of mapping every column again.
+    // The sample positions of viewport columns fromX..toX. While a background paint runs,
+    // its style runs read the columns it mapped (m_framePositions, from column 0 on) instead
+    // of mapping them again.
     QList<double> samplePositions(int rate, int fromX, int toX) const;
     QList<double> m_framePositions;
-    int m_framePositionsFrom = 0;
 
     QColor m_waveTint {0, 0, 0, 221};
     AudioPatternEditSelectionSnapshot m_pressSnapshot;

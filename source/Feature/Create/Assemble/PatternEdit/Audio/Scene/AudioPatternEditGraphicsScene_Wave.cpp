@@ -139,16 +139,16 @@ QList<double> AudioPatternEditGraphicsScene::samplePositions(int rate, int fromX
     const TimelineView *view = state() ? state()->view() : nullptr;
     if (!view)
         return {};
-    const int cachedTo = m_framePositionsFrom + int(m_framePositions.size()) - 1;
-    if (m_framePositions.isEmpty() || fromX > cachedTo || toX < m_framePositionsFrom)
+    const int cachedTo = int(m_framePositions.size()) - 1;
+    if (fromX > cachedTo || toX < 0)
         return mapSamplePositions(view, rate, fromX, toX);
     QList<double> positions;
     positions.reserve(std::max(0, toX - fromX + 1));
-    if (fromX < m_framePositionsFrom)
-        positions.append(mapSamplePositions(view, rate, fromX, m_framePositionsFrom - 1));
-    const int from = std::max(fromX, m_framePositionsFrom);
+    if (fromX < 0)
+        positions.append(mapSamplePositions(view, rate, fromX, -1));
+    const int from = std::max(fromX, 0);
     const int to = std::min(toX, cachedTo);
-    positions.append(m_framePositions.mid(from - m_framePositionsFrom, to - from + 1));
+    positions.append(m_framePositions.mid(from, to - from + 1));
     if (toX > cachedTo)
         positions.append(mapSamplePositions(view, rate, cachedTo + 1, toX));
     return positions;
@@ -175,7 +175,6 @@ void AudioPatternEditGraphicsScene::drawBackground(QPainter *painter, const QRec
         return;
     // Valid for this paint only: the runs below are drawn from the same columns.
     m_framePositions = positions;
-    m_framePositionsFrom = 0;
     const auto forgetPositions = qScopeGuard([this] { m_framePositions.clear(); });
 
     // Runs of columns of one kind; neighbours share their boundary column.
