@@ -784,8 +784,6 @@ void PaintUtils::clearRoundMaskCache()
 
 namespace {
 
-// Writes one row of a run of single-band columns: full where the row lies inside the column's
-// whole rows [starts[i], ends[i]), elsewhere outside (Fill) or the pixel as it was.
 // Columns a row is written in at once when all of them are whole or none is.
 constexpr int kRowChunk = 32;
 
@@ -862,23 +860,30 @@ struct CopPixel
 };
 
 // The columns a run of count blocks paints into: rect shortened to count columns and clipped
-// to the image, whose format becomes one of the two 32-bit ARGB ones; skipped is the index of
-// the block of the first painted column. False when nothing is painted.
-bool copColumns(QImage &image, const QRect &rect, qsizetype count, QRect &clipped, int &skipped,
-    CopPixel &pixel, const QColor &color)
+// to the picture; skipped is the index of the block of the first painted column (block i
+// belongs to column rect.left() + i, also when the picture clips rect's left part). False when
+// nothing is painted.
+bool clipColumns(
+    const QRect &rect, qsizetype count, const QSize &picture, QRect &clipped, int &skipped)
 {
-    if (image.isNull() || count <= 0)
+    if (count <= 0)
         return false;
     QRect target = rect;
     target.setWidth(int(std::min<qint64>(rect.width(), count)));
-    clipped = target.intersected(image.rect());
-    if (clipped.isEmpty())
+    clipped = target.intersected(QRect(QPoint(0, 0), picture));
+    skipped = clipped.left() - target.left();
+    return !clipped.isEmpty();
+}
+
+// clipColumns on the image, whose format becomes one of the two 32-bit ARGB ones.
+bool copColumns(QImage &image, const QRect &rect, qsizetype count, QRect &clipped, int &skipped,
+    CopPixel &pixel, const QColor &color)
+{
+    if (image.isNull() || !clipColumns(rect, count, image.size(), clipped, skipped))
         return false;
     const QImage::Format format = image.format();
     if (format != QImage::Format_ARGB32 && format != QImage::Format_ARGB32_Premultiplied)
         image = image.convertToFormat(QImage::Format_ARGB32);
-    // Block i belongs to column rect.left() + i, also when the image clips rect's left part.
-    skipped = clipped.left() - target.left();
     pixel = CopPixel {color.rgba() & 0x00FFFFFFu, color.alpha(),
         image.format() == QImage::Format_ARGB32_Premultiplied};
     return true;
@@ -1104,14 +1109,10 @@ void PaintUtils::drawWaveStrips(const QSize &pictureSize, bool premultiplied, co
     if (pictureSize.isEmpty() || !sink)
         return;
     const qsizetype limit = waveColumnCount(upper, lower, rect, pictureSize.width());
-    if (limit <= 0)
+    QRect clipped;
+    int skipped = 0;
+    if (!clipColumns(rect, limit, pictureSize, clipped, skipped))
         return;
-    QRect target = rect;
-    target.setWidth(int(std::min<qint64>(rect.width(), limit)));
-    const QRect clipped = target.intersected(QRect(QPoint(0, 0), pictureSize));
-    if (clipped.isEmpty())
-        return;
-    const int skipped = clipped.left() - target.left();
     const std::vector<Cop> cops = waveCops(upper, lower, clipped, skipped);
     const CopPixel pixel {color.rgba() & 0x00FFFFFFu, color.alpha(), premultiplied};
     const int columns = clipped.width();
@@ -1156,19 +1157,15 @@ bool PaintUtils::drawWaveOver(QImage &dest, const QPoint &origin, const QRect &d
     if (pictureSize.isEmpty())
         return true;
     const qsizetype limit = waveColumnCount(upper, lower, rect, pictureSize.width());
-    if (limit <= 0)
-        return true;
-    QRect target = rect;
-    target.setWidth(int(std::min<qint64>(rect.width(), limit)));
-    const QRect clipped = target.intersected(QRect(QPoint(0, 0), pictureSize));
-    if (clipped.isEmpty())
+    QRect clipped;
+    int skipped = 0;
+    if (!clipColumns(rect, limit, pictureSize, clipped, skipped))
         return true;
     // The columns go whole or not at all: the rows are written a run of columns at a time.
     const QRect allowed = deviceClip.intersected(dest.rect());
     const QRect columns = clipped.translated(origin);
     if (columns.left() < allowed.left() || columns.right() > allowed.right())
         return false;
-    const int skipped = clipped.left() - target.left();
     const std::vector<Cop> cops = waveCops(upper, lower, clipped, skipped);
     const CopPixel pixel {color.rgba() & 0x00FFFFFFu, 255, true};
     const BandColumns bands(
