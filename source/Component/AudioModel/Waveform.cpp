@@ -519,17 +519,11 @@ QList<QList<float>> Waveform::getValue(const QList<double> &samplePositions, int
     for (int c = 0; c < channels; ++c)
         outputs[c] = result[c].data();
     std::vector<double> weights(static_cast<size_t>(taps));
-    // The kernel's own look-up, written out: it runs for every tap of every column.
-    const double *table = kernel.table().constData();
-    const double tableSize = double(kernel.table().size());
-    const double resolution = double(kernel.resolution());
     for (const Window &window : windows) {
         const double x = samplePositions[window.index];
         const qint64 count = batch.count(window.entry);
-        for (qint64 k = 0; k < count; ++k) {
-            const double position = resolution * std::fabs(double(window.first + k) - x);
-            weights[size_t(k)] = position < tableSize ? table[qsizetype(position)] : 0.0;
-        }
+        for (qint64 k = 0; k < count; ++k)
+            weights[size_t(k)] = kernel(double(window.first + k) - x);
         for (int c = 0; c < channels; ++c) {
             const float *samples = batch.samples(window.entry, c);
             float value = 0.0f;

@@ -23,12 +23,3 @@ FastSinc::FastSinc(int halfWidth, int resolution)
         m_table[i] = (std::sin(a) / a) * window[count - i];
     }
 }
-
-double FastSinc::operator()(double x) const
-{
-    const double position = double(m_resolution) * std::fabs(x);
-    // Written so that NaN falls outside as well.
-    if (!(position < double(m_table.size())))
-        return 0.0;
-    return m_table[qsizetype(position)];
-}
