@@ -18,6 +18,7 @@
 #include "Feature/Create/Assemble/Track/Head/Menu/TrackHeaderInlineControls.h"
 #include "HeaderFixture.h"
 #include "support/ColourProbe.h"
+#include "support/QtWaiters.h"
 
 namespace header_test {
 namespace {
@@ -183,7 +184,8 @@ TEST_F(TrackBaseHeaderTest, LevelsOfItsOwnTrackMoveTheFlagAlsoFromAnotherThread)
     std::thread engine([model, track] { emit model->trackLevelUpdated(track, {0.0f, 0.0f}); });
     engine.join();
     EXPECT_EQ(header1->flagLevelHeight(), 22) << "queued to the GUI thread";
-    QTRY_COMPARE(header1->flagLevelHeight(), -9);
+    EXPECT_TRUE(qovtest::waitUntil([&] { return header1->flagLevelHeight() == -9; }))
+        << header1->flagLevelHeight();
 }
 
 TEST_F(TrackBaseHeaderTest, FlagAndBackgroundColoursFollowTheTrackState)

@@ -21,6 +21,7 @@
 #include "Feature/Create/Assemble/Track/Head/TrackHeadArea.h"
 #include "Feature/Create/UndoStack/Arrangement/ArrangementFixture.h"
 #include "Feature/Create/UndoStack/TrackCommands.h"
+#include "support/QtWaiters.h"
 
 namespace {
 
@@ -253,7 +254,7 @@ TEST_F(TrackHeadAreaTest, FlagAndButtonClicksKeepTheActionFocus)
             EXPECT_EQ(ActionFocus::instance()->currentFocus(), ActionFocus::Track);
         } else {
             EXPECT_EQ(ActionFocus::instance()->currentFocus(), ActionFocus::Pattern);
-            QTRY_VERIFY(!column->hasFocus());
+            EXPECT_TRUE(qovtest::waitUntil([&] { return !column->hasFocus(); }));
         }
     }
 }

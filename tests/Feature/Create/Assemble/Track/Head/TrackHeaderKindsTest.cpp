@@ -16,6 +16,7 @@
 #include "Feature/Create/Assemble/Track/Head/Headers/TrackSingHeader.h"
 #include "HeaderFixture.h"
 #include "support/LogCapture.h"
+#include "support/QtWaiters.h"
 
 namespace header_test {
 namespace {
@@ -215,7 +216,7 @@ TEST_F(TrackHeaderKindsTest, MissingAvatarRepaintsOnATimerUntilItArrives)
     avatar.fill(Qt::red);
     OfficialSinger::getSinger(kOfficialId)->setHead(avatar);
     host->show();
-    QTRY_VERIFY(!header4->isWaitingForAvatar());
+    EXPECT_TRUE(qovtest::waitUntil([&] { return !header4->isWaitingForAvatar(); }));
 }
 
 TEST_F(TrackHeaderKindsTest, LanguageMarkLeadsTheSingIndicators)

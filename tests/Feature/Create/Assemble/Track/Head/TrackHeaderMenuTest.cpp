@@ -16,6 +16,7 @@
 #include "HeaderFixture.h"
 #include "support/ColourProbe.h"
 #include "support/FakeEngine.h"
+#include "support/QtWaiters.h"
 
 namespace header_test {
 namespace {
@@ -253,10 +254,12 @@ TEST_F(TrackHeaderMenuTest, ChooserSizesItselfOnceShownAndClosesItsMenu)
     EXPECT_EQ(chooser->minimumSizeHint(), QSize(210, 16));
 
     menu.popup(QPoint(100, 100));
-    QTRY_VERIFY(chooser->isVisible());
+    EXPECT_TRUE(qovtest::waitUntil([&] { return chooser->isVisible(); }));
     const int shownWidth = chooser->width();
-    QTRY_COMPARE(chooser->sizeHint().width(),
-        shownWidth - chooser->style()->pixelMetric(QStyle::PM_IndicatorWidth) - 24);
+    EXPECT_TRUE(qovtest::waitUntil([&] {
+        return chooser->sizeHint().width()
+            == shownWidth - chooser->style()->pixelMetric(QStyle::PM_IndicatorWidth) - 24;
+    })) << chooser->sizeHint().width();
     EXPECT_EQ(chooser->minimumSizeHint(), QSize(210, 16));
 
     // A release between the swatches keeps the menu open; a swatch closes it.

@@ -13,6 +13,7 @@
 #include "Component/AudioModel/RIRAudioEngine.h"
 #include "Feature/Create/Assemble/Track/Scene/ViewInputFixture.h"
 #include "support/FakeEngine.h"
+#include "support/QtWaiters.h"
 
 namespace arrangement_test {
 namespace {
@@ -145,7 +146,7 @@ TEST_F(SceneInputTest, ARightClickInsideTheSelectionKeepsItOutsideMovesTheCaretF
         EXPECT_EQ(state->horizontalSelectionRange(), c.rangeAfter);
         QTest::mouseRelease(viewport(), Qt::RightButton, Qt::NoModifier, p);
         EXPECT_EQ(menus, QStringList {QString::fromLatin1(c.menu)});
-        QTRY_VERIFY(!QApplication::activePopupWidget());
+        EXPECT_TRUE(qovtest::waitUntil([&] { return !QApplication::activePopupWidget(); }));
         flushDeletes();
     }
 }

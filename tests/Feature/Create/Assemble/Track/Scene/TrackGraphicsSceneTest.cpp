@@ -14,6 +14,7 @@
 #include "Feature/Create/Assemble/Common/ScaleCalculator/RIRTrackScaleYAxisCalculator.h"
 #include "Feature/Create/Assemble/Track/Scene/Pattern/PatternSingGraphicsObject.h"
 #include "Feature/Create/UndoStack/Arrangement/ArrangementFixture.h"
+#include "support/QtWaiters.h"
 
 namespace arrangement_test {
 namespace {
@@ -343,7 +344,7 @@ TEST_F(TrackGraphicsSceneTest, AnAddedTrackGetsItemsAndItsPatternsAreAnnouncedNe
     ASSERT_TRUE(scene->getPatternItemFor(first));
     ASSERT_TRUE(scene->getPatternItemFor(second));
     EXPECT_EQ(announced.size(), 0);
-    QTRY_COMPARE(announced.size(), 2);
+    EXPECT_TRUE(qovtest::waitUntil([&] { return announced.size() == 2; })) << announced.size();
     EXPECT_EQ(announced.at(0).at(1).value<std::shared_ptr<BasePattern>>(),
         std::shared_ptr<BasePattern>(first));
 

@@ -14,6 +14,7 @@
 
 #include <memory>
 
+#include "Base/Core/Animation/AnimationManager.h"
 #include "Component/AudioModel/RIRAudioGraphModel.h"
 #include "Component/Project/ProjectInfo.h"
 #include "Component/Project/SingPatternInfo.h"
@@ -32,6 +33,7 @@
 #include "Feature/Create/RIRAssembler.h"
 #include "support/ChildTest.h"
 #include "support/FakeEngine.h"
+#include "support/QtWaiters.h"
 
 namespace {
 
@@ -130,6 +132,8 @@ TEST_F(TrackViewTest, BandRowsClampToTheTracks)
 // closes it again and the timeline gets its room back.
 TEST_F(TrackViewTest, TheSecondOfTwoQuickClicksOnlyTogglesTheButtonBack)
 {
+    // The run flag moves on the shared animation clock, which the program starts at launch.
+    AnimationManager::Start();
     QPushButton *button = bindMixerButton();
     EXPECT_DOUBLE_EQ(view->mixerRunFlag(), 0.0);
     const int closedMargin = view->viewport()->geometry().left();
@@ -139,23 +143,25 @@ TEST_F(TrackViewTest, TheSecondOfTwoQuickClicksOnlyTogglesTheButtonBack)
     button->click();
     button->click();
     EXPECT_TRUE(button->isChecked());
-    QTRY_VERIFY(mixerSettled());
+    EXPECT_TRUE(qovtest::waitUntil([&] { return mixerSettled(); }));
     EXPECT_EQ(toggled.size(), 1);
     EXPECT_TRUE(view->mixer()->isVisible());
     EXPECT_TRUE(view->masterWidget()->isVisible());
     EXPECT_EQ(view->mixer()->width(), view->mixer()->sizeHint().width());
     EXPECT_EQ(view->mixer()->x(), view->thWidget()->geometry().right() + 1);
     EXPECT_EQ(view->viewport()->geometry().left(), closedMargin + view->mixer()->width());
-    QTRY_COMPARE(view->mixerRunFlag(), 1.0);
+    EXPECT_TRUE(qovtest::waitUntil([&] { return view->mixerRunFlag() == 1.0; }))
+        << view->mixerRunFlag();
 
     button->click();
     EXPECT_FALSE(button->isChecked());
-    QTRY_VERIFY(mixerSettled());
+    EXPECT_TRUE(qovtest::waitUntil([&] { return mixerSettled(); }));
     EXPECT_EQ(toggled.size(), 2);
     EXPECT_FALSE(view->mixer()->isVisible());
     EXPECT_FALSE(view->masterWidget()->isVisible());
     EXPECT_EQ(view->viewport()->geometry().left(), closedMargin);
-    QTRY_COMPARE(view->mixerRunFlag(), 0.0);
+    EXPECT_TRUE(qovtest::waitUntil([&] { return view->mixerRunFlag() == 0.0; }))
+        << view->mixerRunFlag();
 }
 
 // "M" in the active window works the toggle.
@@ -166,10 +172,10 @@ TEST_F(TrackViewTest, MTogglesTheMixerLikeTheButton)
     ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
     QTest::keyClick(view.get(), Qt::Key_M);
     EXPECT_TRUE(button->isChecked());
-    QTRY_VERIFY(mixerSettled());
+    EXPECT_TRUE(qovtest::waitUntil([&] { return mixerSettled(); }));
     EXPECT_TRUE(view->mixer()->isVisible());
     QTest::keyClick(view.get(), Qt::Key_M);
-    QTRY_VERIFY(mixerSettled());
+    EXPECT_TRUE(qovtest::waitUntil([&] { return mixerSettled(); }));
     EXPECT_FALSE(view->mixer()->isVisible());
 }
 

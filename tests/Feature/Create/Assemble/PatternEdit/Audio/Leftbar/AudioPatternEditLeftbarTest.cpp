@@ -20,6 +20,7 @@
 #include "Feature/Create/Assemble/PatternEdit/Audio/Leftbar/AudioPatternEditLeftbar.h"
 #include "Feature/Create/Assemble/PatternEdit/Audio/Leftbar/Controls/Gain/AudioEditGainSlider.h"
 #include "LeftbarFixture.h"
+#include "support/QtWaiters.h"
 
 namespace leftbar_test {
 namespace {
@@ -213,7 +214,7 @@ TEST_F(AudioPatternEditLeftbarTest, ReanalyseStartsOneDetectionPerTwoSeconds)
     EXPECT_FALSE(status(pattern).has_value());
     EXPECT_TRUE(scheduler()->isQueueEmpty());
 
-    QTRY_VERIFY_WITH_TIMEOUT(!actions->isReanalyseLocked(), 10000);
+    EXPECT_TRUE(qovtest::waitUntil([&] { return !actions->isReanalyseLocked(); }, 10000));
     reanalyseButton()->click();
     EXPECT_EQ(status(pattern), std::optional<Status>(Status::Running));
 }
