@@ -2,8 +2,9 @@
 
 #include <QObject>
 
-// The after-login pipeline: what the studio needs once somebody is signed in. It has no
-// task yet; prepare hands straight on to the studio. GUI thread only.
+// The after-login pipeline: what the studio needs once somebody is signed in. So far only the
+// audio back end (the engine fronts and the sound device), which it starts without waiting for
+// the device, then hands on to the studio. GUI thread only.
 class AfterLoginManager : public QObject
 {
     Q_OBJECT
@@ -18,5 +19,8 @@ public:
     bool hasFinished() const;
 
 private:
+    // Brings the audio singletons up in their order and starts the sound device set-up.
+    void retainAudioModel();
+
     bool m_finished = false;
 };

@@ -72,10 +72,14 @@ TEST_F(QOVApplicationProcessTest, FreshStartLaysOutTheDataFolderLogsAndHoldsTheL
                        "\\d\\d:\\d\\d:\\d\\d:\\d{3}\\]"
                        "\\[(\\d+)\\]\\[\\w+:(?:\\w+|operator\\(\\)):\\d+\\](?: .*)?\\n$"),
         QRegularExpression::DotMatchesEverythingOption);
-    for (int i = 0; i < records.size(); ++i) {
-        const QRegularExpressionMatch match = line.match(QString::fromUtf8(records.at(i)));
-        ASSERT_TRUE(match.hasMatch()) << records.at(i).constData();
-        EXPECT_EQ(match.captured(2).toInt(), i + 1) << "lines are numbered in order";
+    // What the engine library prints to standard output is kept in capture blocks of its own.
+    int number = 0;
+    for (const QByteArray &record : records) {
+        if (record.startsWith("[==COUT BEGIN==]") || record.startsWith("[==CERR BEGIN==]"))
+            continue;
+        const QRegularExpressionMatch match = line.match(QString::fromUtf8(record));
+        ASSERT_TRUE(match.hasMatch()) << record.constData();
+        EXPECT_EQ(match.captured(2).toInt(), ++number) << "lines are numbered in order";
     }
 
     // Services come up in their fixed order, the launch pipeline leads to the studio.
