@@ -1,11 +1,19 @@
 #include "Feature/Create/CreateManager.h"
 
 #include <QCoreApplication>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStyle>
+
+#include <utility>
 
 #include "Base/Core/Assert/QOVAssert.h"
 #include "Base/Core/Log/QOVLog.h"
 #include "Base/SingletonDefine/SingletonHelper.h"
 #include "Base/Utils/Screen/ScreenUtils.h"
+#include "Component/Plugin/Analytics/AnalyticsPlugin.h"
+#include "Component/Project/Project.h"
 #include "Feature/Create/ProjectIO/RIRProjectIO.h"
 #include "Feature/Create/RIRAssembler.h"
 
@@ -44,27 +52,32 @@ CreateManager::~CreateManager()
 void CreateManager::constructMainStudioWidget()
 {
     if (m_mainStudioWidget) {
-        // Back from a sign-out, which hid it.
-        m_mainStudioWidget->show();
+        QOV_LOG_INFO << "main widget exits.";
         return;
     }
     QOV_LOG_INFO << "constructing main studio widget";
-    // The window's arrangement model makes the studio's arrangement state.
+    // Hidden until the first project has loaded into it.
     m_mainStudioWidget = new MainStudioWidget();
+    // Its platform window exists from now on, hidden, so that those who connect to the
+    // window when it is built (its activation, its screen) find it.
+    m_mainStudioWidget->winId();
     // Made here rather than at start-up: the project service need not exist before the
     // studio does, and without a studio there is nothing to reload.
     if (RIRProjectIO *projectIO = RIRProjectIO::instance()) {
         connect(projectIO, &RIRProjectIO::projectLoaded, this, &CreateManager::onProjectLoaded,
             Qt::UniqueConnection);
     }
-    m_mainStudioWidget->show();
     Q_EMIT mainStudioWidgetConstructed();
 }
 
 void CreateManager::hideCreate()
 {
-    if (m_mainStudioWidget)
-        m_mainStudioWidget->hide();
+    if (RIRProjectIO *projectIO = RIRProjectIO::instance())
+        projectIO->askUserForClosingProjectBlockingWithoutCancel({});
+    if (!m_mainStudioWidget)
+        return;
+    m_mainStudioWidget->hide();
+    m_mainStudioWidget->showMixSingerPanel(false);
 }
 
 MainStudioWidget *CreateManager::getMainStudioWidget() const
@@ -100,9 +113,30 @@ void CreateManager::runAfterMainStudioWidgetConstructed(
 
 void CreateManager::onProjectLoaded()
 {
-    if (!m_mainStudioWidget)
+    MainStudioWidget *studio = m_mainStudioWidget.data();
+    if (!studio)
         return;
-    m_mainStudioWidget->onProjectLoaded();
-    if (RIRAssembler *assembler = m_mainStudioWidget->assembler())
+    QOV_LOG_INFO << "switch main screen.";
+    studio->onProjectLoaded();
+    if (RIRAssembler *assembler = studio->assembler())
         assembler->reloadModules();
+    if (!std::exchange(m_shownOnce, true)) {
+        QScreen *screen = QGuiApplication::screenAt(QCursor::pos());
+        if (!screen)
+            screen = QGuiApplication::primaryScreen();
+        if (screen) {
+            studio->setGeometry(QStyle::alignedRect(
+                Qt::LeftToRight, Qt::AlignCenter, studio->size(), screen->availableGeometry()));
+        }
+        studio->showMaximized();
+    } else if (studio->isHidden()) {
+        // Back from a sign-out, which hid it.
+        studio->show();
+    }
+    studio->raise();
+    studio->activateWindow();
+    studio->showMixSingerPanel(false);
+    if (const Project *project = Project::instance())
+        studio->setLastTrackConfigPanelW(project->getLastTrackConfigPanelW());
+    AnalyticsPlugin::event(QStringLiteral("EnterMainPage"), {});
 }

@@ -6,45 +6,55 @@
 class QWidget;
 class RIRPatternEditModel;
 class RIRPatternToolbarModel;
+class RIRSingerLibModel;
 class RIRTopbarModel;
+class RIRTrackConfigModel;
 class RIRTrackViewModel;
+class RIRVisionbarModel;
 class TrackView;
 
-// Creates and owns the studio's module models and reloads them after a project load.
-// So far the pattern-toolbar, pattern-edit, arrangement and transport models. GUI thread only.
+namespace Ui {
+class MainStudioWidget;
+}
+
+// Builds the studio's seven module models, each on its container of the studio window's
+// form, owns them and reloads them after a project load. GUI thread only.
 class RIRAssembler : public QObject
 {
     Q_OBJECT
 
 public:
-    // The pattern-toolbar model builds its toolbar in patternToolbarContainer, the
-    // arrangement model its view in trackViewContainer, the pattern-edit panel its pages in
-    // patternEditContainer; a null container leaves that model without widgets. The
-    // arrangement state exists in every case.
-    explicit RIRAssembler(QObject *parent = nullptr, QWidget *patternToolbarContainer = nullptr,
-        QWidget *trackViewContainer = nullptr, QWidget *patternEditContainer = nullptr);
+    // In this order: the pattern-edit toolbar on the edit area's toolsWidget, the
+    // pattern-edit pages on its bottomWidget, the arrangement on its topWidget, the vision
+    // bar on visionBarArea, the singer library on aiPage, the transport on topBarArea and
+    // the track configuration on trackControlWidget. Without a form every model is built
+    // without a container (and so without widgets).
+    explicit RIRAssembler(Ui::MainStudioWidget *form, QObject *parent = nullptr);
     ~RIRAssembler() override;
 
-    // Never null.
-    RIRPatternToolbarModel *patternToolbarModel() const { return m_patternToolbarModel; }
-    // Null only once its container is gone.
+    // Each null only once its container has taken it.
+    RIRPatternToolbarModel *patternToolbarModel() const;
     RIRPatternEditModel *patternEditModel() const;
-    // Null only once its container is gone.
     RIRTrackViewModel *trackViewModel() const;
-    // Never null.
-    RIRTopbarModel *topbarModel() const { return m_topbarModel; }
+    RIRVisionbarModel *visionbarModel() const;
+    RIRSingerLibModel *singerLibModel() const;
+    RIRTopbarModel *topbarModel() const;
+    RIRTrackConfigModel *trackConfigModel() const;
     // The arrangement's view; null without its container.
     TrackView *trackView() const;
 
-    // After a project has loaded: brings the modules and the shared timeline state up to
-    // the new project, then puts the project into the arrangement.
+    // After a project has loaded: the singer library, transport, vision bar, pattern-edit
+    // pages and arrangement reload in that order, the shared timeline state resets, then
+    // the track configuration reloads and the project goes into the arrangement.
     void reloadModules();
 
 private:
-    RIRPatternToolbarModel *m_patternToolbarModel = nullptr;
-    // Owned here, but a child of its container, which may take it first.
+    // Owned here; each a child of its container, which may take it first.
+    QPointer<RIRPatternToolbarModel> m_patternToolbarModel;
     QPointer<RIRPatternEditModel> m_patternEditModel;
-    // Owned here, but a child of its container, which may take it first.
     QPointer<RIRTrackViewModel> m_trackViewModel;
-    RIRTopbarModel *m_topbarModel = nullptr;
+    QPointer<RIRVisionbarModel> m_visionbarModel;
+    QPointer<RIRSingerLibModel> m_singerLibModel;
+    QPointer<RIRTopbarModel> m_topbarModel;
+    QPointer<RIRTrackConfigModel> m_trackConfigModel;
 };

@@ -2,27 +2,15 @@
 
 #include <QWidget>
 
-class CommonSplitter;
-
 namespace Ui {
-// The edit area's widgets: the upper page over the pattern-editor strip and pages, in a
-// vertical splitter. All owned by the edit area.
-struct StudioEditWidget
-{
-    QWidget *editWidget = nullptr;
-    CommonSplitter *splitter = nullptr;
-    // The arrangement panel's container.
-    QWidget *topWidget = nullptr;
-    QWidget *botWwidget = nullptr;
-    // The pattern-editor toolbar's container, 44 px high.
-    QWidget *toolsWidget = nullptr;
-    // The pattern-editor pages' container.
-    QWidget *bottomWidget = nullptr;
-};
-} // namespace Ui
+class StudioEditWidget;
+}
 
-// The studio's edit area: the arrangement's page above the pattern editor's strip and pages,
-// sharing the height 2 : 3. GUI thread only.
+// The studio's edit area: the arrangement's page above the pattern editor's toolbar strip
+// and pages, in a vertical splitter shared 2 : 3. The lower area can be folded to its strip,
+// unfolded to its last height, or given the whole height; the heights to return to are
+// remembered process-wide. Dragging the splitter to either end is reported to the
+// pattern-edit toolbar. GUI thread only.
 class StudioEditWidget : public QWidget
 {
     Q_OBJECT
@@ -34,10 +22,28 @@ public:
     explicit StudioEditWidget(QWidget *parent = nullptr);
     ~StudioEditWidget() override;
 
-    const Ui::StudioEditWidget *getUi() const { return &m_ui; }
+    // The form: the assembler builds its modules on topWidget, toolsWidget and bottomWidget.
+    const Ui::StudioEditWidget *getUi() const { return m_ui; }
     // topWidget for 0, bottomWidget for 1, null for anything else.
     QWidget *getWidgetPtr(const StudioWidgetType &type) const;
 
+    // Gives the lower area the whole height, remembering the heights to return to.
+    void setBottomLayout();
+    // Folds (visible false) or unfolds the lower area; an unfold by the user's hand gives
+    // it at least 220 px. An unfold that leaves the upper page 2 px or less maximises the
+    // editor instead.
+    void setPianoVisiable(bool visible, bool byHand);
+
+    // The remembered heights, 0 at the start of the process.
+    static int lastBottomHeight() { return s_lastBottomHeight; }
+    static int lastTopHeight() { return s_lastTopHeight; }
+
 private:
-    Ui::StudioEditWidget m_ui;
+    void onSplitterMoved(int pos);
+    void rememberHeights();
+
+    static int s_lastBottomHeight;
+    static int s_lastTopHeight;
+
+    Ui::StudioEditWidget *m_ui = nullptr;
 };

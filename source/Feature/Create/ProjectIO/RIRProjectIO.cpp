@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 
 #include <utility>
 
@@ -9,6 +10,8 @@
 #include "Base/Core/Path/PathHelper.h"
 #include "Base/Core/UserDefaults/UserDefaults.h"
 #include "Base/SingletonDefine/SingletonHelper.h"
+#include "Base/UIKit/Dialog/CommonAlertAction.h"
+#include "Base/UIKit/Dialog/CommonAlertDialog.h"
 #include "Component/DataManagement/FileManager.h"
 #include "Component/Project/Project.h"
 #include "Component/Project/ProjectInfo.h"
@@ -39,6 +42,7 @@ void RIRProjectIO::doInitNewProject()
     unloadCurrentProject();
     Project::changeProject(defaultProjectInfo());
     m_projectLoaded = true;
+    m_tempProject = true;
     // The temporary project's folder; made here on first use.
     FileManager::getTempProjectFolderPath();
 }
@@ -46,6 +50,17 @@ void RIRProjectIO::doInitNewProject()
 bool RIRProjectIO::loadProject(const QString &filePath, const LoadResultCallback &callback)
 {
     QOV_LOG_INFO << "loadProject:" << filePath;
+    bool mayClose = false;
+    askUserForClosingProjectBlocking([&mayClose](RIRProjectIODefines::UserCloseAskResult result) {
+        using Result = RIRProjectIODefines::UserCloseAskResult;
+        mayClose = result != Result::Cancelled && result != Result::SaveFailed;
+    });
+    if (!mayClose) {
+        QOV_LOG_INFO << "loadProject: the open project stays";
+        if (callback)
+            callback();
+        return false;
+    }
     // Project files cannot be read yet: the load does not happen.
     QOV_LOG_WARN << "loadProject: project files cannot be opened yet";
     if (callback)
@@ -90,11 +105,51 @@ void RIRProjectIO::askUserForClosingProjectBlockingWithoutCancel(const CloseAskC
         callback(RIRProjectIODefines::UserCloseAskResult::NoNeed);
 }
 
+void RIRProjectIO::askUserForClosingProjectBlocking(const CloseAskCallback &callback)
+{
+    using Result = RIRProjectIODefines::UserCloseAskResult;
+    const RIRUndoStack *undoStack = RIRUndoStack::instance();
+    if (!undoStack || undoStack->isClean()) {
+        if (callback)
+            callback(Result::NoNeed);
+        return;
+    }
+    auto *dialog = new CommonAlertDialog;
+    dialog->setObjectName(kCloseAskDialogName);
+    dialog->setMessage(tr("是否保存当前工程？"));
+    Result result = Result::Cancelled;
+    const auto addChoice
+        = [dialog, &result](const QString &title, CommonAlertAction::Style style, Result answer) {
+              auto *action = new CommonAlertAction;
+              action->setTitle(title);
+              action->setStyle(style);
+              QObject::connect(action, &CommonAlertAction::actionClicked, dialog,
+                  [&result, answer] { result = answer; });
+              dialog->addAction(action);
+          };
+    addChoice(tr("取消"), CommonAlertAction::Secondary, Result::Cancelled);
+    addChoice(tr("不保存"), CommonAlertAction::Secondary, Result::NotSave);
+    addChoice(tr("保存"), CommonAlertAction::Primary, Result::Saved);
+    // A dialog dismissed without a button keeps the project open.
+    const QPointer<CommonAlertDialog> guard(dialog);
+    dialog->exec();
+    if (guard)
+        guard->deleteLater();
+    if (result == Result::Saved) {
+        // Project files cannot be written yet: the project is not saved.
+        QOV_LOG_WARN << "askUserForClosingProjectBlocking: the project cannot be saved yet";
+        result = Result::SaveFailed;
+    }
+    if (callback)
+        callback(result);
+}
+
 void RIRProjectIO::unloadCurrentProject()
 {
     QOV_LOG_INFO << "unloadCurrentProject";
     const bool wasLoaded = std::exchange(m_projectLoaded, false);
     m_currentFilePath.clear();
+    m_pluginProject = false;
     m_generatedSamples.clear();
     if (wasLoaded)
         emit projectUnloaded();

@@ -75,7 +75,12 @@ public:
     // Shows the current value; emits nothing (users that set the value directly call this).
     void updateText()
     {
-        setText(this->ValuetoString(m_value));
+        // The transport refreshes its fields on every playback frame; an unchanged text
+        // repaints nothing.
+        const QString shown = this->ValuetoString(m_value);
+        if (shown == text())
+            return;
+        setText(shown);
         update();
     }
 

@@ -37,6 +37,7 @@
 #include "Feature/Create/Assemble/Track/TrackView/TrackDaDCopyIndicatorOverlay.h"
 #include "Feature/Create/Assemble/Track/TrackView/TrackUtils.h"
 #include "Feature/Create/Assemble/Track/TrackView/TrackViewState.h"
+#include "Feature/Create/Assemble/VisionBar/RIRVisionbarModel.h"
 #include "Feature/Create/CreateManager.h"
 #include "Feature/Create/MainWindow/MainStudioWidget.h"
 #include "Feature/Create/RIRAssembler.h"
@@ -307,7 +308,14 @@ void TrackView::syncScroll()
     m_thWidget->move(0, top);
     if (m_mixer && m_mixer->isVisible())
         m_mixer->move(m_thWidget->geometry().right() + 1, top);
-    // The whole-song overview that follows the visible range is not part of the studio yet.
+    // The whole-song overview follows the visible range.
+    CreateManager *create = CreateManager::instance();
+    MainStudioWidget *studio = create ? create->getMainStudioWidget() : nullptr;
+    RIRAssembler *assembler = studio ? studio->assembler() : nullptr;
+    RIRVisionbarModel *visionbar = assembler ? assembler->visionbarModel() : nullptr;
+    if (RIRGlobalVisionModel *overview = visionbar ? visionbar->globalVisionModel() : nullptr)
+        overview->updateViewPortRange(
+            {getTickForPaintX(0), getTickForPaintX(viewport()->width() - 1)});
 }
 
 void TrackView::syncShadowGeometry()

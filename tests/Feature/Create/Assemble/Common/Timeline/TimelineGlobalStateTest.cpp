@@ -409,6 +409,8 @@ TEST(TimelineGlobalStateCaretBlinkTest, DISABLED_BlinkFollowsActivation)
     create->constructMainStudioWidget();
     QWidget *studio = create->getMainStudioWidget();
     ASSERT_NE(studio, nullptr);
+    // Built hidden: the first project load would show it.
+    studio->show();
     const auto blinkFor = [&](qint64 ms) {
         // Qt starts the timers of a new animation a few turns of the event loop later.
         for (int turn = 0; turn < 5; ++turn)

@@ -90,7 +90,8 @@ protected:
 
 TEST_F(StudioPanelChild, DISABLED_ThePanelSitsUnderTheArrangementAndShowsThePianoRoll)
 {
-    EXPECT_EQ(panel->pageStack()->parentWidget(), studio->editWidget()->getUi()->bottomWidget);
+    EXPECT_EQ(
+        panel->pageStack()->parentWidget(), studio->getStudioEditPage(StudioEditWidget::Bottom));
     EXPECT_EQ(currentPage(), panel->invalidView());
     EXPECT_EQ(panel->invalidView()->text().toStdString(), "无选中的可展示片段");
 

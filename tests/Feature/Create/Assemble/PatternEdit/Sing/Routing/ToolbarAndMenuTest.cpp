@@ -95,7 +95,8 @@ TEST_F(ToolbarAndMenuTest, DISABLED_ShiftTabTwiceWithinTheLockFoldsOnce)
     ASSERT_NE(studio, nullptr);
     PatternEditToolbar *bar = studio->assembler()->patternToolbarModel()->pianoToolBar();
     ASSERT_NE(bar, nullptr);
-    EXPECT_EQ(bar->parentWidget(), studio->patternToolbarContainer());
+    EXPECT_EQ(bar->parentWidget(),
+        studio->getStudioEditWidget()->findChild<QWidget *>(QStringLiteral("toolsWidget")));
     m_view->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(m_view.get()));
     QSignalSpy changed(bar, &PatternEditToolbar::pianoVisibleChanged);

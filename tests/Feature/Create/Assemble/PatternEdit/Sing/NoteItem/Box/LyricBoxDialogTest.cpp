@@ -276,6 +276,8 @@ TEST_F(LyricBoxDialogTest, opensAtItsSizeCentredOnTheStudioOverACover)
     CreateManager::instance()->constructMainStudioWidget();
     QWidget *main = studio();
     main->setGeometry(20, 30, 700, 560);
+    // Built hidden: the first project load would show it.
+    main->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
     const QRect studioFrame = main->frameGeometry();
 
