@@ -6,6 +6,11 @@
 #include <QFileInfo>
 #include <QProcessEnvironment>
 
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+
 #include "Base/Utils/Crypto/SegmentCrypto.h"
 #include "Component/Application/XdoTool.h"
 #include "support/QtWaiters.h"
@@ -194,6 +199,34 @@ QString Studio::describe() const
     return lines.join(QLatin1Char('\n'));
 }
 
+namespace {
+
+// Whether the window has painted the pixel at (x, y): a window that has not drawn there since
+// it grew reads as black.
+bool paintedAt(const QString &windowId, int x, int y)
+{
+    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(connection)) {
+        xcb_disconnect(connection);
+        return false;
+    }
+    xcb_get_image_reply_t *reply = xcb_get_image_reply(connection,
+        xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, windowId.toUInt(), int16_t(x),
+            int16_t(y), 1, 1, ~0u),
+        nullptr);
+    bool painted = false;
+    if (reply && xcb_get_image_data_length(reply) >= 4) {
+        quint32 pixel = 0;
+        std::memcpy(&pixel, xcb_get_image_data(reply), 4);
+        painted = (pixel & 0xFFFFFFu) != 0;
+    }
+    std::free(reply);
+    xcb_disconnect(connection);
+    return painted;
+}
+
+} // namespace
+
 StandinStudio::StandinStudio()
     : m_standin(std::make_unique<StandinServer>())
 { }
@@ -214,6 +247,24 @@ QString StandinStudio::start()
             return !window.isEmpty() && geometryOf(window).height() > 300;
         }))
         return QStringLiteral("no studio window\n") + m_studio->describe();
+    // The studio opens maximised, which takes a window manager; the tests' X server has none,
+    // so the screen is given to the window as a window manager would.
+    const QStringList screen = xdotool({QStringLiteral("getdisplaygeometry")})
+                                   .output.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (screen.size() == 2) {
+        const QSize size(screen.at(0).trimmed().toInt(), screen.at(1).trimmed().toInt());
+        xdotool({QStringLiteral("windowmove"), QStringLiteral("--sync"), window,
+            QStringLiteral("0"), QStringLiteral("0")});
+        xdotool({QStringLiteral("windowsize"), QStringLiteral("--sync"), window,
+            QString::number(size.width()), QString::number(size.height())});
+        // Laid out and painted again at the new size.
+        if (!qovtest::waitUntil([&] {
+                return geometryOf(window).size() == size
+                    && paintedAt(window, size.width() - 20, size.height() - 20);
+            }))
+            return QStringLiteral("the studio window does not take the screen\n")
+                + m_studio->describe();
+    }
     m_window = window;
     return QString();
 }

@@ -84,7 +84,8 @@ QImage grabWindow(const QString &windowId)
         return {};
     QImage image;
     const int length = xcb_get_image_data_length(reply);
-    if (reply->depth == 24 && length == width * height * 4) {
+    // The studio window has a translucent background: a 32-bit visual.
+    if ((reply->depth == 24 || reply->depth == 32) && length == width * height * 4) {
         image = QImage(width, height, QImage::Format_RGB32);
         const uint8_t *data = xcb_get_image_data(reply);
         for (int y = 0; y < height; ++y)
@@ -124,7 +125,9 @@ std::optional<QPoint> findArrangement(const QImage &image, int headerWidth)
 {
     const int right = headerWidth - 1;
     const int bottom = kRulerHeight - 1;
-    for (int y = 0; y + bottom < image.height(); ++y) {
+    // Below the window's top bar (54 px) and vision bar (58 px), whose overview is framed
+    // in the same colours.
+    for (int y = 112; y + bottom < image.height(); ++y) {
         for (int x = 0; x + right < image.width(); ++x) {
             if (!same(image, x, y, kPanelBackground) || !same(image, x + right, y, kBorder)
                 || !same(image, x, y + bottom, kBorder)
