@@ -15,11 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <cstring>
 #include <optional>
-
-#include <xcb/xcb.h>
 
 #include "Component/Application/StudioProcess.h"
 #include "Component/Application/XdoTool.h"
@@ -59,46 +55,6 @@ constexpr int kScreenHeight = 1080;
 const QColor kAccent(0x90, 0x87, 0xF6);
 const QColor kPanel(0x20, 0x22, 0x26);
 const QColor kBorder(0x34, 0x37, 0x40);
-
-// The window's pixels as the X server holds them, 32 bits a pixel: a 24-bit TrueColor window,
-// or the 32-bit one with alpha that a translucent window gets (its transparent corners read
-// black); a null image when they cannot be read.
-QImage grabWindow(const QString &windowId)
-{
-    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
-    struct Disconnect
-    {
-        xcb_connection_t *connection;
-        ~Disconnect() { xcb_disconnect(connection); }
-    } disconnect {connection};
-    if (xcb_connection_has_error(connection))
-        return {};
-    const xcb_window_t window = windowId.toUInt();
-    xcb_get_geometry_reply_t *geometry
-        = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr);
-    if (!geometry)
-        return {};
-    const int width = geometry->width;
-    const int height = geometry->height;
-    std::free(geometry);
-    xcb_get_image_reply_t *reply = xcb_get_image_reply(connection,
-        xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, uint16_t(width),
-            uint16_t(height), ~0u),
-        nullptr);
-    if (!reply)
-        return {};
-    QImage image;
-    const int length = xcb_get_image_data_length(reply);
-    if ((reply->depth == 24 || reply->depth == 32) && length == width * height * 4) {
-        image = QImage(width, height, QImage::Format_RGB32);
-        const uint8_t *data = xcb_get_image_data(reply);
-        for (int y = 0; y < height; ++y)
-            std::memcpy(
-                image.scanLine(y), data + std::size_t(y) * width * 4, std::size_t(width) * 4);
-    }
-    std::free(reply);
-    return image;
-}
 
 bool bright(QColor c, int at = 150)
 {
@@ -227,7 +183,7 @@ TEST_F(StudioWindowProcessTest, TheWindowShowsItsAreasSpaceRunsTheTimeCOpensTheP
     };
     const bool shown = qovtest::waitUntil(
         [&] {
-            grab = grabWindow(window);
+            grab = studiotest::grabXWindow(window);
             toggle = grab.isNull() ? std::nullopt : findSingerToggle(grab);
             return toggle && grab.width() == kScreenWidth
                 && isPaletteColour(grab.pixelColor(editLeft() + 4, editTop() + kRulerHeight + 4))
@@ -270,7 +226,7 @@ TEST_F(StudioWindowProcessTest, TheWindowShowsItsAreasSpaceRunsTheTimeCOpensTheP
     xdotool({QStringLiteral("key"), QStringLiteral("space")});
     const bool runs = qovtest::waitUntil(
         [&] {
-            grab = grabWindow(window);
+            grab = studiotest::grabXWindow(window);
             if (grab.isNull() || grab.copy(time) == shownTime)
                 return false;
             if (shownTime != stopped)
@@ -289,7 +245,7 @@ TEST_F(StudioWindowProcessTest, TheWindowShowsItsAreasSpaceRunsTheTimeCOpensTheP
     // moves from none to 416 px right of the column.
     const int probeTop = editTop() + 120;
     const int probeBottom = grab.height() - 40;
-    grab = grabWindow(window);
+    grab = studiotest::grabXWindow(window);
     ASSERT_FALSE(grab.isNull());
     EXPECT_EQ(
         findHandle(grab, editLeft(), editLeft() + kPanelWidth + 40, probeTop, probeBottom), -1)
@@ -298,7 +254,7 @@ TEST_F(StudioWindowProcessTest, TheWindowShowsItsAreasSpaceRunsTheTimeCOpensTheP
     int handle = -1;
     const bool opened = qovtest::waitUntil(
         [&] {
-            grab = grabWindow(window);
+            grab = studiotest::grabXWindow(window);
             handle = grab.isNull() ? -1
                                    : findHandle(grab, editLeft(), editLeft() + kPanelWidth + 40,
                                        probeTop, probeBottom);

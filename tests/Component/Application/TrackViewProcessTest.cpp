@@ -20,8 +20,6 @@
 #include <optional>
 #include <string>
 
-#include <xcb/xcb.h>
-
 #include "Component/Application/StudioProcess.h"
 #include "Component/Application/XdoTool.h"
 #include "Feature/Create/Assemble/Common/ScaleCalculator/RIRTrackScaleYAxisCalculator.h"
@@ -55,46 +53,6 @@ constexpr int kMasterCaptionWidth = 74;
 const QColor kPanelBackground(0x20, 0x22, 0x26);
 const QColor kBorder(0x34, 0x37, 0x40);
 const QColor kDarkFill(0x1A, 0x1B, 0x1F);
-
-// The window's pixels as the X server holds them (a 24-bit TrueColor screen, 32 bits a
-// pixel); a null image when they cannot be read.
-QImage grabWindow(const QString &windowId)
-{
-    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
-    struct Disconnect
-    {
-        xcb_connection_t *connection;
-        ~Disconnect() { xcb_disconnect(connection); }
-    } disconnect {connection};
-    if (xcb_connection_has_error(connection))
-        return {};
-    const xcb_window_t window = windowId.toUInt();
-    xcb_get_geometry_reply_t *geometry
-        = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr);
-    if (!geometry)
-        return {};
-    const int width = geometry->width;
-    const int height = geometry->height;
-    std::free(geometry);
-    xcb_get_image_reply_t *reply = xcb_get_image_reply(connection,
-        xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, uint16_t(width),
-            uint16_t(height), ~0u),
-        nullptr);
-    if (!reply)
-        return {};
-    QImage image;
-    const int length = xcb_get_image_data_length(reply);
-    // The studio window has a translucent background: a 32-bit visual.
-    if ((reply->depth == 24 || reply->depth == 32) && length == width * height * 4) {
-        image = QImage(width, height, QImage::Format_RGB32);
-        const uint8_t *data = xcb_get_image_data(reply);
-        for (int y = 0; y < height; ++y)
-            std::memcpy(
-                image.scanLine(y), data + std::size_t(y) * width * 4, std::size_t(width) * 4);
-    }
-    std::free(reply);
-    return image;
-}
 
 // Where in the rectangle the first few pixels that pass the test lie, for failure messages.
 std::string whereIn(const QImage &image, const QRect &rect, const std::function<bool(QColor)> &test)
@@ -196,7 +154,7 @@ TEST_F(TrackViewProcessTest, NewProjectShowsBothHeadersTheAddRowAndMOpensTheMixe
     std::optional<QPoint> origin;
     const bool headersShown = qovtest::waitUntil(
         [&] {
-            grab = grabWindow(window);
+            grab = studiotest::grabXWindow(window);
             origin = grab.isNull() ? std::nullopt : findArrangement(grab, headerWidth);
             return origin && isPaletteColour(flagColour(grab, *origin, 0))
                 && isPaletteColour(flagColour(grab, *origin, 1));
@@ -250,7 +208,7 @@ TEST_F(TrackViewProcessTest, NewProjectShowsBothHeadersTheAddRowAndMOpensTheMixe
     const auto dark = [](QColor c) { return c.rgb() == kDarkFill.rgb(); };
     const bool mixerShown = qovtest::waitUntil(
         [&] {
-            grab = grabWindow(window);
+            grab = studiotest::grabXWindow(window);
             // Open when the master strip's right margin is its own #343740 and its meter is in.
             const QRect margin(master.right() - 12, master.top() + 2, 10, kRulerHeight - 4);
             return !grab.isNull()

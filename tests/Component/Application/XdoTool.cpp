@@ -2,6 +2,11 @@
 
 #include <QProcess>
 
+#include <cstdlib>
+#include <cstring>
+
+#include <xcb/xcb.h>
+
 #include "Component/Project/Project.h"
 #include "support/QtWaiters.h"
 
@@ -124,6 +129,43 @@ bool isPaletteColour(QColor c)
             return true;
     }
     return false;
+}
+
+QImage grabXWindow(const QString &window)
+{
+    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
+    struct Disconnect
+    {
+        xcb_connection_t *connection;
+        ~Disconnect() { xcb_disconnect(connection); }
+    } disconnect {connection};
+    if (xcb_connection_has_error(connection))
+        return {};
+    const xcb_window_t id = window.toUInt();
+    xcb_get_geometry_reply_t *geometry
+        = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr);
+    if (!geometry)
+        return {};
+    const int width = geometry->width;
+    const int height = geometry->height;
+    std::free(geometry);
+    xcb_get_image_reply_t *reply = xcb_get_image_reply(connection,
+        xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, id, 0, 0, uint16_t(width),
+            uint16_t(height), ~0u),
+        nullptr);
+    if (!reply)
+        return {};
+    QImage image;
+    const int length = xcb_get_image_data_length(reply);
+    if ((reply->depth == 24 || reply->depth == 32) && length == width * height * 4) {
+        image = QImage(width, height, QImage::Format_RGB32);
+        const uint8_t *data = xcb_get_image_data(reply);
+        for (int y = 0; y < height; ++y)
+            std::memcpy(
+                image.scanLine(y), data + std::size_t(y) * width * 4, std::size_t(width) * 4);
+    }
+    std::free(reply);
+    return image;
 }
 
 } // namespace studiotest

@@ -36,6 +36,11 @@ bool openMenuBelowTracks(qint64 pid, const QString &window);
 // Focuses the window, types the text key by key and presses Return.
 void typeAndReturn(const QString &window, const QString &text);
 
+// The window's pixels as the X server holds them, 32 bits a pixel: a 24-bit TrueColor window,
+// or the 32-bit one with alpha that a translucent window gets (its transparent corners read
+// black); a null image when they cannot be read.
+QImage grabXWindow(const QString &window);
+
 // Probes of the windows' grabs.
 bool same(const QImage &image, int x, int y, const QColor &colour);
 // How many pixels of the rectangle pass the test.

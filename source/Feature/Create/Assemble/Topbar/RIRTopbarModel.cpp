@@ -466,6 +466,23 @@ void RIRTopbarModel::onTrackConfigInputChannelChangedNotification(const Notifica
 
 // ---- tempo and beats -------------------------------------------------------------------
 
+void RIRTopbarModel::refuseEditWhilePlaying(bool toastAllowed)
+{
+    // The field snaps back to the tempo in force; one toast per gesture.
+    syncWidgetValueAtPlayPos();
+    if (toastAllowed)
+        showErrorToast(tr("请在暂停播放后修改曲速！"));
+}
+
+void RIRTopbarModel::undoOpenEditStep(bool editOpen, int editStep)
+{
+    // The gesture's previous value goes, so that the whole drag is one step. Only our own
+    // step: an undo the user made meanwhile already took it back.
+    RIRUndoStack *stack = RIRUndoStack::instance();
+    if (editOpen && stack && stack->index() == editStep)
+        stack->undo();
+}
+
 void RIRTopbarModel::onBpmChanged(double bpm, double newBpm)
 {
     Q_UNUSED(bpm)
@@ -476,15 +493,10 @@ void RIRTopbarModel::onBpmChanged(double bpm, double newBpm)
         return;
 
     if (engine->isPlaying()) {
-        syncWidgetValueAtPlayPos();
-        if (m_tempoToastAllowed)
-            showErrorToast(tr("请在暂停播放后修改曲速！"));
+        refuseEditWhilePlaying(m_tempoToastAllowed);
     } else {
         const double keptTick = project->time2Pos(m_lookupTime);
-        // The gesture's previous value goes, so that the whole drag is one step.
-        // Only our own step: an undo the user made meanwhile already took it back.
-        if (m_tempoEditOpen && stack->index() == m_tempoEditStep)
-            stack->undo();
+        undoOpenEditStep(m_tempoEditOpen, m_tempoEditStep);
         const int caret = TimelineGlobalState::instance()->caretTick();
         const double oldBpm = project->bpmAtPos(caret);
         const int index = project->tempoIndexAtPos(caret, true);
@@ -524,12 +536,9 @@ void RIRTopbarModel::onBeatChanged(int beat, int newBeat)
         return;
 
     if (engine->isPlaying()) {
-        syncWidgetValueAtPlayPos();
-        if (m_beatsToastAllowed)
-            showErrorToast(tr("请在暂停播放后修改曲速！"));
+        refuseEditWhilePlaying(m_beatsToastAllowed);
     } else {
-        if (m_beatsEditOpen && stack->index() == m_beatsEditStep)
-            stack->undo();
+        undoOpenEditStep(m_beatsEditOpen, m_beatsEditStep);
         stack->push(new TempoBeatsPerBarCommand(project->beatsPerBar(), newBeat));
         m_beatsEditOpen = true;
         m_beatsEditStep = stack->index();

@@ -95,6 +95,8 @@ private:
     void onProgress(double seconds);
     void onCountInDone(bool completed);
     void syncWidgetValueAtPlayPos();
+    void refuseEditWhilePlaying(bool toastAllowed);
+    void undoOpenEditStep(bool editOpen, int editStep);
     void onTrackRemoved(const std::shared_ptr<BaseTrack> &track);
     void onTrackRecordChanged(const std::shared_ptr<BaseTrack> &track);
     void applyAutoPage(bool on);
