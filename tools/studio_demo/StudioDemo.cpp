@@ -232,7 +232,8 @@ void StudioDemo::fillScreen()
                  .arg(m_studio->height())
                  .arg(available.width())
                  .arg(available.height()));
-    QTest::qWaitForWindowExposed(m_studio);
+    if (!QTest::qWaitForWindowExposed(m_studio))
+        note(QStringLiteral("the window was not exposed"));
     settle();
 }
 

@@ -111,12 +111,19 @@ TEST_F(ArrangementImportProcessTest, ImportedMidiMakesThreePatternsAndCtrlZUndoe
     };
     ASSERT_TRUE(qovtest::waitUntil([&] { return !questions().isEmpty(); }, 20000))
         << "no tempo question; " << qPrintable(studio.describe());
-    for (const QString &w : questions()) {
-        const QRect question = geometryOf(w);
-        xdotool({QStringLiteral("mousemove"), QString::number(question.left() + 80),
-            QString::number(question.bottom() - 38), QStringLiteral("click"), QStringLiteral("1")});
-    }
-    ASSERT_TRUE(qovtest::waitUntil([&] { return windowsOf(studio.pid()).size() == 1; }, 20000))
+    // A click that comes while the question is still being mapped is lost: click again
+    // until it has gone.
+    ASSERT_TRUE(qovtest::waitUntil(
+        [&] {
+            for (const QString &w : questions()) {
+                const QRect question = geometryOf(w);
+                xdotool({QStringLiteral("mousemove"), QString::number(question.left() + 80),
+                    QString::number(question.bottom() - 38), QStringLiteral("click"),
+                    QStringLiteral("1")});
+            }
+            return qovtest::waitUntil([&] { return windowsOf(studio.pid()).size() == 1; }, 2000);
+        },
+        20000))
         << "a dialog stays open; " << qPrintable(studio.describe());
 
     ASSERT_FALSE(studio.logContains("undo triggered")) << "an undo before the key";

@@ -39,12 +39,14 @@ RIRGlobalVisionWidget::~RIRGlobalVisionWidget() = default;
 void RIRGlobalVisionWidget::updatePatternView(const RIRGlobalVisionPatternMap &patterns)
 {
     m_patterns = patterns;
+    m_rowsValid = false;
     update();
 }
 
 void RIRGlobalVisionWidget::updateDuration(double duration)
 {
     m_duration = duration;
+    m_rowsValid = false;
     update();
 }
 
@@ -152,7 +154,7 @@ void RIRGlobalVisionWidget::paintEvent(QPaintEvent *)
     // Without a length nothing scales: no rows and no play line.
     const bool hasDuration = m_duration >= kMinDuration;
     if (hasDuration)
-        paintTrackList(&painter);
+        painter.drawPixmap(0, 0, rowsPixmap());
 
     const QPen pen(Qt::white, 0.5);
     painter.setPen(pen);
@@ -165,6 +167,26 @@ void RIRGlobalVisionWidget::paintEvent(QPaintEvent *)
         const int x = playLineX();
         painter.drawLine(QPointF(x, 1), QPointF(x, kHeight - 1));
     }
+}
+
+const QPixmap &RIRGlobalVisionWidget::rowsPixmap()
+{
+    // The rows change with the song, not with the rectangle or the play line, which move on
+    // every scroll and playback frame: they are drawn once and kept.
+    const qreal ratio = devicePixelRatioF();
+    const double pulse = TimelineGlobalState::instance()->renderingHintAnimatedEntity();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    if (!m_rowsValid || m_rows.size() != pixels || m_rowsPulse != pulse) {
+        m_rows = QPixmap(pixels);
+        m_rows.setDevicePixelRatio(ratio);
+        m_rows.fill(Qt::transparent);
+        QPainter painter(&m_rows);
+        painter.setRenderHint(QPainter::Antialiasing);
+        paintTrackList(&painter);
+        m_rowsValid = true;
+        m_rowsPulse = pulse;
+    }
+    return m_rows;
 }
 
 void RIRGlobalVisionWidget::paintTrackList(QPainter *painter)

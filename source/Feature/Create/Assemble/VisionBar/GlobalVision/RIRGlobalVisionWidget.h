@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPixmap>
 #include <QPoint>
 #include <QRect>
 #include <QWidget>
@@ -58,6 +59,8 @@ private:
     int travel() const;
     int playLineX() const;
     QRect playLineStrip(int x) const;
+    // The rows of boxes at the widget's size and pixel ratio, redrawn only when they changed.
+    const QPixmap &rowsPixmap();
 
     double m_rowCursor = 3.0;
     double m_rowHeight = 10.0;
@@ -67,4 +70,7 @@ private:
     double m_duration = 120.0;
     double m_playFraction = 0.0;
     QRect m_viewportRect;
+    QPixmap m_rows;
+    bool m_rowsValid = false;
+    double m_rowsPulse = -1.0;
 };
