@@ -19,6 +19,7 @@
 
 #include "Component/Application/StudioProcess.h"
 #include "Component/Application/XdoTool.h"
+#include "Component/Application/XdoToolTest.h"
 #include "support/ColourProbe.h"
 #include "support/QtWaiters.h"
 #include "support/TempHome.h"
@@ -130,23 +131,12 @@ int findRightSeparator(const QImage &image, const QRect &topBar)
     return -1;
 }
 
-class StudioWindowProcessTest : public TempHomeTest
+class StudioWindowProcessTest : public studiotest::XdoToolTest
 {
 protected:
-    void SetUp() override
-    {
-        if (!qEnvironmentVariableIsSet("QOV_TEST_OWN_X_SERVER"))
-            GTEST_SKIP() << "needs the X server of the xvfb-run entry";
-        ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-            << "xdotool is missing (Debian package xdotool)";
-    }
-
-    static void keep(const QImage &grab, const QString &name)
-    {
-        const QString folder = qEnvironmentVariable("QOV_STUDIO_PROCESS_DIR");
-        if (!folder.isEmpty() && QDir().mkpath(folder))
-            grab.save(QDir(folder).filePath(name), "PNG");
-    }
+    StudioWindowProcessTest()
+        : XdoToolTest("QOV_STUDIO_PROCESS_DIR")
+    { }
 };
 
 TEST_F(StudioWindowProcessTest, TheWindowShowsItsAreasSpaceRunsTheTimeCOpensThePanelCloseExits)

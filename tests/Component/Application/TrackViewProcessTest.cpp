@@ -22,6 +22,7 @@
 
 #include "Component/Application/StudioProcess.h"
 #include "Component/Application/XdoTool.h"
+#include "Component/Application/XdoToolTest.h"
 #include "Feature/Create/Assemble/Common/ScaleCalculator/RIRTrackScaleYAxisCalculator.h"
 #include "Feature/Create/Assemble/Track/Head/Headers/TrackBaseHeader.h"
 #include "support/QtWaiters.h"
@@ -108,23 +109,12 @@ std::optional<QPoint> findArrangement(const QImage &image, int headerWidth)
     return std::nullopt;
 }
 
-class TrackViewProcessTest : public TempHomeTest
+class TrackViewProcessTest : public studiotest::XdoToolTest
 {
 protected:
-    void SetUp() override
-    {
-        if (!qEnvironmentVariableIsSet("QOV_TEST_OWN_X_SERVER"))
-            GTEST_SKIP() << "needs the X server of the xvfb-run entry";
-        ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-            << "xdotool is missing (Debian package xdotool)";
-    }
-
-    static void keep(const QImage &grab, const QString &name)
-    {
-        const QString folder = qEnvironmentVariable("QOV_TRACKVIEW_PROCESS_DIR");
-        if (!folder.isEmpty() && QDir().mkpath(folder))
-            grab.save(QDir(folder).filePath(name), "PNG");
-    }
+    TrackViewProcessTest()
+        : XdoToolTest("QOV_TRACKVIEW_PROCESS_DIR")
+    { }
 };
 
 TEST_F(TrackViewProcessTest, NewProjectShowsBothHeadersTheAddRowAndMOpensTheMixer)

@@ -466,21 +466,28 @@ void RIRTopbarModel::onTrackConfigInputChannelChangedNotification(const Notifica
 
 // ---- tempo and beats -------------------------------------------------------------------
 
-void RIRTopbarModel::refuseEditWhilePlaying(bool toastAllowed)
+void RIRTopbarModel::refuseEditWhilePlaying(const FieldGesture &gesture)
 {
     // The field snaps back to the tempo in force; one toast per gesture.
     syncWidgetValueAtPlayPos();
-    if (toastAllowed)
+    if (gesture.toastAllowed)
         showErrorToast(tr("请在暂停播放后修改曲速！"));
 }
 
-void RIRTopbarModel::undoOpenEditStep(bool editOpen, int editStep)
+void RIRTopbarModel::undoOpenEditStep(const FieldGesture &gesture)
 {
     // The gesture's previous value goes, so that the whole drag is one step. Only our own
     // step: an undo the user made meanwhile already took it back.
     RIRUndoStack *stack = RIRUndoStack::instance();
-    if (editOpen && stack && stack->index() == editStep)
+    if (gesture.open && stack && stack->index() == gesture.step)
         stack->undo();
+}
+
+void RIRTopbarModel::markEditStep(FieldGesture &gesture)
+{
+    gesture.open = true;
+    if (RIRUndoStack *stack = RIRUndoStack::instance())
+        gesture.step = stack->index();
 }
 
 void RIRTopbarModel::onBpmChanged(double bpm, double newBpm)
@@ -493,10 +500,10 @@ void RIRTopbarModel::onBpmChanged(double bpm, double newBpm)
         return;
 
     if (engine->isPlaying()) {
-        refuseEditWhilePlaying(m_tempoToastAllowed);
+        refuseEditWhilePlaying(m_tempoGesture);
     } else {
         const double keptTick = project->time2Pos(m_lookupTime);
-        undoOpenEditStep(m_tempoEditOpen, m_tempoEditStep);
+        undoOpenEditStep(m_tempoGesture);
         const int caret = TimelineGlobalState::instance()->caretTick();
         const double oldBpm = project->bpmAtPos(caret);
         const int index = project->tempoIndexAtPos(caret, true);
@@ -506,8 +513,7 @@ void RIRTopbarModel::onBpmChanged(double bpm, double newBpm)
         else
             stack->push(new TempoAddCommand(caret, newBpm, true));
         stack->push(new TempoEditEndCommand());
-        m_tempoEditOpen = true;
-        m_tempoEditStep = stack->index();
+        markEditStep(m_tempoGesture);
 
         // The playhead keeps its place in the music; its time in seconds moves.
         m_shownTime = project->pos2Time(keptTick);
@@ -516,14 +522,13 @@ void RIRTopbarModel::onBpmChanged(double bpm, double newBpm)
         syncWidgetValueAtPlayPos();
         syncWidgetValueAtPlayPos();
     }
-    m_tempoToastAllowed = false;
+    m_tempoGesture.toastAllowed = false;
 }
 
 void RIRTopbarModel::onBpmCommited(double bpm, double newBpm)
 {
     onBpmChanged(bpm, newBpm);
-    m_tempoEditOpen = false;
-    m_tempoToastAllowed = true;
+    m_tempoGesture = FieldGesture();
 }
 
 void RIRTopbarModel::onBeatChanged(int beat, int newBeat)
@@ -536,22 +541,20 @@ void RIRTopbarModel::onBeatChanged(int beat, int newBeat)
         return;
 
     if (engine->isPlaying()) {
-        refuseEditWhilePlaying(m_beatsToastAllowed);
+        refuseEditWhilePlaying(m_beatsGesture);
     } else {
-        undoOpenEditStep(m_beatsEditOpen, m_beatsEditStep);
+        undoOpenEditStep(m_beatsGesture);
         stack->push(new TempoBeatsPerBarCommand(project->beatsPerBar(), newBeat));
-        m_beatsEditOpen = true;
-        m_beatsEditStep = stack->index();
+        markEditStep(m_beatsGesture);
         syncWidgetValueAtPlayPos();
     }
-    m_beatsToastAllowed = false;
+    m_beatsGesture.toastAllowed = false;
 }
 
 void RIRTopbarModel::onBeatCommited(int beat, int newBeat)
 {
     onBeatChanged(beat, newBeat);
-    m_beatsEditOpen = false;
-    m_beatsToastAllowed = true;
+    m_beatsGesture = FieldGesture();
 }
 
 // ---- loop, metronome, back to the beginning --------------------------------------------

@@ -95,26 +95,34 @@ private:
     void onProgress(double seconds);
     void onCountInDone(bool completed);
     void syncWidgetValueAtPlayPos();
-    void refuseEditWhilePlaying(bool toastAllowed);
-    void undoOpenEditStep(bool editOpen, int editStep);
+    // One drag or typing gesture on the tempo or the beats field.
+    struct FieldGesture
+    {
+        // The gesture has pushed its step and not been committed yet.
+        bool open = false;
+        // The undo stack's index right after the open gesture's step.
+        int step = -1;
+        // The toast about editing only while stopped may still show in this gesture.
+        bool toastAllowed = true;
+    };
+
+    void refuseEditWhilePlaying(const FieldGesture &gesture);
+    void undoOpenEditStep(const FieldGesture &gesture);
+    // After the gesture's step has been pushed.
+    static void markEditStep(FieldGesture &gesture);
     void onTrackRemoved(const std::shared_ptr<BaseTrack> &track);
     void onTrackRecordChanged(const std::shared_ptr<BaseTrack> &track);
     void applyAutoPage(bool on);
 
     QPointer<RIRTopbarContainer> m_controlWid;
     QPointer<RIRTopBarArea> m_topBarArea;
-    bool m_tempoEditOpen = false;
-    bool m_beatsEditOpen = false;
-    // The undo stack's index right after the open edit's step.
-    int m_tempoEditStep = -1;
-    int m_beatsEditStep = -1;
+    FieldGesture m_tempoGesture;
+    FieldGesture m_beatsGesture;
     // Seconds.
     double m_shownTime = 0;
     double m_lastProgress = 0;
     // The position tempo values are read at; always written with the shown time.
     double m_lookupTime = 0;
-    bool m_tempoToastAllowed = true;
-    bool m_beatsToastAllowed = true;
     // Auto paging while there is no bar.
     bool m_autoPage = true;
     bool m_tempCanceled = false;
