@@ -39,6 +39,7 @@ public:
         if (durationSec <= 0) {
             m_setter(to);
             m_endValue = m_getter();
+            m_shortOfEnd = false;
             // Ended now: a later run must not find itself "running" but unregistered.
             m_startTime = m_endTime = AnimationManager::Time();
             stop();
@@ -64,12 +65,15 @@ public:
         m_path = next;
     }
 
-    bool isRunning() const override { return m_endTime > AnimationManager::Time(); }
+    // Also past the end time while the last tick, which read the clock a moment earlier,
+    // stopped short of the end: the next tick writes the end value before the animation ends.
+    bool isRunning() const override { return m_shortOfEnd || m_endTime > AnimationManager::Time(); }
 
     void tick() override
     {
         const double now = AnimationManager::Time();
-        if (m_endTime <= now) {
+        m_shortOfEnd = m_endTime > now;
+        if (!m_shortOfEnd) {
             m_setter(m_endValue);
             return;
         }
@@ -84,6 +88,7 @@ private:
     AnimationPath *m_path;
     double m_startTime = 0;
     double m_endTime = 0;
+    bool m_shortOfEnd = false;
     T m_startValue {};
     T m_endValue {};
 };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Base/Core/Animation/AbstractAnimation.h"
+#include "Base/Core/Animation/Animation.h"
 #include "Base/Core/Animation/AnimationManager.h"
 #include "Base/Core/Animation/FakeAnimationClock.h"
 #include "support/QtWaiters.h"
@@ -202,3 +203,25 @@ TEST(AnimationManagerClockTest, StartsOnceAndTicksEvery8Ms)
 }
 
 } // namespace
+
+// The clock moves on between an animation's tick and the check whether it is still running
+// (a busy GUI thread): the animation runs one more tick, which writes its end value, before
+// onEnd.
+TEST_F(AnimationManagerTest, AnAnimationThatEndsBetweenTickAndCheckWritesItsEndValue)
+{
+    double written = -1.0;
+    Animation<double> animation([&written] { return written; },
+        [&](double value) {
+            written = value;
+            // The step's own work takes the clock past the end.
+            setTime(2000.0);
+        });
+    setTime(1000.0);
+    animation.animateTo(0.0, 416.0, 0.14);
+    double atEnd = -1.0;
+    QObject::connect(&animation, &AbstractAnimation::onEnd, [&] { atEnd = written; });
+    tickAt(1000.07);
+    EXPECT_DOUBLE_EQ(atEnd, -1.0) << "ended short of its end value";
+    AnimationManager::Tick();
+    EXPECT_DOUBLE_EQ(atEnd, 416.0);
+}
