@@ -12,13 +12,13 @@
 #include <gtest/gtest.h>
 
 #include "Base/Core/UserDefaults/UserDefaults.h"
-#include "Component/Application/ScenarioChild.h"
 #include "Component/Plugin/Login/LoginPlugin.h"
 #include "Component/Service/QOVBridge/QOVBridgeService.h"
 #include "Feature/Create/CreateConfig.h"
 #include "Feature/Create/CreateManager.h"
 #include "support/LogCapture.h"
 #include "support/QtWaiters.h"
+#include "support/ScenarioChild.h"
 #include "support/TempHome.h"
 
 namespace {

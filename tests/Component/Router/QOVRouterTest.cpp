@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include "Component/Application/ScenarioChild.h"
 #include "Component/Application/StudioProcess.h"
 #include "Component/Plugin/Analytics/AnalyticsPlugin.h"
 #include "Component/Plugin/Log/LogPlugin.h"
@@ -18,6 +17,7 @@
 #include "Feature/Login/LoginManager.h"
 #include "support/LogCapture.h"
 #include "support/QtWaiters.h"
+#include "support/ScenarioChild.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include "Base/UIKit/Navigator/Navigator.h"
 #include "Base/UIKit/Navigator/Widget/NavigatorWidget.h"
 #include "Base/UIKit/Toast/DynamicToast.h"
-#include "Component/Application/ScenarioChild.h"
 #include "Component/Router/internal/ToastDuration.h"
 #include "Feature/Create/CreateManager.h"
 #include "support/QtWaiters.h"
+#include "support/ScenarioChild.h"
 
 namespace {
 

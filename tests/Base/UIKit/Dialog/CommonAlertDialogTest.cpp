@@ -15,9 +15,9 @@
 #include "Base/UIKit/Dialog/CommonAlertAction.h"
 #include "Base/UIKit/Dialog/CommonAlertDialog.h"
 #include "Base/UIKit/Dialog/KitDialogChecks.h"
-#include "Base/UIKit/Dialog/ModalWatchdog.h"
 #include "Base/UIKit/Movable/MovableWidgetHelper.h"
 #include "support/LogCapture.h"
+#include "support/ModalWatchdog.h"
 #include "support/QtWaiters.h"
 
 namespace {

@@ -15,8 +15,8 @@
 
 #include "Base/UIKit/Dialog/CommonLoadingDialog.h"
 #include "Base/UIKit/Dialog/KitDialogChecks.h"
-#include "Base/UIKit/Dialog/ModalWatchdog.h"
 #include "Base/UIKit/Navigator/Navigator.h"
+#include "support/ModalWatchdog.h"
 
 namespace {
 

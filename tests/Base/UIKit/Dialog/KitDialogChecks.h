@@ -10,7 +10,7 @@
 
 #include <initializer_list>
 
-#include "Base/UIKit/Dialog/ModalWatchdog.h"
+#include "support/ModalWatchdog.h"
 #include "support/QtWaiters.h"
 
 class NavigatorDialog;

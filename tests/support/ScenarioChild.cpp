@@ -1,4 +1,4 @@
-#include "Component/Application/ScenarioChild.h"
+#include "support/ScenarioChild.h"
 
 #include <QProcessEnvironment>
 

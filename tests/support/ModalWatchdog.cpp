@@ -1,4 +1,4 @@
-#include "Base/UIKit/Dialog/ModalWatchdog.h"
+#include "support/ModalWatchdog.h"
 
 #include <QApplication>
 #include <QDialog>
