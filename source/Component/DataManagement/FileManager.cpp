@@ -15,8 +15,13 @@
 #include "Base/Core/File/PrivateFolder.h"
 #include "Base/Core/Log/QOVLog.h"
 #include "Base/Core/Path/PathHelper.h"
+#include "Component/DataManagement/internal/FileManagerHooks.h"
 #include "Component/Plugin/User/UserDataModel.h"
 #include "Component/Plugin/User/UserPlugin.h"
+
+namespace FileManagerPrivate {
+CopiedFileHook g_copiedFileHook = nullptr;
+} // namespace FileManagerPrivate
 
 namespace {
 
@@ -138,6 +143,9 @@ bool copyTree(const QString &source, const QString &target)
                          << targetEntry;
             return false;
         }
+        if (Q_UNLIKELY(FileManagerPrivate::g_copiedFileHook)
+            && (entry.isSymLink() || entry.isFile()))
+            FileManagerPrivate::g_copiedFileHook(entry.filePath(), targetEntry);
     }
     return true;
 }

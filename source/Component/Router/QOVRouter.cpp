@@ -100,7 +100,14 @@ void QOVRouter::exit()
     AnalyticsPlugin::event(
         QStringLiteral("ExitApp"), {{QStringLiteral("reason"), QStringLiteral("Normal")}});
 
+    if (SVSManager *svs = SVSManager::instance())
+        svs->clear();
+    if (RIRAudioGraphModel *graph = RIRAudioGraphModel::instance())
+        graph->clear();
     if (RIRProjectIO *projectIO = RIRProjectIO::instance()) {
+        // Joined first: a save completing after the record was cleared would set it again,
+        // and the next start would offer to recover from a clean exit.
+        projectIO->joinFileAsyncSaveFutures();
         if (projectIO->hasAutosaveRecoverChecked()) {
             QOV_LOG_INFO << "clearAutoSaveRecord being called on quit, current record:"
                          << projectIO->getAutoSaveRecord();
@@ -110,13 +117,6 @@ void QOVRouter::exit()
             QOV_LOG_INFO << "Application quits when autosaveRecover has not been checked ";
         }
     }
-
-    if (SVSManager *svs = SVSManager::instance())
-        svs->clear();
-    if (RIRAudioGraphModel *graph = RIRAudioGraphModel::instance())
-        graph->clear();
-    if (RIRProjectIO *projectIO = RIRProjectIO::instance())
-        projectIO->joinFileAsyncSaveFutures();
     if (TimelineGlobalState *timeline = TimelineGlobalState::instance())
         timeline->cleanUp();
 

@@ -21,9 +21,12 @@ QString resolveAudioPath(const QString &path, const QString &pathContext)
     if (path.isEmpty() || !QFileInfo(path).isRelative())
         return path;
     // Reachable from outside bytes (a project handed over without a path), so a warning
-    // rather than an assertion.
-    if (pathContext.isEmpty())
+    // rather than an assertion. Without a folder to read it from the path stays relative:
+    // joined here it would name whatever lies in the working folder.
+    if (pathContext.isEmpty()) {
         QOV_LOG_WARN << "A relative audio path in a project without a path:" << path;
+        return path;
+    }
     static const QRegularExpression s_leadingDot(QStringLiteral("^\\.\\/"));
     QString rest = path;
     rest.remove(s_leadingDot);

@@ -1,114 +1,241 @@
 #pragma once
 
+#include <QDateTime>
+#include <QFuture>
+#include <QHash>
+#include <QList>
+#include <QMultiHash>
+#include <QMutex>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
+#include <optional>
 
+#include "Component/Project/ProjectFileIO/ProjectFileIO.h"
 #include "Feature/Create/ProjectIO/RIRProjectIODefines.h"
 
-// Opens, saves and auto-saves the studio's project. So far: the auto-save record in the
-// user-defaults file "project_init", the calls the application object and the exit make,
-// the project's file and kind, and the question asked before the project closes; the
-// project file reader and writer are not here yet. GUI thread only.
+class AudioPattern;
+class QTimer;
+class QWidget;
+
+// The studio's project session: which project the studio holds, where it lives on disk and
+// how it got there. Every replacement of the live project goes through here (close question,
+// unload, new record, hand-over), as do the user's saves into project folders, the samples
+// the session generated, and the background auto-save with its recovery record. A project
+// folder is a folder with a direct subfolder whose name up to the first dot is "autosave".
+// GUI thread only, except where a member says otherwise.
 class RIRProjectIO : public QObject
 {
     Q_OBJECT
 
 public:
+    using UserCloseAskResult = RIRProjectIODefines::UserCloseAskResult;
+    using UserSaveResult = RIRProjectIODefines::UserSaveResult;
+
+    // The auto-save record: user-defaults file, group and key.
     static inline const QString kRecordFile = QStringLiteral("project_init");
     static inline const QString kRecordGroup = QStringLiteral("project_record_group");
     static inline const QString kRecordKey = QStringLiteral("auto_save");
+    // The object name of the close question's dialog; its buttons are "actionButton0",
+    // "actionButton1"... in the order shown.
+    static inline const QString kCloseAskDialogName = QStringLiteral("projectCloseAskDialog");
+    // The object name of the unused-samples question; "actionButton0" keeps, "actionButton1"
+    // deletes.
+    static inline const QString kUnusedSamplesDialogName
+        = QStringLiteral("projectUnusedSamplesDialog");
+    static constexpr int kAutoSaveIntervalMs = 10000;
+    // Overrides the auto-save interval (milliseconds) when set to a positive number.
+    static inline const char kAutoSaveIntervalVar[] = "QOV_AUTOSAVE_INTERVAL_MS";
 
-    // Told of a load that did not happen; never called after a successful load.
-    using LoadResultCallback = std::function<void()>;
+    using CloseAskCallback = std::function<void(UserCloseAskResult)>;
+    // Does the load once the close question allows it; NoError means loaded.
+    using LoadFunction = std::function<ProjectFileIO::Error()>;
+    // Told of a load that did not happen: the answer that stopped it, or the load error.
+    // Never called after a successful load.
+    using LoadResultCallback = std::function<void(
+        std::optional<UserCloseAskResult> answer, std::optional<ProjectFileIO::Error> error)>;
+    // Asks where to save: (parent, caption, proposed file, filter) -> chosen file or empty.
+    using SaveLocationChooser = std::function<QString(
+        QWidget *parent, const QString &caption, const QString &proposed, const QString &filter)>;
+    // The local time that names auto-save copies and backups.
+    using Clock = std::function<QDateTime()>;
 
+    // The samples the project used when it was last set up, loaded or saved.
+    struct UsedSamplesSnapshot
+    {
+        QString projectPath;
+        QHash<QString, QSet<QString>> usedSamples; // "Record" / "Processed" -> file names
+    };
+
+    static inline const QString kSamplesFolder = QStringLiteral("Samples");
+    static inline const QString kRecordSamples = QStringLiteral("Record");
+    static inline const QString kProcessedSamples = QStringLiteral("Processed");
+    static inline const QString kAutosaveFolder = QStringLiteral("autosave");
+
+    // Null while the singleton registry tears down.
     static RIRProjectIO *instance();
 
     explicit RIRProjectIO(QObject *parent = nullptr);
+    // Waits for every pending auto-save first.
+    ~RIRProjectIO() override;
 
-    // Starts a new temporary project in the studio: the live project becomes the default one
-    // (a sing track and an audio track), the undo history is emptied.
-    void initNewProject();
-    // Asks to close the open project first (a cancelled question opens nothing), then opens
-    // the project file in the studio; false when it was not opened.
-    bool loadProject(const QString &filePath, const LoadResultCallback &callback = {});
-
-    // Whether the recovery of auto-saved projects has been looked at in this run.
-    bool hasAutosaveRecoverChecked() const;
-    void setHasAutosaveRecoverChecked(bool checked);
-
-    // The path of the last completed auto-save; empty when there is none.
-    QString getAutoSaveRecord() const;
-    void setAutoSaveRecord(const QString &path);
-    // Writes the empty record; the key stays.
-    void clearAutoSaveRecord();
-
-    // Waits for every project save still running.
-    void joinFileAsyncSaveFutures();
-
-    using CloseAskCallback = std::function<void(RIRProjectIODefines::UserCloseAskResult)>;
-    // Asks whether to save the open project (no cancel) and reports the answer; the callback
-    // has run when the call returns.
-    void askUserForClosingProjectBlockingWithoutCancel(const CloseAskCallback &callback);
-    // With a clean undo stack answers NoNeed without asking; otherwise shows the
-    // application-modal question "是否保存当前工程？" ("取消", "不保存", "保存") and answers
-    // Cancelled, NotSave, or for "保存" the save's outcome (SaveFailed while projects cannot
-    // be written yet). The callback has run when the call returns.
-    void askUserForClosingProjectBlocking(const CloseAskCallback &callback);
-    // The object name of that question's dialog; its buttons are "actionButton0" ("取消"),
-    // "actionButton1" ("不保存") and "actionButton2" ("保存").
-    static inline const QString kCloseAskDialogName = QStringLiteral("projectCloseAskDialog");
-    // Unloads the open project.
-    void unloadCurrentProject();
-    bool isProjectLoaded() const { return m_projectLoaded; }
-
-    // The open project's file; empty for a project that was never saved.
-    QString currentFilePath() const { return m_currentFilePath; }
-    // Set by whatever opens or saves the project under a file.
-    void setCurrentFilePath(const QString &filePath) { m_currentFilePath = filePath; }
-    // The base name of the project file without its extension; empty without a file.
+    // --- Session state ---------------------------------------------------------------------
+    QString tempProjectPath() const { return m_tempProjectPath; }
+    // Empty for a temporary or plug-in project.
+    QString projectPath() const { return m_projectPath; }
+    // The file the session writes to: the temporary project file while temporary.
+    QString exactProjectPath() const;
+    // The folder part of projectPath(), not of the exact path.
+    QString projectDirPath() const;
+    // projectPath()'s file name without folders and its last extension.
     QString projectName() const;
-    // The open project's file, possibly empty.
-    QString projectPath() const { return m_currentFilePath; }
-    // The open project is the temporary one a new project starts as.
-    bool isTempProject() const { return m_tempProject; }
-    // The open project was handed over by the DAW bridge plug-in.
-    bool isPluginProject() const { return m_pluginProject; }
-    // Set by whatever opens a project the bridge handed over; cleared when it closes.
-    void setPluginProject(bool plugin) { m_pluginProject = plugin; }
+    // The absolute folder of the exact project path.
+    QString getExtactProjectFolderPath() const;
+    bool hasLoadedProject() const { return !m_projectPath.isEmpty(); }
+    bool isTempProject() const;
+    bool isNewProject() const;
+    bool isPluginProject() const { return m_isPluginProject; }
+    // Between an unload and the next project (after the logout's or an upgrade's unload).
+    bool isUnloaded() const { return m_unloaded; }
+    // Tests that need a project path without a load.
+    void setProjectPathForTesting(const QString &path) { m_projectPath = path; }
+    void setPluginProjectForTesting(bool plugin) { m_isPluginProject = plugin; }
+    // An existing file, not a resource, in a project folder.
+    bool isValidProjectFilePath(const QString &path) const;
+    bool isValidProjectDir(const QString &folderPath) const;
+    bool isProjectStillValid() const;
+    // The session's file is one of the auto-save copies.
+    bool isRecoverMode() const;
+    void prepareTempProject();
+    // The project-folder test over a folder, or over the folder holding a file.
+    bool containsAutosave(const QString &path) const;
 
-    static QString recordFilePath();
+    // --- Opening and closing ---------------------------------------------------------------
+    // The callback has run when these two return.
+    void askUserForClosingProjectBlocking(const CloseAskCallback &callback = {});
+    void askUserForClosingProjectBlockingWithoutCancel(const CloseAskCallback &callback = {});
+    // Returns at once; the answer comes later (at once when nothing needs saving).
+    void askUserForClosingProjectNonBlocking(const CloseAskCallback &callback = {});
+    void askUserForClosingProjectImpl(
+        const CloseAskCallback &callback, bool blocking, bool withoutCancel);
 
-    // The folder "Samples" in the open project's folder (the temporary project's folder for
-    // a project never saved), with sub appended when not empty; made when missing.
+    void initNewProject();
+    void doInitNewProject();
+    // False when the user cancelled, the save failed or the load failed.
+    bool loadProject(const QString &filePath, const LoadResultCallback &callback = {});
+    bool loadPluginProject(const QByteArray &bytes, const LoadResultCallback &callback = {});
+    // Also false when the template could not be prepared.
+    bool loadTemplateProject(const LoadResultCallback &callback = {});
+    bool tryLoadProjectImpl(const LoadFunction &load, const LoadResultCallback &callback);
+    ProjectFileIO::Error doLoadProject(const QString &filePath);
+    ProjectFileIO::Error doLoadPluginProject(const QByteArray &bytes);
+    void unloadCurrentProject();
+    void setProjectUnloaded();
+    void setProjectLoaded(const QString &filePath);
+    void informProjectLoaded();
+    void toastProjectErrorIfNeeded(ProjectFileIO::Error error);
+    // Cleans the pattern's path; a path that names no regular file is looked for by its name
+    // in the loaded file's project folder. True when the path was relinked.
+    bool autoRelinkAudioPatternIfNeeded(
+        const std::shared_ptr<AudioPattern> &pattern, const QString &loadedFile);
+    // Every audio pattern of the live project; marks the project modified (on the next turn)
+    // when one was relinked.
+    void autoRelinkAudioPatternsIfNeededInProject(const QString &loadedFile);
+
+    // --- Saving ----------------------------------------------------------------------------
+    // The command: saves, then toasts the outcome (none when cancelled).
+    UserSaveResult userSaveProject(bool saveAs);
+    UserSaveResult saveCurrentProject(QWidget *parent, bool forceAsking);
+    // The chosen file, or empty.
+    QString askUserSaveLocation(QWidget *parent);
+    // The file to write for a chosen one, inside a project folder it may create.
+    QString prepareSaveLocation(const QString &chosenFile);
+    // The path, or "name(N)" beside it when the name is taken. Creates nothing.
+    static QString resolveFolderNameConflict(const QString &path);
+    bool userSaveProjectWorker(const QString &targetFile);
+    void removeTempProject();
+    // Null restores the platform's save dialog.
+    void setSaveLocationChooser(SaveLocationChooser chooser);
+    QString lastSaveFolder() const { return m_lastSaveFolder; }
+
+    // --- Samples ---------------------------------------------------------------------------
+    // "Samples" in the exact project folder, with sub appended when not empty; made when
+    // missing.
     QString getExactProjectSamplesFolderPath(const QString &sub = QString()) const;
-    // Records an audio file generated into the samples sub-folder while this project is
-    // open, so that the project can later tell which of them no pattern uses.
+    // A plain file name generated into the samples subfolder sub while this project is open.
     void registerGeneratedSampleInSession(const QString &sub, const QString &fileName);
-    // "sub/fileName" of each, in the order of registering; emptied when the project closes.
-    QStringList generatedSamplesInSession() const { return m_generatedSamples; }
+    void clearRegisteredSessionSamples();
+    QSet<QString> getUsedSamplesInProject(const QString &sub) const;
+    UsedSamplesSnapshot recordProjectUsedSamplesSnapshot() const;
+    // Absolute paths of generated samples the last snapshot does not use.
+    QStringList findUnusedSamplesInSession() const;
+    QStringList findUnusedSamplesInProjectDir() const;
+    void askUserForUnusedSamplesInSession();
+    // Copies the old project's samples beside the new file and points the patterns there.
+    bool copySamples(const QString &oldProjectFile, const QString &newProjectFile);
+    const QMultiHash<QString, QString> &sessionSamples() const { return m_sessionSamples; }
+    const UsedSamplesSnapshot &lastSavedProjectUsedSamplesSnapshot() const
+    {
+        return m_lastSavedProjectUsedSamplesSnapshot;
+    }
+
+    // --- Auto-save and the recovery record -------------------------------------------------
+    void initAutoSaveTimers();
+    void startAutoSaveTimer();
+    void stopAutoSaveTimer();
+    // The tick: with force the change checks are skipped.
+    void scheduleAutoSaveProject(bool force);
+    void autoSaveProjectWorker(const QString &targetPath);
+    void clearAutoSaveFiles(const QString &projectFilePath);
+    QString getAutoSaveRecord() const;
+    // Any thread.
+    void setAutoSaveRecord(const QString &path);
+    void clearAutoSaveRecord();
+    // Blocks until every started auto-save has finished. Any thread.
+    void joinFileAsyncSaveFutures();
+    bool hasAutosaveRecoverChecked() const { return m_hasAutosaveRecoverChecked; }
+    void setHasAutosaveRecoverChecked(bool checked) { m_hasAutosaveRecoverChecked = checked; }
+    static QString recordFilePath();
+    // Whether an auto-save started and not yet finished.
+    bool isAutoSaveRunning() const;
+    const QTimer *autoSaveTimer() const { return m_autoSaveTimer; }
+    int lastAutoSaveUndoIndex() const { return m_lastAutoSaveUndoIndex; }
+    // Null restores the system clock.
+    void setClock(Clock clock);
+    QDateTime now() const;
+    // now() in the file-name time stamp format.
+    QString currentTimestampStr() const;
 
 signals:
-    // Before a project is loaded or a new one is started.
     void newProjectMayAboutToBeLoaded();
-    // A project has been loaded and is live.
     void projectLoaded();
-    // The live project has been closed.
-    void projectUnloaded();
-    // The project has been saved by the user.
     void projectSaved();
+    void projectUnloaded();
 
 private:
-    // Unloads the open project and puts the default project in its place, without signals
-    // of its own beyond those of the unload.
-    void doInitNewProject();
+    // The GUI-thread end of a completed auto-save; stale after the timer was stopped.
+    void onAutoSaveCompleted(int undoIndex, int generation);
 
+    QString m_tempProjectPath;
+    QString m_projectPath;
+    bool m_isNewProject = false;
+    bool m_isPluginProject = false;
+    bool m_unloaded = false;
+    QString m_lastSaveFolder;
+    QTimer *m_autoSaveTimer = nullptr;
+    int m_lastAutoSaveUndoIndex = -1;
+    // Counts timer stops, so that a write finishing after an unload changes nothing.
+    int m_autoSaveGeneration = 0;
+    QList<QFuture<void>> m_asyncSaveFutures;
+    mutable QMutex m_asyncSaveFuturesLock;
     bool m_hasAutosaveRecoverChecked = false;
-    bool m_projectLoaded = true;
-    bool m_tempProject = true;
-    bool m_pluginProject = false;
-    QString m_currentFilePath;
-    QStringList m_generatedSamples;
+    QMultiHash<QString, QString> m_sessionSamples;
+    UsedSamplesSnapshot m_lastSavedProjectUsedSamplesSnapshot;
+
+    SaveLocationChooser m_saveLocationChooser;
+    Clock m_clock;
 };

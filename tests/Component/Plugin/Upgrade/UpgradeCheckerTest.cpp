@@ -370,7 +370,7 @@ TEST_F(UpgradeCheckerFlow, ManualCheckDownloadsVerifiesUnpacksAndHandsOverToTheU
     EXPECT_EQ(alert->findChild<CommonButton *>(QStringLiteral("actionButton0"))->title(),
         QStringLiteral("下次再说"));
     clickAlert("actionButton1");
-    EXPECT_FALSE(RIRProjectIO::instance()->isProjectLoaded());
+    EXPECT_TRUE(RIRProjectIO::instance()->isUnloaded());
     waitForRestartOffer();
     const QString unpacked = UpgradePlugin::unpackFolderPath();
     EXPECT_TRUE(QFileInfo::exists(UpgradePackageVerifier::keptManifestPath(unpacked)));
@@ -450,7 +450,7 @@ TEST_F(UpgradeCheckerFlow, AnOfferWithoutThePublishersSignatureForANewerVersionI
         EXPECT_EQ(m_signals->downloadError.first().at(1).toString(), c.message) << c.name;
         EXPECT_EQ(m_signals->outcomes(), 1) << c.name;
         // Refused before the project was closed or the download began.
-        EXPECT_TRUE(RIRProjectIO::instance()->isProjectLoaded()) << c.name;
+        EXPECT_FALSE(RIRProjectIO::instance()->isUnloaded()) << c.name;
         EXPECT_EQ(packageDownloads(), 0) << c.name;
         EXPECT_EQ(visibleTopLevel<CommonProgressDialog>(), nullptr) << c.name;
     }

@@ -194,7 +194,8 @@ TEST_F(ReaderTest, RelativeAudioPathWithoutContextWarnsAndGoesOn)
     const auto pattern = Impl::parseAudioPattern(QJsonObject {{"path", "./a.wav"}}, QString(), 5);
     EXPECT_TRUE(log.contains("A relative audio path in a project without a path:"));
     EXPECT_EQ(log.count(QtCriticalMsg), 0);
-    EXPECT_TRUE(pattern->path.endsWith("/a.wav")) << pattern->path.toStdString();
+    // Never joined to the working folder.
+    EXPECT_EQ(pattern->path, "./a.wav");
 }
 
 // The first track takes far longer than the rest; the result keeps the array's order anyway.

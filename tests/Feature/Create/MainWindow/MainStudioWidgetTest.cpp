@@ -192,7 +192,7 @@ TEST(MainStudioWidgetChild, DISABLED_LoadedToasts)
     ASSERT_TRUE(qovtest::waitUntil([&] { return !studio->isLoadedToastMuted(); }, 10000));
 
     const QTemporaryDir dir;
-    projectIO->setCurrentFilePath(dir.filePath(QStringLiteral("Song.qovp")));
+    projectIO->setProjectPathForTesting(dir.filePath(QStringLiteral("Song.qovp")));
     CreateManager::instance()->onProjectLoaded();
     // A second load within the second.
     CreateManager::instance()->onProjectLoaded();
@@ -320,13 +320,14 @@ TEST(MainStudioWidgetChild, DISABLED_LoadCancelled)
     ASSERT_NE(studio, nullptr);
     RIRProjectIO::instance()->initNewProject();
     RIRUndoStack::instance()->makeExtraDirty();
-    LogCapture log;
-    bool told = false;
+    std::optional<RIRProjectIODefines::UserCloseAskResult> told;
     const auto answered = studiowindowtest::answerCloseQuestion(0);
     EXPECT_FALSE(RIRProjectIO::instance()->loadProject(
-        QStringLiteral("/songs/c.qovp"), [&told] { told = true; }));
+        QStringLiteral("/songs/c.qovp"), [&told](auto answer, auto error) {
+            told = answer;
+            EXPECT_FALSE(error.has_value());
+        }));
     EXPECT_TRUE(*answered);
-    EXPECT_TRUE(told);
-    EXPECT_TRUE(log.contains(QStringLiteral("the open project stays")));
-    EXPECT_TRUE(RIRProjectIO::instance()->isProjectLoaded());
+    EXPECT_EQ(told, RIRProjectIODefines::UserCloseAskResult::Cancelled);
+    EXPECT_FALSE(RIRProjectIO::instance()->isUnloaded());
 }

@@ -3,13 +3,16 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include "Component/DataManagement/FileManager.h"
 #include "Component/Plugin/Singer/MixSingerLibrary.h"
 #include "Component/Plugin/User/UserStandinFixture.h"
+#include "Feature/Create/ProjectIO/RIRProjectIO.h"
 #include "Feature/Create/UndoStack/RIRUndoStack.h"
 #include "StudioWindowFixture.h"
 #include "support/LogCapture.h"
+#include "support/TestFiles.h"
 
 using studiowindowtest::answerCloseQuestion;
 using studiowindowtest::buildStudio;
@@ -73,6 +76,14 @@ TEST(StudioCloseChild, DISABLED_Refusals)
     MainStudioWidget *studio = dirtyStudio();
     ASSERT_NE(studio, nullptr);
     ASSERT_TRUE(studio->isVisible());
+    // The chosen location lies below a plain file: no project folder can be made there.
+    QTemporaryDir dir;
+    const QString blocker = dir.filePath(QStringLiteral("blocker"));
+    ASSERT_TRUE(qovtest::writeFile(blocker, "x"));
+    RIRProjectIO::instance()->setSaveLocationChooser(
+        [blocker](QWidget *, const QString &, const QString &, const QString &) {
+            return blocker + QStringLiteral("/song.qovp");
+        });
     const struct
     {
         const char *name;
@@ -80,7 +91,7 @@ TEST(StudioCloseChild, DISABLED_Refusals)
         const char *logged;
     } cases[] = {
         {"取消", 0, "save result: -1"},
-        {"保存 while saving cannot succeed", 2, "save result: 3"},
+        {"保存 where no folder can be made", 2, "save result: 3"},
         // The window asks again after each refusal.
         {"取消 again", 0, "save result: -1"},
     };
@@ -100,7 +111,7 @@ TEST(StudioCloseChild, DISABLED_Refusals)
         EXPECT_EQ(log.messages().filter(QStringLiteral("save result:")).size(), 1);
         EXPECT_TRUE(log.contains(QString::fromUtf8(c.logged)));
         EXPECT_TRUE(studio->isVisible());
-        EXPECT_TRUE(RIRProjectIO::instance()->isProjectLoaded());
+        EXPECT_FALSE(RIRProjectIO::instance()->isUnloaded());
         EXPECT_FALSE(exitAsked(log));
     }
     EXPECT_EQ(closeQuestion(), nullptr);
@@ -122,7 +133,7 @@ TEST(StudioCloseChild, DISABLED_NotSave)
     EXPECT_TRUE(*answered);
     EXPECT_TRUE(log.contains(QStringLiteral("save result: 0")));
     EXPECT_FALSE(log.contains(QStringLiteral("Upload Custom Singer Library")));
-    EXPECT_FALSE(RIRProjectIO::instance()->isProjectLoaded());
+    EXPECT_TRUE(RIRProjectIO::instance()->isUnloaded());
     EXPECT_TRUE(exitAsked(log));
     EXPECT_EQ(runUntilExit(), 0);
 }

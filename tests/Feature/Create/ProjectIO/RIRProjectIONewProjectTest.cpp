@@ -16,6 +16,7 @@
 #include "Feature/Create/Assemble/Track/TrackView/TrackViewState.h"
 #include "Feature/Create/ProjectIO/RIRProjectIO.h"
 #include "Feature/Create/UndoStack/RIRUndoStack.h"
+#include "support/AlertClicker.h"
 
 namespace {
 
@@ -38,6 +39,8 @@ protected:
 
     void TearDown() override
     {
+        // Stops the session's auto-save timer: later tests find the session at rest.
+        RIRProjectIO::instance()->unloadCurrentProject();
         RIRUndoStack::instance()->clear();
         Project::changeProject(m_saved);
     }
@@ -58,7 +61,7 @@ protected:
 TEST_F(RIRProjectIONewProjectTest, ReplacesTheProjectWithTheDefaultOne)
 {
     RIRProjectIO *io = RIRProjectIO::instance();
-    io->setCurrentFilePath(QStringLiteral("/somewhere/song.qovp"));
+    io->setProjectPathForTesting(QStringLiteral("/somewhere/song.qovp"));
     io->registerGeneratedSampleInSession(QStringLiteral("Record"), QStringLiteral("take.wav"));
     RIRUndoStack::instance()->push(new QUndoCommand(QStringLiteral("an edit")));
     ASSERT_EQ(RIRUndoStack::instance()->count(), 1);
@@ -74,7 +77,10 @@ TEST_F(RIRProjectIONewProjectTest, ReplacesTheProjectWithTheDefaultOne)
     QObject::connect(io, &RIRProjectIO::projectLoaded, &context,
         [&] { heard << QStringLiteral("loaded ") + tracksNow(); });
 
+    // The edit makes the new project ask first; "不保存" lets it go.
+    AlertClicker notSave(RIRProjectIO::kCloseAskDialogName, 1);
     io->initNewProject();
+    EXPECT_TRUE(notSave.clicked());
 
     EXPECT_EQ(heard, (QStringList {"about 3", "unloaded 3", "loaded 2"}));
     expectDefaultTracks();
@@ -83,9 +89,9 @@ TEST_F(RIRProjectIONewProjectTest, ReplacesTheProjectWithTheDefaultOne)
     ASSERT_EQ(project->tempoInfo().size(), 1);
     EXPECT_DOUBLE_EQ(project->tempoInfo().first()->bpm, 120.0);
     EXPECT_EQ(RIRUndoStack::instance()->count(), 0);
-    EXPECT_TRUE(io->isProjectLoaded());
-    EXPECT_TRUE(io->currentFilePath().isEmpty());
-    EXPECT_TRUE(io->generatedSamplesInSession().isEmpty());
+    EXPECT_FALSE(io->isUnloaded());
+    EXPECT_TRUE(io->projectPath().isEmpty());
+    EXPECT_TRUE(io->sessionSamples().isEmpty());
 }
 
 TEST_F(RIRProjectIONewProjectTest, EachNewProjectIsAnnouncedOnceWithFreshTracks)

@@ -105,7 +105,7 @@ protected:
         }
         RIRAudioEngine::instance()->setPlayingForTests(false);
         RIRAudioEngine::instance()->setPlaybackPositionForTests(0);
-        RIRProjectIO::instance()->setCurrentFilePath(QString());
+        RIRProjectIO::instance()->setProjectPathForTesting(QString());
         UtcClock::unpin();
         SVSRetry::setDelayScaleForTests(1.0);
         m_scene.reset();
@@ -670,7 +670,7 @@ TEST_F(SVSManagerTest, ExportsStayInTheExportFolderAndReplaceNothing)
 {
     makeScene({});
     m_manager = std::make_unique<SVSManager>();
-    RIRProjectIO::instance()->setCurrentFilePath(QStringLiteral("/projects/Demo.qov"));
+    RIRProjectIO::instance()->setProjectPathForTesting(QStringLiteral("/projects/Demo.qov"));
     const QString folder = QDir(FileManager::getDefaultExportFolderPath()).filePath("Demo");
     QDir().mkpath(folder);
 

@@ -47,7 +47,7 @@ protected:
     {
         ASSERT_TRUE(m_dir.isValid());
         RIRProjectIO *io = RIRProjectIO::instance();
-        m_savedPath = io->currentFilePath();
+        m_savedPath = io->projectPath();
         m_savedPlugin = io->isPluginProject();
         m_container = std::make_unique<QWidget>();
         new QHBoxLayout(m_container.get());
@@ -64,8 +64,8 @@ protected:
         m_model.reset();
         m_container.reset();
         RIRProjectIO *io = RIRProjectIO::instance();
-        io->setCurrentFilePath(m_savedPath);
-        io->setPluginProject(m_savedPlugin);
+        io->setProjectPathForTesting(m_savedPath);
+        io->setPluginProjectForTesting(m_savedPlugin);
     }
 
     template <typename T>
@@ -181,8 +181,8 @@ TEST_F(VisionBarTest, TheNotificationOpensThePanelOnce)
 
 TEST_F(VisionBarTest, ANewProjectIsUnnamedAndUnsaved)
 {
-    RIRProjectIO::instance()->setCurrentFilePath(QString());
-    RIRProjectIO::instance()->setPluginProject(false);
+    RIRProjectIO::instance()->setProjectPathForTesting(QString());
+    RIRProjectIO::instance()->setPluginProjectForTesting(false);
     m_model->updateProjectLabels();
     EXPECT_EQ(m_state->projName(), QStringLiteral("未命名工程"));
     EXPECT_EQ(m_state->timeDesc(), QStringLiteral("尚未保存"));
@@ -193,7 +193,8 @@ TEST_F(VisionBarTest, ALongNameIsElidedToTheRightWithinOneHundredTwentyPixels)
     const QString name = QStringLiteral("a very long project name that never fits in the bar");
     const QString folder = m_dir.filePath(QStringLiteral("long"));
     ASSERT_TRUE(qovtest::writeFile(folder + '/' + name + QStringLiteral(".qovp"), "x"));
-    RIRProjectIO::instance()->setCurrentFilePath(folder + '/' + name + QStringLiteral(".qovp"));
+    RIRProjectIO::instance()->setProjectPathForTesting(
+        folder + '/' + name + QStringLiteral(".qovp"));
     m_model->updateProjectLabels();
 
     const QFontMetrics metrics(m_state->getProjNameFont());
@@ -208,7 +209,7 @@ TEST_F(VisionBarTest, ALongNameIsElidedToTheRightWithinOneHundredTwentyPixels)
     // A short name stays whole.
     const QString shortPath = folder + QStringLiteral("/Song.qovp");
     ASSERT_TRUE(qovtest::writeFile(shortPath, "x"));
-    RIRProjectIO::instance()->setCurrentFilePath(shortPath);
+    RIRProjectIO::instance()->setProjectPathForTesting(shortPath);
     m_model->updateProjectLabels();
     EXPECT_EQ(m_state->projName(), QStringLiteral("Song"));
     EXPECT_EQ(m_state->timeDesc(), QStringLiteral("自动备份已开启"));
@@ -217,9 +218,9 @@ TEST_F(VisionBarTest, ALongNameIsElidedToTheRightWithinOneHundredTwentyPixels)
 TEST_F(VisionBarTest, APluginProjectSaysSoWhateverItsPath)
 {
     RIRProjectIO *io = RIRProjectIO::instance();
-    io->setPluginProject(true);
+    io->setPluginProjectForTesting(true);
     for (const QString &path : {QString(), projectIn(QStringLiteral("p"), {"autosave"})}) {
-        io->setCurrentFilePath(path);
+        io->setProjectPathForTesting(path);
         m_model->updateProjectLabels();
         EXPECT_EQ(m_state->timeDesc(), QStringLiteral("【插件工程】"));
     }
@@ -293,8 +294,8 @@ TEST_F(VisionBarTest, TheHintShowsTheTimeTodayAndTheDateOnOtherDays)
     }
     // Through the labels: the saved project's name and hint.
     RIRVisionbarModel::setCurrentDateTimeForTests([fileTime] { return fileTime; });
-    RIRProjectIO::instance()->setPluginProject(false);
-    RIRProjectIO::instance()->setCurrentFilePath(file);
+    RIRProjectIO::instance()->setPluginProjectForTesting(false);
+    RIRProjectIO::instance()->setProjectPathForTesting(file);
     m_model->updateProjectLabels();
     EXPECT_EQ(m_state->projName(), QStringLiteral("song"));
     EXPECT_EQ(m_state->timeDesc(), QStringLiteral("上次保存 ") + clock);

@@ -45,8 +45,8 @@ protected:
         m_savedCountIn = SettingsPlugin::instance()->audio()->preBeatsLength();
         SettingsPlugin::instance()->audio()->setPreBeatsLength(0);
         ASSERT_TRUE(m_projectDir.isValid());
-        m_savedFilePath = RIRProjectIO::instance()->currentFilePath();
-        RIRProjectIO::instance()->setCurrentFilePath(m_projectDir.filePath("p.qovp"));
+        m_savedFilePath = RIRProjectIO::instance()->projectPath();
+        RIRProjectIO::instance()->setProjectPathForTesting(m_projectDir.filePath("p.qovp"));
         RIRNoteLRCEditManager::instance()->clearMaybleIllegalSyllableCheckNotes();
         FakeEngine::setContextExists(true);
 
@@ -74,7 +74,7 @@ protected:
         container.reset();
         flushDeletes();
         RIRNoteLRCEditManager::instance()->clearMaybleIllegalSyllableCheckNotes();
-        RIRProjectIO::instance()->setCurrentFilePath(m_savedFilePath);
+        RIRProjectIO::instance()->setProjectPathForTesting(m_savedFilePath);
         SettingsPlugin::instance()->audio()->setPreBeatsLength(m_savedCountIn);
         Project *project = Project::instance();
         project->setBeatsPerBar(m_savedBeats);

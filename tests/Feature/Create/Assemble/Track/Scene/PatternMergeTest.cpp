@@ -443,8 +443,8 @@ TEST_F(PatternMergeAudioTest, TheRenderedRangeReplacesWhatTheSelectionCovers)
     // The track name is harmless in the path, whole in the pattern's name.
     EXPECT_EQ(QFileInfo(path).fileName(), QStringLiteral("合并_%1_x.wav").arg(m_firstCounter + 1));
     EXPECT_EQ(QFileInfo(path).absolutePath(), QDir(processedFolder()).absolutePath());
-    EXPECT_TRUE(RIRProjectIO::instance()->generatedSamplesInSession().contains(
-        "Processed/" + QFileInfo(path).fileName()));
+    EXPECT_TRUE(RIRProjectIO::instance()->sessionSamples().contains(
+        QStringLiteral("Processed"), QFileInfo(path).fileName()));
     const auto calls = FakeEngine::callsNamed("exportAudio");
     ASSERT_EQ(calls.size(), 1u);
     const QVariantList args = calls.front().args;

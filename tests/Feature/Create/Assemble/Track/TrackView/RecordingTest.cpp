@@ -28,8 +28,8 @@ protected:
     {
         ArrangementFixture::SetUp();
         ASSERT_TRUE(m_projectDir.isValid());
-        m_savedFilePath = RIRProjectIO::instance()->currentFilePath();
-        RIRProjectIO::instance()->setCurrentFilePath(m_projectDir.filePath("p.qovp"));
+        m_savedFilePath = RIRProjectIO::instance()->projectPath();
+        RIRProjectIO::instance()->setProjectPathForTesting(m_projectDir.filePath("p.qovp"));
         // Row 3: a second audio track.
         b = std::make_shared<AudioTrack>(std::make_shared<AudioTrackInfo>("#B17EF3"));
         b->setName("b");
@@ -51,7 +51,7 @@ protected:
         flushDeletes();
         QOVClipboard::instance()->clear();
         QOVClipboard::instance()->clearStack();
-        RIRProjectIO::instance()->setCurrentFilePath(m_savedFilePath);
+        RIRProjectIO::instance()->setProjectPathForTesting(m_savedFilePath);
         ArrangementFixture::TearDown();
     }
 
@@ -148,7 +148,8 @@ TEST_F(RecordingTest, TakeBecomesAPatternOnTheArmedTrackAndTheClipboardStays)
     QOVClipboard *clipboard = QOVClipboard::instance();
     clipboard->setTrack({s->info()});
     const TrackClip userClip = clipboard->getTrack();
-    const QStringList registeredBefore = RIRProjectIO::instance()->generatedSamplesInSession();
+    const int registeredBefore
+        = RIRProjectIO::instance()->sessionSamples().values(QStringLiteral("Record")).size();
 
     state->setTrackRecordingState(a, true);
     state->startRecording(3840);
@@ -164,8 +165,11 @@ TEST_F(RecordingTest, TakeBecomesAPatternOnTheArmedTrackAndTheClipboardStays)
     EXPECT_EQ(preview->previewName(), baseName);
     EXPECT_EQ(preview->recordingPreviewTargetTrack(), a);
     EXPECT_EQ(previewItemCount(), 1);
-    EXPECT_EQ(RIRProjectIO::instance()->generatedSamplesInSession(),
-        registeredBefore + QStringList {"Record/" + baseName + ".wav"});
+    const QStringList registered
+        = RIRProjectIO::instance()->sessionSamples().values(QStringLiteral("Record"));
+    ASSERT_EQ(registered.size(), registeredBefore + 1);
+    // Newest first.
+    EXPECT_EQ(registered.first(), baseName + ".wav");
 
     preview->setRecordingPreviewGeometry(3840, 1440);
     state->stopRecording();

@@ -23,8 +23,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        m_savedFilePath = RIRProjectIO::instance()->currentFilePath();
-        RIRProjectIO::instance()->setCurrentFilePath(m_dir.filePath("p.qovp"));
+        m_savedFilePath = RIRProjectIO::instance()->projectPath();
+        RIRProjectIO::instance()->setProjectPathForTesting(m_dir.filePath("p.qovp"));
         AudioDeviceWrapper *device = AudioDeviceWrapper::instance();
         if (!device->hasAudioDeviceSetuped()) {
             QSignalSpy setuped(device, &AudioDeviceWrapper::deviceSetuped);
@@ -50,7 +50,7 @@ protected:
             engine->stopRecording();
         engine->setPlayingForTests(false);
         ArrangementFixture::TearDown();
-        RIRProjectIO::instance()->setCurrentFilePath(m_savedFilePath);
+        RIRProjectIO::instance()->setProjectPathForTesting(m_savedFilePath);
     }
 
     QTemporaryDir m_dir;

@@ -50,6 +50,8 @@ class LyricBoxDialogTest : public LyricFixture
 protected:
     void TearDown() override
     {
+        // The test's edits are not for keeping: hiding the studio would ask about them.
+        RIRUndoStack::instance()->clear();
         CreateManager::instance()->hideCreate();
         LyricFixture::TearDown();
         runDeferredDeletes();
@@ -58,8 +60,10 @@ protected:
     // A box opened by the manager for the scene; its answers land in m_answers.
     NoteLRCEditDialog *openBox(const QString &lyric, int count, int singable)
     {
-        manager()->openLyricEditDialog({lyric, count, singable}, m_scene,
-            [this](bool accepted, const QString &text) { m_answers.append({accepted, text}); });
+        manager()->openLyricEditDialog(
+            {lyric, count, singable}, m_scene, [this](bool accepted, const QString &text) {
+                m_answers.append({accepted, text});
+            });
         const QList<NoteLRCEditDialog *> open = manager()->openLyricEditDialogs();
         return open.isEmpty() ? nullptr : open.constLast();
     }
@@ -104,8 +108,8 @@ TEST_P(LyricBoxCountTest, countsLyricUnitsOntoNotes)
     manager()->setShouldSkipTenuto(countCase.skipTenuto);
     const auto dialog
         = looseBox(QString::fromUtf8(countCase.text), countCase.count, countCase.singable);
-    EXPECT_EQ(part<QCheckBox>(dialog.get(), "skipTenutoCheckBox")->isChecked(),
-        countCase.skipTenuto);
+    EXPECT_EQ(
+        part<QCheckBox>(dialog.get(), "skipTenutoCheckBox")->isChecked(), countCase.skipTenuto);
     EXPECT_EQ(countLine(dialog.get()), countCase.line);
 }
 
@@ -139,8 +143,7 @@ TEST_F(LyricBoxDialogTest, countLineFollowsTypingAndTheSkipOption)
 
 TEST_F(LyricBoxDialogTest, checkingSkipTenutoCleansDashesLineByLine)
 {
-    const auto dialog
-        = looseBox(QStringLiteral("hello - world\n\n  la-la  -\n-\n一 -二"), 9, 9);
+    const auto dialog = looseBox(QStringLiteral("hello - world\n\n  la-la  -\n-\n一 -二"), 9, 9);
     // Through its text button, as the user clicks the words.
     part<QPushButton>(dialog.get(), "skipTenutoTextButton")->click();
     const QString cleaned = QStringLiteral("hello world\n\nla la\n\n一 二");
@@ -218,8 +221,8 @@ TEST_P(LyricBoxFinishTest, answersOnceThenGoesWithItsCover)
     finishCase.finish(dialog.data());
     ASSERT_EQ(m_answers.size(), 1);
     EXPECT_EQ(m_answers.at(0).first, finishCase.accepted);
-    EXPECT_EQ(m_answers.at(0).second,
-        finishCase.keepsText ? QStringLiteral(" 一-二\n三 ") : QString());
+    EXPECT_EQ(
+        m_answers.at(0).second, finishCase.keepsText ? QStringLiteral(" 一-二\n三 ") : QString());
     EXPECT_FALSE(manager()->coverWidget()->isVisibleTo(studio()));
     EXPECT_EQ(manager()->openLyricEditCount(), 0);
 
@@ -233,12 +236,11 @@ TEST_P(LyricBoxFinishTest, answersOnceThenGoesWithItsCover)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LyricBoxFinishTest,
-    ::testing::Values(
-        FinishCase {"okButton",
-            [](NoteLRCEditDialog *dialog) {
-                QTest::mouseClick(part<QPushButton>(dialog, "okBtn"), Qt::LeftButton);
-            },
-            true, true},
+    ::testing::Values(FinishCase {"okButton",
+                          [](NoteLRCEditDialog *dialog) {
+                              QTest::mouseClick(part<QPushButton>(dialog, "okBtn"), Qt::LeftButton);
+                          },
+                          true, true},
         FinishCase {"backButton",
             [](NoteLRCEditDialog *dialog) {
                 QTest::mouseClick(part<QPushButton>(dialog, "cancelBtn"), Qt::LeftButton);
@@ -369,8 +371,8 @@ protected:
     {
         // The English words' syllables, as the pronunciation dictionary has them.
         // The kana words, as the kana table has them (the table only grows).
-        JapaneseUtils::instance()->loadRomajiHelper(QJsonObject {
-            {QStringLiteral("さ"), "sa"}, {QStringLiteral("く"), "ku"}, {QStringLiteral("ら"), "ra"}});
+        JapaneseUtils::instance()->loadRomajiHelper(QJsonObject {{QStringLiteral("さ"), "sa"},
+            {QStringLiteral("く"), "ku"}, {QStringLiteral("ら"), "ra"}});
         ASSERT_TRUE(CMUDictHelper::instance()->loadDictFromRaw(
             QByteArray("AMAZING  AH0 - M EY1 - Z IH0 NG\nGRACE  G R EY1 S\n")));
         LyricBoxDialogTest::SetUp();
@@ -419,12 +421,11 @@ const Language JPN = Language::JPN;
 const Language ENG = Language::ENG;
 
 INSTANTIATE_TEST_SUITE_P(Cases, LyricBoxWordsTest,
-    ::testing::Values(
-        WordsCase {"jasmineFlower",
-            {{"啦", CHN}, {"啦", CHN}, {"啦", CHN}, {"啦", CHN}, {"啦", CHN}, {"啦", CHN},
-                {"啦", CHN}, {"啦", CHN}, {"啦", CHN}},
-            false, QStringLiteral("好一朵美丽的茉莉花"),
-            {"好", "一", "朵", "美", "丽", "的", "茉", "莉", "花"}},
+    ::testing::Values(WordsCase {"jasmineFlower",
+                          {{"啦", CHN}, {"啦", CHN}, {"啦", CHN}, {"啦", CHN}, {"啦", CHN},
+                              {"啦", CHN}, {"啦", CHN}, {"啦", CHN}, {"啦", CHN}},
+                          false, QStringLiteral("好一朵美丽的茉莉花"),
+                          {"好", "一", "朵", "美", "丽", "的", "茉", "莉", "花"}},
         WordsCase {"sakuraSkipsTheTenuto", {{"ra", JPN}, {"-", JPN}, {"ra", JPN}, {"ra", JPN}},
             true, QStringLiteral("さくら"), {"さ", "-", "く", "ら"}},
         WordsCase {"amazingGrace", {{"la", ENG}, {"la", ENG}, {"la", ENG}, {"la", ENG}}, false,
