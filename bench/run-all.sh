@@ -18,7 +18,7 @@ esac
 
 programs=(qov_bench qov_engine_bench audiomodel_mirror audiomodel_peaks qov_oss_upload_bench
   synthesis_latency faceparam pianoroll_paint pianoroll_ruler pitch_brush timeline_paint
-  arrangement_paint trackview_meters audioeditor_paint studio_frames)
+  arrangement_paint trackview_meters audioeditor_paint studio_frames projectio_save)
 
 note() { printf '%s\n' "$*" >&2; }
 
@@ -98,6 +98,7 @@ plain arrangement_paint QOV_BENCH_ROUNDS=3 QOV_BENCH_FRAMES=5
 plain trackview_meters QOV_BENCH_ROUNDS=3 QOV_BENCH_FRAMES=10
 plain audioeditor_paint QOV_BENCH_ROUNDS=3 QOV_BENCH_FRAMES=5
 plain studio_frames QOV_BENCH_ROUNDS=3 QOV_BENCH_FRAMES=10
+plain projectio_save QOV_BENCH_ROUNDS=3
 
 python3 - "$work" "${pin[*]:-}" "${programs[@]}" <<'PY'
 import json
@@ -285,6 +286,12 @@ LINES = [
      r"^panel animation +[\d.]+ ms/frame +(?P<fig>[\d.]+) x baseline +\(target <= "
      r"(?P<lim>[\d.]+): (?P<v>met|MISSED)\)",
      "{fig}x", "<= {lim}x"),
+] + [
+    ("projectio_save", "projectio", f"{what} / saveProject",
+     rf"^{what} +[\d.]+ ms +(?P<fig>[\d.]+) x baseline +\(target <= (?P<lim>[\d.]+): "
+     r"(?P<v>met|MISSED)\)",
+     "{fig}x", "<= {lim}x")
+    for what in ("user save in place", "auto-save tick to record", "tick on the GUI thread")
 ]
 
 
