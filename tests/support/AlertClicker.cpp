@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "Base/UIKit/Dialog/CommonAlertDialog.h"
+#include "support/ModalWatchdog.h"
 #include "support/QtWaiters.h"
 
 AlertClicker::AlertClicker(const QString &dialogName, int buttonIndex, int timeoutMs)
@@ -79,14 +80,5 @@ void AlertClicker::giveUp()
         return;
     m_timedOut = true;
     ADD_FAILURE() << "no visible alert " << m_dialogName.toStdString() << " to click";
-    // Bounded: a widget that refuses to go must not keep us here.
-    for (int i = 0; i < 20; ++i) {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal)
-            break;
-        if (auto *dialog = qobject_cast<QDialog *>(modal))
-            dialog->done(QDialog::Rejected);
-        else
-            modal->close();
-    }
+    ModalWatchdog::closeAllModalWidgets();
 }

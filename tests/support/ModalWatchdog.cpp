@@ -22,7 +22,11 @@ void ModalWatchdog::closeModalWidgets()
 {
     m_fired = true;
     ADD_FAILURE() << "a modal loop was still running when the watchdog fired";
-    // Bounded: a widget that refuses to go must not keep us here.
+    closeAllModalWidgets();
+}
+
+void ModalWatchdog::closeAllModalWidgets()
+{
     for (int i = 0; i < 20; ++i) {
         QWidget *modal = QApplication::activeModalWidget();
         if (!modal)

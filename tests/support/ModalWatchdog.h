@@ -13,6 +13,9 @@ public:
 
     bool fired() const { return m_fired; }
 
+    // Ends every running modal loop (bounded, so a widget that refuses to go cannot hold us).
+    static void closeAllModalWidgets();
+
 private:
     void closeModalWidgets();
 

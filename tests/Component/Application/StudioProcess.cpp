@@ -114,9 +114,9 @@ qint64 Studio::pid() const
 
 bool Studio::waitUntilReady(int timeoutMs)
 {
-    // The record is written as the new project begins; its temporary folder is the last
-    // thing made before the project counts as loaded.
-    return waitForLog("initNewProject", timeoutMs)
+    // The first project is in place once the studio window has been told of it (and is
+    // about to show); the temporary project's folder is made much earlier, with the session.
+    return waitForLog("initNewProject", timeoutMs) && waitForLog("switch main screen.", timeoutMs)
         && qovtest::waitUntil(
             [] { return QFileInfo(dataFolder() + QStringLiteral("/project")).isDir(); }, timeoutMs);
 }

@@ -26,6 +26,7 @@
 #include "Feature/AiPluginTask/Scheduler/AiPluginTaskTempoDetectScheduler.h"
 #include "Feature/Create/CreateManager.h"
 #include "Feature/Create/ProjectIO/RecentProjectRecordManager.h"
+#include "Feature/Create/ProjectIO/internal/ProjectFolderRules.h"
 #include "Feature/Create/ProjectIO/internal/RIRProjectIOHooks.h"
 #include "Feature/Create/UndoStack/RIRUndoStack.h"
 #include "Feature/Guide/Rookie/RookieGuideManager.h"
@@ -34,33 +35,14 @@ using RIRProjectIODefines::UserCloseAskResult;
 
 namespace {
 
-const QString kAskIcon = QStringLiteral("://res/Base/UIkit/Common/Dialog/dialog_ask.svg");
-
-// Only direct subfolders count; their name up to the first dot must be "autosave".
-bool folderHoldsAutosave(const QString &folder)
-{
-    const QStringList subfolders
-        = QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
-    for (const QString &name : subfolders) {
-        if (name.section(QLatin1Char('.'), 0, 0) == QLatin1String("autosave"))
-            return true;
-    }
-    return false;
-}
+using ProjectFolderRules::folderHoldsAutosave;
+using ProjectFolderRules::isPlainFileName;
+using ProjectFolderRules::kAskIcon;
 
 // A copy in an "autosave" folder that is not itself a project folder.
 bool isInAutosaveCopyFolder(const QString &file)
 {
-    const QFileInfo info(file);
-    const QString folder = info.absolutePath();
-    return QFileInfo(folder).fileName() == QLatin1String("autosave")
-        && !folderHoldsAutosave(folder);
-}
-
-bool isPlainFileName(const QString &name)
-{
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
-        && !name.contains(QLatin1Char('/'));
+    return ProjectFolderRules::isAutosaveCopyFolder(QFileInfo(file).absolutePath());
 }
 
 // A regular file (or a link to one): not a folder, device, pipe or socket.

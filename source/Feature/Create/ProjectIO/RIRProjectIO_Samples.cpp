@@ -15,10 +15,12 @@
 #include "Component/Project/Pattern/AudioPattern.h"
 #include "Component/Project/Project.h"
 #include "Component/Project/Track/AudioTrack.h"
+#include "Feature/Create/ProjectIO/internal/ProjectFolderRules.h"
 
 namespace {
 
-const QString kAskIcon = QStringLiteral("://res/Base/UIkit/Common/Dialog/dialog_ask.svg");
+using ProjectFolderRules::isPlainFileName;
+using ProjectFolderRules::kAskIcon;
 
 // Whether path lies inside folder, judged by whole components: "Record2/x" is not in "Record".
 bool isInsideFolder(const QString &path, const QString &folder)
@@ -27,24 +29,6 @@ bool isInsideFolder(const QString &path, const QString &folder)
         return false;
     const QString prefix = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
     return path.startsWith(prefix, Qt::CaseSensitive) && path.size() > prefix.size();
-}
-
-// A name that stays inside the folder it is joined to.
-bool isPlainFileName(const QString &name)
-{
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
-        && !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
-}
-
-bool holdsAutosaveFolder(const QString &folder)
-{
-    const QStringList subfolders
-        = QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
-    for (const QString &name : subfolders) {
-        if (name.section(QLatin1Char('.'), 0, 0) == QLatin1String("autosave"))
-            return true;
-    }
-    return false;
 }
 
 void foreachAudioPattern(const std::function<void(const std::shared_ptr<AudioPattern> &)> &visit)
@@ -199,8 +183,7 @@ bool RIRProjectIO::copySamples(const QString &oldProjectFile, const QString &new
 {
     const QString oldFolder = QFileInfo(oldProjectFile).absolutePath();
     // An auto-save copy keeps its samples beside the "autosave" folder it lies in.
-    const bool oldIsCopy
-        = QFileInfo(oldFolder).fileName() == kAutosaveFolder && !holdsAutosaveFolder(oldFolder);
+    const bool oldIsCopy = ProjectFolderRules::isAutosaveCopyFolder(oldFolder);
     const QString sourceFolder = PathHelper::appendComponent(
         oldIsCopy ? QFileInfo(oldFolder).absolutePath() : oldFolder, kSamplesFolder);
     if (!QFileInfo(sourceFolder).isDir()) {

@@ -47,6 +47,7 @@ using sessiontest::liveAudioPaths;
 using sessiontest::makeProjectFolder;
 using sessiontest::projectWithAudio;
 using sessiontest::pushEdit;
+using sessiontest::ScopedCurrentFolder;
 using sessiontest::writeProject;
 using sessiontest::writeProjectWithRawPaths;
 
@@ -70,20 +71,6 @@ public:
             ProjectFileIO::Private::g_packHook = &failingPack;
     }
     ~ScopedPackFailure() { ProjectFileIO::Private::g_packHook = nullptr; }
-};
-
-class ScopedCurrentFolder
-{
-public:
-    explicit ScopedCurrentFolder(const QString &folder)
-        : m_previous(QDir::currentPath())
-    {
-        QDir::setCurrent(folder);
-    }
-    ~ScopedCurrentFolder() { QDir::setCurrent(m_previous); }
-
-private:
-    QString m_previous;
 };
 
 // What a load result callback was told.

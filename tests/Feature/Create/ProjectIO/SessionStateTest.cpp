@@ -13,25 +13,11 @@
 #include "support/TestFiles.h"
 
 using sessiontest::makeProjectFolder;
+using sessiontest::ScopedCurrentFolder;
 
 namespace {
 
 const QString kTempName = QStringLiteral("临时工程文件.qovp");
-
-// Makes the current folder another one while it lives.
-class ScopedCurrentFolder
-{
-public:
-    explicit ScopedCurrentFolder(const QString &folder)
-        : m_previous(QDir::currentPath())
-    {
-        QDir::setCurrent(folder);
-    }
-    ~ScopedCurrentFolder() { QDir::setCurrent(m_previous); }
-
-private:
-    QString m_previous;
-};
 
 class SessionStateTest : public sessiontest::SessionTest
 {

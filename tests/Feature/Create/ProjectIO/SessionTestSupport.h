@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDir>
 #include <QString>
 #include <QStringList>
 #include <QUndoCommand>
@@ -16,6 +17,21 @@
 // Shared by the tests of the project session: a session of its own in a fresh home, project
 // files on disk, and edits on the studio's undo stack. GUI thread only.
 namespace sessiontest {
+
+// Makes the current folder another one while it lives.
+class ScopedCurrentFolder
+{
+public:
+    explicit ScopedCurrentFolder(const QString &folder)
+        : m_previous(QDir::currentPath())
+    {
+        QDir::setCurrent(folder);
+    }
+    ~ScopedCurrentFolder() { QDir::setCurrent(m_previous); }
+
+private:
+    QString m_previous;
+};
 
 // An edit of the live project that a saved file shows: it sets the project's duration.
 class DurationEdit : public QUndoCommand

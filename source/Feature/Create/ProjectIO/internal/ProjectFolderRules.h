@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QDir>
+#include <QFileInfo>
+#include <QString>
+#include <QStringList>
+
+// What makes a folder a project folder, and which names stay inside the folder they are
+// joined to. Any thread.
+namespace ProjectFolderRules {
+
+inline const QString kAskIcon = QStringLiteral("://res/Base/UIkit/Common/Dialog/dialog_ask.svg");
+
+// Only direct subfolders count; their name up to the first dot must be "autosave".
+inline bool folderHoldsAutosave(const QString &folder)
+{
+    const QStringList subfolders
+        = QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (const QString &name : subfolders) {
+        if (name.section(QLatin1Char('.'), 0, 0) == QLatin1String("autosave"))
+            return true;
+    }
+    return false;
+}
+
+// An "autosave" folder that is no project folder itself: the home of auto-save copies.
+inline bool isAutosaveCopyFolder(const QString &folder)
+{
+    return QFileInfo(folder).fileName() == QLatin1String("autosave")
+        && !folderHoldsAutosave(folder);
+}
+
+// A name that stays inside the folder it is joined to.
+inline bool isPlainFileName(const QString &name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
+        && !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
+}
+
+} // namespace ProjectFolderRules
