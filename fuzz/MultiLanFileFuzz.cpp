@@ -15,10 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     LaunchLanguageTask task;
     int reports = 0;
-    QObject::connect(
-        &task, &LaunchLanguageTask::taskDidFinish, [&](const QString &) { ++reports; });
-    QObject::connect(&task, &LaunchLanguageTask::taskDidFail, [&](int code, const QString &) {
-        QOV_FUZZ_CHECK(code == 0);
+    QObject::connect(&task, &LaunchLanguageTask::taskDidFinish,
+        [&](const LaunchTaskFinishInfo &) { ++reports; });
+    QObject::connect(&task, &LaunchLanguageTask::taskDidFail, [&](const LaunchTaskErrorInfo &info) {
+        QOV_FUZZ_CHECK(info.code == 0);
         ++reports;
     });
     task.readMultiLanFile(path);

@@ -69,9 +69,9 @@ protected:
         QStringList finished;
         QStringList failed;
         QObject::connect(&task, &LaunchLanguageTask::taskDidFinish,
-            [&](const QString &message) { finished.append(message); });
+            [&](const LaunchTaskFinishInfo &info) { finished.append(info.message); });
         QObject::connect(&task, &LaunchLanguageTask::taskDidFail,
-            [&](int, const QString &message) { failed.append(message); });
+            [&](const LaunchTaskErrorInfo &info) { failed.append(info.message); });
         task.readMultiLanFile(multiLanguageFile());
         ASSERT_EQ(joined(failed), "");
         ASSERT_EQ(joined(finished), "Language Utils Load Success!");
