@@ -17,6 +17,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "Base/Core/File/ScopedFd.h"
+
 namespace {
 
 constexpr int kFormat = 1;
@@ -85,24 +87,7 @@ QString parentOf(const QString &path)
     return slash < 0 ? QString() : path.left(slash);
 }
 
-class Fd
-{
-public:
-    explicit Fd(int fd)
-        : m_fd(fd)
-    { }
-    ~Fd()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Fd(const Fd &) = delete;
-    Fd &operator=(const Fd &) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
+using Fd = ScopedFd;
 
 // Reads the open file to its end; false when reading fails or it holds other than sizeBytes.
 bool sha256OfFd(int fd, qint64 sizeBytes, QByteArray *digest)

@@ -1,6 +1,7 @@
 #include "Component/Plugin/Upgrade/UpgradeAgency.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QMetaEnum>
 
@@ -8,6 +9,7 @@
 #include "Base/Core/Path/PathHelper.h"
 #include "Component/DataManagement/FileManager.h"
 #include "Component/Router/QOVRouter.h"
+#include "Platform/ProcessControl/ProcessRecord.h"
 
 namespace {
 
@@ -62,8 +64,9 @@ void UpgradeAgency::macStartUpdate(const QString &program, const QString &script
         QString(), QString(), QStringLiteral("mac"), FileManager::getAppBundleFolderPath(), script};
     updater->setProgram(program);
     updater->setArguments(arguments);
+    qint64 pid = 0;
     // Exiting without a running updater would leave the user with no program at all.
-    if (!updater->startDetached()) {
+    if (!updater->startDetached(&pid)) {
         QOV_LOG_CRITICAL << "updater did not start:" << program;
         // Its texts belong to the upgrade plug-in's context, like the package check's.
         QMessageBox box(QMessageBox::Information,
@@ -75,7 +78,17 @@ void UpgradeAgency::macStartUpdate(const QString &program, const QString &script
         box.exec();
         return;
     }
+    // The next launch ends a leftover updater by this record only, never by its name.
+    const QString executable = QFileInfo(program).canonicalFilePath();
+    if (!ProcessRecord::write(updaterRecordPath(), ProcessRecord(pid, executable)))
+        QOV_LOG_WARN << "updater started but not recorded:" << pid << executable;
     requestExit();
+}
+
+QString UpgradeAgency::updaterRecordPath(const QString &programName)
+{
+    return PathHelper::appendComponent(
+        FileManager::getEngineerFolderPath(), programName + QStringLiteral(".pid"));
 }
 
 void UpgradeAgency::startUpdate(const QString &a, const QString &b)

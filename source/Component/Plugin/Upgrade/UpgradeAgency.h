@@ -15,10 +15,15 @@ class UpgradeAgency : public QObject
 public:
     explicit UpgradeAgency(QObject *parent = nullptr);
 
-    // Starts program detached with "", "", "mac", the executable's folder and script, then
-    // asks the application to exit; a start that fails shows the missing-updater message
-    // and the application stays.
+    // Starts program detached with "", "", "mac", the executable's folder and script,
+    // records its PID and executable (updaterRecordPath), then asks the application to
+    // exit; a start that fails shows the missing-updater message and the application stays.
     void macStartUpdate(const QString &program, const QString &script);
+
+    // Where the detached updater of that program name is recorded: "<name>.pid" in the data
+    // folder, outside the "upgrade" folder that every launch removes.
+    static QString updaterRecordPath(
+        const QString &programName = QStringLiteral("QovStudioUpdate"));
 
     // Windows forms; nothing in this program calls them.
     void startUpdate(const QString &a, const QString &b);

@@ -39,6 +39,7 @@
 #include "Feature/Create/ProjectIO/RIRProjectIO.h"
 #include "Platform/CodeSignature/CodeSignature.h"
 #include "Platform/CodeSignature/SigningKeys.h"
+#include "Platform/ProcessControl/ProcessRecord.h"
 #include "support/QtWaiters.h"
 #include "support/StandinServer.h"
 #include "support/TempHome.h"
@@ -387,6 +388,14 @@ TEST_F(UpgradeCheckerFlow, ManualCheckDownloadsVerifiesUnpacksAndHandsOverToTheU
             "[" + QDir(unpacked).filePath("updater.sh") + "]"}));
     EXPECT_FALSE(QFileInfo::exists(QDir(unpacked).filePath("__MACOSX")))
         << "excluded from unpacking";
+    // The next launch may end this updater by its record only.
+    const std::optional<ProcessRecord> record
+        = ProcessRecord::read(UpgradeAgency::updaterRecordPath());
+    ASSERT_TRUE(record);
+    EXPECT_GT(record->pid(), 1);
+    EXPECT_EQ(record->executable(),
+        QFileInfo(QDir(unpacked).filePath("QovStudioUpdate.app/QovStudioUpdate"))
+            .canonicalFilePath());
     EXPECT_EQ(m_exitRequests, 1);
     EXPECT_EQ(m_signals->outcomes(), 0);
     RIRProjectIO::instance()->initNewProject();
