@@ -38,6 +38,24 @@ export QOV_STANDIN_TOKEN
 echo "stand-in server: http://127.0.0.1:$http_port  https://127.0.0.1:$https_port"
 echo "stand-in control API: send header \"X-Standin-Token: $QOV_STANDIN_TOKEN\""
 
+# Signs uid 1 in on the stand-in and hands its reply to the program in a one-shot file that
+# only we can read; the program deletes it once read. Plain bash, no HTTP client needed.
+sign_in() {
+  local body='{"uid": 1}' reply
+  exec 3<>"/dev/tcp/127.0.0.1/$http_port" || return 1
+  printf 'POST /__standin/api/accounts HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Standin-Token: %s\r\nContent-Type: application/json\r\nContent-Length: %d\r\nConnection: close\r\n\r\n%s' \
+    "$QOV_STANDIN_TOKEN" "${#body}" "$body" >&3
+  reply="$(timeout 10 cat <&3)"
+  exec 3<&-
+  case "${reply%%$'\r'*}" in
+    "HTTP/1.1 201"*) ;;
+    *) return 1 ;;
+  esac
+  (umask 077 && printf '%s' "${reply#*$'\r\n\r\n'}" >"$state/signin.json")
+}
+sign_in || { echo "the stand-in did not sign uid 1 in" >&2; exit 1; }
+export QOV_SIGNIN_FILE="$state/signin.json"
+
 export QOV_SERVER_URL="https://127.0.0.1:$https_port"
 export QOV_STANDIN_CA="$state/ca.pem"
 export QOV_DOH_ENDPOINTS="https://127.0.0.1:$https_port/dns-query"

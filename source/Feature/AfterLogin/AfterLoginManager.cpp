@@ -1,18 +1,20 @@
 #include "Feature/AfterLogin/AfterLoginManager.h"
 
-#include <QTimer>
+#include <QCoreApplication>
 
 #include "Base/Core/Log/QOVLog.h"
 #include "Base/SingletonDefine/SingletonHelper.h"
-#include "Component/AudioModel/AudioDeviceWrapper.h"
-#include "Component/AudioModel/AudioEngineWrapper.h"
-#include "Component/AudioModel/QOVBridgeWrapper.h"
-#include "Component/AudioModel/RIRAudioEngine.h"
-#include "Component/AudioModel/RIRAudioGraphModel.h"
-#include "Component/Plugin/Settings/SettingsPlugin.h"
+#include "Base/UIKit/Loading/AfterLoginDialog.h"
+#include "Base/Utils/Screen/ScreenUtils.h"
+#include "Component/Application/StartupMarks.h"
+#include "Component/Plugin/Analytics/AnalyticsPlugin.h"
 #include "Component/Router/QOVRouter.h"
-#include "Component/Service/QOVBridge/QOVBridgeService.h"
-#include "Feature/Settings/SettingsManager.h"
+#include "Feature/AfterLogin/Tasks/AfterLoginComponentInitTask.h"
+#include "Feature/AfterLogin/Tasks/AfterLoginCreateSynthesisManagerTask.h"
+#include "Feature/AfterLogin/Tasks/AfterLoginFetchSingerTask.h"
+#include "Feature/AfterLogin/Tasks/AfterLoginNewbieIntroGuideTask.h"
+#include "Feature/AfterLogin/Tasks/AudioModel/AfterLoginRetainAudioModelTask.h"
+#include "Feature/Create/ProjectIO/RIRProjectIO.h"
 
 AfterLoginManager *AfterLoginManager::instance()
 {
@@ -21,40 +23,109 @@ AfterLoginManager *AfterLoginManager::instance()
 
 AfterLoginManager::AfterLoginManager(QObject *parent)
     : QObject(parent)
-{ }
+    , m_pipeline(std::make_unique<StagePipeline<AfterLoginStageTraits>>(this))
+{
+    m_pipeline->setMessageSink(
+        [this](const QString &message) { updateDialogInfoMessage(message); });
+    m_pipeline->setEndAction([this] { onAllTasksFinished(); });
+}
+
+AfterLoginManager::~AfterLoginManager()
+{
+    if (AfterLoginDialog *dialog = m_loadingDialog.data())
+        dialog->deleteLater();
+    m_loadingDialog.clear();
+}
 
 void AfterLoginManager::prepare()
 {
-    QOV_LOG_INFO << "after login prepare";
-    retainAudioModel();
-    m_finished = true;
-    QTimer::singleShot(0, this, [] {
-        if (QOVRouter *router = QOVRouter::instance())
-            router->switchToCreate();
-    });
+    AnalyticsPlugin::event(QStringLiteral("AfterLoginStart"), {});
+    start();
+}
+
+void AfterLoginManager::start()
+{
+    m_pipeline->enter();
+    showLoadingDialog();
+    if (m_shouldUseTest)
+        makeTestTaskQueue();
+    else
+        makeTaskQueue();
+    m_pipeline->startTaskQueue();
+}
+
+void AfterLoginManager::makeTaskQueue()
+{
+    const auto tr
+        = [](const char *text) { return QCoreApplication::translate("AfterLoginManager", text); };
+    m_pipeline->addTask<AfterLoginNewbieIntroGuideTask>(QStringLiteral("Launching App Intro"));
+    m_pipeline->addTask<AfterLoginFetchSingerTask>(tr("获取歌手配置"));
+    m_pipeline->addTask<AfterLoginComponentInitTask>(tr("初始化登录后资源"));
+    m_pipeline->addTask<AfterLoginRetainAudioModelTask>(tr("初始化音频后端"));
+    m_pipeline->addTask<AfterLoginCreateSynthesisManagerTask>(tr("初始化合成后端"));
+}
+
+void AfterLoginManager::showLoadingDialog()
+{
+    if (AfterLoginDialog *dialog = m_loadingDialog.data()) {
+        dialog->show();
+        dialog->raise();
+        return;
+    }
+    auto *dialog = new AfterLoginDialog;
+    m_loadingDialog = dialog;
+    // It deletes itself once closed; the guarded pointer forgets it then.
+    ScreenUtils::moveToMainScreenCenter(dialog);
+    dialog->raise();
+    dialog->show();
+}
+
+void AfterLoginManager::dismissLoadingDialog()
+{
+    if (AfterLoginDialog *dialog = m_loadingDialog.data()) {
+        m_loadingDialog.clear();
+        dialog->close();
+    }
+}
+
+AfterLoginDialog *AfterLoginManager::loadingDialog() const
+{
+    return m_loadingDialog.data();
+}
+
+void AfterLoginManager::updateDialogInfoMessage(const QString &message)
+{
+    if (m_loadingDialog)
+        QOV_LOG_DEBUG << "after-login task:" << message;
+}
+
+void AfterLoginManager::stopAllTask()
+{
+    m_pipeline->stopAllTask();
 }
 
 bool AfterLoginManager::hasFinished() const
 {
-    return m_finished;
+    return m_pipeline->hasFinished();
 }
 
-void AfterLoginManager::retainAudioModel()
+void AfterLoginManager::setHasFinished(bool hasFinished)
 {
-    AudioDeviceWrapper *device = AudioDeviceWrapper::instance();
-    // A sign-in after a logout finds the device set up already.
-    if (!device || device->hasAudioDeviceSetuped())
+    if (m_pipeline->hasFinished() == hasFinished)
         return;
-    // This order of first use is also the order the registry destroys them in at exit.
-    QOVBridgeWrapper::instance();
-    AudioEngineWrapper::instance();
-    RIRAudioGraphModel::instance();
-    QOVBridgeService::instance();
-    RIRAudioEngine::instance();
-    // The stored preferences wait in the engine until the device is up.
-    if (SettingsPlugin *settings = SettingsPlugin::instance())
-        settings->applyUserAudioPreference();
-    SettingsManager::instance();
-    // Without it playback has no device to run on; the outcome arrives on the engine front.
-    device->setupAudioDevice();
+    m_pipeline->setFinished(hasFinished);
+    emit hasFinishedChanged();
+}
+
+void AfterLoginManager::onAllTasksFinished()
+{
+    QOV_LOG_INFO << "AfterLoginEnd";
+    StartupMarks::mark(QStringLiteral("AfterLoginEnd"));
+    // The dialog covers the wait for the first project; whoever loads it later closes it too.
+    if (RIRProjectIO *projectIO = RIRProjectIO::instance()) {
+        connect(projectIO, &RIRProjectIO::projectLoaded, this,
+            &AfterLoginManager::dismissLoadingDialog, Qt::SingleShotConnection);
+    }
+    if (QOVRouter *router = QOVRouter::instance())
+        router->switchToCreate();
 }

@@ -1,26 +1,68 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
+#include <QString>
 
-// The after-login pipeline: what the studio needs once somebody is signed in. So far only the
-// audio back end (the engine fronts and the sound device), which it starts without waiting for
-// the device, then hands on to the studio. GUI thread only.
+#include <memory>
+
+#include "Feature/AfterLogin/AfterLoginStageTraits.h"
+#include "Feature/Launch/Stage/StagePipeline.h"
+
+class AfterLoginDialog;
+
+// The after-login pipeline: behind its loading dialog, what the studio needs once somebody
+// is signed in (intro guide, singers, avatar, audio and synthesis back ends), one task after
+// another; a failed task waits behind "重试"/"退出". Its end asks the router for the studio.
+// GUI thread only.
 class AfterLoginManager : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(bool hasFinished READ hasFinished WRITE setHasFinished NOTIFY hasFinishedChanged)
+    Q_PROPERTY(
+        bool shouldUseTest READ shouldUseTest WRITE setShouldUseTest NOTIFY shouldUseTestChanged)
 
 public:
     static AfterLoginManager *instance();
 
     explicit AfterLoginManager(QObject *parent = nullptr);
+    ~AfterLoginManager() override;
 
-    // Starts the pipeline; the router opens the studio when it has finished.
+    // The entry after every sign-in: records "AfterLoginStart", then start().
     void prepare();
+    // prepare() without the event.
+    void start();
+
+    // Shows and raises the loading dialog, creating it when there is none.
+    void showLoadingDialog();
+    // Closes the loading dialog (it deletes itself); nothing without one.
+    void dismissLoadingDialog();
+    // The dialog shows no task texts: while it exists the message goes to the log.
+    void updateDialogInfoMessage(const QString &message);
+    // A logout before the end: the queue is emptied and its tasks are deleted later; their
+    // late reports reach nobody.
+    void stopAllTask();
+
     bool hasFinished() const;
+    void setHasFinished(bool hasFinished);
+    bool shouldUseTest() const { return m_shouldUseTest; }
+    void setShouldUseTest(bool shouldUseTest) { m_shouldUseTest = shouldUseTest; }
+
+    // For tests: the loading dialog while it exists, and the queue.
+    AfterLoginDialog *loadingDialog() const;
+    const QList<AfterLoginBaseTask *> &taskQueue() const { return m_pipeline->taskQueue(); }
+
+Q_SIGNALS:
+    void hasFinishedChanged();
+    void shouldUseTestChanged();
 
 private:
-    // Brings the audio singletons up in their order and starts the sound device set-up.
-    void retainAudioModel();
+    void makeTaskQueue();
+    // In test mode no queue is built: the pipeline ends 1 ms after its entry.
+    void makeTestTaskQueue() { }
+    void onAllTasksFinished();
 
-    bool m_finished = false;
+    std::unique_ptr<StagePipeline<AfterLoginStageTraits>> m_pipeline;
+    QPointer<AfterLoginDialog> m_loadingDialog;
+    bool m_shouldUseTest = false;
 };

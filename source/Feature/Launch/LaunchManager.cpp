@@ -1,14 +1,21 @@
 #include "Feature/Launch/LaunchManager.h"
 
-#include <QTimer>
-#include <QWidget>
+#include <QCoreApplication>
 
-#include "Base/Core/Animation/AnimationManager.h"
 #include "Base/Core/Log/QOVLog.h"
 #include "Base/SingletonDefine/SingletonHelper.h"
+#include "Base/UIKit/Loading/LaunchDialog.h"
+#include "Base/Utils/Screen/ScreenUtils.h"
+#include "Component/Application/StartupMarks.h"
 #include "Component/Plugin/Analytics/AnalyticsPlugin.h"
-#include "Component/QOVNetworkEngine/QOVNetworkEngine.h"
 #include "Component/Router/QOVRouter.h"
+#include "Feature/Launch/LaunchLanguageTask.h"
+#include "Feature/Launch/Tasks/LaunchClientSetUpTask.h"
+#include "Feature/Launch/Tasks/LaunchComponentInitTask.h"
+#include "Feature/Launch/Tasks/LaunchDNSResolveTask.h"
+#include "Feature/Launch/Tasks/LaunchReachabilityTask.h"
+#include "Feature/Launch/Tasks/LaunchTestTask.h"
+#include "Feature/Launch/Tasks/LaunchUpgradeTask.h"
 
 LaunchManager *LaunchManager::instance()
 {
@@ -17,45 +24,139 @@ LaunchManager *LaunchManager::instance()
 
 LaunchManager::LaunchManager(QObject *parent)
     : QObject(parent)
-{ }
+    , m_pipeline(std::make_unique<StagePipeline<LaunchStageTraits>>(this))
+{
+    m_pipeline->setMessageSink(
+        [this](const QString &message) { updateDialogInfoMessage(message); });
+    m_pipeline->setEndAction([this] { onAllTasksFinished(); });
+}
+
+LaunchManager::~LaunchManager()
+{
+    delete m_launchDialog.data();
+}
 
 void LaunchManager::launch(int argc, char **argv)
 {
-    if (m_started) {
+    if (m_launched) {
         QOV_LOG_WARN << "launch has been started already";
         return;
     }
-    m_started = true;
+    m_launched = true;
     AnalyticsPlugin::event(QStringLiteral("LaunchStart"), {});
+    setArguments(argc, argv);
+    start();
+}
+
+void LaunchManager::setArguments(int argc, char **argv)
+{
     m_argc = argc;
     m_argv = argv;
+}
 
-    // Component initialisation.
-    AnimationManager::Start();
-    QOVNetworkEngine::instance();
-    finishLaunch();
+void LaunchManager::start()
+{
+    m_pipeline->enter();
+    showLaunchDialog();
+    if (m_shouldUseTest)
+        makeTestTaskQueue();
+    else
+        makeTaskQueue();
+    m_pipeline->startTaskQueue();
+}
+
+void LaunchManager::testLaunch()
+{
+    m_shouldUseTest = true;
+    start();
+}
+
+void LaunchManager::makeTaskQueue()
+{
+    const auto tr
+        = [](const char *text) { return QCoreApplication::translate("LaunchManager", text); };
+    m_pipeline->addTask<LaunchComponentInitTask>(tr("组件初始化"));
+    m_pipeline->addTask<LaunchReachabilityTask>(tr("网络联通性检查"));
+    m_pipeline->addTask<LaunchDNSResolveTask>(QStringLiteral("Host Look Up"));
+    m_pipeline->addTask<LaunchUpgradeTask>(tr("版本更新检查"));
+    m_pipeline->addTask<LaunchClientSetUpTask>(tr("资源配置请求"));
+    m_pipeline->addTask<LaunchLanguageTask>(tr("语言工具初始化"));
+}
+
+void LaunchManager::makeTestTaskQueue()
+{
+    struct TestTask
+    {
+        const char *title;
+        bool shouldFail;
+        bool shouldHandleRetry;
+    };
+    static constexpr TestTask kTasks[] = {
+        {"Test 任务1", false, true},
+        {"Test 任务2", true, true},
+        {"Test 任务3", true, false},
+        {"Test 任务4", true, false},
+    };
+    for (const TestTask &spec : kTasks) {
+        auto *task = new LaunchTestTask(nullptr);
+        task->setTitle(QString::fromUtf8(spec.title));
+        task->setTaskTime(10);
+        task->setShouldFail(spec.shouldFail);
+        task->setShouldHandleRetry(spec.shouldHandleRetry);
+        task->setShouldRetryFail(false);
+        m_pipeline->appendTask(task);
+    }
 }
 
 bool LaunchManager::hasFinished() const
 {
-    return m_finished;
+    return m_pipeline->hasFinished();
+}
+
+void LaunchManager::setHasFinished(bool hasFinished)
+{
+    if (m_pipeline->hasFinished() == hasFinished)
+        return;
+    m_pipeline->setFinished(hasFinished);
+    emit hasFinishedChanged();
+}
+
+void LaunchManager::showLaunchDialog()
+{
+    if (m_launchDialog)
+        return;
+    auto *dialog = new LaunchDialog;
+    m_launchDialog = dialog;
+    // No studio window yet: the screen under the cursor, else the primary one.
+    ScreenUtils::moveToMainScreenCenter(dialog);
+    dialog->raise();
+    dialog->show();
 }
 
 void LaunchManager::dismissLaunchDialog()
 {
-    if (QWidget *dialog = m_launchDialog.data()) {
+    if (LaunchDialog *dialog = m_launchDialog.data()) {
+        m_launchDialog.clear();
         dialog->close();
         delete dialog;
     }
 }
 
-void LaunchManager::finishLaunch()
+LaunchDialog *LaunchManager::launchDialog() const
 {
-    m_finished = true;
-    QOV_LOG_INFO << "launch tasks finished";
-    // From the event loop, so that start-up has run to its end first.
-    QTimer::singleShot(0, this, [] {
-        if (QOVRouter *router = QOVRouter::instance())
-            router->switchToLogin();
-    });
+    return m_launchDialog.data();
+}
+
+void LaunchManager::updateDialogInfoMessage(const QString &message)
+{
+    if (LaunchDialog *dialog = m_launchDialog.data())
+        dialog->setTaskProgressMessage(message);
+}
+
+void LaunchManager::onAllTasksFinished()
+{
+    QOV_LOG_INFO << "LaunchEnd";
+    StartupMarks::mark(QStringLiteral("LaunchEnd"));
+    if (QOVRouter *router = QOVRouter::instance())
+        router->switchToLogin();
 }

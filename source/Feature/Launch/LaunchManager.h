@@ -1,39 +1,76 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QString>
 
-class QWidget;
+#include <memory>
 
-// The launch pipeline: from start-up to the sign-in. So far its component initialisation
-// (the animation clock) is its only task; once its tasks have finished the router moves on
-// to the sign-in. GUI thread only.
+#include "Feature/Launch/LaunchStageTraits.h"
+#include "Feature/Launch/Stage/StagePipeline.h"
+
+class LaunchDialog;
+
+// The launch pipeline: from start-up to the sign-in. Behind the launch dialog, which shows
+// every text its tasks report, it initialises the components, checks the network, resolves
+// the server, checks for a new version, fetches the client configuration and loads the
+// language tools, one task after another; a failed task waits behind "重试"/"退出". Its end
+// hands over to the sign-in; the dialog stays until the sign-in or the after-login phase
+// closes it. GUI thread only.
 class LaunchManager : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(bool hasFinished READ hasFinished WRITE setHasFinished NOTIFY hasFinishedChanged)
+    Q_PROPERTY(
+        bool shouldUseTest READ shouldUseTest WRITE setShouldUseTest NOTIFY shouldUseTestChanged)
 
 public:
     static LaunchManager *instance();
 
     explicit LaunchManager(QObject *parent = nullptr);
+    ~LaunchManager() override;
 
-    // Records the analytics event "LaunchStart", keeps the arguments and starts the
-    // pipeline. Once per run; later calls do nothing.
+    // The entry from main: records "LaunchStart", keeps the arguments and starts the
+    // pipeline; the first task starts from the event loop. Once per run; later calls do
+    // nothing.
     void launch(int argc, char **argv);
-    // True once every launch task has finished.
+    void setArguments(int argc, char **argv);
+    // Runs the pipeline (again): shows the dialog, builds the queue, starts its head 1 ms on.
+    void start();
+    // Runs the test queue; the flag stays set.
+    void testLaunch();
+
+    // True from the end of the queue until the next start().
     bool hasFinished() const;
+    void setHasFinished(bool hasFinished);
+    bool shouldUseTest() const { return m_shouldUseTest; }
+    void setShouldUseTest(bool shouldUseTest) { m_shouldUseTest = shouldUseTest; }
+
+    void showLaunchDialog();
     // Closes and deletes the launch dialog if it is still there.
     void dismissLaunchDialog();
+    void updateDialogInfoMessage(const QString &message);
 
     int argc() const { return m_argc; }
     char **argv() const { return m_argv; }
+    // For tests: the dialog while it exists, and the queue.
+    LaunchDialog *launchDialog() const;
+    const QList<LaunchBaseTask *> &taskQueue() const { return m_pipeline->taskQueue(); }
+
+Q_SIGNALS:
+    void hasFinishedChanged();
+    void shouldUseTestChanged();
 
 private:
-    void finishLaunch();
+    void makeTaskQueue();
+    void makeTestTaskQueue();
+    void onAllTasksFinished();
 
+    std::unique_ptr<StagePipeline<LaunchStageTraits>> m_pipeline;
+    QPointer<LaunchDialog> m_launchDialog;
     int m_argc = 0;
     char **m_argv = nullptr;
-    bool m_started = false;
-    bool m_finished = false;
-    QPointer<QWidget> m_launchDialog;
+    bool m_launched = false;
+    bool m_shouldUseTest = false;
 };

@@ -4,10 +4,23 @@
 
 #include "Base/Core/Log/QOVLog.h"
 #include "Base/SingletonDefine/SingletonHelper.h"
+#include "Base/UIKit/Dialog/CommonAlertAction.h"
+#include "Base/UIKit/Dialog/CommonAlertDialog.h"
+#include "Base/Utils/Screen/ScreenUtils.h"
+#include "Component/Application/StartupMarks.h"
 #include "Component/Plugin/Analytics/AnalyticsPlugin.h"
 #include "Component/Plugin/Login/LoginPlugin.h"
+#include "Component/Plugin/Login/LoginTokenRefresher.h"
+#include "Component/Plugin/User/UserInfoFetcher.h"
 #include "Component/Router/QOVRouter.h"
 #include "Feature/Login/LogoutManager.h"
+#include "Feature/Login/SignInFile.h"
+
+namespace {
+
+const QString kWarningIcon = QStringLiteral("://res/Base/UIkit/Common/Dialog/dialog_warning.svg");
+
+} // namespace
 
 LoginManager *LoginManager::instance()
 {
@@ -16,23 +29,151 @@ LoginManager *LoginManager::instance()
 
 LoginManager::LoginManager(QObject *parent)
     : QObject(parent)
-{ }
+{
+    // Its watch for the signed-in-elsewhere notice runs from the start.
+    LogoutManager::instance();
+}
+
+LoginManager::~LoginManager()
+{
+    if (m_userInfoFetcher)
+        m_userInfoFetcher->deleteLater();
+    if (m_refresher)
+        m_refresher->deleteLater();
+}
 
 bool LoginManager::startLogin()
 {
-    AnalyticsPlugin::event(QStringLiteral("LoginStart"), {});
     QOV_LOG_INFO << "login start";
-    m_finished = true;
-    QTimer::singleShot(0, this, [] {
-        if (QOVRouter *router = QOVRouter::instance())
-            router->switchToAfterLogin();
-    });
+    m_finished = false;
+    AnalyticsPlugin::event(QStringLiteral("LoginStart"), {});
+    LoginPlugin *login = LoginPlugin::instance();
+    if (!login || !login->hasLogin()) {
+        fetchLoginConfig();
+        return true;
+    }
+    if (!m_refresher) {
+        m_refresher = new LoginTokenRefresher;
+        connect(m_refresher, &LoginTokenRefresher::refreshDidFinish, this,
+            &LoginManager::onRefreshDidFinish);
+    }
+    QOV_LOG_INFO << "refreshing the stored login";
+    m_refresher->refresh();
     return true;
 }
 
 bool LoginManager::hasFinished() const
 {
     return m_finished;
+}
+
+void LoginManager::setHasFinished(bool hasFinished)
+{
+    if (m_finished == hasFinished)
+        return;
+    m_finished = hasFinished;
+    emit hasFinishedChanged();
+}
+
+void LoginManager::onRefreshDidFinish(const QOVNetworkReply &reply)
+{
+    if (reply.code == QOVNetworkReply::Success) {
+        fetchUserInfo();
+        return;
+    }
+    QOV_LOG_INFO << "the stored login was not renewed, code" << int(reply.code);
+    // The client's handling of the refused reply (430 and 434 forget the login) runs after
+    // this listener: a login taken now would be forgotten with the refused one.
+    QTimer::singleShot(0, this, &LoginManager::fetchLoginConfig);
+}
+
+void LoginManager::fetchLoginConfig()
+{
+    SignInFile::Result signIn = SignInFile::takeFromEnvironment();
+    if (!signIn.token) {
+        QOV_LOG_WARN << "no account to sign in:" << signIn.error;
+        showLoginConfigFetchRetryDialog(tr("请先登录"));
+        return;
+    }
+    QOV_LOG_INFO << "signing in uid" << signIn.uid << "from the sign-in file";
+    LoginPlugin *login = LoginPlugin::instance();
+    if (!login)
+        return;
+    login->setTokenDataModel(signIn.token.release());
+    fetchUserInfo();
+}
+
+void LoginManager::fetchUserInfo()
+{
+    QOV_LOG_DEBUG << "fetchUserInfo";
+    if (!m_userInfoFetcher) {
+        m_userInfoFetcher = new UserInfoFetcher;
+        connect(m_userInfoFetcher, &UserInfoFetcher::fetchDidFinish, this,
+            &LoginManager::onUserInfoDidFinish);
+    }
+    m_userInfoFetcher->fetch();
+}
+
+void LoginManager::onUserInfoDidFinish(const QOVNetworkReply &reply)
+{
+    if (reply.code == QOVNetworkReply::Success) {
+        checkUserInfoIntegrity();
+        return;
+    }
+    QOV_LOG_WARN << "user info fetch failed, code" << int(reply.code);
+    showUserInfoFetchRetryDialog();
+}
+
+void LoginManager::checkUserInfoIntegrity()
+{
+    QOV_LOG_DEBUG << "checkUserInfoIntegrity";
+    onLoginFinished();
+}
+
+void LoginManager::onLoginFinished()
+{
+    m_finished = true;
+    if (LoginPlugin *login = LoginPlugin::instance())
+        login->login();
+    StartupMarks::mark(QStringLiteral("LoginEnd"));
+    if (QOVRouter *router = QOVRouter::instance())
+        router->switchToAfterLogin();
+}
+
+void LoginManager::showLoginConfigFetchRetryDialog(const QString &message)
+{
+    showRetryDialog(message, &LoginManager::fetchLoginConfig);
+}
+
+void LoginManager::showUserInfoFetchRetryDialog()
+{
+    showRetryDialog(tr("用户信息获取失败"), &LoginManager::fetchUserInfo);
+}
+
+void LoginManager::showRetryDialog(const QString &title, void (LoginManager::*again)())
+{
+    auto *dialog = new CommonAlertDialog;
+    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->setIcon(kWarningIcon);
+    dialog->setTitle(title);
+
+    auto *quit = new CommonAlertAction;
+    quit->setTitle(tr("退出程序"));
+    quit->setStyle(CommonAlertAction::Secondary);
+    connect(quit, &CommonAlertAction::actionClicked, this, [] {
+        if (QOVRouter *router = QOVRouter::instance())
+            router->askApplicationExit();
+    });
+    dialog->addAction(quit);
+
+    auto *retry = new CommonAlertAction;
+    retry->setTitle(tr("重试"));
+    retry->setStyle(CommonAlertAction::Primary);
+    connect(retry, &CommonAlertAction::actionClicked, this, [this, again] { (this->*again)(); });
+    dialog->addAction(retry);
+
+    ScreenUtils::moveToScreenCenterThatCursorIsOn(dialog);
+    dialog->show();
 }
 
 void LoginManager::handleGoogleLoginOpenUrl(const QString &url)

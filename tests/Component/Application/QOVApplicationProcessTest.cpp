@@ -70,13 +70,19 @@ TEST_F(QOVApplicationProcessTest, FreshStartLaysOutTheDataFolderLogsAndHoldsTheL
     const QRegularExpression line(
         QStringLiteral("^\\[(DEBUG|INFO |WARN |ERROR|FATAL)\\]\\[\\d{4}-\\d\\d-\\d\\d "
                        "\\d\\d:\\d\\d:\\d\\d:\\d{3}\\]"
-                       "\\[(\\d+)\\]\\[\\w+:(?:\\w+|operator\\(\\)):\\d+\\](?: .*)?\\n$"),
+                       "\\[(\\d+)\\]\\[\\w+:(?:~?\\w+|operator\\(\\)):\\d+\\](?: .*)?\\n$"),
         QRegularExpression::DotMatchesEverythingOption);
     // What the engine library prints to standard output is kept in capture blocks of its own.
     int number = 0;
     for (const QByteArray &record : records) {
         if (record.startsWith("[==COUT BEGIN==]") || record.startsWith("[==CERR BEGIN==]"))
             continue;
+        // Qt's offscreen platform says so, unprefixed, whenever a shown window is raised (the
+        // loading dialog is, while the studio window comes up).
+        if (record.contains("This plugin does not support raise()")) {
+            ++number;
+            continue;
+        }
         const QRegularExpressionMatch match = line.match(QString::fromUtf8(record));
         ASSERT_TRUE(match.hasMatch()) << record.constData();
         EXPECT_EQ(match.captured(2).toInt(), ++number) << "lines are numbered in order";
@@ -90,9 +96,11 @@ TEST_F(QOVApplicationProcessTest, FreshStartLaysOutTheDataFolderLogsAndHoldsTheL
         "try lock file: true",
         "no same app is running",
         "sensors event data: LaunchStart",
-        "launch tasks finished",
+        "sensors event data: LaunchEnd",
         "sensors event data: LoginStart",
-        "after login prepare",
+        "sensors event data: LoginEnd",
+        "sensors event data: AfterLoginStart",
+        "sensors event data: AfterLoginEnd",
         "constructing main studio widget",
         "initNewProject",
     };

@@ -18,13 +18,41 @@
 
 namespace studiotest {
 
+namespace {
+
+const StandinServer *s_pointedStandin = nullptr;
+
+QByteArray serverUrlOf(const StandinServer &standin)
+{
+    return standin.httpsUrl(QStringLiteral("/")).toString().toUtf8().chopped(1);
+}
+
+QByteArray dohUrlOf(const StandinServer &standin)
+{
+    return standin.httpsUrl(QStringLiteral("/dns-query")).toString().toUtf8();
+}
+
+} // namespace
+
 StandinPointedEnv::StandinPointedEnv(const StandinServer &standin)
-    : m_server(
-        "QOV_SERVER_URL", standin.httpsUrl(QStringLiteral("/")).toString().toUtf8().chopped(1))
+    : m_previous(s_pointedStandin)
+    , m_server("QOV_SERVER_URL", serverUrlOf(standin))
     , m_ca("QOV_STANDIN_CA", standin.caPath().toUtf8())
-    , m_doh("QOV_DOH_ENDPOINTS", standin.httpsUrl(QStringLiteral("/dns-query")).toString().toUtf8())
+    , m_doh("QOV_DOH_ENDPOINTS", dohUrlOf(standin))
     , m_device("QOV_AUDIO_DEVICE_TYPE", "Virtual")
-{ }
+{
+    s_pointedStandin = &standin;
+}
+
+StandinPointedEnv::~StandinPointedEnv()
+{
+    s_pointedStandin = m_previous;
+}
+
+const StandinServer *StandinPointedEnv::current()
+{
+    return s_pointedStandin;
+}
 
 QString programPath()
 {
@@ -85,6 +113,36 @@ Studio::Studio(const QStringList &arguments, const QString &platform)
     m_logFilesBefore = logFiles(dataFolder());
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    if (!environment.contains(QStringLiteral("QOV_SIGNIN_FILE"))) {
+        const StandinServer *standin = StandinPointedEnv::current();
+        if (!standin) {
+            m_ownStandin = std::make_unique<StandinServer>();
+            if (m_ownStandin->start()) {
+                standin = m_ownStandin.get();
+                environment.insert(
+                    QStringLiteral("QOV_SERVER_URL"), QString::fromUtf8(serverUrlOf(*standin)));
+                environment.insert(QStringLiteral("QOV_STANDIN_CA"), standin->caPath());
+                environment.insert(
+                    QStringLiteral("QOV_DOH_ENDPOINTS"), QString::fromUtf8(dohUrlOf(*standin)));
+                environment.insert(
+                    QStringLiteral("QOV_AUDIO_DEVICE_TYPE"), QStringLiteral("Virtual"));
+            } else {
+                m_setupError = QStringLiteral("the stand-in did not start: ")
+                    + m_ownStandin->errorString();
+            }
+        }
+        if (standin) {
+            const QString path = m_signInDir.filePath(QStringLiteral("signin.json"));
+            m_setupError = writeSignInFile(*standin, 1, path);
+            if (m_setupError.isEmpty())
+                environment.insert(QStringLiteral("QOV_SIGNIN_FILE"), path);
+        }
+    }
+    m_markFile = environment.value(QStringLiteral("QOV_STARTUP_MARK_FILE"));
+    if (m_markFile.isEmpty()) {
+        m_markFile = m_signInDir.filePath(QStringLiteral("marks"));
+        environment.insert(QStringLiteral("QOV_STARTUP_MARK_FILE"), m_markFile);
+    }
     m_process->setProcessEnvironment(environment);
     m_process->setProcessChannelMode(QProcess::MergedChannels);
     m_process->start(programPath(), arguments);
@@ -112,8 +170,27 @@ qint64 Studio::pid() const
     return m_process->processId();
 }
 
+bool Studio::waitForMark(const QByteArray &name, int timeoutMs) const
+{
+    return qovtest::waitUntil(
+        [&] {
+            QFile file(m_markFile);
+            if (!file.open(QIODevice::ReadOnly))
+                return false;
+            for (const QByteArray &line : file.readAll().split('\n')) {
+                if (line.startsWith(name + ' '))
+                    return true;
+            }
+            return false;
+        },
+        timeoutMs);
+}
+
 bool Studio::waitUntilReady(int timeoutMs)
 {
+    // Signed in, sound set up: what is left is the window and the first project.
+    if (!waitForMark("AfterLoginEnd", timeoutMs))
+        return false;
     // The first project is in place once the studio window has been told of it (and is
     // about to show); the temporary project's folder is made much earlier, with the session.
     return waitForLog("initNewProject", timeoutMs) && waitForLog("switch main screen.", timeoutMs)
@@ -188,6 +265,8 @@ void Studio::kill()
 QString Studio::describe() const
 {
     QStringList lines;
+    if (!m_setupError.isEmpty())
+        lines << QStringLiteral("set-up: ") + m_setupError;
     lines << QStringLiteral("state=%1 exitStatus=%2 exitCode=%3")
                  .arg(m_process->state())
                  .arg(m_process->exitStatus())

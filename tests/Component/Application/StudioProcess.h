@@ -5,10 +5,12 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <memory>
 
 #include "support/ScopedEnv.h"
+#include "support/StandinSignIn.h"
 
 class StandinServer;
 
@@ -27,20 +29,30 @@ QStringList logFiles(const QString &dataFolder);
 // Whether some record of some log file contains the text.
 bool logsContain(const QString &dataFolder, const QByteArray &text);
 
+using qovtest::writeSignInFile;
+
 // For its scope, a program started from here talks to the stand-in (its server, certificate
-// and DNS) and plays on the virtual audio device.
+// and DNS) and plays on the virtual audio device; each Studio started meanwhile signs in on it.
 class StandinPointedEnv
 {
 public:
     explicit StandinPointedEnv(const StandinServer &standin);
+    ~StandinPointedEnv();
+
+    // The stand-in of the innermost live StandinPointedEnv; null when none.
+    static const StandinServer *current();
 
 private:
+    const StandinServer *m_previous = nullptr;
     ScopedEnv m_server;
     ScopedEnv m_ca;
     ScopedEnv m_doh;
     ScopedEnv m_device;
 };
 
+// Every child signs an account in (uid 1) through a sign-in file of its own, on the stand-in
+// of the StandinPointedEnv in scope, or else on a stand-in it starts for itself and points
+// the child at. A caller that set QOV_SIGNIN_FILE (even empty) keeps its own.
 class Studio
 {
 public:
@@ -54,6 +66,10 @@ public:
     qint64 pid() const;
     // Waits until the child has built its studio window (the end of start-up).
     bool waitUntilReady(int timeoutMs = 30000);
+    // Waits until the child wrote the start-up mark ("LaunchEnd", "LoginEnd",
+    // "AfterLoginEnd") to its mark file (QOV_STARTUP_MARK_FILE: the caller's, else one of its
+    // own).
+    bool waitForMark(const QByteArray &name, int timeoutMs = 30000) const;
     // This child's log file (the one naming its pid in its lines is not possible, so the
     // file that appeared after it started); empty until there is one.
     QString logFile() const;
@@ -69,7 +85,14 @@ public:
     void kill();
     QString describe() const;
 
+    // The stand-in this child talks to when it started one for itself; else null.
+    StandinServer *ownStandin() const { return m_ownStandin.get(); }
+
 private:
+    std::unique_ptr<StandinServer> m_ownStandin;
+    QTemporaryDir m_signInDir;
+    QString m_setupError;
+    QString m_markFile;
     std::unique_ptr<QProcess> m_process;
     QStringList m_logFilesBefore;
     mutable QString m_logFile;

@@ -1,12 +1,14 @@
 #include "Component/Router/QOVRouter.h"
 
 #include <QCoreApplication>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QVariant>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include "Base/Core/MetaRegistry/MetaRegistry.h"
 #include "Component/Application/StudioProcess.h"
 #include "Component/Plugin/Analytics/AnalyticsPlugin.h"
 #include "Component/Plugin/Log/LogPlugin.h"
@@ -18,6 +20,8 @@
 #include "support/LogCapture.h"
 #include "support/QtWaiters.h"
 #include "support/ScenarioChild.h"
+#include "support/ScopedEnv.h"
+#include "support/StandinServer.h"
 
 namespace {
 
@@ -147,6 +151,16 @@ TEST(QOVRouterScenario, SwitchesWaitForThePipelinesAndLeadToTheStudio)
 TEST(QOVRouterChild, DISABLED_Switches)
 {
     LogCapture capture;
+    MetaRegistry::registerMetaTypes(); // as start-up does
+    // The launch asks the server, and the sign-in takes the account from a one-shot file.
+    StandinServer standin;
+    ASSERT_TRUE(standin.start()) << qPrintable(standin.errorString());
+    standin.trustCaForLoopback();
+    const studiotest::StandinPointedEnv pointed(standin);
+    QTemporaryDir signIn;
+    const QString signInFile = signIn.filePath(QStringLiteral("signin.json"));
+    const ScopedEnv signInEnv("QOV_SIGNIN_FILE", signInFile.toUtf8());
+    ASSERT_EQ(studiotest::writeSignInFile(standin, 1, signInFile), QString());
     ASSERT_TRUE(AnalyticsPlugin::initSetup());
     QOVRouter *router = QOVRouter::instance();
 
@@ -156,10 +170,13 @@ TEST(QOVRouterChild, DISABLED_Switches)
     EXPECT_FALSE(capture.contains(QStringLiteral("login start")));
 
     LaunchManager::instance()->launch(0, nullptr);
-    ASSERT_TRUE(qovtest::waitUntil([] {
-        QWidget *studio = CreateManager::instance()->getMainStudioWidget();
-        return studio && studio->isVisible();
-    }));
+    ASSERT_TRUE(qovtest::waitUntil(
+        [] {
+            QWidget *studio = CreateManager::instance()->getMainStudioWidget();
+            return studio && studio->isVisible();
+        },
+        30000))
+        << qPrintable(capture.messages().join(QLatin1Char('\n')));
     EXPECT_TRUE(LoginManager::instance()->hasFinished());
     EXPECT_EQ(capture.messages().filter(QStringLiteral("initNewProject")).size(), 1);
 
@@ -167,11 +184,14 @@ TEST(QOVRouterChild, DISABLED_Switches)
     UserDataModel *user = new UserDataModel;
     user->setUid(7);
     UserPlugin::instance()->setUserDataModel(user);
+    // The sign-out forgets the login: the next sign-in reads a new file.
+    ASSERT_EQ(studiotest::writeSignInFile(standin, 1, signInFile), QString());
     ASSERT_TRUE(router->logout());
     EXPECT_EQ(UserPlugin::instance()->userDataModel(), nullptr);
     EXPECT_TRUE(AnalyticsPlugin::hasInitialized());
     EXPECT_TRUE(qovtest::waitUntil(
-        [&] { return capture.messages().filter(QStringLiteral("initNewProject")).size() == 2; }));
+        [&] { return capture.messages().filter(QStringLiteral("initNewProject")).size() == 2; },
+        30000));
     EXPECT_EQ(
         capture.messages().filter(QStringLiteral("sensors event data: LoginStart")).size(), 2);
     EXPECT_TRUE(CreateManager::instance()->getMainStudioWidget()->isVisible());

@@ -1,0 +1,102 @@
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "Component/Application/StudioProcess.h"
+#include "support/QtWaiters.h"
+#include "support/ScopedEnv.h"
+#include "support/StandinServer.h"
+#include "support/TempHome.h"
+
+namespace {
+
+using studiotest::Studio;
+
+// The start-up marks of one file: name and CLOCK_MONOTONIC nanoseconds, in file order.
+QList<QPair<QByteArray, qint64>> marksIn(const QString &path)
+{
+    QFile file(path);
+    QList<QPair<QByteArray, qint64>> marks;
+    if (!file.open(QIODevice::ReadOnly))
+        return marks;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        const QList<QByteArray> parts = line.split(' ');
+        if (parts.size() == 2)
+            marks.append({parts.at(0), parts.at(1).toLongLong()});
+    }
+    return marks;
+}
+
+bool recorded(const QList<StandinRequest> &requests, const QString &pathStart)
+{
+    for (const StandinRequest &request : requests) {
+        if (request.path.startsWith(pathStart))
+            return true;
+    }
+    return false;
+}
+
+class LaunchPipelineProcessTest : public TempHomeTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_standin.start()) << qPrintable(m_standin.errorString());
+        m_pointed = std::make_unique<studiotest::StandinPointedEnv>(m_standin);
+        m_marks = std::make_unique<ScopedEnv>("QOV_STARTUP_MARK_FILE", marksPath().toUtf8());
+    }
+
+    QString marksPath() const { return m_dir.filePath(QStringLiteral("marks")); }
+
+    QTemporaryDir m_dir;
+    StandinServer m_standin;
+    std::unique_ptr<studiotest::StandinPointedEnv> m_pointed;
+    std::unique_ptr<ScopedEnv> m_marks;
+};
+
+TEST_F(LaunchPipelineProcessTest, AFreshHomeIsSignedInAndReachesTheStudio)
+{
+    Studio studio;
+    ASSERT_TRUE(studio.waitUntilReady()) << qPrintable(studio.describe());
+    ASSERT_TRUE(qovtest::waitUntil([&] { return marksIn(marksPath()).size() >= 3; }))
+        << qPrintable(studio.describe());
+
+    // One line per phase, in order, on one clock.
+    const auto marks = marksIn(marksPath());
+    ASSERT_EQ(marks.size(), 3);
+    EXPECT_EQ(marks.at(0).first, "LaunchEnd");
+    EXPECT_EQ(marks.at(1).first, "LoginEnd");
+    EXPECT_EQ(marks.at(2).first, "AfterLoginEnd");
+    EXPECT_LE(marks.at(0).second, marks.at(1).second);
+    EXPECT_LE(marks.at(1).second, marks.at(2).second);
+
+    for (const char *text : {"sensors event data: LaunchEnd", "sensors event data: LoginEnd",
+             "sensors event data: AfterLoginEnd", "Language Utils Load Success!",
+             "signing in uid 1 from the sign-in file"})
+        EXPECT_TRUE(studio.logContains(text)) << text << "\n" << qPrintable(studio.describe());
+
+    const QList<StandinRequest> requests = m_standin.requests();
+    for (const char *path : {"/api/vx/conf/client", "/api/vx/conf/version", "/files/plan/",
+             "/api/vx/user/info", "/api/vx/voice/seed/v3", "/api/vx/singer/list/v2"})
+        EXPECT_TRUE(recorded(requests, QString::fromLatin1(path))) << path;
+}
+
+TEST_F(LaunchPipelineProcessTest, AFailedConfigurationStopsTheLaunchBehindItsAlert)
+{
+    StandinRoute route;
+    route.path = QStringLiteral("/api/vx/conf/client");
+    route.status = 500;
+    route.body = "down";
+    ASSERT_TRUE(m_standin.addRoute(route)) << qPrintable(m_standin.errorString());
+
+    Studio studio;
+    ASSERT_TRUE(studio.waitForLog("启动资源配置失败", 30000)) << qPrintable(studio.describe());
+    EXPECT_TRUE(studio.waitForLog("sensors event data: LaunchFail"));
+    EXPECT_TRUE(studio.isRunning()) << "waiting for the answer";
+    EXPECT_FALSE(studio.logContains("sensors event data: LaunchEnd"));
+    EXPECT_FALSE(recorded(m_standin.requests(), QStringLiteral("/api/vx/user/info")));
+    EXPECT_TRUE(marksIn(marksPath()).isEmpty());
+}
+
+} // namespace

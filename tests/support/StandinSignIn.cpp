@@ -1,0 +1,48 @@
+#include "support/StandinSignIn.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "support/QtWaiters.h"
+#include "support/StandinServer.h"
+
+namespace qovtest {
+
+QString writeSignInFile(const StandinServer &standin, qint64 uid, const QString &path)
+{
+    QNetworkAccessManager network;
+    QNetworkRequest request(standin.httpUrl(QStringLiteral("/__standin/api/accounts")));
+    request.setRawHeader(StandinServer::controlTokenHeader(), standin.controlToken());
+    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+    QNetworkReply *reply
+        = network.post(request, QJsonDocument(QJsonObject {{"uid", uid}}).toJson());
+    const bool finished = waitUntil([reply] { return reply->isFinished(); }, 15000);
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QByteArray body = reply->readAll();
+    reply->deleteLater();
+    if (!finished || status != 201)
+        return QStringLiteral("the stand-in did not sign uid %1 in (status %2)")
+            .arg(uid)
+            .arg(status);
+
+    const QByteArray native = QFile::encodeName(path);
+    ::unlink(native.constData());
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return QStringLiteral("cannot create the sign-in file ") + path;
+    // The umask of a test may be anything; the program refuses anything but 0600.
+    ::fchmod(fd, 0600);
+    const bool written = ::write(fd, body.constData(), size_t(body.size())) == body.size();
+    ::close(fd);
+    return written ? QString() : QStringLiteral("cannot write the sign-in file ") + path;
+}
+
+} // namespace qovtest
