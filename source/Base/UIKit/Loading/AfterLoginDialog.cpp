@@ -112,7 +112,7 @@ struct AfterLoginDialogForm
 };
 
 AfterLoginDialog::AfterLoginDialog(QWidget *parent)
-    : NavigatorDialog(parent)
+    : DraggableSplashDialog(parent)
     , m_ui(new AfterLoginDialogForm)
 {
     m_ui->setupUi(this);
@@ -123,7 +123,6 @@ AfterLoginDialog::AfterLoginDialog(QWidget *parent)
     m_opacityEffect->setOpacity(1.0);
     m_ui->frame->setGraphicsEffect(m_opacityEffect);
     setFrameAnimateView();
-    m_drag.setEnabled(true);
 }
 
 AfterLoginDialog::~AfterLoginDialog()
@@ -139,36 +138,4 @@ void AfterLoginDialog::setFrameAnimateView()
     m_ui->loadingView->setFrameSequence(frames);
     m_ui->loadingView->setNoOfFramesPerSecond(kFramesPerSecond);
     m_ui->loadingView->startAnimating();
-}
-
-void AfterLoginDialog::setCanMoved(bool canMoved)
-{
-    m_drag.setEnabled(canMoved);
-}
-
-void AfterLoginDialog::onMoved(int x, int y)
-{
-    move(pos() + QPoint(x, y));
-}
-
-void AfterLoginDialog::mousePressEvent(QMouseEvent *event)
-{
-    NavigatorDialog::mousePressEvent(event);
-    m_drag.press(*this, *event);
-}
-
-void AfterLoginDialog::mouseReleaseEvent(QMouseEvent *event)
-{
-    NavigatorDialog::mouseReleaseEvent(event);
-    m_drag.release();
-}
-
-void AfterLoginDialog::mouseMoveEvent(QMouseEvent *event)
-{
-    NavigatorDialog::mouseMoveEvent(event);
-    const std::optional<QPoint> to = m_drag.target(*event);
-    if (!to)
-        return;
-    Q_EMIT canMoved(to->x(), to->y());
-    move(*to);
 }

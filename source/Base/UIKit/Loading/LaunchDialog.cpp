@@ -122,7 +122,7 @@ struct LaunchDialogForm
 };
 
 LaunchDialog::LaunchDialog(QWidget *parent)
-    : NavigatorDialog(parent)
+    : DraggableSplashDialog(parent)
     , m_ui(new LaunchDialogForm)
 {
     m_ui->setupUi(this);
@@ -136,7 +136,6 @@ LaunchDialog::LaunchDialog(QWidget *parent)
     adjustContentDisplay();
     adjustContentDisplay();
     setFocusPolicy(Qt::StrongFocus);
-    m_drag.setEnabled(true);
 }
 
 LaunchDialog::~LaunchDialog()
@@ -167,36 +166,4 @@ void LaunchDialog::adjustContentDisplay()
 void LaunchDialog::adjustTextFrameSize()
 {
     adjustContentDisplay();
-}
-
-void LaunchDialog::setCanMoved(bool canMoved)
-{
-    m_drag.setEnabled(canMoved);
-}
-
-void LaunchDialog::onMoved(int x, int y)
-{
-    move(pos() + QPoint(x, y));
-}
-
-void LaunchDialog::mousePressEvent(QMouseEvent *event)
-{
-    NavigatorDialog::mousePressEvent(event);
-    m_drag.press(*this, *event);
-}
-
-void LaunchDialog::mouseReleaseEvent(QMouseEvent *event)
-{
-    NavigatorDialog::mouseReleaseEvent(event);
-    m_drag.release();
-}
-
-void LaunchDialog::mouseMoveEvent(QMouseEvent *event)
-{
-    NavigatorDialog::mouseMoveEvent(event);
-    const std::optional<QPoint> to = m_drag.target(*event);
-    if (!to)
-        return;
-    Q_EMIT canMoved(to->x(), to->y());
-    move(*to);
 }
