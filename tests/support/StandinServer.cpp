@@ -58,7 +58,7 @@ void StandinServer::setExtraArguments(const QStringList &arguments)
     m_extraArguments = arguments;
 }
 
-bool StandinServer::fail(const QString &message)
+bool StandinServer::fail(const QString &message) const
 {
     m_error = message;
     return false;
@@ -214,7 +214,7 @@ void StandinServer::trustCaForLoopback()
 }
 
 bool StandinServer::control(const QByteArray &verb, const QString &path, const QByteArray &body,
-    int expectedStatus, QByteArray *replyBody)
+    int expectedStatus, QByteArray *replyBody) const
 {
     if (!m_network || !isRunning())
         return fail(QStringLiteral("the stand-in server is not running"));

@@ -106,10 +106,12 @@ public:
     QList<StandinRequest> requests();
     bool clearRequests();
 
-private:
+    // One control-API call that must answer expectedStatus; its body into replyBody.
     bool control(const QByteArray &verb, const QString &path, const QByteArray &body,
-        int expectedStatus, QByteArray *replyBody = nullptr);
-    bool fail(const QString &message);
+        int expectedStatus, QByteArray *replyBody = nullptr) const;
+
+private:
+    bool fail(const QString &message) const;
 
     QStringList m_tlsNames;
     QStringList m_extraArguments;
@@ -123,5 +125,5 @@ private:
     QByteArray m_controlToken;
     QList<QSslCertificate> m_caCertificates;
     std::optional<QList<QSslCertificate>> m_savedLoopbackCas;
-    QString m_error;
+    mutable QString m_error;
 };

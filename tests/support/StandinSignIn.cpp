@@ -3,35 +3,23 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "support/QtWaiters.h"
 #include "support/StandinServer.h"
 
 namespace qovtest {
 
 QString writeSignInFile(const StandinServer &standin, qint64 uid, const QString &path)
 {
-    QNetworkAccessManager network;
-    QNetworkRequest request(standin.httpUrl(QStringLiteral("/__standin/api/accounts")));
-    request.setRawHeader(StandinServer::controlTokenHeader(), standin.controlToken());
-    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
-    QNetworkReply *reply
-        = network.post(request, QJsonDocument(QJsonObject {{"uid", uid}}).toJson());
-    const bool finished = waitUntil([reply] { return reply->isFinished(); }, 15000);
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QByteArray body = reply->readAll();
-    reply->deleteLater();
-    if (!finished || status != 201)
-        return QStringLiteral("the stand-in did not sign uid %1 in (status %2)")
+    QByteArray body;
+    if (!standin.control("POST", QStringLiteral("/__standin/api/accounts"),
+            QJsonDocument(QJsonObject {{"uid", uid}}).toJson(), 201, &body))
+        return QStringLiteral("the stand-in did not sign uid %1 in: %2")
             .arg(uid)
-            .arg(status);
+            .arg(standin.errorString());
 
     const QByteArray native = QFile::encodeName(path);
     ::unlink(native.constData());

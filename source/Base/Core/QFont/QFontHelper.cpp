@@ -13,3 +13,11 @@ QString QFontHelper::getPNumFontFamily()
 {
     return QApplication::font().family();
 }
+
+QFont QFontHelper::tnumFont(QFont base, int pixelSize, bool bold)
+{
+    base.setFamily(getTNumFontFamily());
+    base.setPixelSize(pixelSize);
+    base.setBold(bold);
+    return base;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QString>
 
 // GUI thread only (reads the application font).
@@ -10,4 +11,7 @@ public:
     static QString getTNumFontFamily();
     // The application font's family unchanged.
     static QString getPNumFontFamily();
+    // base in the tabular-number family at that pixel size, bold or not: the face of every
+    // field whose digits must not shift as they change.
+    static QFont tnumFont(QFont base, int pixelSize, bool bold);
 };

@@ -7,9 +7,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMessageBox>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPointer>
 #include <QProcess>
 #include <QSignalSpy>
@@ -161,18 +158,10 @@ protected:
     // One call of the stand-in's control API; the reply's JSON object.
     QJsonObject control(const QByteArray &verb, const QString &path, const QJsonObject &body = {})
     {
-        QNetworkAccessManager network;
-        QNetworkRequest request(m_server.httpUrl(path));
-        request.setRawHeader(StandinServer::controlTokenHeader(), m_server.controlToken());
-        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
-        QNetworkReply *reply = network.sendCustomRequest(
-            request, verb, verb == "GET" ? QByteArray() : QJsonDocument(body).toJson());
-        const bool finished = qovtest::waitUntil([reply] { return reply->isFinished(); });
-        EXPECT_TRUE(finished) << path.toStdString();
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        const QByteArray bytes = reply->readAll();
-        EXPECT_EQ(status, 200) << path.toStdString() << ": " << bytes.toStdString();
-        reply->deleteLater();
+        QByteArray bytes;
+        EXPECT_TRUE(m_server.control(
+            verb, path, verb == "GET" ? QByteArray() : QJsonDocument(body).toJson(), 200, &bytes))
+            << qPrintable(m_server.errorString());
         return QJsonDocument::fromJson(bytes).object();
     }
 

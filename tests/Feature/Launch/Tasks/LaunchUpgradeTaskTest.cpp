@@ -7,9 +7,6 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPointer>
 #include <QProcess>
 #include <QSignalSpy>
@@ -116,18 +113,10 @@ protected:
 
     QJsonObject control(const QByteArray &verb, const QString &path, const QJsonObject &body = {})
     {
-        QNetworkAccessManager network;
-        QNetworkRequest request(m_server.httpUrl(path));
-        request.setRawHeader(StandinServer::controlTokenHeader(), m_server.controlToken());
-        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
-        QNetworkReply *reply = network.sendCustomRequest(
-            request, verb, verb == "GET" ? QByteArray() : QJsonDocument(body).toJson());
-        EXPECT_TRUE(qovtest::waitUntil([reply] { return reply->isFinished(); }))
-            << path.toStdString();
-        const QByteArray bytes = reply->readAll();
-        EXPECT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200)
-            << path.toStdString() << ": " << bytes.toStdString();
-        reply->deleteLater();
+        QByteArray bytes;
+        EXPECT_TRUE(m_server.control(
+            verb, path, verb == "GET" ? QByteArray() : QJsonDocument(body).toJson(), 200, &bytes))
+            << qPrintable(m_server.errorString());
         return QJsonDocument::fromJson(bytes).object();
     }
 

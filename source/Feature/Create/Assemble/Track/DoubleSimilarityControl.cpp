@@ -23,11 +23,7 @@ DoubleSimilarityControl::DoubleSimilarityControl(QWidget *parent)
     setAlignment(Qt::AlignCenter);
     setStyleSheet(QStringLiteral(
         "QLabel{background-color:rgba(32,34,38,1);border-radius:4px;color:rgb(255, 255, 255);}"));
-    QFont tnumFont;
-    tnumFont.setFamily(QFontHelper::getTNumFontFamily());
-    tnumFont.setWeight(QFont::Bold);
-    tnumFont.setPixelSize(24);
-    setFont(tnumFont);
+    setFont(QFontHelper::tnumFont(QFont(), 24, true));
     updateText();
 }
 

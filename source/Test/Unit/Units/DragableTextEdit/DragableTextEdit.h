@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCursor>
+#include <QDoubleValidator>
 #include <QEnterEvent>
 #include <QEvent>
 #include <QLabel>
@@ -15,6 +16,18 @@
 #include <verdigris/wobjectimpl.h>
 
 #include "Base/UIKit/Dragger/FunctionDragger.h"
+
+// Lets the field's editor take only plain decimal numbers ("12.5"), whatever the user's locale:
+// the notation the fields write and read back; a comma locale would refuse the text the editor
+// opens with.
+inline void installPlainNumberValidator(QLineEdit *editor)
+{
+    auto *validator = new QDoubleValidator(editor);
+    QLocale cLocale = QLocale::c();
+    cLocale.setNumberOptions(QLocale::RejectGroupSeparator);
+    validator->setLocale(cLocale);
+    editor->setValidator(validator);
+}
 
 template <typename T>
 class IStringConvertable

@@ -1,8 +1,6 @@
 #include "Test/Unit/Units/DragableTextEdit/RapTestDragEdit.h"
 
-#include <QDoubleValidator>
 #include <QFont>
-#include <QLocale>
 
 #include <algorithm>
 #include <cmath>
@@ -17,10 +15,7 @@ RapTestDragEdit::RapTestDragEdit(QWidget *parent)
     setMargin(4);
     setStyleSheet(QStringLiteral(
         "QLabel{background-color:rgba(32,34,38,1);border-radius:4px;color:rgb(255, 255, 255);}"));
-    QFont tnumFont;
-    tnumFont.setFamily(QFontHelper::getTNumFontFamily());
-    tnumFont.setPixelSize(13);
-    setFont(tnumFont);
+    setFont(QFontHelper::tnumFont(QFont(), 13, false));
     m_value = std::numeric_limits<double>::quiet_NaN();
     updateText();
     m_value = m_default;
@@ -73,13 +68,7 @@ QCursor RapTestDragEdit::dragCursor() const
 QLineEdit *RapTestDragEdit::createEdit()
 {
     QLineEdit *editor = DragableTextEdit<double>::createEdit();
-    auto *validator = new QDoubleValidator(editor);
-    // The same notation StringtoValue parses, whatever the user's locale: a comma locale
-    // would otherwise refuse the "12.5" the editor opens with and never finish.
-    QLocale cLocale = QLocale::c();
-    cLocale.setNumberOptions(QLocale::RejectGroupSeparator);
-    validator->setLocale(cLocale);
-    editor->setValidator(validator);
+    installPlainNumberValidator(editor);
     editor->setStyleSheet(QStringLiteral("QLineEdit{background-color:rgba(32,34,38,1);border-"
                                          "radius:4px;color:rgb(255, 255, 255);}"));
     // A whole number is offered without its ".0". All digits: "g" would turn 1234567 into

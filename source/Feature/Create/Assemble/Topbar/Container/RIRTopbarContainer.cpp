@@ -35,16 +35,8 @@ RIRTopbarContainer::RIRTopbarContainer(QWidget *parent)
 {
     ui->setupUi(this);
     // The digits keep their width while the time runs.
-    QFont timeFont = ui->timeLabel->font();
-    timeFont.setPixelSize(24);
-    timeFont.setBold(true);
-    timeFont.setFamily(QFontHelper::getTNumFontFamily());
-    ui->timeLabel->setFont(timeFont);
-    QFont msFont = ui->msLabel->font();
-    msFont.setPixelSize(14);
-    msFont.setBold(false);
-    msFont.setFamily(QFontHelper::getTNumFontFamily());
-    ui->msLabel->setFont(msFont);
+    ui->timeLabel->setFont(QFontHelper::tnumFont(ui->timeLabel->font(), 24, true));
+    ui->msLabel->setFont(QFontHelper::tnumFont(ui->msLabel->font(), 14, false));
     // A wide font would cut the tempo's first digit where the bar runs short of room: the
     // field keeps room for its widest text, within the form's most.
     RIRTempoBpmControl *tempo = ui->tempoBpmCtrl;

@@ -32,11 +32,7 @@ RIRTempoBpbControl::RIRTempoBpbControl(QWidget *parent)
     m_dragScale = 0.03;
     setAlignment(Qt::AlignCenter);
     setStyleSheet(QString::fromLatin1(kLabelStyle));
-    QFont tnumFont = font();
-    tnumFont.setFamily(QFontHelper::getTNumFontFamily());
-    tnumFont.setWeight(QFont::Bold);
-    tnumFont.setPixelSize(24);
-    setFont(tnumFont);
+    setFont(QFontHelper::tnumFont(font(), 24, true));
     m_value = kDefault;
     updateText();
 }

@@ -1,9 +1,7 @@
 #include "Feature/Create/Assemble/Topbar/Controls/RIRTempoBpmControl.h"
 
-#include <QDoubleValidator>
 #include <QFont>
 #include <QLineEdit>
-#include <QLocale>
 
 #include <algorithm>
 #include <cmath>
@@ -31,11 +29,7 @@ RIRTempoBpmControl::RIRTempoBpmControl(QWidget *parent)
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setMargin(4);
     setStyleSheet(QString::fromLatin1(kLabelStyle));
-    QFont tnumFont = font();
-    tnumFont.setFamily(QFontHelper::getTNumFontFamily());
-    tnumFont.setWeight(QFont::Bold);
-    tnumFont.setPixelSize(24);
-    setFont(tnumFont);
+    setFont(QFontHelper::tnumFont(font(), 24, true));
     m_value = kDefault;
     updateText();
 }
@@ -62,13 +56,7 @@ double RIRTempoBpmControl::add(double value, const QPointF &offset) const
 QLineEdit *RIRTempoBpmControl::createEdit()
 {
     QLineEdit *editor = DragableTextEdit<double>::createEdit();
-    auto *validator = new QDoubleValidator(editor);
-    // The notation StringtoValue reads, whatever the user's locale: a comma locale would
-    // refuse the "120.5" the editor opens with.
-    QLocale cLocale = QLocale::c();
-    cLocale.setNumberOptions(QLocale::RejectGroupSeparator);
-    validator->setLocale(cLocale);
-    editor->setValidator(validator);
+    installPlainNumberValidator(editor);
     editor->setStyleSheet(QString::fromLatin1(kEditStyle));
     // A whole tempo is offered without its ".0".
     if (std::trunc(m_value) == m_value) {
