@@ -28,11 +28,16 @@ TEST_F(StudioExitProcessTest, ClosingTheWindowEndsTheProgramCleanly)
 {
     Studio studio({}, QStringLiteral("xcb"));
     ASSERT_TRUE(studio.waitUntilReady()) << qPrintable(studio.describe());
-    ASSERT_TRUE(qovtest::waitUntil([&] {
-        return studiotest::askWindowsOfProcessToClose(studio.pid()) > 0;
-    })) << qPrintable(studio.describe());
-
-    ASSERT_TRUE(studio.waitForExit(60000)) << qPrintable(studio.describe());
+    // The loading dialog may still be up, and the studio window not yet mapped, when the
+    // first project is in place: a close that reached only the dialog is asked again until
+    // the studio's own close ends the program.
+    ASSERT_TRUE(qovtest::waitUntil(
+        [&] {
+            studiotest::askWindowsOfProcessToClose(studio.pid());
+            return studio.waitForExit(500);
+        },
+        60000))
+        << qPrintable(studio.describe());
     EXPECT_EQ(studio.exitStatus(), QProcess::NormalExit) << qPrintable(studio.describe());
     EXPECT_EQ(studio.exitCode(), 0) << qPrintable(studio.describe());
     EXPECT_TRUE(studio.logContains("begin exit clean up")) << qPrintable(studio.describe());
