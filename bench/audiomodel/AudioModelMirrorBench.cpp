@@ -203,16 +203,25 @@ void BM_DirectCalls(benchmark::State &state)
 BENCHMARK(BM_DirectCalls)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 BENCHMARK(BM_ModelMirror)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
+// On a thread of its own, as the model's pool decodes: the main thread's heap is warm from
+// the runs above, and whether a decode reuses freed memory or faults in fresh pages changes
+// its time threefold.
 double decodeOneFileMs()
 {
     std::vector<double> times;
     for (int i = 0; i < 3; ++i) {
-        QElapsedTimer clock;
-        clock.start();
-        qov::AudioTool tool;
-        if (!tool.setInputAudioFile(QStringHelper::toAudioBackendStr(g_files.first())))
+        double ms = 0.0;
+        std::thread decoder([&ms] {
+            QElapsedTimer clock;
+            clock.start();
+            qov::AudioTool tool;
+            if (tool.setInputAudioFile(QStringHelper::toAudioBackendStr(g_files.first())))
+                ms = double(clock.nsecsElapsed()) / 1e6;
+        });
+        decoder.join();
+        if (ms <= 0.0)
             return 0.0;
-        times.push_back(double(clock.nsecsElapsed()) / 1e6);
+        times.push_back(ms);
     }
     return median(times);
 }
