@@ -1,5 +1,6 @@
-// A request to the stand-in's user routes (/api/vx/user/..., POST /__standin/user/profile):
-// their queries and bodies. "{token}" in the head stands for a signed-in account's token.
+// A request to the stand-in's user routes (/api/vx/user/..., /__standin/user/profile and
+// /__standin/user/feedback...): their queries and bodies. "{token}" in the head stands for a
+// signed-in account's token.
 #include <QJsonDocument>
 #include <QJsonObject>
 

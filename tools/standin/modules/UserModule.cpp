@@ -6,18 +6,34 @@
 //                               a body that is no such object: code 400, nothing changed
 //   GET  /api/vx/user/web/page  ?mode=account_home: {"link": "<this server>/web/account_home"};
 //                               another mode: code 400
+//   POST /api/vx/user/feedback  a signed-in account's JSON object body (a crash report:
+//                               {"kind", "desc", "resource": [urls]}), recorded with its uid:
+//                               data {}; a body that is no object or over 64 KiB: code 400,
+//                               nothing recorded; while a failure is set: its code and
+//                               message, nothing recorded
 // A profile: {"uid", "nickname" ("user<uid>" at first), "avatar", "region", "email"}.
 // Control routes (the run's token in X-Standin-Token):
 //   POST /__standin/user/profile  {"uid": n, and any of the four texts} lays them over uid's
 //                                 profile: 200 {"user": profile}
+//   POST /__standin/user/feedback/fail  {"code": n (not 200), "message": text, "times": n
+//                                 (0 or missing: until reset)}: the next feedback requests
+//                                 answer that envelope code; {"code": 200} ends it: 200
+//                                 with the failure now set ({"code", "message", "times"})
+//   GET /__standin/user/feedback  {"feedback": [{"uid": n, "body": {...}}, ...]}, oldest
+//                                 first (the newest kMaxFeedback)
+//   DELETE /__standin/user/feedback  forgets the recorded bodies and the failure:
+//                                 200 {"cleared": true}
 #include "core/ModuleRegistry.h"
 #include "modules/ApiAccounts.h"
 #include "modules/ApiEnvelope.h"
 
 #include <QDateTime>
 #include <QHash>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QList>
+#include <QPair>
 #include <QStringList>
 #include <QUrl>
 #include <QUrlQuery>
@@ -30,6 +46,9 @@ const QStringList kProfileKeys = {QStringLiteral("nickname"), QStringLiteral("av
     QStringLiteral("region"), QStringLiteral("email")};
 // Texts past this are refused rather than stored.
 constexpr int kMaxTextLength = 4096;
+// Recorded feedback bodies kept, the oldest going first, and the largest body taken.
+constexpr int kMaxFeedback = 1000;
+constexpr qsizetype kMaxFeedbackBytes = 64 * 1024;
 
 class UserModule : public standin::RouteModule
 {
@@ -72,6 +91,27 @@ public:
                           .arg(request.localPort);
                 return standin::ApiEnvelope::ok(QJsonObject {{QStringLiteral("link"), link}});
             });
+        routes.addBuiltIn("POST", QStringLiteral("/api/vx/user/feedback"),
+            [this](const standin::HttpRequest &request) { return feedback(request); });
+        routes.addControl("POST", QStringLiteral("/__standin/user/feedback/fail"),
+            [this](const standin::HttpRequest &request) { return setFeedbackFailure(request); });
+        routes.addControl("GET", QStringLiteral("/__standin/user/feedback"),
+            [this](const standin::HttpRequest &) {
+                QJsonArray list;
+                for (const auto &entry : m_feedback) {
+                    list.append(QJsonObject {{QStringLiteral("uid"), entry.first},
+                        {QStringLiteral("body"), entry.second}});
+                }
+                return standin::HttpReply::json(
+                    200, QJsonDocument(QJsonObject {{QStringLiteral("feedback"), list}}));
+            });
+        routes.addControl("DELETE", QStringLiteral("/__standin/user/feedback"),
+            [this](const standin::HttpRequest &) {
+                m_feedback.clear();
+                m_feedbackFailure = {};
+                return standin::HttpReply::json(
+                    200, QJsonDocument(QJsonObject {{QStringLiteral("cleared"), true}}));
+            });
         routes.addControl("POST", QStringLiteral("/__standin/user/profile"),
             [this](const standin::HttpRequest &request) {
                 standin::HttpReply error;
@@ -94,6 +134,73 @@ public:
     }
 
 private:
+    struct FeedbackFailure
+    {
+        int code = 200; // 200: no failure set
+        QString message;
+        int timesLeft = 0; // 0: until reset
+    };
+
+    standin::HttpReply feedback(const standin::HttpRequest &request)
+    {
+        const auto account = signedIn(request);
+        if (!account)
+            return standin::ApiEnvelope::loginExpired();
+        if (m_feedbackFailure.code != 200) {
+            const FeedbackFailure failure = m_feedbackFailure;
+            if (failure.timesLeft > 0 && --m_feedbackFailure.timesLeft == 0)
+                m_feedbackFailure = {};
+            return standin::ApiEnvelope::error(failure.code, failure.message);
+        }
+        standin::HttpReply error;
+        const std::optional<QJsonObject> body = standin::ApiEnvelope::body(request, &error);
+        if (!body)
+            return error;
+        if (request.body.size() > kMaxFeedbackBytes)
+            return standin::ApiEnvelope::error(400, QStringLiteral("feedback body too large"));
+        m_feedback.append({account->uid, *body});
+        while (m_feedback.size() > kMaxFeedback)
+            m_feedback.removeFirst();
+        return standin::ApiEnvelope::ok(QJsonObject {});
+    }
+
+    standin::HttpReply setFeedbackFailure(const standin::HttpRequest &request)
+    {
+        standin::HttpReply error;
+        const std::optional<QJsonObject> body = standin::ApiEnvelope::controlBody(request,
+            {QStringLiteral("code"), QStringLiteral("message"), QStringLiteral("times")}, &error);
+        if (!body)
+            return error;
+        const QJsonValue code = body->value(QStringLiteral("code"));
+        const QJsonValue message = body->value(QStringLiteral("message"));
+        const QJsonValue times = body->value(QStringLiteral("times"));
+        if (!isWholeNumber(code, -2147483647.0, 2147483647.0))
+            return standin::ApiEnvelope::controlError(
+                400, QStringLiteral("\"code\" must be a whole number"));
+        if (!message.isUndefined()
+            && (!message.isString() || message.toString().size() > kMaxTextLength))
+            return standin::ApiEnvelope::controlError(
+                400, QStringLiteral("\"message\" must be a text"));
+        if (!times.isUndefined() && !isWholeNumber(times, 0, 2147483647.0))
+            return standin::ApiEnvelope::controlError(
+                400, QStringLiteral("\"times\" must be a whole number from 0"));
+        m_feedbackFailure.code = code.toInt();
+        m_feedbackFailure.message = message.toString();
+        m_feedbackFailure.timesLeft = times.toInt();
+        if (m_feedbackFailure.code == 200)
+            m_feedbackFailure = {};
+        return standin::HttpReply::json(200,
+            QJsonDocument(QJsonObject {{QStringLiteral("code"), m_feedbackFailure.code},
+                {QStringLiteral("message"), m_feedbackFailure.message},
+                {QStringLiteral("times"), m_feedbackFailure.timesLeft}}));
+    }
+
+    static bool isWholeNumber(const QJsonValue &value, double least, double most)
+    {
+        return value.isDouble() && value.toDouble() >= least && value.toDouble() <= most
+            && value.toDouble() == static_cast<double>(value.toInteger());
+    }
+
     static std::optional<standin::ApiAccounts::Account> signedIn(
         const standin::HttpRequest &request)
     {
@@ -145,6 +252,8 @@ private:
     }
 
     QHash<qint64, QJsonObject> m_profiles;
+    QList<QPair<qint64, QJsonObject>> m_feedback; // uid, body; oldest first
+    FeedbackFailure m_feedbackFailure;
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "Feature/Guide/Rookie/RookieGuideManager.h"
 
+#include "Base/Core/Log/QOVLog.h"
 #include "Base/SingletonDefine/SingletonHelper.h"
 
 RookieGuideManager *RookieGuideManager::instance()
@@ -12,6 +13,12 @@ RookieGuideManager::RookieGuideManager(QObject *parent)
 { }
 
 RookieGuideManager::~RookieGuideManager() = default;
+
+void RookieGuideManager::showGuideEntranceDialogIfNeeded()
+{
+    // The entrance dialog and the tour it starts are not part of the studio yet.
+    QOV_LOG_DEBUG << "no rookie guide offer to show";
+}
 
 void RookieGuideManager::exitRookieGuide()
 {

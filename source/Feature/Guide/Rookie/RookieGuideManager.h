@@ -2,8 +2,8 @@
 
 #include <QObject>
 
-// The step-by-step guide through the studio. For now it only takes the request to end a
-// running guide, until the guide pages land. GUI thread only.
+// The step-by-step guide through the studio. Its entrance dialog and pages are not built yet:
+// offering the guide shows nothing and no guide page is ever showing. GUI thread only.
 class RookieGuideManager : public QObject
 {
     Q_OBJECT
@@ -15,6 +15,8 @@ public:
     explicit RookieGuideManager(QObject *parent = nullptr);
     ~RookieGuideManager() override;
 
+    // Offers the guided tour unless the user has confirmed it; returns at once.
+    void showGuideEntranceDialogIfNeeded();
     // Ends the guide page that is showing, if any.
     void exitRookieGuide();
 };

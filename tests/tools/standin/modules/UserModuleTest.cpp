@@ -1,3 +1,4 @@
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -91,6 +92,62 @@ TEST_F(UserModuleTest, ControlSetsAProfile)
                       .status,
             400);
     }
+}
+
+TEST_F(UserModuleTest, FeedbackIsRecordedAndFailsOnRequest)
+{
+    const QByteArray seven = signIn(7);
+    const QByteArray report = R"({"kind":0,"desc":"","resource":["https://s/a.zip"]})";
+    const auto recorded = [this] {
+        const FetchResult r
+            = fetch(m_server.httpUrl("/__standin/user/feedback"), "GET", {}, controlHeaders());
+        EXPECT_EQ(r.status, 200);
+        return QJsonDocument::fromJson(r.body).object().value("feedback").toArray();
+    };
+    const auto failNext = [this](const QByteArray &body) {
+        return fetch(
+            m_server.httpUrl("/__standin/user/feedback/fail"), "POST", body, controlHeaders())
+            .status;
+    };
+
+    EXPECT_EQ(api("/api/vx/user/feedback", {}, "POST", report).value("code").toInt(), 430);
+    EXPECT_EQ(api("/api/vx/user/feedback", seven, "POST", "[]").value("code").toInt(), 400);
+    EXPECT_EQ(
+        api("/api/vx/user/feedback", seven, "POST", "{\"desc\":\"" + QByteArray(70000, 'd') + "\"}")
+            .value("code")
+            .toInt(),
+        400);
+    EXPECT_EQ(api("/api/vx/user/feedback", seven, "POST", report).value("code").toInt(), 200);
+    ASSERT_EQ(recorded().size(), 1);
+    EXPECT_EQ(recorded()[0].toObject(),
+        QJsonObject({{"uid", 7}, {"body", QJsonDocument::fromJson(report).object()}}));
+
+    // Twice, then it passes again; nothing is recorded while failing.
+    ASSERT_EQ(failNext(R"({"code":500,"message":"down","times":2})"), 200);
+    for (int i = 0; i < 2; ++i) {
+        const QJsonObject failed = api("/api/vx/user/feedback", seven, "POST", report);
+        EXPECT_EQ(failed.value("code").toInt(), 500);
+        EXPECT_EQ(failed.value("error").toString(), "down");
+    }
+    EXPECT_EQ(api("/api/vx/user/feedback", seven, "POST", report).value("code").toInt(), 200);
+    EXPECT_EQ(recorded().size(), 2);
+
+    // Without a count it fails until ended.
+    ASSERT_EQ(failNext(R"({"code":520})"), 200);
+    EXPECT_EQ(api("/api/vx/user/feedback", seven, "POST", report).value("code").toInt(), 520);
+    EXPECT_EQ(api("/api/vx/user/feedback", seven, "POST", report).value("code").toInt(), 520);
+    ASSERT_EQ(failNext(R"({"code":200})"), 200);
+    EXPECT_EQ(api("/api/vx/user/feedback", seven, "POST", report).value("code").toInt(), 200);
+
+    for (const QByteArray &body : {QByteArray("{}"), QByteArray(R"({"code":"500"})"),
+             QByteArray(R"({"code":500,"times":-1})"), QByteArray(R"({"code":500,"x":1})")}) {
+        SCOPED_TRACE(body.toStdString());
+        EXPECT_EQ(failNext(body), 400);
+    }
+    EXPECT_EQ(
+        fetch(m_server.httpUrl("/__standin/user/feedback"), "DELETE", {}, controlHeaders()).status,
+        200);
+    EXPECT_TRUE(recorded().isEmpty());
 }
 
 } // namespace

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+#include "Feature/Create/Prepare/RIRPrepareStageTraits.h"
+#include "Feature/Launch/Stage/StagePipeline.h"
+
+// The prepare pipeline: once per run, after the studio has loaded its first project, it offers
+// the recovery of an unsaved project, uploads crash reports, checks the notice board and
+// starts the guides, one task after another; a failed task waits behind "重试"/"退出". It has
+// no dialog (every reported message goes to the log) and hands nothing over at its end: it
+// only records how long it took. Not a registry singleton: the create manager owns the one
+// object of a run, so a new sign-in does not run it again. GUI thread only.
+class RIRPrepareModel : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(bool hasFinished READ hasFinished WRITE setHasFinished NOTIFY hasFinishedChanged)
+    Q_PROPERTY(bool hasPrepared READ hasPrepared WRITE setHasPrepared NOTIFY hasPreparedChanged)
+    Q_PROPERTY(
+        bool shouldUseTest READ shouldUseTest WRITE setShouldUseTest NOTIFY shouldUseTestChanged)
+
+public:
+    explicit RIRPrepareModel(QObject *parent = nullptr);
+    ~RIRPrepareModel() override;
+
+    // The entry after every project load; only the first call of a run builds and runs the
+    // queue (its head starts 1 ms later, from the event loop). Records "AfterCreateStart".
+    void prepare();
+    // prepare() without its guard, clock and event.
+    void start();
+
+    // True from the end of the queue until the next entry.
+    bool hasFinished() const;
+    void setHasFinished(bool hasFinished);
+    // Set by the first prepare() of the run; nothing in the pipeline clears it.
+    bool hasPrepared() const { return m_hasPrepared; }
+    void setHasPrepared(bool hasPrepared);
+    // Test mode builds no queue: the pipeline ends 1 ms after its entry.
+    bool shouldUseTest() const { return m_shouldUseTest; }
+    void setShouldUseTest(bool shouldUseTest);
+
+    // The pipeline has no dialog: these do nothing.
+    void showPrepareDialog();
+    void dismissPrepareDialog();
+    // Writes a reported message to the debug log.
+    void updateDialogInfoMessage(const QString &message);
+
+    // For tests: the queue.
+    const QList<RIRPrepareBaseTask *> &taskQueue() const { return m_pipeline->taskQueue(); }
+
+Q_SIGNALS:
+    void hasFinishedChanged();
+    void hasPreparedChanged();
+    void shouldUseTestChanged();
+
+private:
+    void makeTaskQueue();
+    void makeTestTaskQueue() { }
+    QHash<QString, QVariant> endProperties();
+
+    std::unique_ptr<StagePipeline<RIRPrepareStageTraits>> m_pipeline;
+    // From prepare() to the end of the queue; null otherwise.
+    std::unique_ptr<QElapsedTimer> m_elapsedTimer;
+    bool m_hasPrepared = false;
+    bool m_shouldUseTest = false;
+};

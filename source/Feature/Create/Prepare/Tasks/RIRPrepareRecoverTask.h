@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+#include "Feature/Create/Prepare/RIRPrepareBaseTask.h"
+
+// First prepare task: a project auto-save record still set at start-up means the last run
+// ended without its clean-up. Offers to open the recorded copy ("取消" forgets the record,
+// "恢复" loads the copy as a modified project), and reports an abnormal end that left no
+// crash report behind. Never fails. GUI thread only.
+class RIRPrepareRecoverTask : public RIRPrepareBaseTask
+{
+    Q_OBJECT
+
+public:
+    // The object name of the recovery question; "actionButton0" cancels, "actionButton1"
+    // recovers.
+    static inline const QString kDialogName = QStringLiteral("prepareRecoverDialog");
+
+    explicit RIRPrepareRecoverTask(QObject *parent = nullptr);
+
+public Q_SLOTS:
+    void start() override;
+    void retry() override;
+
+private:
+    void showRecoverQuestion(const QString &path);
+
+    // The record as read by the last start(); empty when there is none.
+    QString m_recoverFilePath;
+};
