@@ -48,6 +48,13 @@ QJsonObject aboutUsLanguage(const QString &language, const QString &title, const
         QJsonObject {{QStringLiteral("type"), QStringLiteral("link")},
             {QStringLiteral("title"), QStringLiteral("Web")},
             {QStringLiteral("obj"), base + QStringLiteral("/")}},
+        // The program opens only https links; the community link is one.
+        QJsonObject {{QStringLiteral("type"), QStringLiteral("discord")},
+            {QStringLiteral("title"), QStringLiteral("Discord")},
+            {QStringLiteral("obj"), QStringLiteral("https://discord.invalid/qov-studio")}},
+        QJsonObject {{QStringLiteral("type"), QStringLiteral("qq")},
+            {QStringLiteral("title"), QStringLiteral("QQ")},
+            {QStringLiteral("obj"), QStringLiteral("123456789")}},
     };
     return QJsonObject {{QStringLiteral("language"), language}, {QStringLiteral("group"), groups},
         {QStringLiteral("mail"), QStringLiteral("support@qov.invalid")},

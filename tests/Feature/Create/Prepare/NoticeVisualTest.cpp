@@ -1,0 +1,119 @@
+// The server notice as it is painted: the demo's dialog grabbed (saved for a look under
+// QOV_SHELL_DEMO_DIR) and probed on its top bar, its body and its "知道了" button. Runs
+// offscreen and on an X server.
+#include <QColor>
+#include <QImage>
+#include <QPixmap>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "Base/UIKit/Button/CommonButton.h"
+#include "Feature/Create/Prepare/Tasks/NoticeAlertDailog.h"
+#include "NoticeDemo.h"
+#include "support/ColourProbe.h"
+#include "support/DemoGrabTest.h"
+#include "support/TempHome.h"
+
+namespace {
+
+const QColor kTopBar(0x34, 0x37, 0x40);
+const QColor kBody(0x29, 0x2C, 0x32);
+const QColor kButton(0x90, 0x87, 0xF6);
+
+class NoticeVisualTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_home = std::make_unique<TempHome>();
+        s_demo = std::make_unique<NoticeDemo>();
+        s_demo->show(40, 40);
+        s_exposed = QTest::qWaitForWindowExposed(s_demo->dialog());
+        s_layout = s_demo->layout();
+        const QPixmap pixmap = s_demo->dialog()->grab();
+        s_ratio = pixmap.devicePixelRatio();
+        s_saved = qovtest::saveDemoGrab(pixmap, "QOV_SHELL_DEMO_DIR", QStringLiteral("shell_demo"),
+            QStringLiteral("notice_") + qovtest::grabFileStem(s_ratio))
+                      .saved;
+        s_image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+    }
+
+    static void TearDownTestSuite()
+    {
+        s_demo.reset();
+        s_home.reset();
+    }
+
+    static QColor at(double x, double y)
+    {
+        return s_image.pixelColor(int(std::floor(x * s_ratio)), int(std::floor(y * s_ratio)));
+    }
+
+    static void expectColour(double x, double y, const QColor &expected, int tolerance = 3)
+    {
+        const QColor found = at(x, y);
+        EXPECT_LE(qovtest::channelDistance(found, expected), tolerance)
+            << "at (" << x << ", " << y << "): " << found.name().toStdString() << " instead of "
+            << expected.name().toStdString();
+    }
+
+    static inline std::unique_ptr<TempHome> s_home;
+    static inline std::unique_ptr<NoticeDemo> s_demo;
+    static inline NoticeDemo::Layout s_layout;
+    static inline QImage s_image;
+    static inline bool s_exposed = false;
+    static inline bool s_saved = false;
+    static inline double s_ratio = 1;
+};
+
+TEST_F(NoticeVisualTest, TheGrabIsTheWholeDialog)
+{
+    EXPECT_TRUE(s_exposed);
+    EXPECT_TRUE(s_saved);
+    const QSize logical = s_demo->dialog()->size();
+    EXPECT_EQ(s_image.size(),
+        QSize(int(std::lround(logical.width() * s_ratio)),
+            int(std::lround(logical.height() * s_ratio))));
+    EXPECT_EQ(s_layout.frame.width(), 388);
+    EXPECT_LE(s_layout.frame.height(), 550);
+}
+
+TEST_F(NoticeVisualTest, TheTopBarIsDarkSlateAcrossTheFrame)
+{
+    const QRectF bar = s_layout.topBar;
+    EXPECT_EQ(bar.height(), 32);
+    expectColour(bar.center().x(), bar.center().y(), kTopBar);
+    // Away from the rounded corners.
+    expectColour(bar.left() + 20, bar.top() + 4, kTopBar);
+    expectColour(bar.right() - 20, bar.bottom() - 2, kTopBar);
+}
+
+TEST_F(NoticeVisualTest, TheHeadAndBodySitOnTheContentBackground)
+{
+    EXPECT_GT(s_layout.title.height(), 0);
+    EXPECT_GT(s_layout.message.height(), 0);
+    EXPECT_LT(s_layout.title.bottom(), s_layout.message.top() + 1);
+    // Right of the short date line, inside the body's column.
+    expectColour(s_layout.scrollArea.left() + 300, s_layout.message.center().y(), kBody);
+    expectColour(s_layout.frame.left() + 4, s_layout.scrollArea.center().y(), kBody);
+}
+
+TEST_F(NoticeVisualTest, GotItIsThePrimaryButtonCentredAtTheBottom)
+{
+    const QRectF button = s_layout.button;
+    EXPECT_EQ(button.size(), QSizeF(116, 34));
+    EXPECT_NEAR(button.center().x(), s_layout.frame.center().x(), 1.5);
+    EXPECT_GT(button.top(), s_layout.scrollArea.bottom());
+    auto *cancel = s_demo->dialog()->findChild<CommonButton *>(QStringLiteral("cancelBtn"));
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_EQ(cancel->title(), QStringLiteral("知道了"));
+    // Left of the title text, clear of the rounded corners.
+    expectColour(button.left() + 8, button.center().y(), kButton, 6);
+    expectColour(button.right() - 8, button.center().y(), kButton, 6);
+}
+
+} // namespace
