@@ -122,7 +122,7 @@ void QOVApplication::detectLinkParam()
     if (!LaunchArguments::isQuickOpenCandidate(first))
         return;
     const QString path = LaunchArguments::quickOpenPath(first);
-    CreateManager::instance()->config().writeQuickOpenLinkToUserDefaults(path);
+    CreateManager::instance()->config()->writeQuickOpenLinkToUserDefaults(path);
     QOV_LOG_INFO << "quick path:" << LaunchArguments::forLog(path);
 }
 

@@ -1,6 +1,8 @@
 #include "Component/Application/StartupMarks.h"
 
 #include <QByteArray>
+#include <QEvent>
+#include <QWindow>
 
 #include <fcntl.h>
 #include <time.h>
@@ -35,6 +37,43 @@ void mark(const QString &name)
     if (written != line.size())
         QOV_LOG_WARN << "cannot write the start-up mark" << name;
     ::close(fd);
+}
+
+namespace {
+
+// Lives as a child of its window until the expose it waits for.
+class ExposeMarker : public QObject
+{
+public:
+    ExposeMarker(QWindow *window, const QString &name)
+        : QObject(window)
+        , m_name(name)
+    {
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // The window counts as exposed before its expose event is delivered.
+        if (event->type() == QEvent::Expose && static_cast<QWindow *>(watched)->isExposed()) {
+            watched->removeEventFilter(this);
+            mark(m_name);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QString m_name;
+};
+
+} // namespace
+
+void markAtFirstExpose(QWindow *window, const QString &name)
+{
+    if (!window || qEnvironmentVariableIsEmpty(kFileVariable))
+        return;
+    new ExposeMarker(window, name);
 }
 
 } // namespace StartupMarks

@@ -14,7 +14,6 @@
 #include "Feature/AfterLogin/Tasks/AfterLoginFetchSingerTask.h"
 #include "Feature/AfterLogin/Tasks/AfterLoginNewbieIntroGuideTask.h"
 #include "Feature/AfterLogin/Tasks/AudioModel/AfterLoginRetainAudioModelTask.h"
-#include "Feature/Create/ProjectIO/RIRProjectIO.h"
 
 AfterLoginManager *AfterLoginManager::instance()
 {
@@ -121,11 +120,8 @@ void AfterLoginManager::onAllTasksFinished()
 {
     QOV_LOG_INFO << "AfterLoginEnd";
     StartupMarks::mark(QStringLiteral("AfterLoginEnd"));
-    // The dialog covers the wait for the first project; whoever loads it later closes it too.
-    if (RIRProjectIO *projectIO = RIRProjectIO::instance()) {
-        connect(projectIO, &RIRProjectIO::projectLoaded, this,
-            &AfterLoginManager::dismissLoadingDialog, Qt::SingleShotConnection);
-    }
+    // The dialog covers the wait for the first project: the studio closes it once a project
+    // has loaded into it.
     if (QOVRouter *router = QOVRouter::instance())
         router->switchToCreate();
 }

@@ -1,10 +1,7 @@
 #include "Feature/Create/CreateManager.h"
 
 #include <QCoreApplication>
-#include <QCursor>
-#include <QGuiApplication>
-#include <QScreen>
-#include <QStyle>
+#include <QTimer>
 
 #include <utility>
 
@@ -12,18 +9,31 @@
 #include "Base/Core/Log/QOVLog.h"
 #include "Base/SingletonDefine/SingletonHelper.h"
 #include "Base/Utils/Screen/ScreenUtils.h"
+#include "Component/Application/StartupMarks.h"
 #include "Component/Plugin/Analytics/AnalyticsPlugin.h"
 #include "Component/Project/Project.h"
+#include "Feature/AfterLogin/AfterLoginManager.h"
+#include "Feature/Create/Prepare/RIRPrepareModel.h"
 #include "Feature/Create/ProjectIO/RIRProjectIO.h"
 #include "Feature/Create/RIRAssembler.h"
+#include "Feature/Export/ExportAudioManager.h"
+
+namespace {
+
+// Process-wide: only the very first load of a run places and maximises the window.
+bool s_firstProjectLoaded = false;
+
+} // namespace
 
 CreateManager *CreateManager::instance()
 {
     return singletonInstance<CreateManager>();
 }
 
-CreateManager::CreateManager(QObject *parent)
-    : QObject(parent)
+CreateManager::CreateManager(QObject *)
+    : QObject(nullptr)
+    , m_config(new CreateConfig(this))
+    , m_prepareModel(new RIRPrepareModel(nullptr))
 {
     // Captures nothing: the provider may outlive this object, up to static destruction.
     ScreenUtils::setMainStudioWidgetProvider([]() -> QWidget * {
@@ -36,33 +46,35 @@ CreateManager::CreateManager(QObject *parent)
     // The window's models reach services in their destructors, which the registry refuses
     // once its teardown has begun: the window goes when the event loop ends, before it.
     if (QCoreApplication *app = QCoreApplication::instance()) {
-        connect(app, &QCoreApplication::aboutToQuit, this,
-            [this] { delete m_mainStudioWidget.data(); });
+        connect(app, &QCoreApplication::aboutToQuit, this, [this] { delete m_mainWidget.data(); });
     }
 }
 
 CreateManager::~CreateManager()
 {
-    // Widgets cannot outlive the application object; when it is gone already the process
-    // is ending and the window goes with it.
-    if (QCoreApplication::instance())
-        delete m_mainStudioWidget.data();
+    // Widgets cannot outlive the application object (the prepare tasks may hold dialogs);
+    // when it is gone already the process is ending and they go with it.
+    if (QCoreApplication::instance()) {
+        delete m_mainWidget.data();
+        delete std::exchange(m_prepareModel, nullptr);
+    }
 }
 
 void CreateManager::constructMainStudioWidget()
 {
-    if (m_mainStudioWidget) {
+    QOV_LOG_INFO << "constructing main studio widget";
+    if (m_mainWidget) {
         QOV_LOG_INFO << "main widget exits.";
         return;
     }
-    QOV_LOG_INFO << "constructing main studio widget";
     // Hidden until the first project has loaded into it.
-    m_mainStudioWidget = new MainStudioWidget();
+    m_mainWidget = new MainStudioWidget();
     // Its platform window exists from now on, hidden, so that those who connect to the
     // window when it is built (its activation, its screen) find it.
-    m_mainStudioWidget->winId();
-    // Made here rather than at start-up: the project service need not exist before the
-    // studio does, and without a studio there is nothing to reload.
+    m_mainWidget->winId();
+    m_mainWidget->hide();
+    // Connected here rather than at start-up: the project service names its temporary
+    // project in the interface language, which loads after the manager exists.
     if (RIRProjectIO *projectIO = RIRProjectIO::instance()) {
         connect(projectIO, &RIRProjectIO::projectLoaded, this, &CreateManager::onProjectLoaded,
             Qt::UniqueConnection);
@@ -72,30 +84,41 @@ void CreateManager::constructMainStudioWidget()
 
 void CreateManager::hideCreate()
 {
-    if (RIRProjectIO *projectIO = RIRProjectIO::instance())
-        projectIO->askUserForClosingProjectBlockingWithoutCancel({});
-    if (!m_mainStudioWidget)
+    if (!m_mainWidget)
         return;
-    m_mainStudioWidget->hide();
-    m_mainStudioWidget->showMixSingerPanel(false);
+    if (RIRProjectIO *projectIO = RIRProjectIO::instance()) {
+        // Without a cancel choice the way back to login goes on whatever the user chose, so
+        // the project goes too.
+        projectIO->askUserForClosingProjectBlockingWithoutCancel(
+            [](RIRProjectIODefines::UserCloseAskResult result) {
+                QOV_LOG_INFO << "save result:" << result;
+                if (RIRProjectIO *io = RIRProjectIO::instance())
+                    io->unloadCurrentProject();
+            });
+    }
+    // The question's own event loop may have let the window go.
+    if (!m_mainWidget)
+        return;
+    m_mainWidget->hide();
+    m_mainWidget->showMixSingerPanel(false);
 }
 
 MainStudioWidget *CreateManager::getMainStudioWidget() const
 {
-    return m_mainStudioWidget.data();
+    return m_mainWidget.data();
 }
 
 void CreateManager::raiseMainWidget()
 {
-    QWidget *widget = m_mainStudioWidget.data();
-    A_ASSERT(widget);
-    if (!widget)
+    A_ASSERT(m_mainWidget);
+    if (!m_mainWidget)
         return;
-    if (widget->isMinimized())
-        widget->showNormal();
-    widget->show();
-    widget->activateWindow();
-    widget->raise();
+    if (m_mainWidget->isMinimized())
+        m_mainWidget->showNormal();
+    m_mainWidget->show();
+    m_mainWidget->activateWindow();
+    m_mainWidget->raise();
+    m_mainWidget->setFocus(Qt::OtherFocusReason);
 }
 
 void CreateManager::runAfterMainStudioWidgetConstructed(
@@ -103,7 +126,7 @@ void CreateManager::runAfterMainStudioWidgetConstructed(
 {
     if (!task)
         return;
-    if (m_mainStudioWidget) {
+    if (m_mainWidget) {
         task();
         return;
     }
@@ -113,30 +136,32 @@ void CreateManager::runAfterMainStudioWidgetConstructed(
 
 void CreateManager::onProjectLoaded()
 {
-    MainStudioWidget *studio = m_mainStudioWidget.data();
-    if (!studio)
+    if (AfterLoginManager *afterLogin = AfterLoginManager::instance())
+        afterLogin->dismissLoadingDialog();
+    QOV_LOG_INFO << "switch main screen." << m_mainWidget.data();
+    A_ASSERT(m_mainWidget);
+    if (!m_mainWidget)
         return;
-    QOV_LOG_INFO << "switch main screen.";
+    MainStudioWidget *studio = m_mainWidget.data();
     studio->onProjectLoaded();
     if (RIRAssembler *assembler = studio->assembler())
         assembler->reloadModules();
-    if (!std::exchange(m_shownOnce, true)) {
-        QScreen *screen = QGuiApplication::screenAt(QCursor::pos());
-        if (!screen)
-            screen = QGuiApplication::primaryScreen();
-        if (screen) {
-            studio->setGeometry(QStyle::alignedRect(
-                Qt::LeftToRight, Qt::AlignCenter, studio->size(), screen->availableGeometry()));
-        }
+    if (ExportAudioManager *exportAudio = ExportAudioManager::instance())
+        exportAudio->reload();
+    if (!std::exchange(s_firstProjectLoaded, true)) {
+        ScreenUtils::moveToScreenCenterThatCursorIsOn(studio);
+        // The start-up benchmark and the process tests time the studio from this showing.
+        StartupMarks::markAtFirstExpose(studio->windowHandle(), QStringLiteral("StudioShown"));
         studio->showMaximized();
-    } else if (studio->isHidden()) {
-        // Back from a sign-out, which hid it.
-        studio->show();
     }
-    studio->raise();
-    studio->activateWindow();
+    raiseMainWidget();
     studio->showMixSingerPanel(false);
     if (const Project *project = Project::instance())
         studio->setLastTrackConfigPanelW(project->getLastTrackConfigPanelW());
     AnalyticsPlugin::event(QStringLiteral("EnterMainPage"), {});
+    // After everything above and after the load that called us has returned.
+    QTimer::singleShot(0, this, [this] {
+        if (m_prepareModel)
+            m_prepareModel->prepare();
+    });
 }

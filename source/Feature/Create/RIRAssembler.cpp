@@ -1,5 +1,6 @@
 #include "Feature/Create/RIRAssembler.h"
 
+#include "Base/Core/Log/QOVLog.h"
 #include "Feature/Create/Assemble/Common/Timeline/TimelineGlobalState.h"
 #include "Feature/Create/Assemble/PatternEdit/RIRPatternEditModel.h"
 #include "Feature/Create/Assemble/PatternEdit/Toolbar/RIRPatternToolbarModel.h"
@@ -32,13 +33,14 @@ RIRAssembler::RIRAssembler(Ui::MainStudioWidget *form, QObject *parent)
 
 RIRAssembler::~RIRAssembler()
 {
-    // Last built, first gone; all while the window they were built on is still whole.
-    delete m_trackConfigModel.data();
-    delete m_topbarModel.data();
+    // Field order; the singer library, which holds on to the arrangement state, goes before
+    // the arrangement, and the toolbar, which the others may still reach, goes last.
     delete m_singerLibModel.data();
+    delete m_topbarModel.data();
     delete m_visionbarModel.data();
-    delete m_trackViewModel.data();
     delete m_patternEditModel.data();
+    delete m_trackViewModel.data();
+    delete m_trackConfigModel.data();
     delete m_patternToolbarModel.data();
 }
 
@@ -84,6 +86,7 @@ TrackView *RIRAssembler::trackView() const
 
 void RIRAssembler::reloadModules()
 {
+    QOV_LOG_DEBUG << "reload modules";
     if (m_patternToolbarModel)
         m_patternToolbarModel->reloadModule();
     if (m_singerLibModel)

@@ -18,7 +18,8 @@ class MainStudioWidget;
 }
 
 // Builds the studio's seven module models, each on its container of the studio window's
-// form, owns them and reloads them after a project load. GUI thread only.
+// form, owns them, hands them out and reloads them after a project load. The window deletes
+// it before its child widgets. GUI thread only.
 class RIRAssembler : public QObject
 {
     Q_OBJECT
@@ -32,29 +33,32 @@ public:
     explicit RIRAssembler(Ui::MainStudioWidget *form, QObject *parent = nullptr);
     ~RIRAssembler() override;
 
-    // Each null only once its container has taken it.
-    RIRPatternToolbarModel *patternToolbarModel() const;
-    RIRPatternEditModel *patternEditModel() const;
-    RIRTrackViewModel *trackViewModel() const;
-    RIRVisionbarModel *visionbarModel() const;
+    // Each the same object for the life of the window; null only once its container has
+    // taken it.
     RIRSingerLibModel *singerLibModel() const;
     RIRTopbarModel *topbarModel() const;
+    RIRVisionbarModel *visionbarModel() const;
+    RIRPatternEditModel *patternEditModel() const;
+    RIRTrackViewModel *trackViewModel() const;
     RIRTrackConfigModel *trackConfigModel() const;
+    RIRPatternToolbarModel *patternToolbarModel() const;
     // The arrangement's view; null without its container.
     TrackView *trackView() const;
 
-    // After a project has loaded: the singer library, transport, vision bar, pattern-edit
-    // pages and arrangement reload in that order, the shared timeline state resets, then
-    // the track configuration reloads and the project goes into the arrangement.
+    // After a project has loaded: the pattern-edit toolbar, singer library, transport,
+    // vision bar, pattern-edit pages and arrangement reload in that order, the shared
+    // timeline state resets (caret to tick 0 of track 0, no tempo marker selected), then the
+    // track configuration reloads and the project goes into the arrangement.
     void reloadModules();
 
 private:
-    // Owned here; each a child of its container, which may take it first.
-    QPointer<RIRPatternToolbarModel> m_patternToolbarModel;
-    QPointer<RIRPatternEditModel> m_patternEditModel;
-    QPointer<RIRTrackViewModel> m_trackViewModel;
-    QPointer<RIRVisionbarModel> m_visionbarModel;
+    // Owned here and deleted in this order, while the window they were built on is whole;
+    // each a child of its container, which may take it first.
     QPointer<RIRSingerLibModel> m_singerLibModel;
     QPointer<RIRTopbarModel> m_topbarModel;
+    QPointer<RIRVisionbarModel> m_visionbarModel;
+    QPointer<RIRPatternEditModel> m_patternEditModel;
+    QPointer<RIRTrackViewModel> m_trackViewModel;
     QPointer<RIRTrackConfigModel> m_trackConfigModel;
+    QPointer<RIRPatternToolbarModel> m_patternToolbarModel;
 };

@@ -20,3 +20,9 @@ void ExportAudioManager::handleExportRequest()
     QOV_LOG_INFO << "audio export requested.";
     Q_EMIT exportRequested();
 }
+
+void ExportAudioManager::reload()
+{
+    QOV_LOG_INFO << "export audio manager reload.";
+    m_exportDialogText.clear();
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 // The audio export flow. For now it only takes the request: it counts it and logs it, until
 // the export dialog lands. GUI thread only.
@@ -17,10 +18,14 @@ public:
     // Starts the audio export flow.
     void handleExportRequest();
     int exportRequestCount() const { return m_exportRequestCount; }
+    // After a project load: forgets the text kept for the export dialog of the last project.
+    void reload();
 
 Q_SIGNALS:
     void exportRequested();
 
 private:
     int m_exportRequestCount = 0;
+    // What the export dialog was last given; the dialog lands with the export flow.
+    QString m_exportDialogText;
 };

@@ -59,17 +59,19 @@ TEST_F(LaunchPipelineProcessTest, AFreshHomeIsSignedInAndReachesTheStudio)
 {
     Studio studio;
     ASSERT_TRUE(studio.waitUntilReady()) << qPrintable(studio.describe());
-    ASSERT_TRUE(qovtest::waitUntil([&] { return marksIn(marksPath()).size() >= 3; }))
+    ASSERT_TRUE(qovtest::waitUntil([&] { return marksIn(marksPath()).size() >= 4; }))
         << qPrintable(studio.describe());
 
     // One line per phase, in order, on one clock.
     const auto marks = marksIn(marksPath());
-    ASSERT_EQ(marks.size(), 3);
+    ASSERT_EQ(marks.size(), 4);
     EXPECT_EQ(marks.at(0).first, "LaunchEnd");
     EXPECT_EQ(marks.at(1).first, "LoginEnd");
     EXPECT_EQ(marks.at(2).first, "AfterLoginEnd");
+    EXPECT_EQ(marks.at(3).first, "StudioShown");
     EXPECT_LE(marks.at(0).second, marks.at(1).second);
     EXPECT_LE(marks.at(1).second, marks.at(2).second);
+    EXPECT_LE(marks.at(2).second, marks.at(3).second);
 
     for (const char *text : {"sensors event data: LaunchEnd", "sensors event data: LoginEnd",
              "sensors event data: AfterLoginEnd", "Language Utils Load Success!",

@@ -67,8 +67,8 @@ public:
     // Waits until the child has built its studio window (the end of start-up).
     bool waitUntilReady(int timeoutMs = 30000);
     // Waits until the child wrote the start-up mark ("LaunchEnd", "LoginEnd",
-    // "AfterLoginEnd") to its mark file (QOV_STARTUP_MARK_FILE: the caller's, else one of its
-    // own).
+    // "AfterLoginEnd", "StudioShown") to its mark file (QOV_STARTUP_MARK_FILE: the caller's,
+    // else one of its own).
     bool waitForMark(const QByteArray &name, int timeoutMs = 30000) const;
     // This child's log file (the one naming its pid in its lines is not possible, so the
     // file that appeared after it started); empty until there is one.

@@ -21,12 +21,19 @@
 #include "Feature/Create/Assemble/PatternEdit/Toolbar/Sing/Controls/PitchBrush/Menu/PitchBrushMenuItemWidget.h"
 #include "Feature/Create/Assemble/PatternEdit/Toolbar/Sing/Controls/PitchBrush/PatternToolPitchBrushControl.h"
 #include "Feature/Create/CreateConfig.h"
+#include "Feature/Create/CreateManager.h"
 
 namespace {
 
 SingPatternEditState *editorState()
 {
     return SingPatternEditState::aliveObjectIfAny();
+}
+
+CreateConfig *createConfig()
+{
+    const CreateManager *create = CreateManager::instance();
+    return create ? create->config() : nullptr;
 }
 
 } // namespace
@@ -48,7 +55,9 @@ void PatternEditToolbar::initBtns()
     }
     ui->spbWidget->setFixedWidth(spbWidth);
 
-    ui->pitchBrushBtn->setMode(CreateConfig::defaultPitchTool() == CreateConfig::kPitchToolAnchor
+    const CreateConfig *config = createConfig();
+    ui->pitchBrushBtn->setMode(
+        config && config->defaultPitchTool() == CreateConfig::kPitchToolAnchor
             ? PatternToolPitchBrushControl::Mode::Anchor
             : PatternToolPitchBrushControl::Mode::Pen);
     ui->pitchBrushBtn->setToolBtnOn();
@@ -306,8 +315,10 @@ void PatternEditToolbar::handlePitchToolSelected()
                         : PatternToolPitchBrushControl::Mode::Pen);
     pen->setImg(item->image());
     btnClick(pen, 1);
-    CreateConfig::setDefaultPitchTool(
-        anchor ? CreateConfig::kPitchToolAnchor : CreateConfig::kPitchToolPen);
+    if (CreateConfig *config = createConfig()) {
+        config->setDefaultPitchTool(
+            anchor ? CreateConfig::kPitchToolAnchor : CreateConfig::kPitchToolPen);
+    }
     if (QMenu *menu = qobject_cast<QMenu *>(action->parent()))
         menu->close();
 }

@@ -18,6 +18,7 @@
 #include "Feature/Create/Assemble/PatternEdit/Toolbar/Sing/Controls/PitchBrush/Menu/PitchBrushMenuItemWidget.h"
 #include "Feature/Create/Assemble/PatternEdit/Toolbar/Sing/Controls/PitchBrush/PatternToolPitchBrushControl.h"
 #include "Feature/Create/CreateConfig.h"
+#include "Feature/Create/CreateManager.h"
 
 namespace {
 
@@ -290,7 +291,7 @@ TEST_F(ToolbarToolsTest, AnchorFromTheMenuIsStoredAndComesBack)
 {
     UserDefaults::remove(CreateConfig::settingsFilePath(), CreateConfig::kPianoToolGroup,
         CreateConfig::kDefaultPitchToolKey);
-    ASSERT_EQ(CreateConfig::defaultPitchTool(), QStringLiteral("PEN"));
+    ASSERT_EQ(CreateManager::instance()->config()->defaultPitchTool(), QStringLiteral("PEN"));
     QSignalSpy fetch(m_bar.get(), &PatternEditToolbar::fetchParamsRequest);
     emit ui().pitchBrushBtn->showMenu();
     auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
@@ -315,7 +316,7 @@ TEST_F(ToolbarToolsTest, AnchorFromTheMenuIsStoredAndComesBack)
     EXPECT_EQ(checked(), ui().pitchBrushBtn);
     EXPECT_TRUE(ui().pitchBrushBtn->img().contains(QStringLiteral("anchor_pen_white.svg")));
     EXPECT_EQ(fetch.count(), 1);
-    EXPECT_EQ(CreateConfig::defaultPitchTool(), QStringLiteral("ANCHOR"));
+    EXPECT_EQ(CreateManager::instance()->config()->defaultPitchTool(), QStringLiteral("ANCHOR"));
     QCoreApplication::processEvents();
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 
@@ -323,7 +324,7 @@ TEST_F(ToolbarToolsTest, AnchorFromTheMenuIsStoredAndComesBack)
     const QList<std::pair<QString, Mode>> stored = {{QStringLiteral("ANCHOR"), Mode::Anchor},
         {QStringLiteral("anchor"), Mode::Pen}, {QStringLiteral("PEN"), Mode::Pen}};
     for (const auto &[text, mode] : stored) {
-        CreateConfig::setDefaultPitchTool(text);
+        CreateManager::instance()->config()->setDefaultPitchTool(text);
         PatternEditToolbar next;
         EXPECT_EQ(next.form().pitchBrushBtn->mode(), mode) << text.toStdString();
     }
@@ -348,14 +349,14 @@ TEST_F(ToolbarToolsTest, PenEntryInPitchModeWritesTheEditorAtOnce)
     EXPECT_TRUE(qobject_cast<PitchBrushMenuItemWidget *>(anchor->defaultWidget())->isChecked());
     menuEntry(menu, PianoTools::PIT_Pen)->trigger();
     EXPECT_EQ(m_state->pitchModeTool(), PianoTools::PIT_Pen);
-    EXPECT_EQ(CreateConfig::defaultPitchTool(), QStringLiteral("PEN"));
+    EXPECT_EQ(CreateManager::instance()->config()->defaultPitchTool(), QStringLiteral("PEN"));
 }
 
 TEST_F(ToolbarToolsTest, EmptyDefaultPitchToolIsIgnored)
 {
-    CreateConfig::setDefaultPitchTool(QStringLiteral("ANCHOR"));
-    CreateConfig::setDefaultPitchTool(QString());
-    EXPECT_EQ(CreateConfig::defaultPitchTool(), QStringLiteral("ANCHOR"));
+    CreateManager::instance()->config()->setDefaultPitchTool(QStringLiteral("ANCHOR"));
+    CreateManager::instance()->config()->setDefaultPitchTool(QString());
+    EXPECT_EQ(CreateManager::instance()->config()->defaultPitchTool(), QStringLiteral("ANCHOR"));
 }
 
 TEST_F(ToolbarToolsTest, KeysReachTheEditorState)
