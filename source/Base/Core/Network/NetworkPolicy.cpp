@@ -103,13 +103,9 @@ QSslConfiguration NetworkPolicy::tlsConfigurationFor(
     const QList<QSslCertificate> extra = loopbackCaCertificates();
     if (extra.isEmpty())
         return base;
+    // No public CA certifies a loopback name, so the system's CAs are left out: reading them
+    // is a folder of files on the GUI thread at the first request.
     QList<QSslCertificate> cas = base.caCertificates();
-    if (cas.isEmpty()) {
-        // No CA named: Qt loads the system's on demand, which naming any CA ends, so they are
-        // named too. Read once: it is a folder of files.
-        static const QList<QSslCertificate> system = QSslConfiguration::systemCaCertificates();
-        cas = system;
-    }
     bool added = false;
     for (const QSslCertificate &certificate : extra) {
         if (!cas.contains(certificate)) {

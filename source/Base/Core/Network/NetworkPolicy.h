@@ -34,12 +34,12 @@ public:
     // "localhost" (any case) or a loopback address.
     static bool isLoopbackHost(const QString &host);
 
-    // CAs trusted beside the system's, only when the name a certificate is checked against is
-    // a loopback one (the local stand-in server's); empty by default.
+    // The CAs trusted, in place of the system's, only when the name a certificate is checked
+    // against is a loopback one (the local stand-in server's); empty by default.
     static void setLoopbackCaCertificates(const QList<QSslCertificate> &certificates);
     static QList<QSslCertificate> loopbackCaCertificates();
-    // base, trusting the loopback CAs as well when verifyName (the name the peer's
-    // certificate must match) is loopback.
+    // base, trusting the loopback CAs (and those base names) when verifyName (the name the
+    // peer's certificate must match) is loopback and loopback CAs are set.
     static QSslConfiguration tlsConfigurationFor(
         const QString &verifyName, const QSslConfiguration &base);
 

@@ -120,16 +120,17 @@ TEST(ServerEndpointsTest, ExtraCaIsTrustedOnlyWhereTheCertificateMustNameThisMac
     for (const auto &c : cases)
         EXPECT_EQ(fetch(c.host), c.expected) << c.host;
 
-    // Nothing else learns of the CA; this machine keeps the system's CAs beside it.
+    // Nothing else learns of the CA, and a loopback name trusts it alone: no public CA
+    // certifies a loopback name.
     const QList<QSslCertificate> ca = server.caCertificates();
     EXPECT_FALSE(QSslConfiguration::defaultConfiguration().caCertificates().contains(ca.first()));
     const QList<QSslCertificate> trusted
         = NetworkPolicy::tlsConfigurationFor("localhost", QSslConfiguration::defaultConfiguration())
               .caCertificates();
-    EXPECT_TRUE(trusted.contains(ca.first()));
-    for (const QSslCertificate &certificate : QSslConfiguration::systemCaCertificates())
-        EXPECT_TRUE(trusted.contains(certificate))
-            << certificate.subjectDisplayName().toStdString();
+    EXPECT_EQ(trusted, ca);
+    const QSslConfiguration publicHost = NetworkPolicy::tlsConfigurationFor(
+        "api.example.test", QSslConfiguration::defaultConfiguration());
+    EXPECT_FALSE(publicHost.caCertificates().contains(ca.first()));
     NetworkPolicy::setLoopbackCaCertificates({});
 }
 
