@@ -18,7 +18,8 @@ esac
 
 programs=(qov_bench qov_engine_bench audiomodel_mirror audiomodel_peaks qov_oss_upload_bench
   synthesis_latency faceparam pianoroll_paint pianoroll_ruler pitch_brush timeline_paint
-  arrangement_paint trackview_meters audioeditor_paint studio_frames projectio_save)
+  arrangement_paint trackview_meters audioeditor_paint studio_frames projectio_save
+  bench_startup)
 
 note() { printf '%s\n' "$*" >&2; }
 
@@ -99,6 +100,7 @@ plain trackview_meters QOV_BENCH_ROUNDS=3 QOV_BENCH_FRAMES=10
 plain audioeditor_paint QOV_BENCH_ROUNDS=3 QOV_BENCH_FRAMES=5
 plain studio_frames QOV_BENCH_ROUNDS=3 QOV_BENCH_FRAMES=10
 plain projectio_save QOV_BENCH_ROUNDS=3
+plain bench_startup QOV_BENCH_ROUNDS=3
 
 python3 - "$work" "${pin[*]:-}" "${programs[@]}" <<'PY'
 import json
@@ -292,6 +294,11 @@ LINES = [
      r"(?P<v>met|MISSED)\)",
      "{fig}x", "<= {lim}x")
     for what in ("user save in place", "auto-save tick to record", "tick on the GUI thread")
+] + [
+    ("bench_startup", "startup", "warm start to studio / bare",
+     r"^start to studio shown, warm +[\d.]+ ms +(?P<fig>[\d.]+) x bare +\(target <= "
+     r"(?P<lim>[\d.]+): (?P<v>met|MISSED)\)",
+     "{fig}x", "<= {lim}x"),
 ]
 
 
