@@ -11,18 +11,27 @@
 #include "Base/Core/Network/NetworkPolicy.h"
 #include "Base/Core/Network/internal/NetworkErrorText.h"
 #include "Base/Core/Network/internal/ReplySizeLimit.h"
+#include "Base/Core/Network/internal/ThreadNetworkAccess.h"
 
 NetworkTask::NetworkTask(const QUrl &url, int transferTimeoutMs, QObject *parent)
     : Task<QByteArray, QOVNetworkResult, long long>(parent)
     , m_url(url)
     , m_transferTimeoutMs(transferTimeoutMs)
-    , m_manager(this)
 {
     QOVNetworkResult::registerMetaType();
     connect(this, &NetworkTask::callHandle, this, &NetworkTask::handleImpl);
 }
 
-NetworkTask::~NetworkTask() = default;
+NetworkTask::~NetworkTask()
+{
+    // The reply belongs to the thread's shared manager: a task that goes first takes its
+    // request with it.
+    if (QNetworkReply *reply = m_reply.data()) {
+        reply->disconnect(this);
+        reply->abort();
+        reply->deleteLater();
+    }
+}
 
 void NetworkTask::handle()
 {
@@ -79,15 +88,17 @@ void NetworkTask::handleImpl()
     NetworkPolicy::applyTransportRules(request);
 
     m_clock.start();
-    QNetworkReply *reply = excute(request, m_manager);
+    QNetworkReply *reply
+        = excute(request, *ThreadNetworkAccess::manager(request.sslConfiguration()));
+    m_reply = reply;
     reply->setReadBufferSize(ReplySizeLimit::kReadBufferBytes);
-    connect(reply, &QNetworkReply::metaDataChanged, &m_manager, [this, reply] {
+    connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] {
         // Refused before a byte of the body is taken.
         if (ReplySizeLimit::announcesMoreThan(*reply, m_maxReplyBytes))
             refuseTooLarge(reply);
     });
-    connect(reply, &QNetworkReply::readyRead, &m_manager, [this, reply] { readBody(reply); });
-    connect(reply, &QNetworkReply::finished, &m_manager, [this, reply] { onReplyFinished(reply); });
+    connect(reply, &QNetworkReply::readyRead, this, [this, reply] { readBody(reply); });
+    connect(reply, &QNetworkReply::finished, this, [this, reply] { onReplyFinished(reply); });
     connect(reply, &QNetworkReply::sslErrors, reply, [](const QList<QSslError> &errors) {
         QStringList texts;
         for (const QSslError &error : errors)
@@ -115,8 +126,8 @@ bool NetworkTask::readBody(QNetworkReply *reply)
 void NetworkTask::refuseTooLarge(QNetworkReply *reply)
 {
     // Its finished would report a failure of its own.
+    m_reply.clear();
     reply->disconnect(this);
-    reply->disconnect(&m_manager);
     reply->abort();
     reply->deleteLater();
     m_clock.invalidate();
@@ -133,6 +144,7 @@ void NetworkTask::onReplyFinished(QNetworkReply *reply)
         return;
     const long long elapsedMs = m_clock.elapsed();
     m_clock.invalidate();
+    m_reply.clear();
     reply->deleteLater();
 
     // A reply aborted on a time-out keeps no part of its body.

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPointer>
 #include <QUrl>
 
 #include "Base/Core/Network/QOVNetworkResult.h"
@@ -74,7 +75,7 @@ private:
 
     QUrl m_url;
     int m_transferTimeoutMs;
-    QNetworkAccessManager m_manager;
+    QPointer<QNetworkReply> m_reply; // in flight; owned by the thread's shared manager
     QHash<QByteArray, QByteArray> m_rawHeaders;
     qint64 m_maxReplyBytes = kDefaultMaxReplyBytes;
     qint64 m_bodyBytesHeld = 0;

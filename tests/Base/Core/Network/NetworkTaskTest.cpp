@@ -261,6 +261,46 @@ TEST_F(NetworkTaskTest, HttpsNeedsTheTestCaAndReportsTlsErrors)
     EXPECT_EQ(outcome.body, QByteArray("secret body"));
 }
 
+// A run of requests from one thread shakes hands once; what one server answer sets as a
+// cookie does not travel with the next request.
+TEST_F(NetworkTaskTest, RequestsFromOneThreadShareAConnectionAndCarryNoCookies)
+{
+    addRoute({"GET", "/first", 200, {{"Set-Cookie", "session=abc; Path=/"}}, "one"});
+    addRoute({"GET", "/second", 200, {}, "two"});
+    TrustStandinCa trust(server());
+    for (const char *path : {"/first", "/second"}) {
+        NetworkGetTask task(server().httpsUrl(QString::fromLatin1(path)), 0);
+        EXPECT_EQ(runTask(task).result, QOVNetworkResult {}) << path;
+    }
+    const QList<StandinRequest> requests = server().requests();
+    ASSERT_EQ(requests.size(), 2);
+    EXPECT_EQ(requests[0].connectionId, requests[1].connectionId);
+    EXPECT_TRUE(requests[1].header("Cookie").isEmpty());
+}
+
+// The connections are shared now: a task that goes before its answer takes its request
+// along, and the next request is not held up by it.
+TEST_F(NetworkTaskTest, ATaskDestroyedInFlightAbortsItsRequestAlone)
+{
+    addRoute({"GET", "/slow", 200, {}, "late", 3000});
+    addRoute({"GET", "/quick", 200, {}, "now"});
+    int slowCalls = 0;
+    {
+        auto slow = std::make_unique<NetworkGetTask>(server().httpUrl("/slow"), 0);
+        QObject context;
+        slow->connectFinished(&context,
+            [&slowCalls](const QByteArray &, const QOVNetworkResult &, long long) { ++slowCalls; });
+        slow->handle();
+        ASSERT_TRUE(
+            qovtest::waitUntil([&] { return server().requests().size() == 1; }, kTimeoutMs));
+    }
+    NetworkGetTask quick(server().httpUrl("/quick"), 0);
+    const Outcome outcome = runTask(quick);
+    EXPECT_EQ(outcome.result, QOVNetworkResult {});
+    EXPECT_EQ(outcome.body, QByteArray("now"));
+    EXPECT_EQ(slowCalls, 0);
+}
+
 struct HostCase
 {
     QByteArray name;
