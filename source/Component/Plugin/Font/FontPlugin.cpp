@@ -53,12 +53,23 @@ bool FontPlugin::loadFontResource()
 bool FontPlugin::loadFontResource(const QString &fontFolder)
 {
     const QDir folder(fontFolder);
+    // The system's own folder is known to fontconfig already: when the system's database
+    // holds a file's family, adding the file again would only parse every face of the
+    // collection once more (the largest part of the start-up's font time).
+    const bool systemFolder = folder == QDir(fontFolderPath());
+    const QStringList systemFamilies = systemFolder ? QFontDatabase::families() : QStringList();
     bool result = true;
     for (const FontVariant &variant : kFontVariants) {
         const QString path = folder.absoluteFilePath(QString::fromLatin1(variant.fileName));
         if (!QFileInfo(path).isFile()) {
             QOV_LOG_CRITICAL << "failed due to missing font resource. path:" << path;
             result = false;
+            continue;
+        }
+        const QString systemFamily = QString::fromLatin1(variant.sourceFamily);
+        if (systemFamilies.contains(systemFamily)) {
+            QOV_LOG_INFO << "Loaded" << path << "from the system's fonts, family:" << systemFamily;
+            QFont::insertSubstitution(QString::fromLatin1(variant.family), systemFamily);
             continue;
         }
         int id = m_fontIds.value(path, -1);
