@@ -7,6 +7,7 @@
 #include "Base/UIKit/Loading/LaunchDialog.h"
 #include "Base/Utils/Screen/ScreenUtils.h"
 #include "Component/Application/StartupMarks.h"
+#include "Component/LanguageUtils/English/CMUDictHelper.h"
 #include "Component/Plugin/Analytics/AnalyticsPlugin.h"
 #include "Component/Router/QOVRouter.h"
 #include "Feature/Launch/LaunchLanguageTask.h"
@@ -43,6 +44,9 @@ void LaunchManager::launch(int argc, char **argv)
         return;
     }
     m_launched = true;
+    // The dictionary is compiled in: it is read on a worker while the first tasks wait on
+    // the network, and the language task takes it when its turn comes.
+    CMUDictHelper::prefetchCMUDict();
     AnalyticsPlugin::event(QStringLiteral("LaunchStart"), {});
     setArguments(argc, argv);
     start();

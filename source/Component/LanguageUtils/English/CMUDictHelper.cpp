@@ -3,14 +3,18 @@
 #include <QFile>
 #include <QFuture>
 #include <QIODevice>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QSet>
 #include <QStringList>
 #include <QThreadPool>
 #include <QVarLengthArray>
 #include <QtConcurrent/QtConcurrentMap>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QtEndian>
 
 #include <algorithm>
+#include <utility>
 
 #include "Base/Core/Assert/QOVAssert.h"
 #include "Base/Core/Log/QOVLog.h"
@@ -489,22 +493,54 @@ CMUDictHelper::PronunciationList CMUDictHelper::optionsOf(const Node &node) cons
     return options;
 }
 
-bool CMUDictHelper::loadCMUDict()
-{
-    return loadDictFromData();
-}
+namespace {
 
-bool CMUDictHelper::loadDictFromData()
+// The built-in dictionary read ahead on a worker thread, taken by the next loadCMUDict().
+QMutex s_prefetchLock;
+QFuture<CMUDictHelper::ParsedDict> s_prefetch; // under s_prefetchLock
+
+CMUDictHelper::ParsedDict parseBuiltInDict()
 {
     QFile file(kResourcePath);
     if (!file.open(QIODevice::ReadOnly)) {
         QOV_LOG_WARN << "fail to load CMUDict as file can not open.";
-        return false;
+        return {};
     }
-    return loadDictFromBytes(file.readAll());
+    return CMUDictHelper::parseDict(file.readAll());
+}
+
+} // namespace
+
+void CMUDictHelper::prefetchCMUDict()
+{
+    const QMutexLocker lock(&s_prefetchLock);
+    if (!s_prefetch.isValid())
+        s_prefetch = QtConcurrent::run(QThreadPool::globalInstance(), parseBuiltInDict);
+}
+
+bool CMUDictHelper::loadCMUDict()
+{
+    QFuture<ParsedDict> prefetched;
+    {
+        const QMutexLocker lock(&s_prefetchLock);
+        prefetched = std::exchange(s_prefetch, {});
+    }
+    if (!prefetched.isValid())
+        return loadDictFromData();
+    return adopt(prefetched.result());
+}
+
+bool CMUDictHelper::loadDictFromData()
+{
+    return adopt(parseBuiltInDict());
 }
 
 bool CMUDictHelper::loadDictFromBytes(const QByteArray &compressed)
+{
+    return adopt(parseDict(compressed));
+}
+
+CMUDictHelper::ParsedDict CMUDictHelper::parseDict(const QByteArray &compressed)
 {
     // qUncompress sizes its buffer from the declared length: refuse one no zlib stream of
     // this size can fill before it allocates.
@@ -523,21 +559,30 @@ bool CMUDictHelper::loadDictFromBytes(const QByteArray &compressed)
     stream >> magic >> version;
     if (stream.status() != QDataStream::Ok || magic != kMagic || version != kBinVersion) {
         QOV_LOG_WARN << "Failed to load CMUDict as not supported bin version.";
-        return false;
+        return {};
     }
 
     // The tree is checked whole before it replaces the current one; its pronunciations
     // are decoded from these bytes on look-up.
     CMUDictCursor cursor(data.constData(), data.constData() + data.size());
     cursor.skip(stream.device()->pos());
-    std::vector<Node> nodes;
-    if (!CMUDictReader(cursor, nodes).readTree()) {
+    ParsedDict parsed;
+    if (!CMUDictReader(cursor, parsed.nodes).readTree()) {
         QOV_LOG_WARN << "Failed to load CMUDict as the data is damaged; the dictionary is kept.";
-        return false;
+        return {};
     }
-    m_nodes.swap(nodes);
+    parsed.data = data;
+    parsed.valid = true;
+    return parsed;
+}
+
+bool CMUDictHelper::adopt(ParsedDict parsed)
+{
+    if (!parsed.valid)
+        return false;
+    m_nodes.swap(parsed.nodes);
     m_options.assign(1, PronunciationList {});
-    m_data = data;
+    m_data = parsed.data;
     return true;
 }
 

@@ -33,7 +33,12 @@ public:
     static CMUDictHelper *instance();
     CMUDictHelper();
 
-    // Reads the compiled-in dictionary; false, keeping the tree, when it cannot.
+    // Starts reading the compiled-in dictionary on a worker thread, so that the next
+    // loadCMUDict() finds it ready (or waits for it). Later calls do nothing until that
+    // load. Any thread.
+    static void prefetchCMUDict();
+    // Reads the compiled-in dictionary (or takes what prefetchCMUDict read); false, keeping
+    // the tree, when it cannot.
     bool loadCMUDict();
     // The same.
     bool loadDictFromData();
@@ -77,6 +82,20 @@ private:
         // into m_options.
         quint32 options = 0;
     };
+
+public:
+    // A dictionary unpacked and checked, ready to replace the tree. Any thread.
+    struct ParsedDict
+    {
+        std::vector<Node> nodes;
+        QByteArray data;
+        bool valid = false;
+    };
+    static ParsedDict parseDict(const QByteArray &compressed);
+
+private:
+    // Replaces the tree with parsed; false, keeping the tree, when it is not valid.
+    bool adopt(ParsedDict parsed);
 
     friend class CMUDictReader;
     friend class CMUDictWriter;

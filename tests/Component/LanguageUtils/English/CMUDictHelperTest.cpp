@@ -538,3 +538,22 @@ TEST_F(CMUDictHelperTest, NodeStreamOperatorsRoundTripAndRefuseDamage)
 }
 
 } // namespace
+
+// The compiled-in dictionary read ahead on a worker is what the next load takes; the load
+// after that reads it again itself.
+TEST(CMUDictHelperPrefetchTest, ALoadTakesThePrefetchedDictionaryOnce)
+{
+    CMUDictHelper direct;
+    ASSERT_TRUE(direct.loadCMUDict());
+    const QStringList expected = render(direct.getSyllablesOptionsOfWord("hello"));
+    ASSERT_FALSE(expected.isEmpty());
+
+    CMUDictHelper::prefetchCMUDict();
+    CMUDictHelper::prefetchCMUDict(); // one read, however often asked
+    for (int load = 0; load < 2; ++load) {
+        CMUDictHelper helper;
+        ASSERT_TRUE(helper.loadCMUDict()) << load;
+        EXPECT_EQ(render(helper.getSyllablesOptionsOfWord("hello")), expected) << load;
+        EXPECT_TRUE(helper.exist("world")) << load;
+    }
+}
