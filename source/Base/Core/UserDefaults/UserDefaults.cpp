@@ -86,6 +86,33 @@ QVariant UserDefaults::getVariant(const QString &path, const QString &group, con
     return value;
 }
 
+namespace {
+
+// Whether the open group holds value under key already, as read back from the file (an
+// INI file keeps plain values as their text). Writing it again would rewrite the file and
+// wait for the disk for nothing: settings groups set what they have just read, at every
+// start.
+bool holdsAlready(const QSettings &settings, const QString &key, const QVariant &value)
+{
+    const QVariant existing = settings.value(key);
+    if (!existing.isValid())
+        return false;
+    if (existing.typeId() == value.typeId())
+        return existing == value;
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return existing.typeId() == QMetaType::QString && existing.toString() == value.toString();
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 void UserDefaults::setVariant(
     const QString &path, const QString &group, const QString &key, const QVariant &value)
 {
@@ -98,10 +125,13 @@ void UserDefaults::setVariant(
         // A file that could not be read would be replaced by the one new key.
         if (settings.status() != QSettings::AccessError) {
             settings.beginGroup(group);
-            settings.setValue(key, value);
+            const bool unchanged = holdsAlready(settings, key, value);
+            if (!unchanged)
+                settings.setValue(key, value);
             settings.endGroup();
-            settings.sync();
-            written = settings.status() == QSettings::NoError;
+            if (!unchanged)
+                settings.sync();
+            written = unchanged || settings.status() == QSettings::NoError;
         }
     }
     SettingsFileGuard::finishWrite(path, written, created);

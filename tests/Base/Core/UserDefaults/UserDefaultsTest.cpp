@@ -264,6 +264,39 @@ TEST_F(UserDefaultsTest, RemoveOfMissingKeyLeavesFileUntouched)
     EXPECT_EQ(inodeOf(path), inode);
 }
 
+// QSettings replaces the file on every write: a value it holds already leaves the file as
+// it is (same inode), also when the file keeps it as text; another value is written.
+TEST_F(UserDefaultsTest, AValueTheFileHoldsAlreadyIsNotWrittenAgain)
+{
+    const QString path = file();
+    UserDefaults::setInt(path, "g", "number", 2);
+    UserDefaults::setBool(path, "g", "flag", true);
+    UserDefaults::setString(path, "g", "text", "x");
+    UserDefaults::setVariant(path, "g", "list", QStringList {"a", "b"});
+    const ino_t inode = inodeOf(path);
+    UserDefaults::setInt(path, "g", "number", 2);
+    UserDefaults::setBool(path, "g", "flag", true);
+    UserDefaults::setString(path, "g", "text", "x");
+    UserDefaults::setVariant(path, "g", "list", QStringList {"a", "b"});
+    EXPECT_EQ(inodeOf(path), inode);
+
+    struct Change
+    {
+        const char *key;
+        QVariant value;
+    };
+    const Change changes[] = {{"number", 3}, {"flag", false}, {"text", "y"},
+        {"list", QStringList {"a"}}, {"number", QStringLiteral("3.0")}};
+    for (const Change &change : changes) {
+        UserDefaults::setVariant(path, "g", change.key, change.value);
+        EXPECT_EQ(UserDefaults::getVariant(freshCopy(path), "g", change.key).toString(),
+            change.value.toString())
+            << change.key;
+    }
+    EXPECT_EQ(
+        UserDefaults::getVariant(freshCopy(path), "g", "list").toStringList(), QStringList {"a"});
+}
+
 TEST_F(UserDefaultsTest, NewFileAndFoldersAreOwnerOnly)
 {
     const QString path = file("login_ini");
