@@ -663,14 +663,23 @@ float AudioContext::getPanorama(std::int64_t trackId)
 
 void AudioContext::setInputListeningIsOn(std::int64_t trackId, bool on)
 {
+    const bool wasAttached = m_attachedToOutput.load();
     attachGraphToOutput();
+    bool changed = false;
     {
         const juce::ScopedLock guard(m_trackLock);
         const auto nodes = m_trackNodes.find(trackId);
-        if (nodes != m_trackNodes.end() && nodes->second.processor)
+        if (nodes != m_trackNodes.end() && nodes->second.processor) {
+            changed = nodes->second.processor->getInputListeningIsOn() != on;
             nodes->second.processor->setInputListeningIsOn(on);
+        }
     }
-    prepareToPlay();
+    // Preparing rebuilds the whole graph and waits for the message thread; the studio sets
+    // every track's listening after each track it adds, so only a change, a graph new to
+    // the output or one not prepared for the current settings is worth it.
+    if (changed || !wasAttached || !m_graph || m_graph->getSampleRate() != targetSampleRate()
+        || m_graph->getBlockSize() != targetBlockSize())
+        prepareToPlay();
 }
 
 bool AudioContext::getInputListeningIsOn(std::int64_t trackId)

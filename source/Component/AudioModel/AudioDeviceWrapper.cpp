@@ -342,6 +342,10 @@ void AudioDeviceWrapper::setChannelsIndex(bool output, int index)
                      << "too big for current device, which only has" << available << "available."
                      << "Will be set to -1 instead.";
         index = -1;
+        // Asking a device for what it has already restarts it for nothing: playback drops
+        // out, on every track that asks for an input the device does not have.
+        if (index == current)
+            return;
     }
     if (output)
         qov::AudioDevice::setCurrentOutputChannelsIndex(index);
