@@ -26,6 +26,8 @@ int main(int argc, char *argv[])
     FileManager::securePrivateFolders();
     CrashlyticsPlugin::instance();
     LogPlugin::instance();
+    // Its largest part needs nothing of what comes before the launch.
+    LaunchManager::prefetchResources();
     AppInfo::instance()->printSystemInfo();
 
     if (!AnalyticsPlugin::initSetup()) {

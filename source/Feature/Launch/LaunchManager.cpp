@@ -7,8 +7,10 @@
 #include "Base/UIKit/Loading/LaunchDialog.h"
 #include "Base/Utils/Screen/ScreenUtils.h"
 #include "Component/Application/StartupMarks.h"
+#include "Component/LanguageUtils/Chinese/PinyinHelper.h"
 #include "Component/LanguageUtils/English/CMUDictHelper.h"
 #include "Component/Plugin/Analytics/AnalyticsPlugin.h"
+#include "Component/Project/Singer/MixSinger.h"
 #include "Component/Router/QOVRouter.h"
 #include "Feature/Launch/LaunchLanguageTask.h"
 #include "Feature/Launch/Tasks/LaunchClientSetUpTask.h"
@@ -44,12 +46,20 @@ void LaunchManager::launch(int argc, char **argv)
         return;
     }
     m_launched = true;
-    // The dictionary is compiled in: it is read on a worker while the first tasks wait on
-    // the network, and the language task takes it when its turn comes.
-    CMUDictHelper::prefetchCMUDict();
+    prefetchResources();
     AnalyticsPlugin::event(QStringLiteral("LaunchStart"), {});
     setArguments(argc, argv);
     start();
+}
+
+void LaunchManager::prefetchResources()
+{
+    // The dictionaries and avatars are compiled in: they are read on workers while the
+    // start-up goes on and the first tasks wait on the network; their tasks take them in
+    // their turn.
+    MixSinger::prefetchHead();
+    CMUDictHelper::prefetchCMUDict();
+    PinyinHelper::prefetchConfigFile();
 }
 
 void LaunchManager::setArguments(int argc, char **argv)

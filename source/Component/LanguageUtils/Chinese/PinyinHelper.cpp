@@ -4,8 +4,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <optional>
+#include <utility>
+
 #include "Base/Core/Assert/QOVAssert.h"
 #include "Base/Core/Log/QOVLog.h"
+#include "Base/Core/Task/Prefetch.h"
 #include "Base/SingletonDefine/SingletonHelper.h"
 #include "Component/LanguageUtils/Chinese/AbnormalHanHelper.h"
 
@@ -13,25 +17,7 @@ namespace {
 
 const QString kTablePath = QStringLiteral(":/res/Component/LanguageUtils/pinyin_dict.json");
 
-} // namespace
-
-PinyinHelper *PinyinHelper::instance()
-{
-    return singletonInstance<PinyinHelper>();
-}
-
-bool PinyinHelper::loadConfigFile()
-{
-    QFile file(kTablePath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        QOV_LOG_WARN << "Failed to load pinyin_dict.json";
-        return false;
-    }
-    loadConfigData(file.readAll());
-    return true;
-}
-
-void PinyinHelper::loadConfigData(const QByteArray &data)
+QHash<QString, QString> parseTable(const QByteArray &data)
 {
     const QJsonObject jsonObj = QJsonDocument::fromJson(data).object();
     // An empty table is a packaging fault, not a reason to stop: Chinese lyrics then just
@@ -41,7 +27,48 @@ void PinyinHelper::loadConfigData(const QByteArray &data)
     table.reserve(jsonObj.size());
     for (auto it = jsonObj.constBegin(); it != jsonObj.constEnd(); ++it)
         table.insert(it.key(), it.value().toString());
-    m_table = table;
+    return table;
+}
+
+// Empty when the resource cannot be opened.
+std::optional<QHash<QString, QString>> readCompiledInTable()
+{
+    QFile file(kTablePath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        QOV_LOG_WARN << "Failed to load pinyin_dict.json";
+        return std::nullopt;
+    }
+    return parseTable(file.readAll());
+}
+
+Prefetch<std::optional<QHash<QString, QString>>> s_prefetch;
+
+} // namespace
+
+PinyinHelper *PinyinHelper::instance()
+{
+    return singletonInstance<PinyinHelper>();
+}
+
+void PinyinHelper::prefetchConfigFile()
+{
+    s_prefetch.start(readCompiledInTable);
+}
+
+bool PinyinHelper::loadConfigFile()
+{
+    std::optional<std::optional<QHash<QString, QString>>> prefetched = s_prefetch.take();
+    std::optional<QHash<QString, QString>> table
+        = prefetched ? std::move(*prefetched) : readCompiledInTable();
+    if (!table)
+        return false;
+    m_table = std::move(*table);
+    return true;
+}
+
+void PinyinHelper::loadConfigData(const QByteArray &data)
+{
+    m_table = parseTable(data);
 }
 
 QString PinyinHelper::toPinyin(const QString &text) const

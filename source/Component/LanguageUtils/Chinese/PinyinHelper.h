@@ -12,8 +12,11 @@ public:
     static PinyinHelper *instance();
     PinyinHelper() = default;
 
-    // Replaces the table with the compiled-in one; false, keeping the table, when the
-    // resource is missing.
+    // Starts reading the compiled-in table on a worker, so that the next loadConfigFile()
+    // finds it ready (or waits for it). Any thread.
+    static void prefetchConfigFile();
+    // Replaces the table with the compiled-in one (or what prefetchConfigFile read); false,
+    // keeping the table, when the resource is missing.
     bool loadConfigFile();
     // Replaces the table with the one in the bytes of a pinyin table file; bytes that are no
     // JSON object give an empty table. loadConfigFile reads the resource through it.

@@ -3,14 +3,11 @@
 #include <QFile>
 #include <QFuture>
 #include <QIODevice>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QSet>
 #include <QStringList>
 #include <QThreadPool>
 #include <QVarLengthArray>
 #include <QtConcurrent/QtConcurrentMap>
-#include <QtConcurrent/QtConcurrentRun>
 #include <QtEndian>
 
 #include <algorithm>
@@ -18,6 +15,7 @@
 
 #include "Base/Core/Assert/QOVAssert.h"
 #include "Base/Core/Log/QOVLog.h"
+#include "Base/Core/Task/Prefetch.h"
 #include "Base/SingletonDefine/SingletonHelper.h"
 
 namespace {
@@ -495,10 +493,6 @@ CMUDictHelper::PronunciationList CMUDictHelper::optionsOf(const Node &node) cons
 
 namespace {
 
-// The built-in dictionary read ahead on a worker thread, taken by the next loadCMUDict().
-QMutex s_prefetchLock;
-QFuture<CMUDictHelper::ParsedDict> s_prefetch; // under s_prefetchLock
-
 CMUDictHelper::ParsedDict parseBuiltInDict()
 {
     QFile file(kResourcePath);
@@ -509,25 +503,20 @@ CMUDictHelper::ParsedDict parseBuiltInDict()
     return CMUDictHelper::parseDict(file.readAll());
 }
 
+Prefetch<CMUDictHelper::ParsedDict> s_prefetch;
+
 } // namespace
 
 void CMUDictHelper::prefetchCMUDict()
 {
-    const QMutexLocker lock(&s_prefetchLock);
-    if (!s_prefetch.isValid())
-        s_prefetch = QtConcurrent::run(QThreadPool::globalInstance(), parseBuiltInDict);
+    s_prefetch.start(parseBuiltInDict);
 }
 
 bool CMUDictHelper::loadCMUDict()
 {
-    QFuture<ParsedDict> prefetched;
-    {
-        const QMutexLocker lock(&s_prefetchLock);
-        prefetched = std::exchange(s_prefetch, {});
-    }
-    if (!prefetched.isValid())
-        return loadDictFromData();
-    return adopt(prefetched.result());
+    if (std::optional<ParsedDict> prefetched = s_prefetch.take())
+        return adopt(std::move(*prefetched));
+    return loadDictFromData();
 }
 
 bool CMUDictHelper::loadDictFromData()

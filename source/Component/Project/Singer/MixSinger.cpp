@@ -1,6 +1,10 @@
 #include "Component/Project/Singer/MixSinger.h"
 
+#include <optional>
+#include <utility>
+
 #include "Base/Core/QImage/QImageHelper.h"
+#include "Base/Core/Task/Prefetch.h"
 #include "Component/Plugin/Singer/MixSingerLibrary.h"
 #include "Component/Project/Singer/SingerSeed.h"
 
@@ -9,6 +13,21 @@ IndexHash<int, QImage> MixSinger::headImages;
 namespace {
 
 constexpr int kAvatarCount = 40;
+
+IndexHash<int, QImage> decodeHeads()
+{
+    IndexHash<int, QImage> images;
+    for (int index = 0; index < kAvatarCount; ++index) {
+        const QString path = QStringLiteral(
+            ":/res/Feature/Create/Assemble/TrackConfig/MixSingerAvatar/mixsinger_avatar_%1.png")
+                                 .arg(index, 2, 10, QLatin1Char('0'));
+        // A picture that fails to load keeps its index, as a null image.
+        images.insert(index, QImage(path));
+    }
+    return images;
+}
+
+Prefetch<IndexHash<int, QImage>> s_headPrefetch;
 
 } // namespace
 
@@ -55,16 +74,17 @@ std::shared_ptr<MixSinger> MixSinger::getSinger(qint64 id)
     return library ? library->getSinger(id) : nullptr;
 }
 
+void MixSinger::prefetchHead()
+{
+    s_headPrefetch.start(decodeHeads);
+}
+
 void MixSinger::loadHead()
 {
-    headImages.clear();
-    for (int index = 0; index < kAvatarCount; ++index) {
-        const QString path = QStringLiteral(
-            ":/res/Feature/Create/Assemble/TrackConfig/MixSingerAvatar/mixsinger_avatar_%1.png")
-                                 .arg(index, 2, 10, QLatin1Char('0'));
-        // A picture that fails to load keeps its index, as a null image.
-        headImages.insert(index, QImage(path));
-    }
+    if (std::optional<IndexHash<int, QImage>> prefetched = s_headPrefetch.take())
+        headImages = std::move(*prefetched);
+    else
+        headImages = decodeHeads();
 }
 
 const QImage &MixSinger::getHead(int index)

@@ -26,7 +26,11 @@ public:
     // The saved mixed singer of the id in the signed-in user's library, or an empty pointer.
     static std::shared_ptr<MixSinger> getSinger(qint64 id);
 
-    // (Re)loads the forty avatars from the resources; one that fails is kept as a null image.
+    // Starts decoding the forty avatars on a worker, for the next loadHead() to take. Any
+    // thread.
+    static void prefetchHead();
+    // (Re)loads the forty avatars from the resources (or takes what prefetchHead decoded);
+    // one that fails is kept as a null image. GUI thread.
     static void loadHead();
     // The avatar of an index, or the shared empty image.
     static const QImage &getHead(int index);

@@ -137,6 +137,11 @@ TEST_F(HanTablesTest, LoadingTheCompiledInFiles)
     EXPECT_EQ(pinyin().loadConfigFile(), havePinyin);
     if (havePinyin) {
         EXPECT_EQ(pinyin().toPinyin(QStringLiteral("啦")), QStringLiteral("la"));
+        // Read ahead on a worker, the table is the same.
+        pinyin().loadConfigData(QByteArray(R"({"啦": "fixture"})"));
+        PinyinHelper::prefetchConfigFile();
+        EXPECT_TRUE(pinyin().loadConfigFile());
+        EXPECT_EQ(pinyin().toPinyin(QStringLiteral("啦")), QStringLiteral("la"));
     } else {
         EXPECT_EQ(pinyin().toPinyin(QStringLiteral("啦")), QStringLiteral("fixture"));
         EXPECT_TRUE(log.contains(QStringLiteral("Failed to load pinyin_dict.json")));

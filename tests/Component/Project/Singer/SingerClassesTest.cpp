@@ -93,10 +93,16 @@ TEST_F(SingerClassesTest, AvatarTableLoadsFortyPictures)
         EXPECT_EQ(&MixSinger::getHead(index), &QImageHelper::emptyImage()) << index;
     EXPECT_EQ(MixSinger::getHead(5, QSize(24, 16)).size(), QSize(24, 16));
 
-    // Loading again starts from an empty table.
-    MixSinger::headImages.insert(77, QImage());
-    MixSinger::loadHead();
-    EXPECT_EQ(MixSinger::allHeadId(), expected);
+    // Loading again starts from an empty table, also when it takes what was decoded ahead.
+    const QImage first = MixSinger::getHead(0);
+    for (const bool prefetched : {false, true}) {
+        MixSinger::headImages.insert(77, QImage());
+        if (prefetched)
+            MixSinger::prefetchHead();
+        MixSinger::loadHead();
+        EXPECT_EQ(MixSinger::allHeadId(), expected) << prefetched;
+        EXPECT_EQ(MixSinger::getHead(0), first) << prefetched;
+    }
 }
 
 TEST_F(SingerClassesTest, MixedSingerShowsItsAvatarAndKeepsItsName)
