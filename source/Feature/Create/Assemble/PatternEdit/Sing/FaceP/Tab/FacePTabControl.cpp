@@ -253,17 +253,29 @@ void FacePTabControl::mouseReleaseEvent(QMouseEvent *event)
     refreshCheckStateUI();
 }
 
+namespace {
+
+// A style sheet set again repolishes the widget and its children all the same.
+void setStyleSheetIfChanged(QWidget *widget, const char *styleSheet)
+{
+    const QString text = QString::fromLatin1(styleSheet);
+    if (widget->styleSheet() != text)
+        widget->setStyleSheet(text);
+}
+
+} // namespace
+
 void FacePTabControl::refreshCheckStateUI()
 {
-    m_mainWidget->setStyleSheet(QString::fromLatin1(m_checked ? kMainChecked : kMainPlain));
-    m_nameLabel->setStyleSheet(QString::fromLatin1(m_checked ? kNameBright : kNameDim));
+    setStyleSheetIfChanged(m_mainWidget, m_checked ? kMainChecked : kMainPlain);
+    setStyleSheetIfChanged(m_nameLabel, m_checked ? kNameBright : kNameDim);
 }
 
 void FacePTabControl::refreshHoverStateUI()
 {
     if (!m_checked) {
-        m_mainWidget->setStyleSheet(QString::fromLatin1(m_hovering ? kMainHovered : kMainPlain));
-        m_nameLabel->setStyleSheet(QString::fromLatin1(m_hovering ? kNameBright : kNameDim));
+        setStyleSheetIfChanged(m_mainWidget, m_hovering ? kMainHovered : kMainPlain);
+        setStyleSheetIfChanged(m_nameLabel, m_hovering ? kNameBright : kNameDim);
     }
     if (m_watchable)
         m_eyesBtn->setVisible(m_hovering || m_eyesBtn->isChecked());
