@@ -12,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPixmap>
+#include <QTest>
 #include <QWidget>
 
 #include <cmath>
@@ -20,6 +21,7 @@
 #include <optional>
 
 #include "support/ColourProbe.h"
+#include "support/TempHome.h"
 
 namespace qovtest {
 
@@ -112,6 +114,57 @@ protected:
     static inline double s_ratio = 1;
     static inline QString s_pngPath;
     static inline bool s_saved = false;
+};
+
+// Demo: a dialog shown at a position, with show(x, y), dialog() and a layout() of
+// Demo::Layout; the suite runs in a temporary home. Its grab is saved as <stem>_<platform>.
+template <class Demo>
+class DialogGrabTest : public ::testing::Test
+{
+protected:
+    using Layout = typename Demo::Layout;
+
+    static void grabDialog(const QString &stem)
+    {
+        s_home = std::make_unique<TempHome>();
+        s_demo = std::make_unique<Demo>();
+        s_demo->show(40, 40);
+        s_exposed = QTest::qWaitForWindowExposed(s_demo->dialog());
+        s_layout = s_demo->layout();
+        const QPixmap pixmap = s_demo->dialog()->grab();
+        s_ratio = pixmap.devicePixelRatio();
+        s_saved = saveDemoGrab(pixmap, "QOV_SHELL_DEMO_DIR", QStringLiteral("shell_demo"),
+            stem + QLatin1Char('_') + grabFileStem(s_ratio))
+                      .saved;
+        s_image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+    }
+
+    static void TearDownTestSuite()
+    {
+        s_demo.reset();
+        s_home.reset();
+    }
+
+    static QColor at(double x, double y)
+    {
+        return s_image.pixelColor(int(std::floor(x * s_ratio)), int(std::floor(y * s_ratio)));
+    }
+
+    static void expectColour(double x, double y, const QColor &expected, int tolerance = 3)
+    {
+        const QColor found = at(x, y);
+        EXPECT_LE(channelDistance(found, expected), tolerance)
+            << "at (" << x << ", " << y << "): " << found.name().toStdString() << " instead of "
+            << expected.name().toStdString();
+    }
+
+    static inline std::unique_ptr<TempHome> s_home;
+    static inline std::unique_ptr<Demo> s_demo;
+    static inline Layout s_layout;
+    static inline QImage s_image;
+    static inline bool s_exposed = false;
+    static inline bool s_saved = false;
+    static inline double s_ratio = 1;
 };
 
 } // namespace qovtest

@@ -145,9 +145,20 @@ QRectF windowRect(const QWidget *widget, const QWidget *window)
     return QRectF(QRect(widget->mapTo(window, QPoint(0, 0)), widget->size()));
 }
 
+QRectF childRect(const QWidget *window, const char *name)
+{
+    const auto *child = window->findChild<QWidget *>(QString::fromLatin1(name));
+    return child ? windowRect(child, window) : QRectF();
+}
+
 QJsonArray rectJson(const QRectF &r)
 {
     return {r.x(), r.y(), r.width(), r.height()};
+}
+
+QString rectText(const QRectF &r)
+{
+    return QStringLiteral("(%1, %2) %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
 
 QString describeWindow(const QWidget *window, const QRectF &viewport)

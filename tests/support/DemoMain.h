@@ -48,8 +48,13 @@ void fillDemoWindow(QWidget *window, QWidget *content);
 
 // The widget's rectangle in the coordinates of the window (one of its ancestors).
 QRectF windowRect(const QWidget *widget, const QWidget *window);
+// The rectangle of the window's first descendant of that object name, in the window's
+// coordinates; empty when there is none.
+QRectF childRect(const QWidget *window, const char *name);
 // [x, y, width, height].
 QJsonArray rectJson(const QRectF &r);
+// "(x, y) wxh".
+QString rectText(const QRectF &r);
 // "window WxH ratio R; viewport at (x, y) wxh": how a demo's description starts.
 QString describeWindow(const QWidget *window, const QRectF &viewport);
 

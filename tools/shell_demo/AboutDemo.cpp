@@ -11,20 +11,8 @@
 #include "Feature/AboutQOV/AboutQOVDialog.h"
 #include "support/DemoMain.h"
 
-namespace {
-
-QRectF childRect(const QWidget *dialog, const char *name)
-{
-    const auto *child = dialog->findChild<QWidget *>(QString::fromLatin1(name));
-    return child ? qovtest::windowRect(child, dialog) : QRectF();
-}
-
-QString rectText(const QRectF &r)
-{
-    return QStringLiteral("(%1, %2) %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
-}
-
-} // namespace
+using qovtest::childRect;
+using qovtest::rectText;
 
 QString AboutDemo::configurationJson()
 {

@@ -13,21 +13,6 @@ namespace {
 
 using studiotest::Studio;
 
-// The start-up marks of one file: name and CLOCK_MONOTONIC nanoseconds, in file order.
-QList<QPair<QByteArray, qint64>> marksIn(const QString &path)
-{
-    QFile file(path);
-    QList<QPair<QByteArray, qint64>> marks;
-    if (!file.open(QIODevice::ReadOnly))
-        return marks;
-    for (const QByteArray &line : file.readAll().split('\n')) {
-        const QList<QByteArray> parts = line.split(' ');
-        if (parts.size() == 2)
-            marks.append({parts.at(0), parts.at(1).toLongLong()});
-    }
-    return marks;
-}
-
 bool recorded(const QList<StandinRequest> &requests, const QString &pathStart)
 {
     for (const StandinRequest &request : requests) {
@@ -37,33 +22,20 @@ bool recorded(const QList<StandinRequest> &requests, const QString &pathStart)
     return false;
 }
 
-class LaunchPipelineProcessTest : public TempHomeTest
+class LaunchPipelineProcessTest : public studiotest::StandinMarksTest
 {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_standin.start()) << qPrintable(m_standin.errorString());
-        m_pointed = std::make_unique<studiotest::StandinPointedEnv>(m_standin);
-        m_marks = std::make_unique<ScopedEnv>("QOV_STARTUP_MARK_FILE", marksPath().toUtf8());
-    }
-
-    QString marksPath() const { return m_dir.filePath(QStringLiteral("marks")); }
-
-    QTemporaryDir m_dir;
-    StandinServer m_standin;
-    std::unique_ptr<studiotest::StandinPointedEnv> m_pointed;
-    std::unique_ptr<ScopedEnv> m_marks;
 };
 
 TEST_F(LaunchPipelineProcessTest, AFreshHomeIsSignedInAndReachesTheStudio)
 {
     Studio studio;
     ASSERT_TRUE(studio.waitUntilReady()) << qPrintable(studio.describe());
-    ASSERT_TRUE(qovtest::waitUntil([&] { return marksIn(marksPath()).size() >= 4; }))
-        << qPrintable(studio.describe());
+    ASSERT_TRUE(qovtest::waitUntil([&] {
+        return studiotest::startupMarksIn(marksPath()).size() >= 4;
+    })) << qPrintable(studio.describe());
 
     // One line per phase, in order, on one clock.
-    const auto marks = marksIn(marksPath());
+    const auto marks = studiotest::startupMarksIn(marksPath());
     ASSERT_EQ(marks.size(), 4);
     EXPECT_EQ(marks.at(0).first, "LaunchEnd");
     EXPECT_EQ(marks.at(1).first, "LoginEnd");
@@ -98,7 +70,7 @@ TEST_F(LaunchPipelineProcessTest, AFailedConfigurationStopsTheLaunchBehindItsAle
     EXPECT_TRUE(studio.isRunning()) << "waiting for the answer";
     EXPECT_FALSE(studio.logContains("sensors event data: LaunchEnd"));
     EXPECT_FALSE(recorded(m_standin.requests(), QStringLiteral("/api/vx/user/info")));
-    EXPECT_TRUE(marksIn(marksPath()).isEmpty());
+    EXPECT_TRUE(studiotest::startupMarksIn(marksPath()).isEmpty());
 }
 
 } // namespace

@@ -127,8 +127,8 @@ Studio::Studio(const QStringList &arguments, const QString &platform)
                 environment.insert(
                     QStringLiteral("QOV_AUDIO_DEVICE_TYPE"), QStringLiteral("Virtual"));
             } else {
-                m_setupError = QStringLiteral("the stand-in did not start: ")
-                    + m_ownStandin->errorString();
+                m_setupError
+                    = QStringLiteral("the stand-in did not start: ") + m_ownStandin->errorString();
             }
         }
         if (standin) {
@@ -346,6 +346,20 @@ QString StandinStudio::start()
     }
     m_window = window;
     return QString();
+}
+
+QList<QPair<QByteArray, qint64>> startupMarksIn(const QString &path)
+{
+    QFile file(path);
+    QList<QPair<QByteArray, qint64>> marks;
+    if (!file.open(QIODevice::ReadOnly))
+        return marks;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        const QList<QByteArray> parts = line.split(' ');
+        if (parts.size() == 2)
+            marks.append({parts.at(0), parts.at(1).toLongLong()});
+    }
+    return marks;
 }
 
 } // namespace studiotest

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QPair>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -9,8 +10,12 @@
 
 #include <memory>
 
+#include <gtest/gtest.h>
+
 #include "support/ScopedEnv.h"
+#include "support/StandinServer.h"
 #include "support/StandinSignIn.h"
+#include "support/TempHome.h"
 
 class StandinServer;
 
@@ -120,6 +125,30 @@ private:
     std::unique_ptr<StandinPointedEnv> m_pointed;
     std::unique_ptr<Studio> m_studio;
     QString m_window;
+};
+
+// The start-up marks of a mark file (QOV_STARTUP_MARK_FILE): name and CLOCK_MONOTONIC
+// nanoseconds, in file order.
+QList<QPair<QByteArray, qint64>> startupMarksIn(const QString &path);
+
+// A temporary home, a stand-in that every studio started meanwhile talks to, and a start-up
+// mark file for them to write.
+class StandinMarksTest : public TempHomeTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_standin.start()) << qPrintable(m_standin.errorString());
+        m_pointed = std::make_unique<StandinPointedEnv>(m_standin);
+        m_marks = std::make_unique<ScopedEnv>("QOV_STARTUP_MARK_FILE", marksPath().toUtf8());
+    }
+
+    QString marksPath() const { return m_dir.filePath(QStringLiteral("marks")); }
+
+    QTemporaryDir m_dir;
+    StandinServer m_standin;
+    std::unique_ptr<StandinPointedEnv> m_pointed;
+    std::unique_ptr<ScopedEnv> m_marks;
 };
 
 } // namespace studiotest

@@ -28,42 +28,10 @@ const QColor kLink(0x90, 0x87, 0xF6);
 // The banner's logo disc.
 const QColor kBannerDisc(0x90, 0x87, 0xF6);
 
-class AboutVisualTest : public ::testing::Test
+class AboutVisualTest : public qovtest::DialogGrabTest<AboutDemo>
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_home = std::make_unique<TempHome>();
-        s_demo = std::make_unique<AboutDemo>();
-        s_demo->show(40, 40);
-        s_exposed = QTest::qWaitForWindowExposed(s_demo->dialog());
-        s_layout = s_demo->layout();
-        const QPixmap pixmap = s_demo->dialog()->grab();
-        s_ratio = pixmap.devicePixelRatio();
-        s_saved = qovtest::saveDemoGrab(pixmap, "QOV_SHELL_DEMO_DIR", QStringLiteral("shell_demo"),
-            QStringLiteral("about_") + qovtest::grabFileStem(s_ratio))
-                      .saved;
-        s_image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
-    }
-
-    static void TearDownTestSuite()
-    {
-        s_demo.reset();
-        s_home.reset();
-    }
-
-    static QColor at(double x, double y)
-    {
-        return s_image.pixelColor(int(std::floor(x * s_ratio)), int(std::floor(y * s_ratio)));
-    }
-
-    static void expectColour(double x, double y, const QColor &expected, int tolerance = 3)
-    {
-        const QColor found = at(x, y);
-        EXPECT_LE(qovtest::channelDistance(found, expected), tolerance)
-            << "at (" << x << ", " << y << "): " << found.name().toStdString() << " instead of "
-            << expected.name().toStdString();
-    }
+    static void SetUpTestSuite() { grabDialog(QStringLiteral("about")); }
 
     // The closest a pixel inside the rectangle comes to the colour.
     static int closestDistance(const QRectF &rect, const QColor &colour)
@@ -76,14 +44,6 @@ protected:
         }
         return best;
     }
-
-    static inline std::unique_ptr<TempHome> s_home;
-    static inline std::unique_ptr<AboutDemo> s_demo;
-    static inline AboutDemo::Layout s_layout;
-    static inline QImage s_image;
-    static inline bool s_exposed = false;
-    static inline bool s_saved = false;
-    static inline double s_ratio = 1;
 };
 
 TEST_F(AboutVisualTest, GrabIsTheWholeFixedSizeDialog)

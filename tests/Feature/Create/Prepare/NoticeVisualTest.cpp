@@ -24,50 +24,10 @@ const QColor kTopBar(0x34, 0x37, 0x40);
 const QColor kBody(0x29, 0x2C, 0x32);
 const QColor kButton(0x90, 0x87, 0xF6);
 
-class NoticeVisualTest : public ::testing::Test
+class NoticeVisualTest : public qovtest::DialogGrabTest<NoticeDemo>
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_home = std::make_unique<TempHome>();
-        s_demo = std::make_unique<NoticeDemo>();
-        s_demo->show(40, 40);
-        s_exposed = QTest::qWaitForWindowExposed(s_demo->dialog());
-        s_layout = s_demo->layout();
-        const QPixmap pixmap = s_demo->dialog()->grab();
-        s_ratio = pixmap.devicePixelRatio();
-        s_saved = qovtest::saveDemoGrab(pixmap, "QOV_SHELL_DEMO_DIR", QStringLiteral("shell_demo"),
-            QStringLiteral("notice_") + qovtest::grabFileStem(s_ratio))
-                      .saved;
-        s_image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
-    }
-
-    static void TearDownTestSuite()
-    {
-        s_demo.reset();
-        s_home.reset();
-    }
-
-    static QColor at(double x, double y)
-    {
-        return s_image.pixelColor(int(std::floor(x * s_ratio)), int(std::floor(y * s_ratio)));
-    }
-
-    static void expectColour(double x, double y, const QColor &expected, int tolerance = 3)
-    {
-        const QColor found = at(x, y);
-        EXPECT_LE(qovtest::channelDistance(found, expected), tolerance)
-            << "at (" << x << ", " << y << "): " << found.name().toStdString() << " instead of "
-            << expected.name().toStdString();
-    }
-
-    static inline std::unique_ptr<TempHome> s_home;
-    static inline std::unique_ptr<NoticeDemo> s_demo;
-    static inline NoticeDemo::Layout s_layout;
-    static inline QImage s_image;
-    static inline bool s_exposed = false;
-    static inline bool s_saved = false;
-    static inline double s_ratio = 1;
+    static void SetUpTestSuite() { grabDialog(QStringLiteral("notice")); }
 };
 
 TEST_F(NoticeVisualTest, TheGrabIsTheWholeDialog)

@@ -158,16 +158,8 @@ protected:
     // The stored object at url, read with the run's control token.
     QByteArray fetch(const QString &url)
     {
-        QNetworkAccessManager network;
-        QNetworkRequest request {QUrl(url)};
-        request.setSslConfiguration(m_server.sslConfiguration());
-        request.setRawHeader(StandinServer::controlTokenHeader(), m_server.controlToken());
-        QNetworkReply *reply = network.get(request);
-        qovtest::waitUntil([reply] { return reply->isFinished(); }, 15000);
-        const QByteArray body
-            = reply->error() == QNetworkReply::NoError ? reply->readAll() : QByteArray();
-        reply->deleteLater();
-        return body;
+        QByteArray body;
+        return m_server.control("GET", QUrl(url).path(), {}, 200, &body) ? body : QByteArray();
     }
 
     // The entry names of a zip archive, as unzip lists them.

@@ -52,21 +52,6 @@ QString childPlatform()
     return ownXServer() ? QStringLiteral("xcb") : QStringLiteral("offscreen");
 }
 
-// The start-up marks of one file: name and CLOCK_MONOTONIC nanoseconds, in file order.
-QList<QPair<QByteArray, qint64>> marksIn(const QString &path)
-{
-    QFile file(path);
-    QList<QPair<QByteArray, qint64>> marks;
-    if (!file.open(QIODevice::ReadOnly))
-        return marks;
-    for (const QByteArray &line : file.readAll().split('\n')) {
-        const QList<QByteArray> parts = line.split(' ');
-        if (parts.size() == 2)
-            marks.append({parts.at(0), parts.at(1).toLongLong()});
-    }
-    return marks;
-}
-
 QStringList filesUnder(const QString &folder, const QString &filter)
 {
     QStringList found;
@@ -111,22 +96,8 @@ QStringList zipEntries(const QByteArray &archive, QString *problem)
     return entries;
 }
 
-class ShellProcessTest : public TempHomeTest
+class ShellProcessTest : public studiotest::StandinMarksTest
 {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_standin.start()) << qPrintable(m_standin.errorString());
-        m_pointed = std::make_unique<studiotest::StandinPointedEnv>(m_standin);
-        m_marks = std::make_unique<ScopedEnv>("QOV_STARTUP_MARK_FILE", marksPath().toUtf8());
-    }
-
-    QString marksPath() const { return m_dir.filePath(QStringLiteral("marks")); }
-
-    QTemporaryDir m_dir;
-    StandinServer m_standin;
-    std::unique_ptr<studiotest::StandinPointedEnv> m_pointed;
-    std::unique_ptr<ScopedEnv> m_marks;
 };
 
 TEST_F(ShellProcessTest, TheMarkFileListsEveryPhaseUpToTheShownStudio)
@@ -135,7 +106,7 @@ TEST_F(ShellProcessTest, TheMarkFileListsEveryPhaseUpToTheShownStudio)
     ASSERT_TRUE(studio.waitForMark("StudioShown", kStartUpMs)) << qPrintable(studio.describe());
 
     // One line per phase, in order, on one clock; the studio is shown once.
-    const auto marks = marksIn(marksPath());
+    const auto marks = studiotest::startupMarksIn(marksPath());
     QList<QByteArray> names;
     for (const auto &mark : marks)
         names << mark.first;
