@@ -46,7 +46,6 @@ void LaunchManager::launch(int argc, char **argv)
         return;
     }
     m_launched = true;
-    prefetchResources();
     AnalyticsPlugin::event(QStringLiteral("LaunchStart"), {});
     setArguments(argc, argv);
     start();

@@ -35,8 +35,8 @@ public:
     // pipeline; the first task starts from the event loop. Once per run; later calls do
     // nothing.
     void launch(int argc, char **argv);
-    // Starts reading the compiled-in language dictionaries and avatars on workers; launch()
-    // does it too, main() earlier. Any thread; the reads happen once.
+    // Starts reading the compiled-in language dictionaries and avatars on workers, for the
+    // launch tasks to take; main() calls it first thing. Any thread; the reads happen once.
     static void prefetchResources();
     void setArguments(int argc, char **argv);
     // Runs the pipeline (again): shows the dialog, builds the queue, starts its head 1 ms on.

@@ -12,3 +12,9 @@ void QStyleHelper::updateStyle(QWidget *owner, QWidget *target)
     style->polish(target);
     target->update();
 }
+
+void QStyleHelper::setStyleSheet(QWidget *widget, const QString &styleSheet)
+{
+    if (widget && widget->styleSheet() != styleSheet)
+        widget->setStyleSheet(styleSheet);
+}

@@ -9,6 +9,8 @@
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
+#include "Base/Core/QStyle/QStyleHelper.h"
+
 namespace {
 
 const char *const kMainChecked = "#FacePTabMainWidget{background-color:rgba(41, 44, 50, 1);"
@@ -253,29 +255,21 @@ void FacePTabControl::mouseReleaseEvent(QMouseEvent *event)
     refreshCheckStateUI();
 }
 
-namespace {
-
-// A style sheet set again repolishes the widget and its children all the same.
-void setStyleSheetIfChanged(QWidget *widget, const char *styleSheet)
-{
-    const QString text = QString::fromLatin1(styleSheet);
-    if (widget->styleSheet() != text)
-        widget->setStyleSheet(text);
-}
-
-} // namespace
-
 void FacePTabControl::refreshCheckStateUI()
 {
-    setStyleSheetIfChanged(m_mainWidget, m_checked ? kMainChecked : kMainPlain);
-    setStyleSheetIfChanged(m_nameLabel, m_checked ? kNameBright : kNameDim);
+    QStyleHelper::setStyleSheet(
+        m_mainWidget, QString::fromLatin1(m_checked ? kMainChecked : kMainPlain));
+    QStyleHelper::setStyleSheet(
+        m_nameLabel, QString::fromLatin1(m_checked ? kNameBright : kNameDim));
 }
 
 void FacePTabControl::refreshHoverStateUI()
 {
     if (!m_checked) {
-        setStyleSheetIfChanged(m_mainWidget, m_hovering ? kMainHovered : kMainPlain);
-        setStyleSheetIfChanged(m_nameLabel, m_hovering ? kNameBright : kNameDim);
+        QStyleHelper::setStyleSheet(
+            m_mainWidget, QString::fromLatin1(m_hovering ? kMainHovered : kMainPlain));
+        QStyleHelper::setStyleSheet(
+            m_nameLabel, QString::fromLatin1(m_hovering ? kNameBright : kNameDim));
     }
     if (m_watchable)
         m_eyesBtn->setVisible(m_hovering || m_eyesBtn->isChecked());
