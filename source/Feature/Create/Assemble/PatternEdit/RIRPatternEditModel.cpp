@@ -31,7 +31,7 @@ RIRPatternEditModel::RIRPatternEditModel(QWidget *container)
     m_invalidView = new PatternEditInvalidView(tr("无选中的可展示片段"), m_pageStack);
     m_pageStack->addWidget(m_invalidView);
 
-    m_singPatternEditModel = new RIRSingPatternEditModel(nullptr);
+    m_singPatternEditModel = new RIRSingPatternEditModel(nullptr, m_pageStack);
     QWidget *singArea = m_singPatternEditModel->pianoArea();
     m_pageStack->addWidget(singArea);
 

@@ -10,11 +10,11 @@
 #include "Feature/Create/Assemble/Track/TrackView/TrackViewState.h"
 #include "Feature/Create/CreateManager.h"
 
-RIRSingPatternEditModel::RIRSingPatternEditModel(QWidget *parent)
+RIRSingPatternEditModel::RIRSingPatternEditModel(QWidget *parent, QWidget *areaParent)
     : RIRAsembleElementModel(parent)
 {
     m_state = new SingPatternEditState(this);
-    m_area = new SingPatternEditArea(m_state, nullptr);
+    m_area = new SingPatternEditArea(m_state, areaParent);
     m_state->setCurrPattern(nullptr, nullptr);
     if (CreateManager *create = CreateManager::instance())
         create->runAfterMainStudioWidgetConstructed(this, [this] { followArrangement(); });

@@ -17,7 +17,9 @@ class RIRSingPatternEditModel : public RIRAsembleElementModel
     Q_OBJECT
 
 public:
-    explicit RIRSingPatternEditModel(QWidget *parent = nullptr);
+    // areaParent: where the editor's area goes; a widget built in place is styled once,
+    // where one moved there later is styled again, all of it.
+    explicit RIRSingPatternEditModel(QWidget *parent = nullptr, QWidget *areaParent = nullptr);
 
     SingPatternEditState *state() const { return m_state; }
     SingPatternEditArea *pianoArea() const { return m_area; }
