@@ -26,8 +26,6 @@ int main(int argc, char *argv[])
     FileManager::securePrivateFolders();
     CrashlyticsPlugin::instance();
     LogPlugin::instance();
-    // Its largest part needs nothing of what comes before the launch.
-    LaunchManager::prefetchResources();
     AppInfo::instance()->printSystemInfo();
 
     if (!AnalyticsPlugin::initSetup()) {
@@ -42,6 +40,9 @@ int main(int argc, char *argv[])
     {
         // A second instance ends inside this constructor.
         QOVApplication app(argc, argv);
+        // Read while the rest of the start-up goes on; after the application object, since
+        // decoding pictures on a worker must not race its set-up.
+        LaunchManager::prefetchResources();
         ServerEndpoints::installExtraCa();
         {
             const RestartLauncher restartLauncher;

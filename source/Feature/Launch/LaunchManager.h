@@ -36,7 +36,8 @@ public:
     // nothing.
     void launch(int argc, char **argv);
     // Starts reading the compiled-in language dictionaries and avatars on workers, for the
-    // launch tasks to take; main() calls it first thing. Any thread; the reads happen once.
+    // launch tasks to take; main() calls it once the application object exists. Any thread;
+    // the reads happen once.
     static void prefetchResources();
     void setArguments(int argc, char **argv);
     // Runs the pipeline (again): shows the dialog, builds the queue, starts its head 1 ms on.
