@@ -18,7 +18,7 @@ esac
 
 programs=(qov_bench qov_engine_bench audiomodel_mirror audiomodel_peaks qov_oss_upload_bench
   synthesis_latency faceparam pianoroll_paint pianoroll_ruler pitch_brush timeline_paint
-  arrangement_paint trackview_meters audioeditor_paint studio_frames projectio_save
+  arrangement_paint trackview_meters singerlib_list audioeditor_paint studio_frames projectio_save
   bench_startup)
 
 note() { printf '%s\n' "$*" >&2; }
@@ -97,6 +97,7 @@ plain pitch_brush QOV_BENCH_ROUNDS=3
 plain timeline_paint
 plain arrangement_paint QOV_BENCH_ROUNDS=3 QOV_BENCH_FRAMES=5
 plain trackview_meters QOV_BENCH_ROUNDS=3 QOV_BENCH_FRAMES=10
+plain singerlib_list QOV_BENCH_ROUNDS=3 QOV_BENCH_FRAMES=10
 plain audioeditor_paint QOV_BENCH_ROUNDS=3 QOV_BENCH_FRAMES=5
 plain studio_frames QOV_BENCH_ROUNDS=3 QOV_BENCH_FRAMES=10
 plain projectio_save QOV_BENCH_ROUNDS=3
@@ -279,6 +280,14 @@ LINES = [
     ("trackview_meters", "trackview_meters", "unchanged / whole repaint",
      r"^unchanged levels +[\d.]+ ms/frame +(?P<fig>[\d.]+) x baseline +\(target <= "
      r"(?P<lim>[\d.]+): (?P<v>met|MISSED)\)",
+     "{fig}x", "<= {lim}x"),
+    ("singerlib_list", "singerlib_list", "keystroke / refresh",
+     r"^keystroke +[\d.]+ ms +(?P<fig>[\d.]+) x refresh +\(target <= (?P<lim>[\d.]+): "
+     r"(?P<v>met|MISSED)\)",
+     "{fig}x", "<= {lim}x"),
+    ("singerlib_list", "singerlib_list", "warm paint / cold paint",
+     r"^warm paint +[\d.]+ ms +(?P<fig>[\d.]+) x cold +\(target <= (?P<lim>[\d.]+): "
+     r"(?P<v>met|MISSED)\)",
      "{fig}x", "<= {lim}x"),
     ("studio_frames", "studio_frames", "playback position / repaint",
      r"^playback position +[\d.]+ ms/frame +(?P<fig>[\d.]+) x baseline +\(target <= "

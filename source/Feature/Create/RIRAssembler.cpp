@@ -4,7 +4,7 @@
 #include "Feature/Create/Assemble/Common/Timeline/TimelineGlobalState.h"
 #include "Feature/Create/Assemble/PatternEdit/RIRPatternEditModel.h"
 #include "Feature/Create/Assemble/PatternEdit/Toolbar/RIRPatternToolbarModel.h"
-#include "Feature/Create/Assemble/Singer/RIRSingerLibModel.h"
+#include "Feature/Create/Assemble/Singer/Library/RIRSingerLibModel.h"
 #include "Feature/Create/Assemble/Topbar/RIRTopbarModel.h"
 #include "Feature/Create/Assemble/Track/Mixer/MixerTrackControlItemWidget.h"
 #include "Feature/Create/Assemble/Track/TrackView/RIRTrackViewModel.h"
@@ -87,10 +87,11 @@ TrackView *RIRAssembler::trackView() const
 void RIRAssembler::reloadModules()
 {
     QOV_LOG_DEBUG << "reload modules";
-    if (m_patternToolbarModel)
-        m_patternToolbarModel->reloadModule();
+    // The singer library first: it only clears its filter, before anything else rebuilds.
     if (m_singerLibModel)
         m_singerLibModel->reloadModule();
+    if (m_patternToolbarModel)
+        m_patternToolbarModel->reloadModule();
     if (m_topbarModel)
         m_topbarModel->reloadModule();
     if (m_visionbarModel)

@@ -45,7 +45,7 @@ public:
     // The arrangement's view; null without its container.
     TrackView *trackView() const;
 
-    // After a project has loaded: the pattern-edit toolbar, singer library, transport,
+    // After a project has loaded: the singer library, pattern-edit toolbar, transport,
     // vision bar, pattern-edit pages and arrangement reload in that order, the shared
     // timeline state resets (caret to tick 0 of track 0, no tempo marker selected), then the
     // track configuration reloads and the project goes into the arrangement.

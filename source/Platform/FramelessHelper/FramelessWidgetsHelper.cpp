@@ -105,9 +105,24 @@ bool FramelessWidgetsHelper::isOnHitTestVisibleWidget(const QPointF &globalPos) 
 {
     const QPoint point = globalPos.toPoint();
     for (const QPointer<QWidget> &widget : m_hitTestVisible) {
-        if (widget && widget->isVisible()
-            && widget->rect().contains(widget->mapFromGlobal(point)))
+        if (widget && widget->isVisible() && widget->rect().contains(widget->mapFromGlobal(point)))
             return true;
     }
     return false;
+}
+
+void FramelessWidgetsHelper::setWindowFixedSize(bool fixed)
+{
+    QWidget *win = window();
+    if (!win || fixed == m_windowFixed)
+        return;
+    m_windowFixed = fixed;
+    if (fixed) {
+        m_freeMinimumSize = win->minimumSize();
+        m_freeMaximumSize = win->maximumSize();
+        win->setFixedSize(win->size());
+    } else {
+        win->setMinimumSize(m_freeMinimumSize);
+        win->setMaximumSize(m_freeMaximumSize);
+    }
 }

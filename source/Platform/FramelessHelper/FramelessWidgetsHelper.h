@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointF>
 #include <QPointer>
+#include <QSize>
 
 class QWidget;
 
@@ -58,6 +59,11 @@ public:
     void setBlurBehindWindowEnabled(bool enabled);
     bool isBlurBehindWindowEnabled() const { return m_blurBehindWindow; }
 
+    // True fixes the window at its current size; false gives back the size limits it had
+    // before, so that its layout may resize it. Repeating either does nothing.
+    void setWindowFixedSize(bool fixed);
+    bool isWindowFixedSize() const { return m_windowFixed; }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -70,4 +76,7 @@ private:
     QList<QPointer<QWidget>> m_hitTestVisible;
     bool m_contentExtended = false;
     bool m_blurBehindWindow = false;
+    bool m_windowFixed = false;
+    QSize m_freeMinimumSize;
+    QSize m_freeMaximumSize;
 };

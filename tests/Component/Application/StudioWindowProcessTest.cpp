@@ -198,10 +198,10 @@ TEST_F(StudioWindowProcessTest, TheWindowShowsItsAreasSpaceRunsTheTimeCOpensTheP
     const QRect name(toggle->left() + kToggleFrameWidth + 16, toggle->top() + 10, 120, 18);
     EXPECT_GT(countIn(grab, name, [](QColor c) { return bright(c, 180); }), 20)
         << "no project name in the vision bar";
-    // The singer column: plain #202226, nothing in it yet.
+    // The singer column holds the singer pane: more than its #202226 ground.
     const QRect column(toggle->left() + 8, editTop() + 8, kSingerColumnWidth - 16, 200);
-    EXPECT_EQ(countIn(grab, column, [](QColor c) { return c.rgb() != kPanel.rgb(); }), 0)
-        << "the singer column is not empty";
+    EXPECT_GT(countIn(grab, column, [](QColor c) { return c.rgb() != kPanel.rgb(); }), 0)
+        << "the singer column is empty";
 
     // The time "0:00:00:000" left of the transport's right separator; space plays, and while
     // it plays the time runs on.

@@ -206,8 +206,9 @@ TEST_F(AboutQOVDialogTest, OtherLanguagesReadTheirOwnEntryAndShowTheContactAlone
         SCOPED_TRACE(int(c.language));
         AboutQOVDialog *dialog = makeDialog(c.language);
         EXPECT_EQ(button(dialog, "officialSiteLinkBtn")->text(), c.website);
-        if (!c.rows.isEmpty())
+        if (!c.rows.isEmpty()) {
             EXPECT_EQ(texts(contactButtons(dialog)), c.rows);
+        }
         const auto *parent = dialog->findChild<QFrame *>(QStringLiteral("agreementParentFrame"));
         EXPECT_EQ(parent->layout()->contentsMargins().left(), c.agreementLeftMargin);
     }

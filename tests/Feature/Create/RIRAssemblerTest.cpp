@@ -12,7 +12,7 @@
 #include "Feature/Create/Assemble/PatternEdit/Sing/SingPatternEditArea.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/SingPatternEditState/SingPatternEditState.h"
 #include "Feature/Create/Assemble/PatternEdit/Toolbar/RIRPatternToolbarModel.h"
-#include "Feature/Create/Assemble/Singer/RIRSingerLibModel.h"
+#include "Feature/Create/Assemble/Singer/Library/RIRSingerLibModel.h"
 #include "Feature/Create/Assemble/Topbar/RIRTopbarModel.h"
 #include "Feature/Create/Assemble/Track/TrackView/RIRTrackViewModel.h"
 #include "Feature/Create/Assemble/Track/TrackView/TrackViewState.h"

@@ -283,11 +283,11 @@ TEST_F(StudioDemoVisualTest, TheSingerColumnIs214PxAtTheLeftUnderTheVisionBar)
     EXPECT_EQ(l.singerColumn.width(), StudioDemo::kSingerColumnWidth);
     EXPECT_DOUBLE_EQ(l.singerColumn.top(), l.visionBar.bottom());
     EXPECT_LE(l.singerColumn.left(), 1);
-    // Still empty: the panel's background all the way down.
+    // The singer pane fills it: its search field and sections draw on the panel's background.
     const QRectF inside(l.singerColumn.left() + 10, l.singerColumn.top() + 10,
         l.singerColumn.width() - 20, l.singerColumn.height() - 30);
-    EXPECT_EQ(count(inside, [](QColor c) { return !near(c, kPanel); }), 0)
-        << "the singer column is not plain " << name(kPanel);
+    EXPECT_GT(count(inside, [](QColor c) { return !near(c, kPanel); }), 0)
+        << "the singer column is plain " << name(kPanel) << ": no singer pane";
 }
 
 TEST_F(StudioDemoVisualTest, ThePanelIs416PxRightOfTheSingerColumnOnA1920PxScreen)

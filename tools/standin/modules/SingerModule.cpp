@@ -17,9 +17,18 @@
 //                                   for any other name
 // Thumbnails, routes ("router") and links name the Host header's host on the port and scheme
 // the request came in on, so they load wherever the client reached us.
-// Control routes (the run's token in X-Standin-Token):
-//   POST /__standin/singer/file  {"uid": n, "file_url": text} sets uid's library address:
-//                                200 {"file_url": text}
+// Control routes (the run's token in X-Standin-Token), for the test cases the lists lack:
+//   POST /__standin/singer/file       {"uid": n, "file_url": text} sets uid's library address:
+//                                     200 {"file_url": text}
+//   POST /__standin/singer/labels     {"labels": [text, ...]} (at most 1000 texts of at most 64
+//                                     characters; repeats kept): the official list's "labels"
+//                                     from then on: 200 {"labels": [...]}
+//   POST /__standin/singer/thumbnail  {"name": "official_102.png", "delayMs": 0 to 60000}: that
+//                                     picture answers after the delay (0: at once again); the
+//                                     name must be one of the pictures: 200 {"name", "delayMs"}
+//   POST /__standin/singer/page       {"code": n}: train/web/page answers the envelope's code n
+//                                     (no link) for every valid query; 200 serves links again:
+//                                     200 {"code": n}
 #include "core/ModuleRegistry.h"
 #include "modules/ApiAccounts.h"
 #include "modules/ApiEnvelope.h"
@@ -43,6 +52,9 @@ const QString kThumbnailRoute = QStringLiteral("/singer/thumbnail/");
 const QString kThumbnailResources = QStringLiteral(":/standin/singer/thumbnail/");
 // Addresses past this are refused rather than stored.
 constexpr int kMaxUrlLength = 4096;
+constexpr int kMaxLabelCount = 1000;
+constexpr int kMaxLabelLength = 64;
+constexpr int kMaxThumbnailDelayMs = 60000;
 
 // Where the client reached us. The Host header is the client's text: only a plain
 // host[:port] is taken, anything else falls back to the loopback address.
@@ -76,6 +88,20 @@ bool isWholeNumber(const QString &text)
     return ok;
 }
 
+// A JSON number that is a whole number from low to high.
+bool isWholeIn(const QJsonValue &value, double low, double high)
+{
+    return value.isDouble() && value.toDouble() >= low && value.toDouble() <= high
+        && value.toDouble() == static_cast<double>(value.toInteger());
+}
+
+// Our own pictures only, never a path into the resources.
+bool isThumbnailName(const QString &name)
+{
+    return !name.contains(QLatin1Char('/')) && name.endsWith(QStringLiteral(".png"))
+        && QFile::exists(kThumbnailResources + name);
+}
+
 class SingerModule : public standin::RouteModule
 {
 public:
@@ -94,8 +120,11 @@ public:
                 [this, name](const standin::HttpRequest &request) {
                     if (!signedIn(request))
                         return standin::ApiEnvelope::loginExpired();
-                    return standin::ApiEnvelope::ok(standin::SingerLists::withBase(
-                        m_lists.value(name).toObject(), baseUrl(request)));
+                    QJsonObject data = m_lists.value(name).toObject();
+                    if (name == QStringLiteral("singer/list/v2") && m_labels)
+                        data.insert(QStringLiteral("labels"), *m_labels);
+                    return standin::ApiEnvelope::ok(
+                        standin::SingerLists::withBase(data, baseUrl(request)));
                 });
         }
         routes.addBuiltIn("GET", QStringLiteral("/api/vx/singer/file"),
@@ -124,7 +153,7 @@ public:
                 return standin::ApiEnvelope::ok({});
             });
         routes.addBuiltIn("GET", QStringLiteral("/api/vx/train/web/page"),
-            [](const standin::HttpRequest &request) {
+            [this](const standin::HttpRequest &request) {
                 if (!signedIn(request))
                     return standin::ApiEnvelope::loginExpired();
                 const QUrlQuery query(request.query);
@@ -136,6 +165,9 @@ public:
                     && !isWholeNumber(query.queryItemValue(QStringLiteral("singer_id"))))
                     return standin::ApiEnvelope::error(
                         400, QStringLiteral("train_manage needs a whole singer_id"));
+                if (m_pageCode != 200)
+                    return standin::ApiEnvelope::error(
+                        m_pageCode, QStringLiteral("the page is not available"));
                 // Re-encoded, so the echo cannot break out of the link's query.
                 const QString link
                     = QStringLiteral("%1/web/%2?%3")
@@ -143,16 +175,15 @@ public:
                 return standin::ApiEnvelope::ok(QJsonObject {{QStringLiteral("link"), link}});
             });
         routes.addBuiltIn(
-            "GET", kThumbnailRoute + QLatin1Char('*'), [](const standin::HttpRequest &request) {
+            "GET", kThumbnailRoute + QLatin1Char('*'), [this](const standin::HttpRequest &request) {
                 const QString name = request.path.mid(kThumbnailRoute.size());
                 QFile file(kThumbnailResources + name);
-                // Only plain names of our own pictures, never a path into the resources.
-                if (name.contains(QLatin1Char('/')) || !name.endsWith(QStringLiteral(".png"))
-                    || !file.open(QIODevice::ReadOnly))
+                if (!isThumbnailName(name) || !file.open(QIODevice::ReadOnly))
                     return standin::HttpReply::text(404, "no such thumbnail\n");
                 standin::HttpReply reply;
                 reply.headers = {{"Content-Type", "image/png"}};
                 reply.body = file.readAll();
+                reply.delayMs = m_thumbnailDelays.value(name);
                 return reply;
             });
         routes.addControl("POST", QStringLiteral("/__standin/singer/file"),
@@ -175,6 +206,64 @@ public:
                 return standin::HttpReply::json(
                     200, QJsonDocument(QJsonObject {{QStringLiteral("file_url"), url.toString()}}));
             });
+        routes.addControl("POST", QStringLiteral("/__standin/singer/labels"),
+            [this](const standin::HttpRequest &request) {
+                standin::HttpReply error;
+                const std::optional<QJsonObject> body = standin::ApiEnvelope::controlBody(
+                    request, {QStringLiteral("labels")}, &error);
+                if (!body)
+                    return error;
+                const QJsonValue labels = body->value(QStringLiteral("labels"));
+                bool valid = labels.isArray() && labels.toArray().size() <= kMaxLabelCount;
+                for (const QJsonValue &label : labels.toArray())
+                    valid = valid && label.isString() && !label.toString().isEmpty()
+                        && label.toString().size() <= kMaxLabelLength;
+                if (!valid)
+                    return standin::ApiEnvelope::controlError(400,
+                        QStringLiteral("\"labels\" must be at most %1 texts of 1 to %2 "
+                                       "characters")
+                            .arg(kMaxLabelCount)
+                            .arg(kMaxLabelLength));
+                m_labels = labels.toArray();
+                return standin::HttpReply::json(
+                    200, QJsonDocument(QJsonObject {{QStringLiteral("labels"), *m_labels}}));
+            });
+        routes.addControl("POST", QStringLiteral("/__standin/singer/thumbnail"),
+            [this](const standin::HttpRequest &request) {
+                standin::HttpReply error;
+                const std::optional<QJsonObject> body = standin::ApiEnvelope::controlBody(
+                    request, {QStringLiteral("name"), QStringLiteral("delayMs")}, &error);
+                if (!body)
+                    return error;
+                const QString name = body->value(QStringLiteral("name")).toString();
+                const QJsonValue delay = body->value(QStringLiteral("delayMs"));
+                if (!isThumbnailName(name))
+                    return standin::ApiEnvelope::controlError(
+                        400, QStringLiteral("\"name\" must name one of the pictures"));
+                if (!isWholeIn(delay, 0, kMaxThumbnailDelayMs))
+                    return standin::ApiEnvelope::controlError(400,
+                        QStringLiteral("\"delayMs\" must be a whole number from 0 to %1")
+                            .arg(kMaxThumbnailDelayMs));
+                m_thumbnailDelays.insert(name, int(delay.toInteger()));
+                return standin::HttpReply::json(200,
+                    QJsonDocument(QJsonObject {
+                        {QStringLiteral("name"), name}, {QStringLiteral("delayMs"), delay}}));
+            });
+        routes.addControl("POST", QStringLiteral("/__standin/singer/page"),
+            [this](const standin::HttpRequest &request) {
+                standin::HttpReply error;
+                const std::optional<QJsonObject> body
+                    = standin::ApiEnvelope::controlBody(request, {QStringLiteral("code")}, &error);
+                if (!body)
+                    return error;
+                const QJsonValue code = body->value(QStringLiteral("code"));
+                if (!isWholeIn(code, 100, 999999))
+                    return standin::ApiEnvelope::controlError(
+                        400, QStringLiteral("\"code\" must be a whole number from 100"));
+                m_pageCode = int(code.toInteger());
+                return standin::HttpReply::json(
+                    200, QJsonDocument(QJsonObject {{QStringLiteral("code"), m_pageCode}}));
+            });
     }
 
 private:
@@ -187,6 +276,9 @@ private:
 
     QJsonObject m_lists; // keyed by the path after "api/vx/"
     QHash<qint64, QString> m_fileUrls; // uid -> the library file's address
+    std::optional<QJsonArray> m_labels; // replaces the official list's labels when set
+    QHash<QString, int> m_thumbnailDelays; // picture name -> ms before it is answered
+    int m_pageCode = 200; // the envelope code of the training-page route
 };
 
 } // namespace

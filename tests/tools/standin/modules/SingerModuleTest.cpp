@@ -1,3 +1,4 @@
+#include <QElapsedTimer>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -220,6 +221,66 @@ TEST_F(SingerModuleTest, ThumbnailRouteServesOnlyItsPictures)
         SCOPED_TRACE(path);
         EXPECT_EQ(fetch(m_server.httpUrl(path)).status, 404);
     }
+}
+
+TEST_F(SingerModuleTest, ControlRoutesGiveRepeatedLabelsSlowPicturesAndFailedPages)
+{
+    const QByteArray token = signIn(7);
+    const auto control = [this](const char *path, const QByteArray &body) {
+        return fetch(m_server.httpUrl(path), "POST", body, controlHeaders()).status;
+    };
+    const struct
+    {
+        const char *path;
+        QByteArray body;
+        int status;
+    } refused[] = {
+        {"/__standin/singer/labels", R"({"labels": "流行"})", 400},
+        {"/__standin/singer/labels", R"({"labels": [""]})", 400},
+        {"/__standin/singer/labels", R"({"labels": [1]})", 400},
+        {"/__standin/singer/labels", R"({"label": []})", 400},
+        {"/__standin/singer/thumbnail", R"({"name": "nobody.png", "delayMs": 10})", 400},
+        {"/__standin/singer/thumbnail", R"({"name": "../singers.json", "delayMs": 10})", 400},
+        {"/__standin/singer/thumbnail", R"({"name": "official_101.png", "delayMs": -1})", 400},
+        {"/__standin/singer/thumbnail", R"({"name": "official_101.png", "delayMs": 60001})", 400},
+        {"/__standin/singer/page", R"({"code": "500"})", 400},
+        {"/__standin/singer/page", R"({"code": 99})", 400},
+    };
+    for (const auto &c : refused) {
+        SCOPED_TRACE(c.body.toStdString());
+        EXPECT_EQ(control(c.path, c.body), c.status);
+    }
+    EXPECT_EQ(
+        fetch(m_server.httpUrl("/__standin/singer/page"), "POST", R"({"code": 500})").status, 403)
+        << "the run's token is needed";
+
+    // Repeats are kept, in order.
+    ASSERT_EQ(control("/__standin/singer/labels", R"({"labels": ["流行", "流行", "R&B"]})"), 200);
+    EXPECT_EQ(data("/api/vx/singer/list/v2", token).value("labels").toArray(),
+        QJsonArray({"流行", "流行", "R&B"}));
+
+    ASSERT_EQ(
+        control("/__standin/singer/thumbnail", R"({"name": "official_102.png", "delayMs": 600})"),
+        200);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(fetch(m_server.httpUrl("/singer/thumbnail/official_102.png")).status, 200);
+    EXPECT_GE(clock.elapsed(), 600);
+    ASSERT_EQ(
+        control("/__standin/singer/thumbnail", R"({"name": "official_102.png", "delayMs": 0})"),
+        200);
+
+    ASSERT_EQ(control("/__standin/singer/page", R"({"code": 500})"), 200);
+    const QJsonObject failed
+        = api(m_server.httpUrl("/api/vx/train/web/page?mode=train_home"), token);
+    EXPECT_EQ(failed.value("code").toInt(), 500);
+    EXPECT_FALSE(failed.value("data").toObject().contains("link"));
+    // An invalid query is still refused as such.
+    EXPECT_EQ(
+        api(m_server.httpUrl("/api/vx/train/web/page?mode=x"), token).value("code").toInt(), 400);
+    ASSERT_EQ(control("/__standin/singer/page", R"({"code": 200})"), 200);
+    EXPECT_FALSE(
+        data("/api/vx/train/web/page?mode=train_home", token).value("link").toString().isEmpty());
 }
 
 } // namespace

@@ -7,8 +7,11 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 
+#include "Base/Core/Scroll/AnimationScrollArea.h"
 #include "Component/Project/Singer/SingerDragPayload.h"
-#include "Feature/Create/Assemble/Singer/RecipeWidget.h"
+#include "Feature/Create/Assemble/Singer/Make/Recipe/RecipeLeftWidget.h"
+#include "Feature/Create/Assemble/Singer/Make/Recipe/RecipeWidget.h"
+#include "Feature/Create/Assemble/Singer/Make/Thumbnail/MSThumbnailWidget.h"
 #include "Feature/Create/Assemble/Track/TrackView/TrackUtils.h"
 #include "Feature/Create/Assemble/TrackConfig/EmptyTrackTransButton.h"
 #include "TrackConfigFixture.h"
@@ -21,6 +24,15 @@ namespace {
 class TrackConfigConversionTest : public TrackConfigFixture
 {
 protected:
+    // The editor's hint on the mix avatar that a dropped singer voices the track.
+    bool avatarHint() const
+    {
+        return part<RecipeWidget>("recipeWidget")
+            ->leftWidget()
+            ->avatarWidget()
+            ->isSingerDragForAvatar();
+    }
+
     static void click(QWidget *button)
     {
         const QPointF center = QRectF(button->rect()).center();
@@ -179,22 +191,25 @@ TEST_F(TrackConfigConversionTest, SingerDropsActByTheShownTracksKind)
         const auto [accepted, action] = drop(payload);
 
         EXPECT_EQ(accepted, c.steps > 0);
-        if (c.steps > 0)
+        if (c.steps > 0) {
             EXPECT_EQ(action, Qt::MoveAction);
+        }
         EXPECT_EQ(RIRUndoStack::instance()->index(), steps + c.steps);
-        EXPECT_FALSE(part<RecipeWidget>("recipeWidget")->isSingerDragForAvatar());
+        EXPECT_FALSE(avatarHint());
         if (c.becomesSing) {
             EXPECT_TRUE(std::dynamic_pointer_cast<SingTrack>(Project::instance()->getTrackAt(3)));
             EXPECT_EQ(panel->track(), Project::instance()->getTrackAt(3));
             EXPECT_EQ(state->selectedTrackIDs(), QList<int>({3}));
         }
-        if (c.steps == 0)
+        if (c.steps == 0) {
             EXPECT_EQ(record(), before);
-        else
+        } else {
             RIRUndoStack::instance()->undo();
+        }
         EXPECT_EQ(record(), before);
-        if (c.shown >= 0)
+        if (c.shown >= 0) {
             EXPECT_EQ(Project::instance()->getTrackAt(c.shown), shownBefore);
+        }
     }
 }
 
@@ -216,10 +231,10 @@ TEST_F(TrackConfigConversionTest, AHoveringSingerShowsTheAvatarHintOnASingTrackO
         enter.ignore();
         QCoreApplication::sendEvent(panel, &enter);
         EXPECT_EQ(enter.isAccepted(), c.accepted);
-        EXPECT_EQ(part<RecipeWidget>("recipeWidget")->isSingerDragForAvatar(), c.hint);
+        EXPECT_EQ(avatarHint(), c.hint);
         QDragLeaveEvent leave;
         QCoreApplication::sendEvent(panel, &leave);
-        EXPECT_FALSE(part<RecipeWidget>("recipeWidget")->isSingerDragForAvatar());
+        EXPECT_FALSE(avatarHint());
     }
 }
 
@@ -253,11 +268,12 @@ TEST_F(TrackConfigConversionTest, DragScrollZonesScrollTheSeedAreaAndRefuseDrops
         QCoreApplication::sendEvent(zone, &enter);
         EXPECT_TRUE(enter.isAccepted());
         EXPECT_EQ(enter.dropAction(), Qt::IgnoreAction);
-        const int moves = recipe->seedDragMoveCount();
+        QScrollBar *bar = recipe->scrollArea()->horizontalScrollBar();
+        bar->setRange(0, 100);
+        bar->setValue(50);
         QDragMoveEvent move(QPoint(2, 2), Qt::MoveAction, &mime, Qt::LeftButton, {});
         QCoreApplication::sendEvent(zone, &move);
-        EXPECT_EQ(recipe->seedDragMoveCount(), moves + 1);
-        EXPECT_EQ(recipe->lastSeedDragMoveOnLeft(), std::optional<bool>(left));
+        EXPECT_EQ(bar->value(), left ? 43 : 57);
     }
 }
 

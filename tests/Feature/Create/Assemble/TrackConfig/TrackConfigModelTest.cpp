@@ -4,8 +4,8 @@
 #include <QStackedWidget>
 
 #include "Component/NotificationCenter/NotificationCenter.h"
-#include "Feature/Create/Assemble/Singer/RecipeWidget.h"
-#include "Feature/Create/Assemble/Singer/VoiceSeedListWidget.h"
+#include "Feature/Create/Assemble/Singer/Make/Recipe/RecipeWidget.h"
+#include "Feature/Create/Assemble/Singer/Make/Seeds/VoiceSeedListWidget.h"
 #include "TrackConfigFixture.h"
 #include "support/LogCapture.h"
 
@@ -20,6 +20,8 @@ protected:
     {
         NotificationCenter::instance()->post(name, payload, nullptr);
     }
+    // The editor frame's style sheet, which carries the track colour.
+    QString frameStyle() const { return part<QWidget>("rwMainWid")->styleSheet(); }
 };
 
 TEST_F(TrackConfigModelTest, ThePanelShowsTheHighestSelectedTrack)
@@ -113,9 +115,10 @@ TEST_F(TrackConfigModelTest, RouterChangesOfAnotherSingTrackLeaveTheSeedListAlon
 TEST_F(TrackConfigModelTest, ASeedCodeAboveTwoToTheThirtyFirstArrivesWhole)
 {
     const qint64 code = (qint64(1) << 40) + 5;
+    LogCapture log;
     post("SeedThumbnailChangedNotification", QVariant(code));
     EXPECT_EQ(seeds()->lastUpdatedSeedCode(), code);
-    EXPECT_EQ(part<RecipeWidget>("recipeWidget")->lastUpdatedSeedCode(), code);
+    EXPECT_EQ(log.messages().filter(QStringLiteral("update seed image: 1099511627781")).size(), 1);
 }
 
 TEST_F(TrackConfigModelTest, ASeedListChangeReloadsTheShownSingTracksSeedsCleared)
@@ -131,13 +134,15 @@ TEST_F(TrackConfigModelTest, ASeedListChangeReloadsTheShownSingTracksSeedsCleare
 }
 
 // A sing track's page: the seed list offers selection only while the mix has no seed, and
-// the spacer stands below an unfolded seed list.
+// the spacer stands below the seed list only while its rows are folded away (it starts
+// with its rows shown).
 TEST_F(TrackConfigModelTest, TheSeedListFoldMovesTheSpacer)
 {
     select({0});
     QLayout *layout = part<QWidget>("makeSingerPage")->layout();
     EXPECT_TRUE(seeds()->getCanSelectMod());
-    EXPECT_GE(layout->indexOf(panel->pageSpacer()), 0);
+    EXPECT_TRUE(seeds()->isFold());
+    EXPECT_LT(layout->indexOf(panel->pageSpacer()), 0);
 
     emit seeds()->voiceSeedsWidFold(true);
     EXPECT_LT(layout->indexOf(panel->pageSpacer()), 0);
@@ -158,11 +163,13 @@ TEST_F(TrackConfigModelTest, ATrackColourChangeRecoloursTheShownSingTracksEditor
     select({0});
     s->setColor(QColor("#123456"));
     emit state->trackColorChanged(s);
-    EXPECT_EQ(part<RecipeWidget>("recipeWidget")->frameColor(), QColor("#123456"));
+    EXPECT_EQ(frameStyle(),
+        "#rwMainWid{background-color: rgb(18, 52, 86);border: 1px solid rgb(18, 52, 86);}");
 
     t->setColor(QColor("#654321"));
     emit state->trackColorChanged(t);
-    EXPECT_EQ(part<RecipeWidget>("recipeWidget")->frameColor(), QColor("#123456"));
+    EXPECT_EQ(frameStyle(),
+        "#rwMainWid{background-color: rgb(18, 52, 86);border: 1px solid rgb(18, 52, 86);}");
 }
 
 TEST(TrackConfigModelWithoutContainer, HasNoPanelAndSaysSo)

@@ -5,7 +5,7 @@
 
 #include "Component/Project/Project.h"
 #include "Component/Project/Track/EmptyTrack.h"
-#include "Feature/Create/Assemble/Singer/RecipeWidget.h"
+#include "Feature/Create/Assemble/Singer/Make/Recipe/RecipeWidget.h"
 #include "Feature/Create/Assemble/Track/TrackView/TrackUtils.h"
 #include "Feature/Create/Assemble/Track/TrackView/TrackViewState.h"
 #include "Feature/Create/Assemble/TrackConfig/RIRTrackConfigModel.h"

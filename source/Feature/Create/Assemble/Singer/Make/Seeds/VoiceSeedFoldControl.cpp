@@ -1,0 +1,5 @@
+#include "Feature/Create/Assemble/Singer/Make/Seeds/VoiceSeedFoldControl.h"
+
+VoiceSeedFoldControl::VoiceSeedFoldControl(QWidget *parent)
+    : PatternToolFoldControl(parent)
+{ }
