@@ -97,7 +97,7 @@ plain pitch_brush QOV_BENCH_ROUNDS=3
 plain timeline_paint
 plain arrangement_paint QOV_BENCH_ROUNDS=3 QOV_BENCH_FRAMES=5
 plain trackview_meters QOV_BENCH_ROUNDS=3 QOV_BENCH_FRAMES=10
-plain singerlib_list QOV_BENCH_ROUNDS=3 QOV_BENCH_FRAMES=10
+plain singerlib_list
 plain audioeditor_paint QOV_BENCH_ROUNDS=3 QOV_BENCH_FRAMES=5
 plain studio_frames QOV_BENCH_ROUNDS=3 QOV_BENCH_FRAMES=10
 plain projectio_save QOV_BENCH_ROUNDS=3

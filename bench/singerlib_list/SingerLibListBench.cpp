@@ -4,7 +4,7 @@
 //
 // Prints the ms of a keystroke (the keyword grows by one letter: the filter scores every
 // singer and every section refreshes) against the same refresh with no filter, and the ms of
-// a warm paint of the list (every cache in place) against a cold one (every item's head
+// a warm repaint of the list (every cache in place) against a cold one (every item's head
 // picture dropped first, as after a change of the screen's pixel ratio); targets: keystroke
 // <= 1.5x the refresh, warm <= 0.3x cold. QOV_BENCH_ROUNDS and QOV_BENCH_FRAMES (per round)
 // lower the work for profilers; QOV_BENCH_SPLIT also prints a warm paint of the filter area,
@@ -120,22 +120,31 @@ int main(int argc, char *argv[])
     }
 
     // A keystroke: the keyword "S", "Si", ... "Singer 1" and back, every one a real change
-    // that still matches many singers.
+    // that still matches many singers. Rounds of both alternate, so that both meet the same
+    // state of a busy machine; the ratio is the median of the rounds' ratios.
     const QString typed = QStringLiteral("Singer 1");
-    const double keystrokeMs = BenchStats::medianFrameMs(rounds, frames, [&](int n) {
-        const int length = 1 + n % typed.size();
-        filter->setKeywordFilter(typed.left(length));
-    });
-    filter->resetKeywordFilter();
-    const double refreshMs = BenchStats::medianFrameMs(
-        rounds, frames, [&](int) { list->filterSingersByActiveFilter(); });
+    std::vector<double> keystrokeRounds;
+    std::vector<double> refreshRounds;
+    std::vector<double> keystrokeRatios;
+    int typedCount = 0;
+    for (int round = 0; round < rounds; ++round) {
+        const double refresh = BenchStats::medianFrameMs(
+            1, frames, [&](int) { list->filterSingersByActiveFilter(); });
+        const double keystroke = BenchStats::medianFrameMs(1, frames, [&](int) {
+            const int length = 1 + typedCount++ % typed.size();
+            filter->setKeywordFilter(typed.left(length));
+        });
+        filter->resetKeywordFilter();
+        refreshRounds.push_back(refresh);
+        keystrokeRounds.push_back(keystroke);
+        keystrokeRatios.push_back(refresh > 0 ? keystroke / refresh : 0.0);
+    }
+    const double refreshMs = BenchStats::median(refreshRounds);
+    const double keystrokeMs = BenchStats::median(keystrokeRounds);
 
-    QImage image(list->size() * list->devicePixelRatio(), QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(list->devicePixelRatio());
-    const auto paintList = [&] {
-        image.fill(Qt::transparent);
-        list->render(&image);
-    };
+    // Through the window's backing store, as the screen is painted: QWidget::render into an
+    // image would also walk all 400 items and their labels on every call, on screen or not.
+    const auto paintList = [&] { list->repaint(); };
     paintList(); // the first paint builds every cache
     const double warmMs = BenchStats::medianFrameMs(rounds, frames, [&](int) { paintList(); });
     const double coldMs = BenchStats::medianFrameMs(rounds, frames, [&](int) {
@@ -144,8 +153,8 @@ int main(int argc, char *argv[])
         paintList();
     });
     if (qEnvironmentVariableIsSet("QOV_BENCH_SPLIT")) {
-        QImage part(image.size(), QImage::Format_ARGB32_Premultiplied);
-        part.setDevicePixelRatio(image.devicePixelRatio());
+        QImage part(list->size() * list->devicePixelRatio(), QImage::Format_ARGB32_Premultiplied);
+        part.setDevicePixelRatio(list->devicePixelRatio());
         for (QWidget *w : {static_cast<QWidget *>(list->filterArea()),
                  static_cast<QWidget *>(list->listArea()), static_cast<QWidget *>(items.at(0))}) {
             const double ms
@@ -155,7 +164,7 @@ int main(int argc, char *argv[])
     }
     flushEvents(app);
 
-    const double keystrokeRatio = refreshMs > 0 ? keystrokeMs / refreshMs : 0.0;
+    const double keystrokeRatio = BenchStats::median(keystrokeRatios);
     const double warmRatio = coldMs > 0 ? warmMs / coldMs : 0.0;
     std::printf("list %d x %d, %d official singers, %d px head pictures, rounds %d x %d\n",
         list->width(), list->height(), kSingers, kPictureSize, rounds, frames);

@@ -238,6 +238,8 @@ void SingerLibDemo::loadProject()
     info.tempos = {std::make_shared<TempoInfo>(0, 120.0, false)};
     info.trackControlPanelW = 0;
     info.tracks.clear();
+    // The project is the signed-in user's, so that its saved mix stays the library's entry.
+    info.singerLibraryId = UserPlugin::instance() ? UserPlugin::instance()->getUid() : QString();
     const std::shared_ptr<MixSinger> mix = MixSingerLibrary::library()->getSinger(kMixId);
     if (!mix)
         note(QStringLiteral("the library holds no mix %1").arg(kMixId));

@@ -74,14 +74,25 @@ void SingerItemListContent::setItemVisible(BaseSingerItem *item, bool visible)
 void SingerItemListContent::resetItems()
 {
     for (BaseSingerItem *item : qAsConst(m_itemList)) {
-        item->show();
+        // Only what is hidden: a shown item needs nothing, and the call costs on every keystroke.
+        if (item->isHidden())
+            item->show();
         m_itemStates.insert(item, qMakePair(0, true));
     }
 }
 
 void SingerItemListContent::refresh()
 {
-    removeItems();
+    // The layout's own entries are taken out and put back in the new order: adding a widget
+    // anew would look it up in the layout and queue a show for it, every item on every
+    // keystroke.
+    QHash<QWidget *, QLayoutItem *> entries;
+    while (QLayoutItem *entry = m_layout->takeAt(m_layout->count() - 1)) {
+        if (QWidget *widget = entry->widget())
+            entries.insert(widget, entry);
+        else
+            delete entry;
+    }
     std::map<int, QList<BaseSingerItem *>, std::greater<int>> groups;
     for (BaseSingerItem *item : qAsConst(m_itemList)) {
         const QPair<int, bool> state = m_itemStates.value(item);
@@ -91,9 +102,15 @@ void SingerItemListContent::refresh()
             item->setVisible(false);
     }
     for (const auto &group : groups) {
-        for (BaseSingerItem *item : group.second)
-            m_layout->addWidget(item);
+        for (BaseSingerItem *item : group.second) {
+            if (QLayoutItem *entry = entries.take(item))
+                m_layout->addItem(entry);
+            else
+                m_layout->addWidget(item);
+        }
     }
+    // Entries of items that are hidden now.
+    qDeleteAll(entries);
     emit visibleItemCountChanged(visibleItemCount());
 }
 

@@ -3,6 +3,8 @@
 #include <QSet>
 #include <QStringList>
 
+#include <algorithm>
+
 #include "Component/Project/Singer/EmptySinger.h"
 #include "Component/Project/Singer/Singer.h"
 
@@ -18,16 +20,9 @@ QStringList keywordWords(const QString &keyword)
     return words;
 }
 
-bool wordMatches(const QString &word, const Singer &singer)
+bool containsWord(const QString &text, const QStringMatcher &matcher)
 {
-    const QList<QString> &labels = singer.labels();
-    if (word.startsWith(kLabelWordPrefix))
-        return labels.contains(word.mid(1));
-    for (const QString &label : labels) {
-        if (label.contains(word, Qt::CaseInsensitive))
-            return true;
-    }
-    return singer.name().contains(word, Qt::CaseInsensitive);
+    return matcher.indexIn(QStringView(text)) >= 0;
 }
 
 } // namespace
@@ -62,16 +57,24 @@ int SingerLibListSearchFilter::matches(const std::shared_ptr<Singer> &singer) co
 
 int SingerLibListSearchFilter::matchesKeywordFilter(const std::shared_ptr<Singer> &singer) const
 {
-    if (m_keywordFilter.isEmpty())
-        return -1;
-    const QStringList words = keywordWords(m_keywordFilter);
-    if (words.isEmpty())
+    if (m_keywordWords.isEmpty())
         return -1;
     if (!singer)
         return 0;
     int score = 0;
-    for (const QString &word : words) {
-        if (wordMatches(word, *singer))
+    const QList<QString> &labels = singer->labels();
+    const QString &name = singer->name();
+    for (const KeywordWord &word : m_keywordWords) {
+        bool matched = false;
+        if (word.isLabel) {
+            matched = labels.contains(word.text);
+        } else {
+            // The name first: it is where a typed word is found most often.
+            matched = containsWord(name, word.matcher)
+                || std::any_of(labels.cbegin(), labels.cend(),
+                    [&word](const QString &label) { return containsWord(label, word.matcher); });
+        }
+        if (matched)
             ++score;
     }
     return score;
@@ -94,14 +97,11 @@ int SingerLibListSearchFilter::matchesStyleLabelFilter(const std::shared_ptr<Sin
 int SingerLibListSearchFilter::matchesNativeLanguageFilter(
     const std::shared_ptr<Singer> &singer) const
 {
-    QSet<LanguageNS::Language> languages(
-        m_nativeLanguageFilter.cbegin(), m_nativeLanguageFilter.cend());
-    languages.remove(LanguageNS::Language::INVALID);
-    if (languages.isEmpty())
+    if (m_nativeLanguageSet.isEmpty())
         return -1;
     if (!singer || dynamic_cast<const EmptySinger *>(singer.get()))
         return 0;
-    return languages.contains(singer->language()) ? 1 : 0;
+    return m_nativeLanguageSet.contains(singer->language()) ? 1 : 0;
 }
 
 void SingerLibListSearchFilter::setKeywordFilter(const QString &keyword)
@@ -109,6 +109,12 @@ void SingerLibListSearchFilter::setKeywordFilter(const QString &keyword)
     if (keyword == m_keywordFilter)
         return;
     m_keywordFilter = keyword;
+    m_keywordWords.clear();
+    for (const QString &word : keywordWords(keyword)) {
+        const bool isLabel = word.startsWith(kLabelWordPrefix);
+        const QString text = isLabel ? word.mid(1) : word;
+        m_keywordWords.append({text, isLabel, QStringMatcher(text, Qt::CaseInsensitive)});
+    }
     emit keywordFilterStrChanged();
 }
 
@@ -136,6 +142,8 @@ void SingerLibListSearchFilter::setNativeLanguageFilter(
     if (languages == m_nativeLanguageFilter)
         return;
     m_nativeLanguageFilter = languages;
+    m_nativeLanguageSet = QSet<LanguageNS::Language>(languages.cbegin(), languages.cend());
+    m_nativeLanguageSet.remove(LanguageNS::Language::INVALID);
     emit nativeLanguageFilterChanged();
 }
 

@@ -2,7 +2,10 @@
 
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
+#include <QStringList>
+#include <QStringMatcher>
 
 #include <memory>
 
@@ -59,4 +62,14 @@ private:
     QString m_keywordFilter;
     QList<QString> m_styleLabelFilter;
     QList<LanguageNS::Language> m_nativeLanguageFilter;
+    // Derived once per change, not once per singer scored.
+    struct KeywordWord
+    {
+        // The label a "#" word names, or the text any other word searches for.
+        QString text;
+        bool isLabel = false;
+        QStringMatcher matcher;
+    };
+    QList<KeywordWord> m_keywordWords;
+    QSet<LanguageNS::Language> m_nativeLanguageSet;
 };

@@ -17,7 +17,7 @@ SingerMaqueeLabel::SingerMaqueeLabel(QWidget *parent)
 void SingerMaqueeLabel::paintEvent(QPaintEvent *event)
 {
     HoverScrollLabel::paintEvent(event);
-    if (!needScroll())
+    if (!textOverflows())
         return;
     const QRect view = viewRect();
     const QRect fade(view.right() - (kFadeWidth - 1), view.top(), kFadeWidth, view.height());
@@ -29,4 +29,15 @@ void SingerMaqueeLabel::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     painter.setPen(Qt::NoPen);
     painter.fillRect(fade, gradient);
+}
+
+bool SingerMaqueeLabel::textOverflows()
+{
+    if (m_measuredTextWidth < 0 || m_measuredText != text() || m_measuredFont != font()) {
+        m_measuredText = text();
+        m_measuredFont = font();
+        m_measuredTextWidth = getTextSize().width();
+    }
+    const QMargins margins = margin();
+    return m_measuredTextWidth > width() - margins.left() - margins.right();
 }

@@ -13,4 +13,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    // needScroll without measuring the text on every paint: it is measured again only when
+    // the text or the font changed.
+    bool textOverflows();
+
+    QString m_measuredText;
+    QFont m_measuredFont;
+    int m_measuredTextWidth = -1;
 };

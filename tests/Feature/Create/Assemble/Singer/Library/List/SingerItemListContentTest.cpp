@@ -88,6 +88,44 @@ TEST_F(SingerItemListContentTest, EveryItemHiddenLeavesAnEmptyLayoutWithoutMargi
     EXPECT_FALSE(b->isHidden());
 }
 
+TEST_F(SingerItemListContentTest, RefreshesInARowFollowEveryNewOrderAndVisibility)
+{
+    PlainItem *a = add();
+    PlainItem *b = add();
+    PlainItem *c = add();
+    m_content.show();
+    // Each step is one filter pass: reset, weights (0 hides), refresh.
+    const struct
+    {
+        const char *name;
+        int weights[3];
+        QList<QWidget *> expected;
+    } steps[] = {
+        {"all equal", {1, 1, 1}, {a, b, c}},
+        {"c first", {1, 1, 2}, {c, a, b}},
+        {"b hidden", {2, 0, 1}, {a, c}},
+        {"b back, first", {1, 3, 1}, {b, a, c}},
+        {"all hidden", {0, 0, 0}, {}},
+        {"all back", {1, 1, 1}, {a, b, c}},
+    };
+    const QList<PlainItem *> items {a, b, c};
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.name);
+        m_content.resetItems();
+        for (int i = 0; i < 3; ++i) {
+            if (step.weights[i] == 0)
+                m_content.setItemVisible(items[i], false);
+            else
+                m_content.setWeight(items[i], step.weights[i]);
+        }
+        m_content.refresh();
+        EXPECT_EQ(laidOut(), step.expected);
+        EXPECT_EQ(m_content.visibleItemCount(), step.expected.size());
+        for (PlainItem *item : items)
+            EXPECT_EQ(item->isHidden(), !step.expected.contains(item));
+    }
+}
+
 TEST_F(SingerItemListContentTest, AnItemAddedTwiceIsListedAndLaidOutOnce)
 {
     PlainItem *a = add();

@@ -102,9 +102,29 @@ QPixmap BaseSingerItem::DragCursorCache::generateCache(double devicePixelRatio) 
     return PaintUtils::generateSingerItemCursor(singer->head(), singer->name(), devicePixelRatio);
 }
 
+BaseSingerItem::CardCache::CardCache(BaseSingerItem *item)
+    : qov::QPixmapCache(item)
+    , m_item(item)
+{ }
+
+QPixmap BaseSingerItem::CardCache::generateCache(double devicePixelRatio) const
+{
+    m_drawnSize = m_item->size();
+    QPixmap pixmap(int(std::lround(m_item->width() * devicePixelRatio)),
+        int(std::lround(m_item->height() * devicePixelRatio)));
+    if (pixmap.isNull())
+        return pixmap;
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    m_item->paintCard(painter);
+    return pixmap;
+}
+
 BaseSingerItem::BaseSingerItem(QWidget *parent)
     : QWidget(parent)
     , m_dragCursorCache(std::make_unique<DragCursorCache>(this))
+    , m_cardCache(std::make_unique<CardCache>(this))
     , m_nameLabel(new SingerMaqueeLabel(this))
     , m_secondLabel(new SingerMaqueeLabel(this))
 {
@@ -272,6 +292,7 @@ void BaseSingerItem::updateHead()
     if (!m_headCache)
         return;
     m_headCache->setDirty();
+    m_cardCache->setDirty();
     update();
 }
 
@@ -298,9 +319,8 @@ void BaseSingerItem::placeLabels(int rightInset)
     m_secondLabel->setGeometry(10, 30, width() - 10 - rightInset, 13);
 }
 
-void BaseSingerItem::paintEvent(QPaintEvent *)
+void BaseSingerItem::paintCard(QPainter &painter) const
 {
-    QPainter painter(this);
     drawBack(painter);
     if (m_headCache) {
         if (const QPixmap *head = m_headCache->get(); head && !head->isNull())
@@ -309,6 +329,14 @@ void BaseSingerItem::paintEvent(QPaintEvent *)
     }
     drawLanguage(painter);
     drawFrame(painter);
+}
+
+void BaseSingerItem::paintEvent(QPaintEvent *)
+{
+    if (m_cardCache->drawnSize() != size())
+        m_cardCache->setDirty();
+    if (const QPixmap *card = m_cardCache->get(); card && !card->isNull())
+        QPainter(this).drawPixmap(0, 0, *card);
 }
 
 void BaseSingerItem::resizeEvent(QResizeEvent *event)

@@ -50,6 +50,21 @@ public:
         BaseSingerItem *m_item;
     };
 
+    // The whole card face (what paintCard draws) at the screen's ratio, so that a repaint
+    // is one picture: drawn again when the size, the ratio or the head picture changes.
+    class CardCache : public qov::QPixmapCache
+    {
+    public:
+        explicit CardCache(BaseSingerItem *item);
+        QPixmap generateCache(double devicePixelRatio) const override;
+        // The item's size when the face was last drawn.
+        QSize drawnSize() const { return m_drawnSize; }
+
+    private:
+        BaseSingerItem *m_item;
+        mutable QSize m_drawnSize;
+    };
+
     static constexpr int kWidth = 200;
     static constexpr int kHeight = 74;
 
@@ -80,7 +95,8 @@ public:
     // Null until first shown.
     SingerDetailPanel *detailPanel() const { return m_detailPanel; }
 
-    // Drops the cached head picture and repaints; nothing for an item without one.
+    // Drops the cached head picture (and the face drawn with it) and repaints; nothing for
+    // an item without one.
     void updateHead();
 
     bool showSingTrackLimitToast() const { return m_showSingTrackLimitToast; }
@@ -101,7 +117,10 @@ protected:
     // width.
     void placeLabels(int rightInset);
 
-    // The card: background, head picture, language badge, outline.
+    // The card face: background, head picture, language badge, outline. Drawn into the
+    // card cache, never straight onto the screen.
+    virtual void paintCard(QPainter &painter) const;
+    // The cached card face.
     void paintEvent(QPaintEvent *event) override;
     // The labels of a card, clear of the head picture.
     void resizeEvent(QResizeEvent *event) override;
@@ -115,6 +134,7 @@ protected:
 private:
     std::unique_ptr<HeadCache> m_headCache;
     std::unique_ptr<DragCursorCache> m_dragCursorCache;
+    std::unique_ptr<CardCache> m_cardCache;
     // A child of the item: it dies with it.
     SingerDetailPanel *m_detailPanel = nullptr;
     SingerMaqueeLabel *m_nameLabel = nullptr;

@@ -6,6 +6,7 @@
 
 #include "Component/Plugin/Singer/SingerWebPageFetcher.h"
 #include "Feature/Create/Assemble/Singer/Library/List/Item/SingerWebPageOpener.h"
+#include "Feature/Create/Assemble/Singer/Library/List/SingerPicturedPushButton.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ constexpr int kLabelWidth = 192;
 CustomSingerHintWidget::CustomSingerHintWidget(QWidget *parent)
     : QWidget(parent)
     , m_label(new QLabel(this))
-    , m_button(new QPushButton(this))
+    , m_button(new SingerPicturedPushButton(this))
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 

@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "Component/Project/Singer/CustomSinger.h"
+#include "Feature/Create/Assemble/Singer/Library/List/SingerPicturedPushButton.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ CustomSingerItem::CustomSingerItem(std::shared_ptr<CustomSinger> singer, QWidget
 {
     setUpCard();
     if (m_singer && m_singer->isMine()) {
-        m_manageButton = new QPushButton(tr("管理歌手") + QStringLiteral(">"), this);
+        m_manageButton = new SingerPicturedPushButton(tr("管理歌手") + QStringLiteral(">"), this);
         m_manageButton->setStyleSheet(kManageButtonStyle);
         // The style sheet sets the font; polish now so that the width below measures it.
         m_manageButton->ensurePolished();

@@ -26,9 +26,8 @@ std::shared_ptr<Singer> EmptySingerItem::singer() const
     return m_singer;
 }
 
-void EmptySingerItem::paintEvent(QPaintEvent *)
+void EmptySingerItem::paintCard(QPainter &painter) const
 {
-    QPainter painter(this);
     drawBack(painter);
     painter.drawPixmap(QRect(width() - 100, 0, 100, kHeight), m_back);
     drawFrame(painter);

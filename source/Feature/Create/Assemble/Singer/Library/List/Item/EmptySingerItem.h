@@ -18,7 +18,7 @@ public:
     std::shared_ptr<Singer> singer() const override;
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
+    void paintCard(QPainter &painter) const override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:

@@ -220,6 +220,18 @@ TEST_F(SingerItemTest, CardPaintsGroundHeadBadgeAndOutline)
     EXPECT_GT(brightest, 160);
 }
 
+TEST_F(SingerItemTest, AResizedCardIsDrawnAgainAtItsNewSize)
+{
+    auto *item = place(new OfficialSingerItem(official(101, "Aurora Vale", false)));
+    ASSERT_EQ(item->grab().toImage().pixelColor(199, 37), QColor(52, 55, 64));
+    item->resize(240, 74);
+    const QImage image = item->grab().toImage();
+    ASSERT_EQ(image.size(), QSize(240, 74));
+    EXPECT_EQ(image.pixelColor(239, 37), QColor(52, 55, 64)) << "the outline moved right";
+    EXPECT_EQ(image.pixelColor(199, 60), QColor(232, 106, 92)) << "and the head picture";
+    EXPECT_EQ(image.pixelColor(140, 60), QColor(32, 34, 38)) << "the ground fills the rest";
+}
+
 TEST_F(SingerItemTest, HeadPictureIsDrawnAtTheScreensResolution)
 {
     auto *item = place(new OfficialSingerItem(official(101, "Aurora Vale", false)));

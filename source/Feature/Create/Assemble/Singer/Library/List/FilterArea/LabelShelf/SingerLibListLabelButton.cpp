@@ -17,7 +17,7 @@ const QString kStyle = QStringLiteral(
 
 SingerLibListLabelButton::SingerLibListLabelButton(
     SingerLibListBaseLabelShelfDataModel *model, const QString &label, QWidget *parent)
-    : QPushButton(parent)
+    : SingerPicturedPushButton(parent)
     , m_model(model)
     , m_label(label)
 {

@@ -1,13 +1,14 @@
 #pragma once
 
-#include <QPushButton>
 #include <QString>
+
+#include "Feature/Create/Assemble/Singer/Library/List/SingerPicturedPushButton.h"
 
 class SingerLibListBaseLabelShelfDataModel;
 
 // One checkable label of a shelf; its checked state follows the model's selection, and a
 // click writes it back. GUI thread only.
-class SingerLibListLabelButton : public QPushButton
+class SingerLibListLabelButton : public SingerPicturedPushButton
 {
     Q_OBJECT
 

@@ -15,7 +15,7 @@ const QString kStyle = QStringLiteral("QPushButton{border-radius: 2px;border: 1p
 } // namespace
 
 SingerLibListLabelShelfExpandButton::SingerLibListLabelShelfExpandButton(QWidget *parent)
-    : QPushButton(parent)
+    : SingerPicturedPushButton(parent)
 {
     setCheckable(true);
     setFlat(true);

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QPushButton>
+#include "Feature/Create/Assemble/Singer/Library/List/SingerPicturedPushButton.h"
 
 // The square expand/collapse button of a shelf; checked means expanded. GUI thread only.
-class SingerLibListLabelShelfExpandButton : public QPushButton
+class SingerLibListLabelShelfExpandButton : public SingerPicturedPushButton
 {
     Q_OBJECT
 
