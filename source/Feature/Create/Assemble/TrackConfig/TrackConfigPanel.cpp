@@ -79,6 +79,16 @@ TrackConfigPanel::TrackConfigPanel(QWidget *parent)
     , m_pageSpacer(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding))
 {
     m_ui->setupUi(this);
+    // Built where they stay: the form's pages are made without a parent and moved into their
+    // stacks, and a moved subtree is styled all over again.
+    m_recipeWidget = new RecipeWidget(m_ui->makeSingerPage);
+    m_recipeWidget->setObjectName(QStringLiteral("recipeWidget"));
+    m_recipeWidget->setFixedHeight(350);
+    m_voiceSeedsWid = new VoiceSeedListWidget(m_ui->makeSingerPage);
+    m_voiceSeedsWid->setObjectName(QStringLiteral("voiceSeedsWid"));
+    m_voiceSeedsWid->setMinimumHeight(32);
+    m_ui->makeSingerPageLayout->addWidget(m_recipeWidget);
+    m_ui->makeSingerPageLayout->addWidget(m_voiceSeedsWid);
     setAcceptDrops(true);
     // Plain widgets paint a style-sheet background only when asked to.
     m_ui->TCPanelMainWid->setAttribute(Qt::WA_StyledBackground);
@@ -111,8 +121,8 @@ TrackConfigPanel::TrackConfigPanel(QWidget *parent)
             m_ui->recordingSettingWid->updateInputIndicatorState(available);
     });
 
-    RecipeWidget *recipe = m_ui->recipeWidget;
-    VoiceSeedListWidget *seeds = m_ui->voiceSeedsWid;
+    RecipeWidget *recipe = m_recipeWidget;
+    VoiceSeedListWidget *seeds = m_voiceSeedsWid;
     connect(recipe, &RecipeWidget::recipeSeedsRemoved, seeds,
         &VoiceSeedListWidget::handleRecipeSeedsRemoved);
     connect(recipe, &RecipeWidget::recipeSeedsAdded, seeds,
@@ -345,7 +355,7 @@ void TrackConfigPanel::dragEnterEvent(QDragEnterEvent *event)
         event->acceptProposedAction();
     } else if (isShowingSingTrack()) {
         event->acceptProposedAction();
-        m_ui->recipeWidget->setSingerDragForAvatar(true);
+        m_recipeWidget->setSingerDragForAvatar(true);
     } else {
         event->ignore();
     }
@@ -360,7 +370,7 @@ void TrackConfigPanel::dragLeaveEvent(QDragLeaveEvent *event)
 {
     Q_UNUSED(event);
     if (isShowingSingTrack())
-        m_ui->recipeWidget->setSingerDragForAvatar(false);
+        m_recipeWidget->setSingerDragForAvatar(false);
 }
 
 void TrackConfigPanel::dropEvent(QDropEvent *event)
@@ -373,7 +383,7 @@ void TrackConfigPanel::dropEvent(QDropEvent *event)
     if (!singerIndex) {
         QOV_LOG_WARN << "refused a singer drop whose payload does not read.";
         if (isShowingSingTrack())
-            m_ui->recipeWidget->setSingerDragForAvatar(false);
+            m_recipeWidget->setSingerDragForAvatar(false);
         event->ignore();
         return;
     }
@@ -384,7 +394,7 @@ void TrackConfigPanel::dropEvent(QDropEvent *event)
     const bool onSing = isShowingSingTrack();
     const bool onEmpty = bool(std::dynamic_pointer_cast<EmptyTrack>(m_track));
     if (onSing)
-        m_ui->recipeWidget->setSingerDragForAvatar(false);
+        m_recipeWidget->setSingerDragForAvatar(false);
 
     if (singer && state && index >= 0 && (onSing || onEmpty)) {
         auto newTrack = std::make_shared<SingTrack>(
@@ -461,7 +471,7 @@ bool TrackConfigPanel::eventFilter(QObject *watched, QEvent *event)
             enter->setDropAction(Qt::IgnoreAction);
             enter->accept();
         } else if (event->type() == QEvent::DragMove) {
-            m_ui->recipeWidget->seedDragMoveOnLeft(left);
+            m_recipeWidget->seedDragMoveOnLeft(left);
         }
     }
     return QWidget::eventFilter(watched, event);
@@ -470,7 +480,7 @@ bool TrackConfigPanel::eventFilter(QObject *watched, QEvent *event)
 void TrackConfigPanel::handleFold(bool folded)
 {
     QLayout *layout = m_ui->makeSingerPage->layout();
-    QSizePolicy policy = m_ui->voiceSeedsWid->sizePolicy();
+    QSizePolicy policy = m_voiceSeedsWid->sizePolicy();
     if (folded) {
         layout->removeItem(m_pageSpacer);
         policy.setVerticalPolicy(QSizePolicy::Expanding);
@@ -479,7 +489,7 @@ void TrackConfigPanel::handleFold(bool folded)
         if (layout->indexOf(m_pageSpacer) < 0)
             layout->addItem(m_pageSpacer);
     }
-    m_ui->voiceSeedsWid->setSizePolicy(policy);
+    m_voiceSeedsWid->setSizePolicy(policy);
 }
 
 // ---- the voice-mix page ----------------------------------------------------------------
@@ -487,7 +497,7 @@ void TrackConfigPanel::handleFold(bool folded)
 void TrackConfigPanel::syncTrackInfo(std::shared_ptr<BaseTrack> track)
 {
     if (track && track == m_track && isShowingSingTrack())
-        m_ui->recipeWidget->syncTrackInfo(track->color());
+        m_recipeWidget->syncTrackInfo(track->color());
 }
 
 void TrackConfigPanel::onTrackSingerChanged(std::shared_ptr<SingTrack> track, bool)
@@ -500,7 +510,7 @@ void TrackConfigPanel::syncSingerMixInfo(std::shared_ptr<BaseTrack> track)
     syncVoiceSeedListWidget(track, false);
     syncRecipeWidget(track);
     QLayout *layout = m_ui->makeSingerPage->layout();
-    if (isShowingSingTrack() && m_ui->voiceSeedsWid->isFold())
+    if (isShowingSingTrack() && m_voiceSeedsWid->isFold())
         layout->removeItem(m_pageSpacer);
     else if (layout->indexOf(m_pageSpacer) < 0)
         layout->addItem(m_pageSpacer);
@@ -510,56 +520,56 @@ void TrackConfigPanel::syncVoiceSeedListWidget(const std::shared_ptr<BaseTrack> 
 {
     const auto shown = std::dynamic_pointer_cast<SingTrack>(m_track);
     if (!shown) {
-        m_ui->voiceSeedsWid->hide();
+        m_voiceSeedsWid->hide();
         return;
     }
     if (shown != track)
         return;
-    m_ui->voiceSeedsWid->show();
-    m_ui->voiceSeedsWid->syncSingerMixInfo(shown->singer().routerId(), clear);
+    m_voiceSeedsWid->show();
+    m_voiceSeedsWid->syncSingerMixInfo(shown->singer().routerId(), clear);
 }
 
 void TrackConfigPanel::syncRecipeWidget(const std::shared_ptr<BaseTrack> &track)
 {
     const auto shown = std::dynamic_pointer_cast<SingTrack>(m_track);
     if (!shown) {
-        m_ui->recipeWidget->hide();
+        m_recipeWidget->hide();
         return;
     }
     if (shown != track)
         return;
-    m_ui->recipeWidget->show();
-    m_ui->recipeWidget->syncSingerMixInfo(shown, trackState());
-    m_ui->voiceSeedsWid->setCanSelectMod(shown->singer().getComposition().isEmpty());
+    m_recipeWidget->show();
+    m_recipeWidget->syncSingerMixInfo(shown, trackState());
+    m_voiceSeedsWid->setCanSelectMod(shown->singer().getComposition().isEmpty());
 }
 
 void TrackConfigPanel::updateComposition()
 {
     if (isShowingSingTrack())
-        m_ui->recipeWidget->updateComposition();
+        m_recipeWidget->updateComposition();
 }
 
 void TrackConfigPanel::addComposition()
 {
     if (isShowingSingTrack())
-        m_ui->recipeWidget->addComposition();
+        m_recipeWidget->addComposition();
 }
 
 void TrackConfigPanel::deleteComposition()
 {
     if (isShowingSingTrack())
-        m_ui->recipeWidget->deleteComposition();
+        m_recipeWidget->deleteComposition();
 }
 
 void TrackConfigPanel::updateSingerMixBasicInfo()
 {
     if (isShowingSingTrack())
-        m_ui->recipeWidget->updateSingerMixBasicInfo();
+        m_recipeWidget->updateSingerMixBasicInfo();
 }
 
 void TrackConfigPanel::syncInfoState()
 {
-    m_ui->recipeWidget->syncInfoState();
+    m_recipeWidget->syncInfoState();
 }
 
 void TrackConfigPanel::updateVoiceSeeds(bool clear)
@@ -571,6 +581,6 @@ void TrackConfigPanel::updateSeedImage(const QVariant &value)
 {
     const long long code = value.toLongLong();
     QOV_LOG_INFO << QStringLiteral("update seed image: %1").arg(code);
-    m_ui->voiceSeedsWid->updateSeedImage(code);
-    m_ui->recipeWidget->updateSeedImage(code);
+    m_voiceSeedsWid->updateSeedImage(code);
+    m_recipeWidget->updateSeedImage(code);
 }

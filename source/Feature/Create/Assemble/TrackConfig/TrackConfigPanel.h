@@ -13,8 +13,10 @@
 
 class BaseTrack;
 class QSpacerItem;
+class RecipeWidget;
 class SingTrack;
 class TrackViewState;
+class VoiceSeedListWidget;
 
 namespace Ui {
 class TrackConfigPanel;
@@ -103,6 +105,8 @@ private:
     QWidget *makeDragScrollZone();
 
     Ui::TrackConfigPanel *m_ui;
+    RecipeWidget *m_recipeWidget = nullptr;
+    VoiceSeedListWidget *m_voiceSeedsWid = nullptr;
     QSpacerItem *m_pageSpacer;
     QPointer<QWidget> m_leftZone;
     QPointer<QWidget> m_rightZone;

@@ -34,26 +34,28 @@ QWidget *makeBody(QWidget *parent)
     return body;
 }
 
-// A section: its title bar over its body; folding the title hides the body.
-QWidget *makeSection(SingerTitleButton *title, QWidget *body, QWidget *parent)
+// A section: its title bar over its body; folding the title hides the body. Everything is
+// made under its final parent: a widget moved to another parent is styled all over again.
+struct Section
+{
+    QWidget *section;
+    SingerTitleButton *title;
+    QWidget *body;
+};
+
+Section makeSection(QWidget *parent, bool isSubTitle, const QString &name, int count, int newCount)
 {
     auto *section = new QWidget(parent);
     QVBoxLayout *layout = makeColumn(section);
-    title->setParent(section);
-    body->setParent(section);
-    layout->addWidget(title);
-    layout->addWidget(body);
-    QObject::connect(title, &SingerTitleButton::expandStateChanged, body, &QWidget::setVisible);
-    return section;
-}
-
-SingerTitleButton *makeTitle(bool isSubTitle, const QString &name, int count, int newCount)
-{
-    auto *title = new SingerTitleButton(isSubTitle);
+    auto *title = new SingerTitleButton(isSubTitle, section);
     title->setName(name);
     title->setCount(count);
     title->setNewCount(newCount);
-    return title;
+    QWidget *body = makeBody(section);
+    layout->addWidget(title);
+    layout->addWidget(body);
+    QObject::connect(title, &SingerTitleButton::expandStateChanged, body, &QWidget::setVisible);
+    return {section, title, body};
 }
 
 } // namespace
@@ -67,14 +69,18 @@ SingerListArea::SingerListArea(QWidget *parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 
-    auto *content = new QWidget(this);
+    // On the viewport already, where setWidget puts it.
+    auto *content = new QWidget(viewport());
     content->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     QVBoxLayout *column = makeColumn(content);
 
     // Voice mixes: the blank voice, then the saved mixes.
     MixSingerLibrary *library = MixSingerLibrary::library();
-    m_voiceMixTitle = makeTitle(false, tr("声线混合"), library ? library->singerCount() : 0, 0);
-    QWidget *voiceMixBody = makeBody(content);
+    const Section voiceMix = makeSection(
+        content, false, tr("声线混合"), library ? library->singerCount() : 0, 0);
+    m_voiceMixSection = voiceMix.section;
+    m_voiceMixTitle = voiceMix.title;
+    QWidget *voiceMixBody = voiceMix.body;
     m_emptySingerFrame = new QWidget(voiceMixBody);
     m_emptySingerFrameLayout = makeColumn(m_emptySingerFrame);
     m_emptySingerFrameLayout->setContentsMargins(0, kEmptyFrameMargin, 0, 0);
@@ -83,35 +89,37 @@ SingerListArea::SingerListArea(QWidget *parent)
     m_voiceMixContent = new SingerItemListContent(voiceMixBody);
     voiceMixBody->layout()->addWidget(m_emptySingerFrame);
     voiceMixBody->layout()->addWidget(m_voiceMixContent);
-    m_voiceMixSection = makeSection(m_voiceMixTitle, voiceMixBody, content);
 
     // Custom singers: the hint, the user's own, the teams'.
-    m_customTitle = makeTitle(false, tr("定制歌手"), CustomSinger::allSingerCount(), 0);
-    QWidget *customBody = makeBody(content);
+    const Section custom
+        = makeSection(content, false, tr("定制歌手"), CustomSinger::allSingerCount(), 0);
+    m_customSection = custom.section;
+    m_customTitle = custom.title;
+    QWidget *customBody = custom.body;
     m_customHint = new CustomSingerHintWidget(customBody);
     customBody->layout()->addWidget(m_customHint);
-    m_customMyTitle = makeTitle(true, tr("我的定制歌手"), CustomSinger::allMySingerCount(), 0);
-    QWidget *myBody = makeBody(customBody);
-    m_customMyContent = new SingerItemListContent(myBody);
-    myBody->layout()->addWidget(m_customMyContent);
-    m_customMySection = makeSection(m_customMyTitle, myBody, customBody);
+    const Section mine = makeSection(
+        customBody, true, tr("我的定制歌手"), CustomSinger::allMySingerCount(), 0);
+    m_customMySection = mine.section;
+    m_customMyTitle = mine.title;
+    m_customMyContent = new SingerItemListContent(mine.body);
+    mine.body->layout()->addWidget(m_customMyContent);
     customBody->layout()->addWidget(m_customMySection);
-    m_customCollaborateTitle
-        = makeTitle(true, tr("协作歌手"), CustomSinger::allCollaborateSingerCount(), 0);
-    QWidget *teamBody = makeBody(customBody);
-    m_customCollaborateContent = new SingerItemListContent(teamBody);
-    teamBody->layout()->addWidget(m_customCollaborateContent);
-    m_customCollaborateSection = makeSection(m_customCollaborateTitle, teamBody, customBody);
+    const Section team = makeSection(
+        customBody, true, tr("协作歌手"), CustomSinger::allCollaborateSingerCount(), 0);
+    m_customCollaborateSection = team.section;
+    m_customCollaborateTitle = team.title;
+    m_customCollaborateContent = new SingerItemListContent(team.body);
+    team.body->layout()->addWidget(m_customCollaborateContent);
     customBody->layout()->addWidget(m_customCollaborateSection);
-    m_customSection = makeSection(m_customTitle, customBody, content);
 
     // Official singers.
-    m_officialTitle = makeTitle(false, tr("官方歌手"), OfficialSinger::allSingerCount(),
-        OfficialSinger::allNewSingerCount());
-    QWidget *officialBody = makeBody(content);
-    m_officialContent = new SingerItemListContent(officialBody);
-    officialBody->layout()->addWidget(m_officialContent);
-    m_officialSection = makeSection(m_officialTitle, officialBody, content);
+    const Section official = makeSection(content, false, tr("官方歌手"),
+        OfficialSinger::allSingerCount(), OfficialSinger::allNewSingerCount());
+    m_officialSection = official.section;
+    m_officialTitle = official.title;
+    m_officialContent = new SingerItemListContent(official.body);
+    official.body->layout()->addWidget(m_officialContent);
 
     column->addWidget(m_voiceMixSection);
     column->addWidget(m_customSection);

@@ -129,6 +129,8 @@ MakeSingerSaveDialog *RecipeWidget::saveAsDialog() const
 
 void RecipeWidget::buildForm()
 {
+    // Before any child: a style sheet set later styles every child again.
+    setStyleSheet(kFormStyle);
     auto *verticalLayout = new QVBoxLayout(this);
     verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
     verticalLayout->setContentsMargins(0, 0, 0, 0);
@@ -233,7 +235,6 @@ void RecipeWidget::buildForm()
     m_hScrollBar->setParent(this);
     m_hScrollBar->setObjectName(QStringLiteral("recipeHScrollBar"));
 
-    setStyleSheet(kFormStyle);
 }
 
 void RecipeWidget::connectParts()
@@ -506,6 +507,11 @@ void RecipeWidget::placeScrollBar()
 
 void RecipeWidget::refreshBlur(int scrollValue)
 {
+    if (!isVisible()) {
+        m_blurPending = true;
+        return;
+    }
+    m_blurPending = false;
     m_blurLabel->setPixmap(
         m_seeds->grab(QRect(scrollValue, kBlurGrabTop, kBlurGrabWidth, kBlurGrabHeight)));
 }
@@ -529,6 +535,8 @@ void RecipeWidget::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     placeScrollBar();
+    if (m_blurPending)
+        refreshBlur(m_scrollArea->horizontalScrollBar()->value());
 }
 
 void RecipeWidget::paintEvent(QPaintEvent *event)

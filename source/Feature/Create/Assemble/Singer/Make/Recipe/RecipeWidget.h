@@ -138,6 +138,8 @@ private:
     std::shared_ptr<SingTrack> m_track;
     QPointer<TrackViewState> m_state;
     double m_lastRatio = 0.0;
+    // A grab asked for while hidden waits for the show: grabbing styles the whole seed area.
+    bool m_blurPending = false;
     bool m_scrollToEnd = false;
     QPointer<MakeSingerSaveDialog> m_saveDialog;
     QPointer<MakeSingerSaveDialog> m_saveAsDialog;

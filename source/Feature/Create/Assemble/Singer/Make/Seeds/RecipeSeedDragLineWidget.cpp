@@ -7,6 +7,7 @@ RecipeSeedDragLineWidget::RecipeSeedDragLineWidget(QWidget *parent)
 {
     setObjectName(QStringLiteral("RecipeSeedDragLineWidget"));
     setFixedSize(8, 290);
+    setStyleSheet(QStringLiteral("#rsdlwMainWid{\nborder-right: 1px solid #FFFFFF;\n}"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 11, 0, 11);
     layout->setSpacing(0);
@@ -15,7 +16,6 @@ RecipeSeedDragLineWidget::RecipeSeedDragLineWidget(QWidget *parent)
     // A plain QWidget paints its style sheet's border only with this.
     line->setAttribute(Qt::WA_StyledBackground);
     layout->addWidget(line);
-    setStyleSheet(QStringLiteral("#rsdlwMainWid{\nborder-right: 1px solid #FFFFFF;\n}"));
 }
 
 RecipeSeedDragLineWidget::~RecipeSeedDragLineWidget() = default;

@@ -109,6 +109,8 @@ RecipeSeedWidget::~RecipeSeedWidget() = default;
 
 void RecipeSeedWidget::buildForm()
 {
+    // Before any child: a style sheet set later styles every child again.
+    setStyleSheet(QString::fromLatin1(kStyleSheet));
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
@@ -175,7 +177,6 @@ void RecipeSeedWidget::buildForm()
              static_cast<QWidget *>(m_styleField), static_cast<QWidget *>(m_styleSlider)})
         bottomLayout->addWidget(control, 0, Qt::AlignHCenter);
 
-    setStyleSheet(QString::fromLatin1(kStyleSheet));
     setUpValueField(m_timbreField, m_timbreLabelStyle);
     setUpValueField(m_styleField, m_styleLabelStyle);
     // The fields start at "1": the bars show the same.
