@@ -19,7 +19,7 @@ esac
 programs=(qov_bench qov_engine_bench audiomodel_mirror audiomodel_peaks qov_oss_upload_bench
   synthesis_latency faceparam pianoroll_paint pianoroll_ruler pitch_brush timeline_paint
   arrangement_paint trackview_meters singerlib_list audioeditor_paint studio_frames projectio_save
-  bench_startup)
+  pitch_analyse bench_startup)
 
 note() { printf '%s\n' "$*" >&2; }
 
@@ -101,6 +101,7 @@ plain singerlib_list
 plain audioeditor_paint QOV_BENCH_ROUNDS=3 QOV_BENCH_FRAMES=5
 plain studio_frames QOV_BENCH_ROUNDS=3 QOV_BENCH_FRAMES=10
 plain projectio_save QOV_BENCH_ROUNDS=3
+plain pitch_analyse
 plain bench_startup QOV_BENCH_ROUNDS=3
 
 python3 - "$work" "${pin[*]:-}" "${programs[@]}" <<'PY'
@@ -288,6 +289,10 @@ LINES = [
     ("singerlib_list", "singerlib_list", "warm paint / cold paint",
      r"^warm paint +[\d.]+ ms +(?P<fig>[\d.]+) x cold +\(target <= (?P<lim>[\d.]+): "
      r"(?P<v>met|MISSED)\)",
+     "{fig}x", "<= {lim}x"),
+    ("pitch_analyse", "pitch_analyse", "Harvest / windowed FFT per frame",
+     r"^Harvest / windowed FFT per frame: ratio (?P<fig>[\d.]+) \(target Harvest <= "
+     r"(?P<lim>[\d.]+)x FFT\) (?P<v>met|MISSED)",
      "{fig}x", "<= {lim}x"),
     ("studio_frames", "studio_frames", "playback position / repaint",
      r"^playback position +[\d.]+ ms/frame +(?P<fig>[\d.]+) x baseline +\(target <= "

@@ -12,9 +12,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPixmap>
+#include <QRectF>
 #include <QTest>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -49,6 +51,50 @@ inline SavedGrab saveDemoGrab(const QPixmap &grab, const char *folderVariable,
             && json.write(QJsonDocument(*layout).toJson()) > 0;
     }
     return out;
+}
+
+// One grab kept for probing: its pixels read at logical positions scaled by its device pixel
+// ratio.
+struct DemoShot
+{
+    QImage image;
+    double ratio = 1;
+
+    // The device pixel in which the logical pixel's centre lies.
+    QColor at(double x, double y) const
+    {
+        return image.pixelColor(
+            int(std::floor((x + 0.5) * ratio)), int(std::floor((y + 0.5) * ratio)));
+    }
+
+    // The smallest channel distance to colour of the device pixels inside the logical rect.
+    int nearest(const QRectF &rect, const QColor &colour) const
+    {
+        int best = 255;
+        const QRect device = QRectF(rect.topLeft() * ratio, rect.size() * ratio)
+                                 .toAlignedRect()
+                                 .intersected(image.rect());
+        for (int y = device.top(); y <= device.bottom(); ++y) {
+            for (int x = device.left(); x <= device.right(); ++x)
+                best = std::min(best, channelDistance(image.pixelColor(x, y), colour));
+        }
+        return best;
+    }
+};
+
+// Keeps the grab for probing, saved by saveDemoGrab as stem + the platform's stem, with the
+// layout when there is one; an empty shot for a null grab.
+inline DemoShot keepDemoGrab(const QPixmap &grab, const char *folderVariable,
+    const QString &folderName, const QString &stem, const QJsonObject &layout = {})
+{
+    DemoShot shot;
+    if (grab.isNull())
+        return shot;
+    shot.ratio = grab.devicePixelRatio();
+    shot.image = grab.toImage().convertToFormat(QImage::Format_RGB32);
+    saveDemoGrab(grab, folderVariable, folderName, stem + grabFileStem(shot.ratio),
+        layout.isEmpty() ? std::nullopt : std::optional(layout));
+    return shot;
 }
 
 // Demo: shows a window of Demo::kWindowWidth x kWindowHeight, with show(), window() and a

@@ -12,6 +12,7 @@
 
 #include <cstdio>
 
+#include "Base/SingletonDefine/SingletonHelper.h"
 #include "Component/Project/Project.h"
 #include "Component/Project/SingTrackInfo.h"
 #include "Component/Project/Singer/EmptySinger.h"
@@ -60,6 +61,20 @@ int runDemoMain(int argc, char *argv[], const char *program,
     }
     QApplication app(argc, argv);
     return run(output, keepOpen);
+}
+
+int runStudioDemoMain(int argc, char *argv[], const char *program,
+    const std::function<int(const QString &output, bool keepOpen)> &run, const char *outputName)
+{
+    return runDemoMain(
+        argc, argv, program,
+        [&run](const QString &output, bool keepOpen) {
+            const int code = run(output, keepOpen);
+            if (SingletonHelper *helper = singletonHelper())
+                helper->destroyAll();
+            return code;
+        },
+        outputName);
 }
 
 void makeDemoProject(int durationTicks)

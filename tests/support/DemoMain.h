@@ -22,6 +22,11 @@ namespace qovtest {
 int runDemoMain(int argc, char *argv[], const char *program,
     const std::function<int(const QString &output, bool keepOpen)> &run,
     const char *outputName = "<output.png>");
+// runDemoMain for a demo that builds the studio's services: they go once run returns, while
+// the application object is still there.
+int runStudioDemoMain(int argc, char *argv[], const char *program,
+    const std::function<int(const QString &output, bool keepOpen)> &run,
+    const char *outputName = "<output.png>");
 
 // The engine front's reports reach the global state once the studio window exists; a demo
 // stands in for it, once per process.

@@ -86,3 +86,55 @@ bool writeSineWav(const QString &path, const SineSpec &spec)
         std::vector<std::vector<float>>(std::size_t(spec.channels), sineSamples(spec)),
         spec.sampleRate, spec.format);
 }
+
+std::vector<float> melodySamples(
+    const std::vector<int> &midiNotes, double secondsPerNote, int sampleRate, double fadeMs)
+{
+    const int perNote = int(secondsPerNote * sampleRate);
+    const double fade = fadeMs * sampleRate / 1000.0;
+    std::vector<float> samples;
+    samples.reserve(midiNotes.size() * std::size_t(std::max(perNote, 0)));
+    double phase = 0.0;
+    for (const int midi : midiNotes) {
+        const double step = 2.0 * M_PI * 440.0 * std::pow(2.0, (midi - 69) / 12.0) / sampleRate;
+        if (fade > 0.0)
+            phase = 0.0;
+        for (int i = 0; i < perNote; ++i) {
+            const double edge = fade > 0.0
+                ? std::min({1.0, double(i) / fade, double(perNote - 1 - i) / fade})
+                : 1.0;
+            samples.push_back(float(0.5 * edge * std::sin(phase)));
+            phase += step;
+        }
+    }
+    return samples;
+}
+
+std::vector<float> clickSamples(
+    const std::vector<double> &timesSeconds, double seconds, int sampleRate)
+{
+    // The burst's envelope falls by e every 200 samples at 44.1 kHz.
+    constexpr double kDecaySeconds = 200.0 / 44100.0;
+    std::vector<float> samples(std::size_t(seconds * sampleRate), 0.0f);
+    const std::size_t burst = std::size_t(sampleRate / 50);
+    for (const double at : timesSeconds) {
+        if (at < 0.0)
+            continue;
+        const std::size_t start = std::size_t(at * sampleRate);
+        for (std::size_t i = 0; i < burst && start + i < samples.size(); ++i) {
+            const double t = double(i) / sampleRate;
+            samples[start + i]
+                = float(0.8 * std::exp(-t / kDecaySeconds) * std::sin(2.0 * M_PI * 1000.0 * t));
+        }
+    }
+    return samples;
+}
+
+std::vector<float> clickTrackSamples(double bpm, double seconds, int sampleRate)
+{
+    std::vector<double> times;
+    const double period = 60.0 / bpm;
+    for (double at = 0.25; bpm > 0.0 && at < seconds; at += period)
+        times.push_back(at);
+    return clickSamples(times, seconds, sampleRate);
+}

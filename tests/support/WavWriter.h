@@ -26,3 +26,14 @@ struct SineSpec
 // The samples of one channel of the sine.
 std::vector<float> sineSamples(const SineSpec &spec);
 bool writeSineWav(const QString &path, const SineSpec &spec);
+
+// Sines of the MIDI notes at half of full scale, secondsPerNote each, one after another, the
+// phase running on across the notes. With fadeMs each note is a tone of its own: it starts at
+// phase 0 and fades in and out over that long, so that every onset is clean.
+std::vector<float> melodySamples(
+    const std::vector<int> &midiNotes, double secondsPerNote, int sampleRate, double fadeMs = 0.0);
+// seconds of silence with a click (a 20 ms decaying 1 kHz burst) at each of the times.
+std::vector<float> clickSamples(
+    const std::vector<double> &timesSeconds, double seconds, int sampleRate);
+// The clicks of a steady beat: the first at 0.25 s, then one every 60 / bpm seconds.
+std::vector<float> clickTrackSamples(double bpm, double seconds, int sampleRate);

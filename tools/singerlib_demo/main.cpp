@@ -13,7 +13,6 @@
 
 #include <cstdio>
 
-#include "Base/SingletonDefine/SingletonHelper.h"
 #include "Feature/Create/Assemble/Singer/Library/List/Item/BaseSingerItem.h"
 #include "Feature/Create/Assemble/Singer/Library/List/Item/SingerDetailPanel.h"
 #include "Feature/Create/Assemble/Singer/Library/List/SingerItemListContent.h"
@@ -77,14 +76,5 @@ int run(const QString &output, bool keepOpen)
 
 int main(int argc, char *argv[])
 {
-    return qovtest::runDemoMain(
-        argc, argv, "qov_singerlib_demo",
-        [](const QString &output, bool keepOpen) {
-            const int code = run(output, keepOpen);
-            // As the program ends: the services go while the application object is still there.
-            if (SingletonHelper *helper = singletonHelper())
-                helper->destroyAll();
-            return code;
-        },
-        "<output folder>");
+    return qovtest::runStudioDemoMain(argc, argv, "qov_singerlib_demo", run, "<output folder>");
 }

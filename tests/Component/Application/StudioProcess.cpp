@@ -306,8 +306,9 @@ bool paintedAt(const QString &windowId, int x, int y)
 
 } // namespace
 
-StandinStudio::StandinStudio()
-    : m_standin(std::make_unique<StandinServer>())
+StandinStudio::StandinStudio(const QStringList &arguments)
+    : m_arguments(arguments)
+    , m_standin(std::make_unique<StandinServer>())
 { }
 
 StandinStudio::~StandinStudio() = default;
@@ -317,7 +318,7 @@ QString StandinStudio::start()
     if (!m_standin->start())
         return QStringLiteral("the stand-in did not start: ") + m_standin->errorString();
     m_pointed = std::make_unique<StandinPointedEnv>(*m_standin);
-    m_studio = std::make_unique<Studio>(QStringList(), QStringLiteral("xcb"));
+    m_studio = std::make_unique<Studio>(m_arguments, QStringLiteral("xcb"));
     if (!m_studio->waitUntilReady() || !m_studio->waitForLog("building the arrangement view"))
         return QStringLiteral("the studio did not get ready\n") + m_studio->describe();
     QString window;

@@ -109,7 +109,8 @@ private:
 class StandinStudio
 {
 public:
-    StandinStudio();
+    // arguments: the studio's command line, e.g. a project file to open.
+    explicit StandinStudio(const QStringList &arguments = {});
     ~StandinStudio(); // the studio ends first, the stand-in last
 
     // Starts the stand-in, then the studio, and waits until the studio has built its
@@ -119,8 +120,10 @@ public:
     Studio &studio() { return *m_studio; }
     // The studio window's X id; empty until start() has found it.
     QString window() const { return m_window; }
+    StandinServer &standin() { return *m_standin; }
 
 private:
+    QStringList m_arguments;
     std::unique_ptr<StandinServer> m_standin;
     std::unique_ptr<StandinPointedEnv> m_pointed;
     std::unique_ptr<Studio> m_studio;

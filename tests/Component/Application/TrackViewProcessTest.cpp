@@ -78,37 +78,6 @@ bool bright(QColor c, int at = 150)
     return c.red() > at && c.green() > at && c.blue() > at;
 }
 
-// The top-left corner of the arrangement: the corner piece, header width x ruler height in
-// #202226, with its right column and bottom row in #343740.
-std::optional<QPoint> findArrangement(const QImage &image, int headerWidth)
-{
-    const int right = headerWidth - 1;
-    const int bottom = kRulerHeight - 1;
-    // Below the window's top bar (54 px) and vision bar (58 px), whose overview is framed
-    // in the same colours.
-    for (int y = 112; y + bottom < image.height(); ++y) {
-        for (int x = 0; x + right < image.width(); ++x) {
-            if (!same(image, x, y, kPanelBackground) || !same(image, x + right, y, kBorder)
-                || !same(image, x, y + bottom, kBorder)
-                || !same(image, x + right - 1, y + bottom - 1, kPanelBackground))
-                continue;
-            const QRect fill(x, y, right, bottom);
-            const bool filled = countIn(image, fill, [](QColor c) {
-                return c.rgb() == kPanelBackground.rgb();
-            }) == fill.width() * fill.height();
-            const bool framed = countIn(image, QRect(x + right, y, 1, kRulerHeight),
-                                    [](QColor c) { return c.rgb() == kBorder.rgb(); })
-                    == kRulerHeight
-                && countIn(image, QRect(x, y + bottom, headerWidth, 1),
-                       [](QColor c) { return c.rgb() == kBorder.rgb(); })
-                    == headerWidth;
-            if (filled && framed)
-                return QPoint(x, y);
-        }
-    }
-    return std::nullopt;
-}
-
 class TrackViewProcessTest : public studiotest::XdoToolTest
 {
 protected:
@@ -145,7 +114,7 @@ TEST_F(TrackViewProcessTest, NewProjectShowsBothHeadersTheAddRowAndMOpensTheMixe
     const bool headersShown = qovtest::waitUntil(
         [&] {
             grab = studiotest::grabXWindow(window);
-            origin = grab.isNull() ? std::nullopt : findArrangement(grab, headerWidth);
+            origin = grab.isNull() ? std::nullopt : studiotest::findArrangement(grab, headerWidth);
             return origin && isPaletteColour(flagColour(grab, *origin, 0))
                 && isPaletteColour(flagColour(grab, *origin, 1));
         },

@@ -122,6 +122,42 @@ int countIn(const QImage &image, const QRect &rect, const std::function<bool(QCo
     return count;
 }
 
+namespace {
+const QColor kCornerFill(0x20, 0x22, 0x26);
+const QColor kCornerBorder(0x34, 0x37, 0x40);
+constexpr int kArrangementRulerHeight = 40;
+} // namespace
+
+std::optional<QPoint> findArrangement(const QImage &image, int headerWidth)
+{
+    const int right = headerWidth - 1;
+    const int bottom = kArrangementRulerHeight - 1;
+    // Below the window's top bar (54 px) and vision bar (58 px), whose overview is framed
+    // in the same colours.
+    for (int y = 112; y + bottom < image.height(); ++y) {
+        for (int x = 0; x + right < image.width(); ++x) {
+            if (!same(image, x, y, kCornerFill) || !same(image, x + right, y, kCornerBorder)
+                || !same(image, x, y + bottom, kCornerBorder)
+                || !same(image, x + right - 1, y + bottom - 1, kCornerFill))
+                continue;
+            const QRect fill(x, y, right, bottom);
+            const bool filled = countIn(image, fill, [](QColor c) {
+                return c.rgb() == kCornerFill.rgb();
+            }) == fill.width() * fill.height();
+            const bool framed = countIn(image, QRect(x + right, y, 1, kArrangementRulerHeight),
+                                    [](QColor c) { return c.rgb() == kCornerBorder.rgb(); })
+                    == kArrangementRulerHeight
+                && countIn(image, QRect(x, y + bottom, headerWidth, 1),
+                       [](QColor c) { return c.rgb() == kCornerBorder.rgb(); })
+                    == headerWidth;
+            if (filled && framed)
+                return QPoint(x, y);
+        }
+    }
+    return std::nullopt;
+}
+
+
 bool isPaletteColour(QColor c)
 {
     for (const QString &name : Project::colors) {

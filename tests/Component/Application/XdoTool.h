@@ -2,11 +2,13 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPoint>
 #include <QRect>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 // The real program's windows on the test's own X server, found and driven with xdotool as a
 // user's pointer and keys would.
@@ -45,6 +47,10 @@ QImage grabXWindow(const QString &window);
 bool same(const QImage &image, int x, int y, const QColor &colour);
 // How many pixels of the rectangle pass the test.
 int countIn(const QImage &image, const QRect &rect, const std::function<bool(QColor)> &test);
+// The top-left corner of the arrangement in a grab of the studio's window: the corner piece
+// above the header column (header width x the 40 px ruler) in #202226, with its right column
+// and bottom row in #343740.
+std::optional<QPoint> findArrangement(const QImage &image, int headerWidth);
 // Whether the colour is one of the project's track colours.
 bool isPaletteColour(QColor c);
 

@@ -27,30 +27,14 @@
 
 namespace {
 
-struct Shot
-{
-    QImage image;
-    double ratio = 1;
-
-    QColor at(double x, double y) const
-    {
-        return image.pixelColor(
-            int(std::floor((x + 0.5) * ratio)), int(std::floor((y + 0.5) * ratio)));
-    }
-};
+using Shot = qovtest::DemoShot;
 
 Shot take(QWidget *widget, const QString &stem, const QJsonObject &layout = {})
 {
-    Shot shot;
     if (!widget)
-        return shot;
-    const QPixmap pixmap = widget->grab();
-    shot.ratio = pixmap.devicePixelRatio();
-    shot.image = pixmap.toImage().convertToFormat(QImage::Format_RGB32);
-    qovtest::saveDemoGrab(pixmap, "QOV_SINGERLIB_DEMO_DIR", QStringLiteral("singerlib_demo"),
-        stem + qovtest::grabFileStem(shot.ratio),
-        layout.isEmpty() ? std::nullopt : std::optional(layout));
-    return shot;
+        return Shot();
+    return qovtest::keepDemoGrab(widget->grab(), "QOV_SINGERLIB_DEMO_DIR",
+        QStringLiteral("singerlib_demo"), stem, layout);
 }
 
 class MakeGrabsVisualTest : public ::testing::Test

@@ -18,6 +18,13 @@ public:
     virtual void configure(const StandinOptions &options) { Q_UNUSED(options); }
     // Adds the module's routes, normally with RouteTable::addBuiltIn.
     virtual void registerRoutes(RouteTable &routes) = 0;
+    // Called once when both listeners are up, with the ports they took (httpsPort 0 without
+    // TLS): addresses that must name the other listener than a request came in on need them.
+    virtual void listening(quint16 httpPort, quint16 httpsPort)
+    {
+        Q_UNUSED(httpPort);
+        Q_UNUSED(httpsPort);
+    }
 };
 
 } // namespace standin

@@ -65,6 +65,8 @@ bool StandinCore::start(const StandinOptions &options, QString *error)
         return false;
     }
     QOV_LOG_INFO << "listening on http port" << httpPort() << "https port" << httpsPort();
+    for (const auto &module : m_modules)
+        module->listening(httpPort(), httpsPort());
     return true;
 }
 

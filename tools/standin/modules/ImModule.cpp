@@ -10,7 +10,8 @@
 //                     {"type": "logout"}
 // A login needs a sign issued by GET /api/vx/im/sign (ImSignModule) for that uid. One
 // connection per uid: a second login kicks the first (which stays connected, logged out).
-// Messages for a uid without a login wait, the newest 100, until it logs in.
+// Messages for a uid without a login wait, the newest 100, until it logs in (ImMailbox, shared
+// with the modules that push).
 // Control routes (the run's token in X-Standin-Token), uid always a string:
 //   POST /__standin/im/push    {"uid", "elements": [{"type", "data"}]} 200 {"delivered": bool,
 //                              "queued": n}
@@ -24,6 +25,7 @@
 //   DELETE /__standin/im/events  forgets them, the queues and every sign
 #include "core/ModuleRegistry.h"
 #include "modules/ImClientFrame.h"
+#include "modules/ImMailbox.h"
 #include "modules/ImSigns.h"
 
 #include <QHash>
@@ -38,7 +40,6 @@
 
 namespace {
 
-constexpr int kQueueLimit = 100;
 constexpr qint64 kMaxFrameBytes = 64 * 1024;
 constexpr int kMaxEvents = 10000;
 constexpr int kCodeSignInvalid = 70001;
@@ -82,8 +83,17 @@ bool readControlBody(const standin::HttpRequest &request, const QStringList &all
 class ImModule : public standin::RouteModule
 {
 public:
+    ~ImModule() override { standin::ImMailbox::shared().setDeliverer({}); }
+
     void registerRoutes(standin::RouteTable &routes) override
     {
+        standin::ImMailbox::shared().setDeliverer(
+            [this](const QString &uid, const QJsonObject &message) {
+                QWebSocket *socket = m_online.value(uid);
+                if (socket)
+                    send(socket, message);
+                return socket != nullptr;
+            });
         m_server = std::make_unique<QWebSocketServer>(
             QStringLiteral("standin-im"), QWebSocketServer::NonSecureMode);
         QObject::connect(m_server.get(), &QWebSocketServer::newConnection, m_server.get(),
@@ -110,7 +120,7 @@ public:
         routes.addControl(
             "DELETE", QStringLiteral("/__standin/im/events"), [this](const standin::HttpRequest &) {
                 m_events = {};
-                m_queues.clear();
+                standin::ImMailbox::shared().clearQueues();
                 standin::ImSigns::shared().clear();
                 return controlReply(200, QJsonObject {});
             });
@@ -211,7 +221,7 @@ private:
         m_clients[socket].uid = uid;
         m_online.insert(uid, socket);
         send(socket, reply);
-        const QList<QJsonObject> waiting = m_queues.take(uid);
+        const QList<QJsonObject> waiting = standin::ImMailbox::shared().takeQueued(uid);
         for (const QJsonObject &message : waiting)
             send(socket, message);
     }
@@ -243,23 +253,11 @@ private:
                 return controlError(
                     QStringLiteral("each element must be {\"type\": n, \"data\": base64}"));
         }
-        const QString uid = body.value(QStringLiteral("uid")).toString();
-        QJsonObject message = typed("msg");
-        message.insert(QStringLiteral("id"), QString::number(m_nextMessageId++));
-        message.insert(QStringLiteral("from"), QStringLiteral("administrator"));
-        message.insert(QStringLiteral("elements"), elements);
-        if (QWebSocket *socket = m_online.value(uid)) {
-            send(socket, message);
-            return controlReply(200,
-                QJsonObject {{QStringLiteral("delivered"), true}, {QStringLiteral("queued"), 0}});
-        }
-        QList<QJsonObject> &queue = m_queues[uid];
-        queue.append(message);
-        while (queue.size() > kQueueLimit)
-            queue.removeFirst();
+        const standin::ImMailbox::Outcome outcome = standin::ImMailbox::shared().push(
+            body.value(QStringLiteral("uid")).toString(), elements.toArray());
         return controlReply(200,
-            QJsonObject {{QStringLiteral("delivered"), false},
-                {QStringLiteral("queued"), int(queue.size())}});
+            QJsonObject {{QStringLiteral("delivered"), outcome.delivered},
+                {QStringLiteral("queued"), outcome.queued}});
     }
 
     standin::HttpReply endLogin(
@@ -302,9 +300,7 @@ private:
     std::unique_ptr<QWebSocketServer> m_server;
     QHash<QWebSocket *, Client> m_clients;
     QHash<QString, QWebSocket *> m_online;
-    QHash<QString, QList<QJsonObject>> m_queues;
     QJsonArray m_events;
-    quint64 m_nextMessageId = 1;
 };
 
 } // namespace

@@ -22,11 +22,11 @@
 //                                   unknown), {} every one: 200 {"revoked": n}
 #include "core/ControlApi.h"
 #include "core/ModuleRegistry.h"
+#include "modules/StorageObjects.h"
 #include "modules/StsCredentials.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
-#include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
@@ -133,12 +133,6 @@ public:
     }
 
 private:
-    struct StoredObject
-    {
-        QByteArray bytes;
-        qint64 ownerUid = 0;
-    };
-
     // The credential that signed the request, or the 403 to answer.
     static std::variant<standin::StsCredentials::Credential, standin::HttpReply> verify(
         const standin::HttpRequest &request)
@@ -192,14 +186,9 @@ private:
             return *refusal;
         const auto &credential = std::get<standin::StsCredentials::Credential>(verified);
 
-        const auto existing = m_objects.constFind(key);
-        const qint64 replaced = existing == m_objects.constEnd() ? 0 : existing->bytes.size();
-        if (m_storedBytes - replaced + request.body.size() > m_limitBytes)
+        if (!standin::StorageObjects::shared().put(key, request.body, credential.uid, m_limitBytes))
             return storageError(503, "ServiceUnavailable",
                 QStringLiteral("the stand-in keeps at most %1 bytes of objects").arg(m_limitBytes));
-
-        m_storedBytes += request.body.size() - replaced;
-        m_objects.insert(key, StoredObject {request.body, credential.uid});
         return standin::HttpReply::json(
             200, QJsonDocument(QJsonObject {{QStringLiteral("key"), key}}));
     }
@@ -216,8 +205,8 @@ private:
                 return *refusal;
             readerUid = std::get<standin::StsCredentials::Credential>(verified).uid;
         }
-        const auto it = m_objects.constFind(key);
-        if (it == m_objects.constEnd())
+        const standin::StorageObjects::Object *it = standin::StorageObjects::shared().find(key);
+        if (!it)
             return storageError(404, "NoSuchKey", QStringLiteral("no such object"));
         if (readerUid && *readerUid != it->ownerUid)
             return storageError(
@@ -260,8 +249,6 @@ private:
         return standin::HttpReply::json(status, QJsonDocument(QJsonObject {{name, value}}));
     }
 
-    QHash<QString, StoredObject> m_objects;
-    qint64 m_storedBytes = 0;
     qint64 m_limitBytes = standin::StandinOptions::DefaultStorageLimitBytes;
     QByteArray m_controlToken; // empty: no reader passes on it
 };

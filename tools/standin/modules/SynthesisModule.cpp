@@ -7,6 +7,7 @@
 // random bits. The newest MaxFiles are kept. Failures answer {"code": <status>, "error":
 // "..."} with that HTTP status.
 #include "core/ModuleRegistry.h"
+#include "modules/RequestUrl.h"
 #include "modules/SynthesisRenderer.h"
 #include "modules/SynthesisRequest.h"
 
@@ -30,30 +31,6 @@ standin::HttpReply failure(int status, const QString &message)
     return standin::HttpReply::json(status,
         QJsonDocument(
             QJsonObject {{QStringLiteral("code"), status}, {QStringLiteral("error"), message}}));
-}
-
-// Where the client reached us, for the URLs of the results: the Host header's name (a client
-// that resolved the name itself sends it without the port) on the port the request came in
-// on. The header is the client's text: only a plain host[:port] passes into a URL.
-std::optional<QUrl> baseUrl(const standin::HttpRequest &request)
-{
-    const QByteArray host = request.header("Host");
-    if (host.isEmpty() || host.size() > 255)
-        return std::nullopt;
-    for (const char c : host) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')
-            || (c >= '0' && c <= '9') || c == '.' || c == '-' || c == ':' || c == '[' || c == ']';
-        if (!plain)
-            return std::nullopt;
-    }
-    QUrl url;
-    url.setScheme(request.tls ? QStringLiteral("https") : QStringLiteral("http"));
-    url.setAuthority(QString::fromLatin1(host), QUrl::StrictMode);
-    if (!url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty())
-        return std::nullopt;
-    if (request.localPort != 0)
-        url.setPort(request.localPort);
-    return url;
 }
 
 class SynthesisModule : public standin::RouteModule
@@ -88,7 +65,8 @@ private:
             return failure(400, QStringLiteral("pipeline_business must be 1 or 2"));
         if (form.files.isEmpty())
             return failure(400, QStringLiteral("no file part"));
-        const std::optional<QUrl> base = baseUrl(request);
+        // Result URLs name the Host header's host on the port the request came in on.
+        const std::optional<QUrl> base = standin::RequestUrl::base(request);
         if (!base)
             return failure(400, QStringLiteral("the Host header is no plain host"));
 

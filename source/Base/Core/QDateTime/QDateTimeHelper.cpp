@@ -89,3 +89,15 @@ QDateTime QDateTimeHelper::parseTimestampStr(const QString &str)
 {
     return QDateTime::fromString(str, timestampFormatStr());
 }
+
+qint64 parseExpireMSecs(const QString &text, const QString &format, qint64 marginMs, bool *ok)
+{
+    // The zone goes into the text itself: a detour through local time would shift or lose
+    // the times that fall into a daylight-saving gap of this machine.
+    const QDateTime time = QDateTime::fromString(
+        text + QStringLiteral(" Z"), format + QStringLiteral(" t"));
+    const bool valid = time.isValid() && time.timeSpec() == Qt::UTC;
+    if (ok)
+        *ok = valid;
+    return valid ? time.toMSecsSinceEpoch() - marginMs : 0;
+}

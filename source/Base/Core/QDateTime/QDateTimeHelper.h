@@ -29,3 +29,9 @@ public:
     // The local date and time of such a text; invalid when the text does not match.
     static QDateTime parseTimestampStr(const QString &str);
 };
+
+// An expiry text read with format as a UTC date and time (whatever the machine's time zone),
+// in milliseconds since the epoch, less marginMs. A text that does not match the format
+// exactly gives 0, the start of the epoch, and *ok false. Any thread.
+qint64 parseExpireMSecs(
+    const QString &text, const QString &format, qint64 marginMs, bool *ok = nullptr);

@@ -1,13 +1,10 @@
 #include "Base/UIKit/Toast/DynamicToast.h"
 
 #include <QCoreApplication>
-#include <QEasingCurve>
 #include <QFrame>
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
-#include <QPropertyAnimation>
 #include <QTimer>
 
 #include <algorithm>
@@ -15,6 +12,7 @@
 #include "Base/Core/Assert/QOVAssert.h"
 #include "Base/Core/Log/QOVLog.h"
 #include "Base/Core/QStyle/QStyleHelper.h"
+#include "Base/UIKit/Toast/ToastHelper.h"
 
 namespace {
 
@@ -37,16 +35,7 @@ DynamicToast::DynamicToast(QWidget *parent)
 {
     setupUi();
     QMetaObject::connectSlotsByName(this);
-    setAttribute(Qt::WA_TranslucentBackground);
-    // Frameless but still a child: the toast moves with its window and is clipped by it.
-    setWindowFlags(Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_StyledBackground);
-
-    auto *shadow = new QGraphicsDropShadowEffect(m_widget);
-    shadow->setOffset(0, 4);
-    shadow->setColor(QColor::fromRgbF(0, 0, 0, 0.25));
-    shadow->setBlurRadius(14);
-    m_widget->setGraphicsEffect(shadow);
+    ToastHelper::decorate(this, m_widget);
 }
 
 DynamicToast::~DynamicToast() = default;
@@ -132,22 +121,7 @@ void DynamicToast::showAnimation(const QString &text, int durationMs, Style styl
         return;
     applyContent(text, style);
     adjustSize();
-    if (parentWidget() != parent)
-        setParent(parent);
-
-    const int x = (parent->width() - 1) / 2 - width() / 2;
-    move(x, kRestY);
-    show();
-    raise();
-
-    // Owned by the parent so that it never outlives the window it runs on; a deleted toast
-    // just ends it.
-    auto *animation = new QPropertyAnimation(this, "pos", parent);
-    animation->setStartValue(QPoint(x, kStartY));
-    animation->setEndValue(QPoint(x, kRestY));
-    animation->setEasingCurve(QEasingCurve::OutElastic);
-    animation->setDuration(kDropInMs);
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
+    ToastHelper::dropIn(this, parent, kStartY, kRestY, kDropInMs);
 
     // A negative single shot would never fire and the toast would stay for good.
     QTimer::singleShot(std::max(0, durationMs - kDropInMs), this, [this] { deleteLater(); });

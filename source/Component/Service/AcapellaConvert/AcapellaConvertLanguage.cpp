@@ -5,24 +5,38 @@ namespace AcapellaConvert {
 QString fromEnum(AcapellaConvertLanguage language)
 {
     switch (language) {
-    case EN:
-        return QStringLiteral("en");
-    case JP:
-        return QStringLiteral("jp");
-    case CH:
-    default:
+    case Chinese:
         return QStringLiteral("ch");
+    case English:
+        return QStringLiteral("en");
+    case Japanese:
+        return QStringLiteral("jp");
     }
+    return {};
+}
+
+QString fromEnumForSensors(AcapellaConvertLanguage language)
+{
+    // Analytics reports compare these texts; they are never translated.
+    switch (language) {
+    case Chinese:
+        return QStringLiteral("中文");
+    case English:
+        return QStringLiteral("英语");
+    case Japanese:
+        return QStringLiteral("日语");
+    }
+    return {};
 }
 
 AcapellaConvertLanguage getVtLangEnumfromStr(const QString &key, AcapellaConvertLanguage fallback)
 {
     if (key == QLatin1String("ch"))
-        return CH;
+        return Chinese;
     if (key == QLatin1String("en"))
-        return EN;
+        return English;
     if (key == QLatin1String("jp"))
-        return JP;
+        return Japanese;
     return fallback;
 }
 

@@ -30,10 +30,9 @@ void AiPluginTaskBaseScheduler::appendAttempt(
         [this, attempt] { onCancelled(attempt); });
     connect(attempt.get(), &AiPluginTaskBaseAttempt::finished, this,
         [this, attempt](bool success, const QString &msg) { onFinished(attempt, success, msg); });
-    const std::shared_ptr<AiPluginTaskBaseAttempt> head = headAttempt();
-    A_ASSERT(head);
-    if (head) {
-        A_ASSERT(!head->isCancelled() && !head->isFinished());
+    A_ASSERT(headAttempt());
+    if (headAttempt()) {
+        A_ASSERT(!headAttempt()->isCancelled() && !headAttempt()->isFinished());
         if (!isRunning())
             runNextAttempt();
     }

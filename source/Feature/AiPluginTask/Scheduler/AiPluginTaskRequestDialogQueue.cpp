@@ -27,6 +27,8 @@ void AiPluginTaskRequestDialogQueue::request(size_t id, QDialog *dialog)
         QPointer<QDialog> guarded(dialog);
         connect(dialog, &QDialog::finished, this,
             [this, guarded, id](int result) { onDialogFinished(guarded.data(), id, result); });
+        connect(dialog, &QObject::destroyed, this,
+            [this](QObject *gone) { onDialogDestroyed(gone); });
     }
     if (isRunning())
         return;
@@ -41,11 +43,18 @@ void AiPluginTaskRequestDialogQueue::openNextDialog()
         return;
     }
     QOV_LOG_DEBUG << "isRunning" << isRunning();
-    const size_t id = m_order.takeFirst();
-    const QPointer<QDialog> dialog = m_dialogs.take(id);
-    m_openDialog = dialog;
-    if (dialog)
+    // A dialog destroyed while it waited has nothing to show: its turn passes on.
+    while (!m_order.isEmpty()) {
+        const size_t id = m_order.takeFirst();
+        const QPointer<QDialog> dialog = m_dialogs.take(id);
+        if (!dialog)
+            continue;
+        m_openDialog = dialog;
+        m_openDialogObject = dialog.data();
         dialog->show();
+        return;
+    }
+    QOV_LOG_DEBUG << "no more dialogs to open";
 }
 
 void AiPluginTaskRequestDialogQueue::cancel(size_t id)
@@ -100,4 +109,26 @@ void AiPluginTaskRequestDialogQueue::onDialogFinished(QDialog *dialog, size_t id
     if (m_dialogs.value(id) == dialog)
         remove(id);
     openNextDialog();
+}
+
+void AiPluginTaskRequestDialogQueue::onDialogDestroyed(QObject *gone)
+{
+    // A widget's guards may not be cleared yet while it announces its end.
+    for (auto it = m_order.begin(); it != m_order.end();) {
+        const QObject *dialog = m_dialogs.value(*it).data();
+        if (dialog && dialog != gone) {
+            ++it;
+            continue;
+        }
+        m_dialogs.remove(*it);
+        it = m_order.erase(it);
+    }
+    // The open dialog went without finishing: the next one would otherwise wait for the
+    // next request.
+    const QObject *open = m_openDialog.data();
+    if (gone == m_openDialogObject && (!open || open == gone)) {
+        m_openDialogObject = nullptr;
+        m_openDialog = nullptr;
+        openNextDialog();
+    }
 }

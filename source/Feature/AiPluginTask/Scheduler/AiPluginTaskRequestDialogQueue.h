@@ -10,7 +10,8 @@
 
 // Shows the dialogs of AI task requests one at a time, in request order. The queue owns no
 // dialog. A request id still waiting is refused, so a request repeated while its dialog
-// waits shows one dialog. GUI thread only.
+// waits shows one dialog. A dialog destroyed while it waits leaves the queue; one destroyed
+// while open lets the next one open. GUI thread only.
 class AiPluginTaskRequestDialogQueue : public QObject
 {
     Q_OBJECT
@@ -41,8 +42,11 @@ public:
 
 private:
     void onDialogFinished(QDialog *dialog, size_t id, int result);
+    void onDialogDestroyed(QObject *gone);
 
     QHash<size_t, QPointer<QDialog>> m_dialogs;
     QList<size_t> m_order;
     QPointer<QDialog> m_openDialog;
+    // Compared only, never used: tells the open dialog's destruction from others'.
+    const QObject *m_openDialogObject = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "Feature/AiPluginTask/Scheduler/AiPluginTaskTempoDetectScheduler.h"
 
+#include "Base/Core/Assert/QOVAssert.h"
 #include "Base/SingletonDefine/SingletonHelper.h"
 #include "Component/Project/Pattern/AudioPattern.h"
 #include "Feature/AiPluginTask/Scheduler/Attempt/AiPluginTaskTempoDetectAttempt.h"
@@ -13,9 +14,11 @@ AiPluginTaskTempoDetectScheduler *AiPluginTaskTempoDetectScheduler::instance()
 AiPluginTaskTempoDetectScheduler::AiPluginTaskTempoDetectScheduler(QObject *parent)
     : AiPluginTaskBaseScheduler(parent)
 {
-    // No detection service is built in: attempts wait in the queue, shown as queued, until
-    // one resumes it.
-    pause();
+    // Made first, so the end signal reaches its listeners ahead of the specific one's.
+    connect(this, &AiPluginTaskTempoDetectScheduler::tempoDetectCancelledForPattern, this,
+        &AiPluginTaskTempoDetectScheduler::tempoDetectEndForPattern, Qt::DirectConnection);
+    connect(this, &AiPluginTaskTempoDetectScheduler::tempoDetectFinishedForPattern, this,
+        &AiPluginTaskTempoDetectScheduler::tempoDetectEndForPattern, Qt::DirectConnection);
 }
 
 AiPluginTaskTempoDetectScheduler::~AiPluginTaskTempoDetectScheduler() = default;
@@ -30,7 +33,11 @@ AiPluginTaskTempoDetectScheduler::createBlankAttempt() const
 void AiPluginTaskTempoDetectScheduler::scheduleAttempt(
     const std::shared_ptr<AiPluginTaskTempoDetectAttempt> &attempt)
 {
-    if (!attempt || !attempt->pattern())
+    if (!attempt)
+        return;
+    A_ASSERT(attempt->pattern());
+    // Without a pattern there is nothing to export, and no key for the end signals.
+    if (!attempt->pattern())
         return;
     attempt->bootstrap();
     // Recorded before it is queued: an attempt that starts at once is already found.
@@ -38,46 +45,53 @@ void AiPluginTaskTempoDetectScheduler::scheduleAttempt(
     appendAttempt(attempt);
 }
 
+std::shared_ptr<AiPluginTaskTempoDetectAttempt> AiPluginTaskTempoDetectScheduler::attemptForPattern(
+    const std::shared_ptr<AudioPattern> &pattern) const
+{
+    return m_patternAttempts.value(pattern);
+}
+
 std::optional<AiPluginTaskBaseAttempt::Status>
 AiPluginTaskTempoDetectScheduler::attemptStatusForPattern(
     const std::shared_ptr<AudioPattern> &pattern) const
 {
-    const auto it = m_patternAttempts.constFind(pattern);
-    if (it == m_patternAttempts.cend() || !it.value())
+    const std::shared_ptr<AiPluginTaskTempoDetectAttempt> attempt = attemptForPattern(pattern);
+    if (!attempt)
         return std::nullopt;
-    return it.value()->status();
+    return attempt->status();
 }
 
-std::shared_ptr<AudioPattern> AiPluginTaskTempoDetectScheduler::forgetAttempt(
-    const std::shared_ptr<AiPluginTaskBaseAttempt> &attempt)
+bool AiPluginTaskTempoDetectScheduler::isTempoDetectRunningForPattern(
+    const std::shared_ptr<AudioPattern> &pattern) const
 {
-    const auto tempoAttempt = std::dynamic_pointer_cast<AiPluginTaskTempoDetectAttempt>(attempt);
-    if (!tempoAttempt)
-        return nullptr;
-    const std::shared_ptr<AudioPattern> pattern = tempoAttempt->pattern();
-    // A later attempt for the same pattern keeps its record.
-    const auto it = m_patternAttempts.find(pattern);
-    if (it != m_patternAttempts.end() && it.value() == tempoAttempt)
+    const std::shared_ptr<AiPluginTaskTempoDetectAttempt> attempt = attemptForPattern(pattern);
+    return attempt && attempt->isRunning();
+}
+
+void AiPluginTaskTempoDetectScheduler::forgetAttempt(
+    const std::shared_ptr<AiPluginTaskTempoDetectAttempt> &attempt)
+{
+    const auto it = m_patternAttempts.find(attempt->pattern());
+    if (it != m_patternAttempts.end() && it.value() == attempt)
         m_patternAttempts.erase(it);
-    return pattern;
 }
 
 void AiPluginTaskTempoDetectScheduler::onAttemptCancelled(
     const std::shared_ptr<AiPluginTaskBaseAttempt> &attempt)
 {
-    const std::shared_ptr<AudioPattern> pattern = forgetAttempt(attempt);
-    if (!pattern)
+    const auto tempoAttempt = std::dynamic_pointer_cast<AiPluginTaskTempoDetectAttempt>(attempt);
+    if (!tempoAttempt)
         return;
-    emit tempoDetectCancelledForPattern(pattern);
-    emit tempoDetectEndForPattern(pattern);
+    emit tempoDetectCancelledForPattern(tempoAttempt->pattern());
+    forgetAttempt(tempoAttempt);
 }
 
 void AiPluginTaskTempoDetectScheduler::onAttemptFinished(
     const std::shared_ptr<AiPluginTaskBaseAttempt> &attempt, bool, const QString &)
 {
-    const std::shared_ptr<AudioPattern> pattern = forgetAttempt(attempt);
-    if (!pattern)
+    const auto tempoAttempt = std::dynamic_pointer_cast<AiPluginTaskTempoDetectAttempt>(attempt);
+    if (!tempoAttempt)
         return;
-    emit tempoDetectFinishedForPattern(pattern);
-    emit tempoDetectEndForPattern(pattern);
+    emit tempoDetectFinishedForPattern(tempoAttempt->pattern());
+    forgetAttempt(tempoAttempt);
 }

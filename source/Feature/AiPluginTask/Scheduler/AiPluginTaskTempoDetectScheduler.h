@@ -11,8 +11,9 @@
 class AiPluginTaskTempoDetectAttempt;
 class AudioPattern;
 
-// The queue of tempo detections, with the attempt last scheduled for each pattern. GUI
-// thread only.
+// The queue of tempo detections, with the attempt last scheduled for each pattern (keyed by
+// the pattern object) until a detection of that pattern ends. The end signals come after
+// the attempt left the queue and while its record still names it. GUI thread only.
 class AiPluginTaskTempoDetectScheduler : public AiPluginTaskBaseScheduler
 {
     Q_OBJECT
@@ -27,16 +28,21 @@ public:
     // A fresh attempt on the live audio editor state; not queued.
     std::shared_ptr<AiPluginTaskTempoDetectAttempt> createBlankAttempt() const;
     // Bootstraps the filled attempt, records it as its pattern's attempt, then queues it.
-    // A null attempt or one without a pattern is ignored.
+    // A null attempt or one without a pattern is refused untouched.
     void scheduleAttempt(const std::shared_ptr<AiPluginTaskTempoDetectAttempt> &attempt);
-    // The status of the pattern's recorded attempt; none once it finished or was cancelled.
+    // The pattern's recorded attempt; null when it has none.
+    std::shared_ptr<AiPluginTaskTempoDetectAttempt> attemptForPattern(
+        const std::shared_ptr<AudioPattern> &pattern) const;
+    // The status of the pattern's recorded attempt; none without a record.
     std::optional<AiPluginTaskBaseAttempt::Status> attemptStatusForPattern(
         const std::shared_ptr<AudioPattern> &pattern) const;
+    bool isTempoDetectRunningForPattern(const std::shared_ptr<AudioPattern> &pattern) const;
 
 signals:
-    void tempoDetectFinishedForPattern(const std::shared_ptr<AudioPattern> &pattern);
     void tempoDetectCancelledForPattern(const std::shared_ptr<AudioPattern> &pattern);
-    // After either of the two above.
+    // With success or failure.
+    void tempoDetectFinishedForPattern(const std::shared_ptr<AudioPattern> &pattern);
+    // Within either of the two above, ahead of their other receivers.
     void tempoDetectEndForPattern(const std::shared_ptr<AudioPattern> &pattern);
 
 protected:
@@ -45,9 +51,9 @@ protected:
         const QString &msg) override;
 
 private:
-    // The pattern of an ended attempt, its record dropped when it is still the recorded one.
-    std::shared_ptr<AudioPattern> forgetAttempt(
-        const std::shared_ptr<AiPluginTaskBaseAttempt> &attempt);
+    // Drops the pattern's record when it still names this attempt: a later attempt for the
+    // same pattern keeps its own.
+    void forgetAttempt(const std::shared_ptr<AiPluginTaskTempoDetectAttempt> &attempt);
 
     QHash<std::shared_ptr<AudioPattern>, std::shared_ptr<AiPluginTaskTempoDetectAttempt>>
         m_patternAttempts;

@@ -18,22 +18,30 @@ namespace {
 const char *const kNotJson = "Response result is not a JSON document!";
 const char *const kNotEnvelope = "The JSON document does not meet the specifications!";
 
+// The providers hand out their record's token.
 class ConversionPermission : public IVTPermissionProvider
 {
 public:
-    explicit ConversionPermission(QByteArray token)
-        : m_token(std::move(token))
-    { }
-    QByteArray token() const override { return m_token; }
+    explicit ConversionPermission(const QByteArray &token)
+    {
+        m_record.token = QString::fromUtf8(token);
+    }
+    const VTPermission &vtPermission() const override { return m_record; }
+    AcapellaConvertUpdatePermissionTask *createUpdateVTPermissionTask() override { return nullptr; }
 
 private:
-    QByteArray m_token;
+    VTPermission m_record;
 };
 
 class TempoPermission : public ITDPermissionProvider
 {
 public:
-    QByteArray token() const override { return "tempo-token"; }
+    TempoPermission() { m_record.token = QStringLiteral("tempo-token"); }
+    const TDPermission &tdPermission() const override { return m_record; }
+    TempoDetectUpdatePermissionTask *createUpdateTDPermissionTask() override { return nullptr; }
+
+private:
+    TDPermission m_record;
 };
 
 struct Outcome

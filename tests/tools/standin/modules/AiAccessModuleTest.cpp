@@ -2,13 +2,14 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTimeZone>
 
-#include "tools/standin/ApiAccountFixture.h"
+#include "tools/standin/AiToolsFixture.h"
 
 namespace {
 
-class AiAccessModuleTest : public ApiAccountFixture
+class AiAccessModuleTest : public AiToolsFixture
 {
 protected:
     QJsonObject api(const QString &path, const QByteArray &token, const QByteArray &verb = "GET",
@@ -84,6 +85,41 @@ TEST_F(AiAccessModuleTest, MixInfoNeedsALoginAndWellFormedSeeds)
         EXPECT_EQ(
             api("/api/vx/voice/mix/str/v2", login, "POST", c.body).value("code").toInt(), 400);
     }
+}
+
+TEST_F(AiAccessModuleTest, ToolTokensNameTheToolsHttpsRouterAndExpireInAnHour)
+{
+    EXPECT_EQ(tokenEnvelope("vt", {}).value("code").toInt(), 430);
+    EXPECT_EQ(tokenEnvelope("td", "0123456789abcdef0123456789abcdef").value("code").toInt(), 430);
+
+    for (const QString &tool : {QStringLiteral("vt"), QStringLiteral("td")}) {
+        SCOPED_TRACE(tool.toStdString());
+        for (const bool tls : {true, false}) {
+            const QDateTime before = QDateTime::currentDateTimeUtc();
+            const QJsonObject envelope = tokenEnvelope(tool, m_login, tls);
+            ASSERT_EQ(envelope.value("code").toInt(), 200);
+            const QJsonObject data = envelope.value("data").toObject();
+            EXPECT_EQ(data.keys(), QStringList {tool}) << "only the tool's own record";
+            const QJsonObject record = data.value(tool).toObject();
+            EXPECT_EQ(record.keys(), QStringList({"expire", "router", "token"}));
+            // Asked over plain HTTP too, the router is the TLS listener's.
+            EXPECT_EQ(record.value("router").toString(),
+                QStringLiteral("https://127.0.0.1:%1/ai/tools/%2")
+                    .arg(m_server.httpsPort())
+                    .arg(tool));
+            EXPECT_EQ(record.value("token").toString().size(), 32);
+            const QString text = record.value("expire").toString();
+            EXPECT_TRUE(QRegularExpression("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d$")
+                            .match(text)
+                            .hasMatch())
+                << text.toStdString();
+            QDateTime expire = QDateTime::fromString(text, "yyyy-MM-dd'T'hh:mm:ss");
+            expire.setTimeZone(QTimeZone::utc());
+            EXPECT_GE(before.secsTo(expire), 3598);
+            EXPECT_LE(before.secsTo(expire), 3605);
+        }
+    }
+    EXPECT_NE(access("vt").token, access("vt").token) << "fresh each time";
 }
 
 } // namespace

@@ -7,11 +7,10 @@
 #include <memory>
 
 #include "support/QtWaiters.h"
+#include "tools/standin/ImTestClient.h"
 #include "tools/standin/StandinFixture.h"
 
 namespace {
-
-constexpr qint64 kAppId = 1400000001;
 
 QJsonObject json(const QByteArray &bytes)
 {
@@ -23,60 +22,7 @@ QByteArray compact(const QJsonObject &object)
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
-// One push-channel client: every text frame it gets, parsed here.
-class Client
-{
-public:
-    Client()
-    {
-        QObject::connect(&m_socket, &QWebSocket::textMessageReceived, &m_socket,
-            [this](const QString &text) { frames.append(json(text.toUtf8())); });
-    }
-
-    bool open(const QUrl &url)
-    {
-        m_socket.open(QNetworkRequest(url));
-        return waitFor("hello");
-    }
-
-    void send(const QJsonObject &frame)
-    {
-        m_socket.sendTextMessage(QString::fromUtf8(compact(frame)));
-    }
-
-    void login(const QString &uid, const QString &sign, qint64 appId = kAppId)
-    {
-        send({{"type", "login"}, {"app_id", appId}, {"uid", uid}, {"sign", sign}});
-    }
-
-    int count(const QString &type) const
-    {
-        int n = 0;
-        for (const QJsonObject &frame : frames)
-            n += frame.value("type").toString() == type;
-        return n;
-    }
-
-    bool waitFor(const QString &type, int times = 1)
-    {
-        return qovtest::waitUntil([&] { return count(type) >= times; });
-    }
-
-    QJsonObject last(const QString &type) const
-    {
-        for (auto it = frames.crbegin(); it != frames.crend(); ++it) {
-            if (it->value("type").toString() == type)
-                return *it;
-        }
-        return {};
-    }
-
-    QWebSocket &socket() { return m_socket; }
-    QList<QJsonObject> frames;
-
-private:
-    QWebSocket m_socket;
-};
+using Client = ImTestClient;
 
 class ImModuleTest : public StandinFixture
 {
@@ -143,7 +89,7 @@ TEST_F(ImModuleTest, SignRouteNeedsALoginTokenAndLoginsNeedAnIssuedSign)
     ASSERT_EQ(envelope.value("code").toInt(), 200);
     const QJsonObject data = envelope.value("data").toObject();
     EXPECT_EQ(data.keys(), QStringList({"app_id", "expiration", "sign"}));
-    EXPECT_EQ(data.value("app_id").toInteger(), kAppId);
+    EXPECT_EQ(data.value("app_id").toInteger(), ImTestClient::AppId);
     EXPECT_EQ(data.value("expiration").toString().size(), 19);
     const QString sign7 = data.value("sign").toString();
     EXPECT_EQ(sign7.size(), 64);
@@ -158,11 +104,11 @@ TEST_F(ImModuleTest, SignRouteNeedsALoginTokenAndLoginsNeedAnIssuedSign)
         qint64 appId;
         int code;
     } cases[] = {
-        {"issued sign", "7", sign7, kAppId, 0},
-        {"another uid", "8", sign7, kAppId, 70001},
-        {"another app", "7", sign7, kAppId + 1, 70001},
-        {"made up", "7", QString(64, 'a'), kAppId, 70001},
-        {"expired", "8", expiredSign, kAppId, 70003},
+        {"issued sign", "7", sign7, ImTestClient::AppId, 0},
+        {"another uid", "8", sign7, ImTestClient::AppId, 70001},
+        {"another app", "7", sign7, ImTestClient::AppId + 1, 70001},
+        {"made up", "7", QString(64, 'a'), ImTestClient::AppId, 70001},
+        {"expired", "8", expiredSign, ImTestClient::AppId, 70003},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

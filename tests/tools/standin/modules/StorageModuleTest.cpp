@@ -1,10 +1,9 @@
-#include <QCryptographicHash>
 #include <QDateTime>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QMessageAuthenticationCode>
 
 #include "tools/standin/StandinFixture.h"
+#include "tools/standin/StorageSigning.h"
 
 namespace {
 
@@ -62,18 +61,9 @@ protected:
     // A request signed by hand, as the storage server's protocol reads.
     FetchResult send(const QByteArray &verb, const QString &path, const Put &p)
     {
-        const QByteArray digest
-            = QCryptographicHash::hash(p.digestOf, QCryptographicHash::Sha256).toHex();
-        const QByteArray signature
-            = QMessageAuthenticationCode::hash((p.signedVerb.isEmpty() ? verb : p.signedVerb) + '\n'
-                    + path.toUtf8() + '\n' + digest + '\n' + p.date + '\n' + p.token,
-                p.secret, QCryptographicHash::Sha256)
-                  .toHex();
         return fetch(m_server.httpUrl(path), verb, p.body,
-            {{"x-qov-date", p.date}, {"x-qov-security-token", p.token},
-                {"x-qov-content-sha256", digest},
-                {"Authorization",
-                    "QOV-HMAC-SHA256 Credential=" + p.accessKey + ",Signature=" + signature}});
+            signedStorageHeaders(p.signedVerb.isEmpty() ? verb : p.signedVerb, path, p.digestOf,
+                p.accessKey, p.secret, p.token, p.date));
     }
 
     FetchResult put(const QString &path, const Put &p) { return send("PUT", path, p); }

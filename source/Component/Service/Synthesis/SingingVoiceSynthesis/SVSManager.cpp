@@ -30,7 +30,7 @@
 #include "Component/Service/Synthesis/SingingVoiceSynthesis/SVSPiece.h"
 #include "Component/Service/Synthesis/SingingVoiceSynthesis/SVSSynthesisTask.h"
 #include "Component/Service/Synthesis/SingingVoiceSynthesis/SVSUpdatePermissionTask.h"
-#include "Feature/AiPluginTask/AiPluginTaskUIManager.h"
+#include "Feature/AiPluginTask/UI/AiPluginTaskUIManager.h"
 #include "Feature/Create/ProjectIO/RIRProjectIO.h"
 
 namespace {

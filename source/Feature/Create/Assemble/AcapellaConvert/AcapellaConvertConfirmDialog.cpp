@@ -3,15 +3,85 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QFontMetrics>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "Base/Core/Log/QOVLog.h"
+#include "Base/Core/Path/PathHelper.h"
+#include "Base/Core/UserDefaults/UserDefaults.h"
 #include "Base/UIKit/Button/CommonButton.h"
+#include "Base/UIKit/Cursor/CursorFactory.h"
+#include "Base/UIKit/Movable/MovableWidgetHelper.h"
+#include "Base/UIKit/WidgetDprChangeDetector/WidgetDprChangeDetector.h"
+#include "Component/DataManagement/FileManager.h"
 #include "Component/Project/Pattern/AudioPattern.h"
 #include "Component/Router/QOVRouterToast.h"
+#include "Component/Service/AcapellaConvert/AcapellaConvertConfig.h"
+#include "Component/Service/AcapellaConvert/AcapellaConvertService.h"
+#include "Feature/Create/Assemble/AcapellaConvert/AcapellaConvertBusyIndicator.h"
+#include "Feature/Create/AudioModel/AiPluginResourceExportSource.h"
+
+namespace {
+
+const char kStateGroup[] = "ui_state";
+const char kLastLangKey[] = "last_lang";
+const char kApplyPitchKey[] = "apply_pitch";
+constexpr int kNameElideWidth = 150;
+
+const char kStyleSheet[] = R"(
+#contentFrame { border-radius: 10px; background: #292C32; border: 1px solid #343740; }
+#contentFrame #langSelectorWidget, #contentFrame #optionsWidget {
+  border: 1px solid #343740; border-radius: 2px; }
+#topWidget { background: #343740; border-top-left-radius: 8px; border-top-right-radius: 8px; }
+#titleLabel { font-weight: 700; font-size: 13px; color: white; }
+#hintLabel { font-weight: 400; font-size: 13px; color: rgba(255, 255, 255, 128); }
+#line { color: #343740; background: #343740; border: none; max-height: 1px; min-height: 1px; }
+#langSelectorWidget QPushButton { min-width: 80px; min-height: 34px; max-height: 34px;
+  border-radius: 4px; background: #292C32; border: 1px solid #343740; color: white; }
+#langSelectorWidget QPushButton:checked { background: #9087F6; border: 1px solid #FFFFFF; }
+#confirmLabel { font-weight: 400; font-size: 13px; color: #FFFFFF; }
+#pitchCheckBox { color: #FFFFFF; font-weight: 400; font-size: 13px; }
+#pitchCheckBox::indicator:checked { image: url(:/res/Base/UIKit/Common/Checkbox/checked.svg); }
+#pitchCheckBox::indicator:unchecked { image: url(:/res/Base/UIKit/Common/Checkbox/unchecked.svg); }
+)";
+
+AcapellaConvertConfirmDialog::ConfigTaskMaker &configTaskMakerForTests()
+{
+    static AcapellaConvertConfirmDialog::ConfigTaskMaker maker;
+    return maker;
+}
+
+AcapellaConvertConfirmDialog::ConfigTask *makeConfigTask()
+{
+    if (configTaskMakerForTests())
+        return configTaskMakerForTests()();
+    AcapellaConvertService *service = AcapellaConvertService::instance();
+    return service ? service->createConfigTask() : nullptr;
+}
+
+template <typename T>
+T *named(const char *name, QWidget *parent)
+{
+    auto *widget = new T(parent);
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+QVBoxLayout *vbox(QWidget *widget, int spacing, const QMargins &margins)
+{
+    auto *layout = new QVBoxLayout(widget);
+    layout->setSpacing(spacing);
+    layout->setContentsMargins(margins);
+    return layout;
+}
+
+} // namespace
 
 AcapellaConvertConfirmDialog::AcapellaConvertConfirmDialog(TrackViewState *state,
     std::shared_ptr<AudioPattern> src, int clipPos, int clipDur, QWidget *parent)
@@ -19,44 +89,172 @@ AcapellaConvertConfirmDialog::AcapellaConvertConfirmDialog(TrackViewState *state
     , m_src(std::move(src))
 {
     Q_UNUSED(state)
-    setObjectName(QStringLiteral("AcapellaConvertConfirmDialog"));
+    buildForm();
+    connect(m_cancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlag(Qt::FramelessWindowHint);
     setWindowModality(Qt::ApplicationModal);
-    setMinimumSize(388, 506);
-    resize(388, 595);
-    setStyleSheet(QStringLiteral("#AcapellaConvertConfirmDialog { background: #292C32; }"
-                                 "QLabel, QCheckBox { color: white; font-size: 13px; }"));
+    setAttribute(Qt::WA_TranslucentBackground);
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(36, 24, 36, 24);
-    layout->setSpacing(10);
-    auto *title = new QLabel(tr("<html><head/><body><p>干声转换(Beta)</p></body></html>"), this);
-    title->setObjectName(QStringLiteral("titleLabel"));
-    title->setAlignment(Qt::AlignCenter);
-    layout->addWidget(title);
-    auto *hint = new QLabel(
-        tr("<p style='line-height: 16px;'>将干声音频转换为包含音符、歌词的MIDI片段</p>")
-            + QLatin1Char('\n')
-            + tr("<p style='line-height: 16px;'>*为保证转换效果，确保音频为单一语种的干声</p>"),
-        this);
-    hint->setObjectName(QStringLiteral("hintLabel"));
-    hint->setAlignment(Qt::AlignCenter);
-    hint->setWordWrap(true);
-    layout->addWidget(hint);
+    connect(dprChangeDetector(), &WidgetDprChangeDetector::devicePixelRatioChanged, this,
+        [this] { fitToLayout(); });
 
-    m_confirmLabel = new QLabel(this);
-    m_confirmLabel->setObjectName(QStringLiteral("confirmLabel"));
-    m_confirmLabel->setWordWrap(true);
+    m_cancelBtn->setStyle(CommonButton::Secondary);
+    m_confirmBtn->setStyle(CommonButton::Primary);
+
     const QString name = m_src ? m_src->name() : QString();
-    m_confirmLabel->setText(
-        tr("请确认这段干声[%1]所演唱的语言")
-            .arg(QFontMetrics(m_confirmLabel->font()).elidedText(name, Qt::ElideMiddle, 150)));
-    layout->addWidget(m_confirmLabel);
+    m_confirmLabel->ensurePolished();
+    m_confirmLabel->setText(m_confirmLabel->text().arg(
+        QFontMetrics(m_confirmLabel->font()).elidedText(name, Qt::ElideMiddle, kNameElideWidth)));
+    m_langSelectorWidget->layout()->invalidate();
 
-    auto *langRow = new QHBoxLayout;
-    langRow->setSpacing(16);
+    MovableWidgetHelper::fakeNativeFrame(this, m_rootFrame);
+
+    const QString stateFile = getStateSettingFilePath();
+    setCurrentSelectedLang(AcapellaConvert::getVtLangEnumfromStr(
+        UserDefaults::getVariant(stateFile, kStateGroup, kLastLangKey).toString(),
+        AcapellaConvert::CH));
+    bool isNumber = false;
+    const int applyPitch
+        = UserDefaults::getVariant(stateFile, kStateGroup, kApplyPitchKey).toInt(&isNumber);
+    m_pitchCheckBox->setChecked(isNumber && applyPitch != 0);
+
+    checkPreparingDone();
+
+    if (m_src) {
+        m_clipPos = clipPos < 0 ? m_src->clipPos() : clipPos;
+        m_clipDur = clipDur < 0 ? m_src->clipDur() : clipDur;
+    }
+
+    if (ConfigTask *task = makeConfigTask()) {
+        QPointer<AcapellaConvertConfirmDialog> self(this);
+        const std::shared_ptr<AudioPattern> pattern = m_src;
+        task->connectFinished(
+            this, [self, pattern](const AcapellaConvertConfig &config, const QString &error) {
+                if (!self) {
+                    QOV_LOG_WARN << "requestConfig end but dialog becomes null.";
+                    return;
+                }
+                self->onConfigArrived(config, error);
+            });
+        // Started on the next pass, so that an answer at once still reaches the listeners
+        // the asking code connects after construction; a dialog gone before then takes the
+        // unstarted request with it.
+        m_unstartedConfigTask = task;
+        QTimer::singleShot(0, this, [this] {
+            auto *pending = static_cast<ConfigTask *>(m_unstartedConfigTask.data());
+            m_unstartedConfigTask.clear();
+            if (pending)
+                pending->handle();
+        });
+    } else {
+        // Only while the service registry tears down.
+        QTimer::singleShot(
+            0, this, [this] { onConfigArrived(AcapellaConvertConfig(), tr("网络初始化失败！")); });
+    }
+
+    const int resolvedPos = m_clipPos;
+    const int resolvedDur = m_clipDur;
+    connect(m_confirmBtn, &QPushButton::clicked, this,
+        [this, resolvedPos, resolvedDur] { onStart(resolvedPos, resolvedDur); });
+}
+
+AcapellaConvertConfirmDialog::~AcapellaConvertConfirmDialog()
+{
+    delete m_unstartedConfigTask.data();
+}
+
+void AcapellaConvertConfirmDialog::buildForm()
+{
+    setObjectName(QStringLiteral("AcapellaConvertConfirmDialog"));
+    resize(388, 595);
+    setMinimumSize(388, 506);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    setStyleSheet(QLatin1String(kStyleSheet));
+
+    vbox(this, 0, {0, 0, 0, 0});
+    m_rootFrame = named<QFrame>("rootFrame", this);
+    layout()->addWidget(m_rootFrame);
+    QVBoxLayout *rootLayout = vbox(m_rootFrame, 0, {0, 0, 0, 0});
+
+    auto *contentFrame = named<QFrame>("contentFrame", m_rootFrame);
+    contentFrame->setFrameShape(QFrame::StyledPanel);
+    contentFrame->setFrameShadow(QFrame::Raised);
+    rootLayout->addWidget(contentFrame);
+    QVBoxLayout *contentLayout = vbox(contentFrame, 0, {0, 0, 0, 0});
+
+    auto *topWidget = named<MovableWidgetHelper>("topWidget", contentFrame);
+    topWidget->setFixedHeight(32);
+    topWidget->connectMoveSignalWith(this);
+    vbox(topWidget, 0, {0, 0, 0, 0});
+    contentLayout->addWidget(topWidget);
+
+    auto *centerWidget = named<QWidget>("centerWidget", contentFrame);
+    QVBoxLayout *center = vbox(centerWidget, 10, {36, 24, 36, 24});
+    contentLayout->addWidget(centerWidget);
+
+    center->addSpacing(0);
+    auto *imageRow = new QHBoxLayout;
+    auto *imageLabel = named<QLabel>("imageLabel", centerWidget);
+    imageLabel->setMargin(1);
+    imageLabel->setPixmap(QPixmap(QStringLiteral(":/res/Feature/Create/Assemble/AcapellaConvert/"
+                                                 "vocal_transcript_dialog_img.svg")));
+    imageRow->addStretch(1);
+    imageRow->addWidget(imageLabel);
+    imageRow->addStretch(1);
+    center->addLayout(imageRow);
+
+    auto *titleLabel = named<QLabel>("titleLabel", centerWidget);
+    titleLabel->setAlignment(Qt::AlignCenter);
+    titleLabel->setMinimumHeight(16);
+    titleLabel->setText(tr("<html><head/><body><p>干声转换(Beta)</p></body></html>"));
+    center->addWidget(titleLabel);
+
+    auto *hintLabel = named<QLabel>("hintLabel", centerWidget);
+    hintLabel->setAlignment(Qt::AlignCenter);
+    hintLabel->setWordWrap(true);
+    hintLabel->setText(
+        tr("<p style='line-height: 16px;'>将干声音频转换为包含音符、歌词的MIDI片段</p>")
+        + QLatin1Char('\n')
+        + tr("<p style='line-height: 16px;'>*为保证转换效果，确保音频为单一语种的干声</p>"));
+    center->addWidget(hintLabel);
+
+    auto *lineParent = named<QWidget>("lineParentWidget", centerWidget);
+    lineParent->setMinimumHeight(20);
+    QVBoxLayout *lineLayout = vbox(lineParent, 0, {16, 0, 16, 0});
+    auto *line = named<QFrame>("line", lineParent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Plain);
+    lineLayout->addWidget(line);
+    center->addWidget(lineParent);
+
+    auto *indicatorContainer = named<QWidget>("indicatorContainer", centerWidget);
+    auto *indicatorLayout = new QHBoxLayout(indicatorContainer);
+    indicatorLayout->setContentsMargins(0, 0, 0, 0);
+    m_indicatorWidget = new AcapellaConvertBusyIndicator(indicatorContainer);
+    m_indicatorWidget->setObjectName(QStringLiteral("indicatorWidget"));
+    indicatorLayout->addStretch(1);
+    indicatorLayout->addWidget(m_indicatorWidget);
+    indicatorLayout->addStretch(1);
+    center->addWidget(indicatorContainer);
+
+    m_langSelectorWidget = named<QWidget>("langSelectorWidget", centerWidget);
+    m_langSelectorWidget->setAttribute(Qt::WA_StyledBackground);
+    QVBoxLayout *langLayout = vbox(m_langSelectorWidget, 14, {8, 14, 8, 14});
+    m_confirmLabel = named<QLabel>("confirmLabel", m_langSelectorWidget);
+    m_confirmLabel->setWordWrap(true);
+    m_confirmLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    m_confirmLabel->setMinimumHeight(16);
+    m_confirmLabel->setText(tr("请确认这段干声[%1]所演唱的语言"));
+    langLayout->addWidget(m_confirmLabel);
+    auto *buttonRow = named<QWidget>("widget", m_langSelectorWidget);
+    buttonRow->setMinimumHeight(34);
+    auto *buttonLayout = new QHBoxLayout(buttonRow);
+    buttonLayout->setSpacing(16);
+    buttonLayout->setContentsMargins(1, 1, 1, 1);
     m_langButtonGroup = new QButtonGroup(this);
+    m_langButtonGroup->setObjectName(QStringLiteral("langButtonGroup"));
     m_langButtonGroup->setExclusive(true);
     const struct
     {
@@ -69,55 +267,87 @@ AcapellaConvertConfirmDialog::AcapellaConvertConfirmDialog(TrackViewState *state
         {"langJPNButton", tr("日语"), AcapellaConvert::JP},
     };
     for (const auto &l : languages) {
-        auto *button = new QPushButton(l.text, this);
-        button->setObjectName(QLatin1String(l.objectName));
+        auto *button = named<QPushButton>(l.objectName, buttonRow);
+        button->setText(l.text);
         button->setCheckable(true);
-        button->setMinimumSize(80, 34);
+        button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         m_langButtonGroup->addButton(button, int(l.lang));
-        langRow->addWidget(button);
+        buttonLayout->addWidget(button);
     }
-    layout->addLayout(langRow);
     setCurrentSelectedLang(AcapellaConvert::CH);
+    langLayout->addWidget(buttonRow);
+    center->addWidget(m_langSelectorWidget);
 
-    m_pitchCheckBox = new QCheckBox(tr("应用干声音高线"), this);
-    m_pitchCheckBox->setObjectName(QStringLiteral("pitchCheckBox"));
-    layout->addWidget(m_pitchCheckBox);
-    layout->addStretch(1);
+    auto *optionsWidget = named<QWidget>("optionsWidget", centerWidget);
+    optionsWidget->setAttribute(Qt::WA_StyledBackground);
+    optionsWidget->setMinimumSize(288, 44);
+    QVBoxLayout *optionsLayout = vbox(optionsWidget, 0, {8, 14, 8, 14});
+    m_pitchCheckBox = named<QCheckBox>("pitchCheckBox", optionsWidget);
+    m_pitchCheckBox->setText(tr("应用干声音高线"));
+    m_pitchCheckBox->setChecked(false);
+    optionsLayout->addWidget(m_pitchCheckBox);
+    center->addWidget(optionsWidget);
+    center->addStretch(1);
 
-    auto *buttons = new QHBoxLayout;
-    m_cancelBtn = new CommonButton(this);
-    m_cancelBtn->setObjectName(QStringLiteral("cancelBtn"));
-    m_cancelBtn->setStyle(CommonButton::Secondary);
-    m_cancelBtn->setTitle(tr("取消"));
-    m_cancelBtn->setMinimumSize(116, 32);
-    m_confirmBtn = new CommonButton(this);
-    m_confirmBtn->setObjectName(QStringLiteral("confirmBtn"));
-    m_confirmBtn->setStyle(CommonButton::Primary);
-    m_confirmBtn->setMinimumSize(116, 32);
-    buttons->addWidget(m_cancelBtn);
-    buttons->addStretch(1);
-    buttons->addWidget(m_confirmBtn);
-    layout->addLayout(buttons);
-    connect(m_cancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-
-    checkPreparingDone();
-
-    if (m_src) {
-        m_clipPos = clipPos < 0 ? m_src->clipPos() : clipPos;
-        m_clipDur = clipDur < 0 ? m_src->clipDur() : clipDur;
+    auto *buttonBox = named<QWidget>("buttonBox", contentFrame);
+    auto *boxLayout = new QHBoxLayout(buttonBox);
+    boxLayout->setSpacing(0);
+    boxLayout->setContentsMargins(8, 0, 8, 8);
+    m_cancelBtn = named<CommonButton>("cancelBtn", buttonBox);
+    m_confirmBtn = named<CommonButton>("confirmBtn", buttonBox);
+    for (CommonButton *button : {m_cancelBtn, m_confirmBtn}) {
+        button->setFlat(true);
+        button->setCheckable(false);
+        button->setMinimumWidth(116);
+        button->setFixedHeight(32);
     }
-    connect(m_confirmBtn, &QPushButton::clicked, this, &AcapellaConvertConfirmDialog::onStart);
+    m_cancelBtn->setTitle(tr("取消"));
+    m_confirmBtn->setTitle(tr("开始转换"));
+    boxLayout->addWidget(m_cancelBtn, 0, Qt::AlignVCenter);
+    boxLayout->addStretch(1);
+    boxLayout->addWidget(m_confirmBtn, 0, Qt::AlignVCenter);
+    contentLayout->addWidget(buttonBox);
 }
 
-AcapellaConvertConfirmDialog::~AcapellaConvertConfirmDialog() = default;
-
-void AcapellaConvertConfirmDialog::onServiceConfigArrived(
-    const QString &version, const QString &error)
+void AcapellaConvertConfirmDialog::fitToLayout()
 {
-    if (!error.isEmpty())
+    setCursor(
+        CursorFactory::cursorFactory(CursorFactory::QovCustomCursors::Normal, devicePixelRatioF()));
+    const int width = minimumWidth();
+    QLayout *l = layout();
+    int height = l && l->hasHeightForWidth() ? l->heightForWidth(width) : -1;
+    if (height <= 0)
+        height = sizeHint().height();
+    setFixedSize(width, height);
+}
+
+QString AcapellaConvertConfirmDialog::getStateSettingFilePath()
+{
+    const QString folder
+        = PathHelper::appendComponent(FileManager::getEngineerFolderPath(), "vocaltranscript");
+    FileManager::makeSureFolderExists(folder);
+    return PathHelper::appendComponent(folder, "vt.conf");
+}
+
+void AcapellaConvertConfirmDialog::setConfigTaskMakerForTests(ConfigTaskMaker maker)
+{
+    configTaskMakerForTests() = std::move(maker);
+}
+
+void AcapellaConvertConfirmDialog::onConfigArrived(
+    const AcapellaConvertConfig &config, const QString &error)
+{
+    if (!error.isEmpty()) {
         m_preparingError += tr("无法获得抽参服务状态：%1").arg(error);
-    else
-        m_backendVersion = version;
+        checkPreparingDone();
+        return;
+    }
+    // The estimate is for the range that is converted, not the whole clip.
+    const double rangeSec = m_src
+        ? AiPluginResourceExportSource::fromPattern(m_src, m_clipPos, m_clipDur).rangeLength
+        : 0.0;
+    m_indicatorWidget->setConfig(config, rangeSec);
+    m_backendVersion = config.version;
     checkPreparingDone();
 }
 
@@ -139,21 +369,6 @@ AcapellaConvertConfirmDialog::getCurrentSelectedLang() const
     return AcapellaConvert::CH;
 }
 
-void AcapellaConvertConfirmDialog::setApplyPitch(bool apply)
-{
-    m_pitchCheckBox->setChecked(apply);
-}
-
-QPushButton *AcapellaConvertConfirmDialog::confirmButton() const
-{
-    return m_confirmBtn;
-}
-
-QPushButton *AcapellaConvertConfirmDialog::cancelButton() const
-{
-    return m_cancelBtn;
-}
-
 void AcapellaConvertConfirmDialog::checkPreparingDone()
 {
     if (!m_preparingError.isEmpty()) {
@@ -173,11 +388,15 @@ void AcapellaConvertConfirmDialog::checkPreparingDone()
     m_confirmBtn->setTitle(tr("准备中..."));
 }
 
-void AcapellaConvertConfirmDialog::onStart()
+void AcapellaConvertConfirmDialog::onStart(int clipPos, int clipDur)
 {
     if (m_backendVersion.isEmpty())
         return;
-    emit vocalTranscriptAccepted(m_src, m_clipPos, m_clipDur, m_backendVersion,
-        getCurrentSelectedLang(), m_pitchCheckBox->isChecked());
+    const AcapellaConvert::AcapellaConvertLanguage lang = getCurrentSelectedLang();
+    const bool applyPitch = m_pitchCheckBox->isChecked();
+    const QString stateFile = getStateSettingFilePath();
+    UserDefaults::setVariant(stateFile, kStateGroup, kLastLangKey, AcapellaConvert::fromEnum(lang));
+    UserDefaults::setVariant(stateFile, kStateGroup, kApplyPitchKey, applyPitch ? 1 : 0);
+    emit vocalTranscriptAccepted(m_src, clipPos, clipDur, m_backendVersion, lang, applyPitch);
     accept();
 }

@@ -25,7 +25,7 @@
 #include "Component/Service/Synthesis/SingingVoiceSynthesis/SVSGroup.h"
 #include "Component/Service/Synthesis/SingingVoiceSynthesis/SVSPiece.h"
 #include "Component/Service/Synthesis/SingingVoiceSynthesis/SVSRetry.h"
-#include "Feature/AiPluginTask/AiPluginTaskUIManager.h"
+#include "Feature/AiPluginTask/UI/AiPluginTaskUIManager.h"
 #include "Feature/Create/CreateManager.h"
 #include "Feature/Create/ProjectIO/RIRProjectIO.h"
 #include "SVSTestSupport.h"
@@ -550,7 +550,7 @@ TEST_F(SVSManagerTest, CancellingAnAlertEndsItsRun)
 TEST_F(SVSManagerTest, DISABLED_AlertsOverTheStudio)
 {
     CreateManager::instance()->constructMainStudioWidget();
-    QWidget *studio = CreateManager::instance()->getMainStudioWidget();
+    MainStudioWidget *studio = CreateManager::instance()->getMainStudioWidget();
     ASSERT_NE(studio, nullptr);
     makeScene(notesEvery(3.0, 2));
     makeManagerWithGroup();
@@ -566,11 +566,11 @@ TEST_F(SVSManagerTest, DISABLED_AlertsOverTheStudio)
     QPointer<QWidget> params = alerts->aiParamsAlertWidget();
     ASSERT_TRUE(compose && params);
     EXPECT_EQ(compose->parentWidget(), studio);
-    EXPECT_EQ(params->parentWidget(), studio);
+    // Over the pattern editor, where the parameters are loaded, apart from the studio's stack.
+    EXPECT_EQ(params->parentWidget(), studio->getStudioEditPage(StudioEditWidget::Bottom));
     EXPECT_EQ(compose->findChild<QLabel *>()->text(), QStringLiteral("AI渲染中..."));
     EXPECT_EQ(params->findChild<QLabel *>()->text(), QStringLiteral("参数加载中..."));
-    EXPECT_LT(compose->geometry().bottom(), params->geometry().top()) << "stacked, not overlapping";
-    const int topY = compose->y();
+    const int paramsY = params->y();
 
     auto *cancel = compose->findChild<QPushButton *>();
     ASSERT_NE(cancel, nullptr);
@@ -580,7 +580,7 @@ TEST_F(SVSManagerTest, DISABLED_AlertsOverTheStudio)
     EXPECT_EQ(composeCancelled.count(), 1);
     EXPECT_FALSE(m_manager->isSynthesising());
     EXPECT_TRUE(m_manager->isFetchingParams());
-    EXPECT_EQ(params->y(), topY) << "the remaining alert moves up";
+    EXPECT_EQ(params->y(), paramsY) << "the compose alert's going moves no other page's alert";
 
     QTest::mouseClick(params->findChild<QPushButton *>(), Qt::LeftButton);
     ASSERT_TRUE(qovtest::waitUntil([&] { return params.isNull(); }));

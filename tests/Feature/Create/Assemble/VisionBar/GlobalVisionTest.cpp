@@ -21,7 +21,6 @@
 #include "Component/Project/Project.h"
 #include "Component/Project/SingPatternInfo.h"
 #include "Component/Project/SingTrackInfo.h"
-#include "Component/Project/TempoInfo.h"
 #include "Component/Project/Track/AudioTrack.h"
 #include "Component/Project/Track/EmptyTrack.h"
 #include "Component/Project/Track/SingTrack.h"
@@ -30,6 +29,7 @@
 #include "Feature/Create/Assemble/VisionBar/GlobalVision/RIRGlobalVisionModel.h"
 #include "Feature/Create/Assemble/VisionBar/GlobalVision/RIRGlobalVisionWidget.h"
 #include "support/LogCapture.h"
+#include "support/ProjectStash.h"
 #include "support/QtWaiters.h"
 
 namespace {
@@ -71,13 +71,7 @@ class GlobalVisionTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Project *project = Project::instance();
-        while (project->trackCount() > 0)
-            m_savedTracks.append(project->deleteTrack(0));
-        m_savedTempos = project->tempoInfo();
-        m_savedDuration = project->duration();
-        project->setTempoInfo({std::make_shared<TempoInfo>(0, 120.0, false)});
-        project->setDuration(int(kDuration));
+        m_project.takeOut(120.0, int(kDuration));
 
         m_container = std::make_unique<QWidget>();
         new QHBoxLayout(m_container.get());
@@ -90,13 +84,7 @@ protected:
         m_model.reset();
         m_container.reset();
         TimelineGlobalState::instance()->resetRenderingHintAnimatedEntity();
-        Project *project = Project::instance();
-        while (project->trackCount() > 0)
-            project->deleteTrack(0);
-        for (const auto &track : std::as_const(m_savedTracks))
-            project->addTrack(track);
-        project->setTempoInfo(m_savedTempos);
-        project->setDuration(m_savedDuration);
+        m_project.putBack();
     }
 
     RIRGlobalVisionWidget *buildModel()
@@ -137,9 +125,7 @@ protected:
     std::unique_ptr<RIRGlobalVisionWidget> m_bare;
 
 private:
-    QList<std::shared_ptr<BaseTrack>> m_savedTracks;
-    QList<std::shared_ptr<TempoInfo>> m_savedTempos;
-    int m_savedDuration = 0;
+    ProjectStash m_project;
 };
 
 TEST_F(GlobalVisionTest, BoxesComeFromPatternTracksOnlyKeyedByTrackIndex)
@@ -217,8 +203,9 @@ TEST_F(GlobalVisionTest, RowsShrinkWithTheNumberOfPatternTracks)
             EXPECT_TRUE(near(image.pixelColor(200, middle), rowColor(k))) << "row " << k;
         }
         // Rows fill the strip from four tracks on; one row leaves the rest empty.
-        if (c.tracks == 1)
+        if (c.tracks == 1) {
             EXPECT_TRUE(near(image.pixelColor(200, 20), kBackground));
+        }
     }
 }
 

@@ -35,6 +35,7 @@
 #include "Feature/Create/Assemble/Track/TrackView/TrackView.h"
 #include "Feature/Create/Assemble/Track/TrackView/TrackViewState.h"
 #include "Feature/Create/UndoStack/RIRUndoStack.h"
+#include "support/ProjectStash.h"
 
 namespace arrangement_test {
 
@@ -51,13 +52,7 @@ protected:
         // The open-edit flag is global: an edit an earlier test left open would swallow this
         // test's begin notice. Closed before the state exists, so nobody reacts.
         TimelineGlobalState::instance()->endUserTempoEdit();
-        Project *project = Project::instance();
-        while (project->trackCount() > 0)
-            m_savedTracks.append(project->deleteTrack(0));
-        m_savedTempos = project->tempoInfo();
-        m_savedDuration = project->duration();
-        project->setTempoInfo({std::make_shared<TempoInfo>(0, 120.0, false)});
-        project->setDuration(100 * 1920);
+        m_project.takeOut(120.0, 100 * 1920);
         RIRUndoStack::instance()->clear();
         TimelineGlobalState::instance()->setCaret(0, 0);
 
@@ -73,7 +68,7 @@ protected:
         t = singTrack("t");
         for (const std::shared_ptr<BaseTrack> &track : {std::shared_ptr<BaseTrack>(s),
                  std::shared_ptr<BaseTrack>(a), std::shared_ptr<BaseTrack>(t)})
-            project->addTrack(track);
+            Project::instance()->addTrack(track);
 
         state = std::make_unique<TrackViewState>();
         view = std::make_unique<TrackView>(state.get());
@@ -90,13 +85,7 @@ protected:
         view.reset();
         state.reset();
         TimelineGlobalState::instance()->endUserTempoEdit();
-        Project *project = Project::instance();
-        while (project->trackCount() > 0)
-            project->deleteTrack(0);
-        for (const auto &track : std::as_const(m_savedTracks))
-            project->addTrack(track);
-        project->setTempoInfo(m_savedTempos);
-        project->setDuration(m_savedDuration);
+        m_project.putBack();
         TimelineGlobalState::instance()->setCaret(0, 0);
     }
 
@@ -220,9 +209,7 @@ protected:
     std::shared_ptr<AudioPattern> a0;
 
 private:
-    QList<std::shared_ptr<BaseTrack>> m_savedTracks;
-    QList<std::shared_ptr<TempoInfo>> m_savedTempos;
-    int m_savedDuration = 0;
+    ProjectStash m_project;
 };
 
 } // namespace arrangement_test

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QPushButton>
 
 #include "AcapellaRequestFixture.h"
@@ -163,7 +164,7 @@ TEST_F(AcapellaConvertRequestTest, OnlyAudioPatternsOfTheSelectionAreAsked)
     EXPECT_EQ(dialog->clipDur(), 1440);
     EXPECT_EQ(AiPluginTaskRequestDialogQueue::instance()->queueCount(), 0);
     dialog->setCurrentSelectedLang(AcapellaConvert::EN);
-    dialog->setApplyPitch(true);
+    dialog->findChild<QCheckBox *>(QStringLiteral("pitchCheckBox"))->setChecked(true);
     ASSERT_TRUE(answer(true));
     EXPECT_EQ(openDialog(), nullptr);
     EXPECT_EQ(kinds(), "sassa");

@@ -4,11 +4,15 @@
 #include <QPushButton>
 
 #include "Base/UIKit/Dialog/CommonAlertDialog.h"
+#include "Component/Service/AcapellaConvert/AcapellaConvertConfig.h"
 #include "Feature/AiPluginTask/Scheduler/AiPluginTaskAcapellaConvertScheduler.h"
 #include "Feature/AiPluginTask/Scheduler/AiPluginTaskRequestDialogQueue.h"
+#include "Feature/AiPluginTask/Scheduler/Attempt/AiPluginTaskAcapellaConvertAttempt.h"
+#include "Feature/AiPluginTask/Scheduler/Attempt/AttemptJobStubs.h"
 #include "Feature/Clipboard/QOVClipboard.h"
 #include "Feature/Create/Assemble/AcapellaConvert/AcapellaConvertConfirmDialog.h"
 #include "Feature/Create/UndoStack/Arrangement/ArrangementFixture.h"
+#include "support/QtWaiters.h"
 
 namespace arrangement_test {
 
@@ -17,6 +21,29 @@ namespace arrangement_test {
 class AcapellaRequestFixture : public ArrangementFixture
 {
 protected:
+    // Set before any SetUp: every dialog's configuration request answers "v1" on its first
+    // pass, and conversions stay in their export, as no server and no engine are here.
+    AcapellaRequestFixture()
+    {
+        AcapellaConvertConfirmDialog::setConfigTaskMakerForTests([] {
+            auto *task = new qovtest::StubTask<AcapellaConvertConfig, QString>;
+            task->onHandle = [](qovtest::StubTask<AcapellaConvertConfig, QString> *self) {
+                AcapellaConvertConfig config;
+                config.level = 1;
+                config.version = QStringLiteral("v1");
+                config.rate = 1.0;
+                self->finish(config, QString());
+            };
+            return task;
+        });
+        AiPluginTaskAcapellaConvertAttempt::setResourceExporterForTests(m_exports.exporter());
+    }
+    ~AcapellaRequestFixture() override
+    {
+        AcapellaConvertConfirmDialog::setConfigTaskMakerForTests({});
+        AiPluginTaskAcapellaConvertAttempt::setResourceExporterForTests({});
+    }
+
     void TearDown() override
     {
         AiPluginTaskRequestDialogQueue *queue = AiPluginTaskRequestDialogQueue::instance();
@@ -57,15 +84,17 @@ protected:
             return false;
         if (accept) {
             // The service's configuration arrives: start becomes possible.
-            dialog->onServiceConfigArrived("v1", QString());
-            EXPECT_TRUE(dialog->confirmButton()->isEnabled());
-            dialog->confirmButton()->click();
+            auto *confirm = dialog->findChild<QPushButton *>(QStringLiteral("confirmBtn"));
+            EXPECT_TRUE(qovtest::waitUntil([confirm] { return confirm->isEnabled(); }));
+            confirm->click();
         } else {
-            dialog->cancelButton()->click();
+            dialog->findChild<QPushButton *>(QStringLiteral("cancelBtn"))->click();
         }
         flushDeletes();
         return true;
     }
+
+    qovtest::ExportStub m_exports;
 };
 
 } // namespace arrangement_test

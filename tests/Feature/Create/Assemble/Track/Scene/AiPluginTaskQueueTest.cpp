@@ -26,6 +26,7 @@ public:
         bootstrap();
     }
 
+    AiPluginTaskUI::GroupType uiGroupType() const override { return AiPluginTaskUI::AcapellaConvert; }
     QString uiTitile() const override { return QStringLiteral("t"); }
     bool isPauseSupported() const override { return m_canPause; }
     bool isPaused() const override { return m_paused; }
@@ -72,6 +73,9 @@ protected:
 class AiPluginTaskQueueTest : public ::testing::Test
 {
 protected:
+    // Their task rows would stay in the task list of later tests.
+    void TearDown() override { m_scheduler.cancelAllAttempts(); }
+
     std::shared_ptr<RecordingAttempt> make(const QString &name, bool canPause = true)
     {
         auto attempt

@@ -15,7 +15,9 @@
 
 #include "Component/Project/BeatAnalyseData.h"
 #include "Component/Project/TempoDetectData.h"
+#include "Component/Service/TempoDetect/TempoDetectResult.h"
 #include "Feature/AiPluginTask/Scheduler/Attempt/AiPluginTaskTempoDetectAttempt.h"
+#include "Feature/AiPluginTask/Scheduler/Attempt/AttemptJobStubs.h"
 #include "Feature/Create/Assemble/PatternEdit/Audio/Leftbar/AudioPatternEditActionWidget.h"
 #include "Feature/Create/Assemble/PatternEdit/Audio/Leftbar/AudioPatternEditLeftbar.h"
 #include "Feature/Create/Assemble/PatternEdit/Audio/Leftbar/Controls/Gain/AudioEditGainSlider.h"
@@ -33,6 +35,11 @@ protected:
     void SetUp() override
     {
         LeftbarFixture::SetUp();
+        // Detections export at once and wait for the test to end their job.
+        exports.answerAtOnce = QStringLiteral("/tmp/clip.mp3");
+        AiPluginTaskTempoDetectAttempt::setResourceExporterForTests(exports.exporter());
+        AiPluginTaskTempoDetectAttempt::setTaskMakerForTests(
+            [this](const QString &, const QString &) { return jobs.make(); });
         leftbar = std::make_unique<AudioPatternEditLeftbar>(audioState.get());
         actions = leftbar->actionWidget();
         track = audioTrack();
@@ -41,6 +48,8 @@ protected:
     {
         leftbar.reset();
         LeftbarFixture::TearDown();
+        AiPluginTaskTempoDetectAttempt::setResourceExporterForTests({});
+        AiPluginTaskTempoDetectAttempt::setTaskMakerForTests({});
     }
 
     template <typename T = QWidget>
@@ -82,6 +91,18 @@ protected:
     {
         return scheduler()->attemptStatusForPattern(pattern);
     }
+    // The running detection's job ends with these beats; false when no job runs.
+    bool finishHead(const QList<double> &beats = {})
+    {
+        DetectJob *job = jobs.last();
+        if (!job || !job->handled || !head() || !head()->isRunning())
+            return false;
+        TempoDetectResult result;
+        result.beats = beats;
+        job->finish(result, QString());
+        return true;
+    }
+    static QList<double> someBeats() { return {0.5, 1.0, 1.5, 2.0}; }
     // The analysis the detection delivers, given to the pattern as its result would be.
     static void giveBeats(const std::shared_ptr<AudioPattern> &pattern)
     {
@@ -91,6 +112,9 @@ protected:
         pattern->setTempoDetectData(TempoDetectData(beats));
     }
 
+    using DetectJob = qovtest::StubTask<TempoDetectResult, QString>;
+    qovtest::ExportStub exports;
+    qovtest::StubTasks<DetectJob> jobs;
     std::unique_ptr<AudioPatternEditLeftbar> leftbar;
     AudioPatternEditActionWidget *actions = nullptr;
     std::shared_ptr<AudioTrack> track;
@@ -134,7 +158,7 @@ TEST_F(AudioPatternEditLeftbarTest, TheTempoButtonForEachDetectionStateAndClipLe
             audioState->askTempoDetect(pattern);
             ASSERT_TRUE(status(pattern).has_value());
             if (c.drive == Drive::Finished) {
-                ASSERT_TRUE(head()->processResult(true, QString()));
+                ASSERT_TRUE(finishHead());
             }
             if (c.drive == Drive::Cancelled)
                 head()->cancel();
@@ -175,12 +199,11 @@ TEST_F(AudioPatternEditLeftbarTest, AQueuedAnalysisKeepsItsTextUntilItEnds)
     EXPECT_FALSE(analyseButton()->isEnabled());
 
     // The other detection ends and this one starts: nothing refreshes the page.
-    ASSERT_TRUE(head()->processResult(true, QString()));
+    ASSERT_TRUE(finishHead());
     EXPECT_EQ(status(pattern), std::optional<Status>(Status::Running));
     EXPECT_EQ(analyseButton()->text(), QStringLiteral("排队中……"));
 
-    giveBeats(pattern);
-    ASSERT_TRUE(head()->processResult(true, QString()));
+    ASSERT_TRUE(finishHead(someBeats()));
     EXPECT_FALSE(shown("unanalysedWidget"));
     EXPECT_TRUE(shown("analysedWidget"));
     EXPECT_EQ(reanalyseButton()->text(), QStringLiteral("重新分析"));
@@ -208,7 +231,7 @@ TEST_F(AudioPatternEditLeftbarTest, ReanalyseStartsOneDetectionPerTwoSeconds)
     EXPECT_TRUE(actions->isReanalyseLocked());
 
     // The detection ends at once, so the button is free again while the lock holds.
-    ASSERT_TRUE(head()->processResult(true, QString()));
+    ASSERT_TRUE(finishHead(someBeats()));
     ASSERT_TRUE(reanalyseButton()->isEnabled());
     reanalyseButton()->click();
     EXPECT_FALSE(status(pattern).has_value());

@@ -15,6 +15,19 @@ namespace {
 
 using Status = AiPluginTaskBaseAttempt::Status;
 
+// A detection on the live editor state whose job is the test's: no export, no service.
+class ScriptedTempoAttempt : public AiPluginTaskTempoDetectAttempt
+{
+public:
+    ScriptedTempoAttempt(const QUuid &id, AudioPatternEditState *state)
+        : AiPluginTaskTempoDetectAttempt(id, state)
+    { }
+    void finish(bool success) { informFinished(success, QStringLiteral("done")); }
+
+protected:
+    void onRun() override { }
+};
+
 class AiPluginTaskTempoDetectSchedulerTest : public AudioEditorFixture
 {
 protected:
@@ -39,10 +52,10 @@ protected:
             audioState.get(), record("end"));
     }
 
-    std::shared_ptr<AiPluginTaskTempoDetectAttempt> schedule(
-        const std::shared_ptr<AudioPattern> &pattern)
+    std::shared_ptr<ScriptedTempoAttempt> schedule(const std::shared_ptr<AudioPattern> &pattern)
     {
-        auto attempt = scheduler->createBlankAttempt();
+        auto attempt
+            = std::make_shared<ScriptedTempoAttempt>(scheduler->generateUuid(), audioState.get());
         attempt->setPattern(pattern);
         attempt->setOffset(0.0);
         attempt->setLen(2.0);
@@ -71,17 +84,15 @@ TEST_F(AiPluginTaskTempoDetectSchedulerTest, BlankAttemptsHaveFreshIdsAndTheLive
     EXPECT_EQ(status(a0), std::nullopt);
 }
 
-// Without a detection service a new queue holds its attempts, so the editor shows them as
-// queued rather than as running forever.
-TEST_F(AiPluginTaskTempoDetectSchedulerTest, ANewQueueHoldsItsAttempts)
+TEST_F(AiPluginTaskTempoDetectSchedulerTest, ANewQueueRunsItsAttempts)
 {
     AiPluginTaskTempoDetectScheduler own;
-    EXPECT_TRUE(own.isPaused());
-    auto attempt = own.createBlankAttempt();
+    EXPECT_FALSE(own.isPaused());
+    auto attempt = std::make_shared<ScriptedTempoAttempt>(own.generateUuid(), audioState.get());
     attempt->setPattern(a0);
     attempt->setLen(12.0);
     own.scheduleAttempt(attempt);
-    EXPECT_EQ(own.attemptStatusForPattern(a0), Status::Scheduled);
+    EXPECT_EQ(own.attemptStatusForPattern(a0), Status::Running);
     own.cancelAllAttempts();
     EXPECT_EQ(own.attemptStatusForPattern(a0), std::nullopt);
 }
@@ -95,16 +106,14 @@ TEST_F(AiPluginTaskTempoDetectSchedulerTest, OnlyTheHeadRunsAndEndsDropTheRecord
     EXPECT_EQ(status(b0), Status::Scheduled);
     EXPECT_EQ(scheduler->queueCount(), 2);
 
-    BeatAnalyseData result;
-    result.beatTimes = {0.5, 1.0};
-    ASSERT_TRUE(first->processResult(true, QString(), result));
-    EXPECT_EQ(ends, QStringList({"finished a0", "end a0"}));
+    // The end signal reaches its listeners ahead of the specific one's.
+    first->finish(true);
+    EXPECT_EQ(ends, QStringList({"end a0", "finished a0"}));
     EXPECT_EQ(status(a0), std::nullopt);
-    EXPECT_EQ(first->result().beatTimes, result.beatTimes);
     EXPECT_EQ(status(b0), Status::Running);
 
     second->cancel();
-    EXPECT_EQ(ends, QStringList({"finished a0", "end a0", "cancelled b0", "end b0"}));
+    EXPECT_EQ(ends, QStringList({"end a0", "finished a0", "end b0", "cancelled b0"}));
     EXPECT_EQ(status(b0), std::nullopt);
     EXPECT_TRUE(scheduler->isQueueEmpty());
 }
@@ -112,10 +121,9 @@ TEST_F(AiPluginTaskTempoDetectSchedulerTest, OnlyTheHeadRunsAndEndsDropTheRecord
 TEST_F(AiPluginTaskTempoDetectSchedulerTest, FailureIsAnEndToo)
 {
     const auto attempt = schedule(a0);
-    ASSERT_TRUE(attempt->processResult(false, QStringLiteral("no beats"), {}));
+    attempt->finish(false);
     EXPECT_TRUE(attempt->isFinished());
-    EXPECT_TRUE(attempt->result().isEmpty());
-    EXPECT_EQ(ends, QStringList({"finished a0", "end a0"}));
+    EXPECT_EQ(ends, QStringList({"end a0", "finished a0"}));
     EXPECT_EQ(status(a0), std::nullopt);
 }
 
@@ -123,11 +131,12 @@ TEST_F(AiPluginTaskTempoDetectSchedulerTest, AWaitingAttemptCancelledKeepsTheHea
 {
     const auto first = schedule(a0);
     const auto second = schedule(b0);
-    // Not running: its result is refused and nothing ends.
-    EXPECT_FALSE(second->processResult(true, QString(), {}));
+    // Not running: its end is refused.
+    second->finish(true);
     EXPECT_TRUE(ends.isEmpty());
+    EXPECT_TRUE(second->isScheduled());
     second->cancel();
-    EXPECT_EQ(ends, QStringList({"cancelled b0", "end b0"}));
+    EXPECT_EQ(ends, QStringList({"end b0", "cancelled b0"}));
     EXPECT_EQ(status(a0), Status::Running);
     EXPECT_EQ(scheduler->queueCount(), 1);
 }
@@ -138,7 +147,7 @@ TEST_F(AiPluginTaskTempoDetectSchedulerTest, TheLaterAttemptOfAPatternKeepsItsRe
     const auto second = schedule(a0);
     EXPECT_EQ(status(a0), Status::Scheduled);
     first->cancel();
-    EXPECT_EQ(ends, QStringList({"cancelled a0", "end a0"}));
+    EXPECT_EQ(ends, QStringList({"end a0", "cancelled a0"}));
     // The second is the head now.
     EXPECT_EQ(status(a0), Status::Running);
     second->cancel();

@@ -11,6 +11,7 @@
 #include "Base/UIKit/Menu/CommonMenu.h"
 #include "Component/Project/Project.h"
 #include "Feature/AiPluginTask/Scheduler/Attempt/AiPluginTaskTempoDetectAttempt.h"
+#include "Feature/AiPluginTask/Scheduler/Attempt/AttemptJobStubs.h"
 #include "Feature/Create/Assemble/Common/ScaleCalculator/RIRTimelineScaleXAxisCalculator.h"
 #include "Feature/Create/UndoStack/RIRUndoStack.h"
 #include "support/TimelineLeastEditor.h"
@@ -32,10 +33,13 @@ protected:
         m_scene = std::make_unique<LeastTimelineScene>(m_view->scaleCalcX(), audioState.get(), 200);
         m_view->setScene(m_scene.get());
         m_savedCells = Project::instance()->pianoCells();
+        // The detection stays in its export: these tests look at the queued attempt only.
+        AiPluginTaskTempoDetectAttempt::setResourceExporterForTests(m_exports.exporter());
     }
 
     void TearDown() override
     {
+        AiPluginTaskTempoDetectAttempt::setResourceExporterForTests({});
         Project::instance()->setPianoCells(m_savedCells);
         RIRUndoStack::instance()->setExtraDirty(false);
         m_view->setScene(nullptr);
@@ -50,6 +54,7 @@ protected:
         m_scene->setTickBegin(p->pos());
     }
 
+    qovtest::ExportStub m_exports;
     std::unique_ptr<LeastTimelineView> m_view;
     std::unique_ptr<LeastTimelineScene> m_scene;
     int m_savedCells = 0;

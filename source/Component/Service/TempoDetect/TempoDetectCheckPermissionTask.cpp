@@ -1,0 +1,5 @@
+#include "Component/Service/TempoDetect/TempoDetectCheckPermissionTask.h"
+
+TempoDetectCheckPermissionTask::TempoDetectCheckPermissionTask(ITDPermissionProvider *provider)
+    : AiCheckPermissionTask<TDPermission>(provider, "TempoDetectCheckPermissionTask")
+{ }
