@@ -189,6 +189,8 @@ TEST_F(AiToolsModuleTest, MelodyBecomesItsNotesWithTheLanguagesLyricsAndPitchCur
             EXPECT_NEAR(note.value("start_time").toDouble(), 0.75 * double(i), 1.0 / 32);
             EXPECT_GE(
                 note.value("end_time").toDouble() - note.value("start_time").toDouble(), 0.08);
+            // A note past the audio's end would fall outside the pasted pattern's clip.
+            EXPECT_LE(note.value("end_time").toDouble(), 0.75 * double(notes.size()) + 1e-9);
             EXPECT_EQ(note.value("language").toString(), language.language);
             EXPECT_EQ(note.value("syllable").toString(), QString::fromUtf8(language.syllable));
             EXPECT_EQ(note.value("phone").toVariant().toStringList(), language.phones);
