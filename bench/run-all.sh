@@ -19,7 +19,7 @@ esac
 programs=(qov_bench qov_engine_bench audiomodel_mirror audiomodel_peaks qov_oss_upload_bench
   synthesis_latency faceparam pianoroll_paint pianoroll_ruler pitch_brush timeline_paint
   arrangement_paint trackview_meters singerlib_list audioeditor_paint studio_frames projectio_save
-  pitch_analyse bench_startup)
+  pitch_analyse bench_startup bridge_stream)
 
 note() { printf '%s\n' "$*" >&2; }
 
@@ -103,6 +103,7 @@ plain studio_frames QOV_BENCH_ROUNDS=3 QOV_BENCH_FRAMES=10
 plain projectio_save QOV_BENCH_ROUNDS=3
 plain pitch_analyse
 plain bench_startup QOV_BENCH_ROUNDS=3
+plain bridge_stream
 
 python3 - "$work" "${pin[*]:-}" "${programs[@]}" <<'PY'
 import json
@@ -309,6 +310,10 @@ LINES = [
      "{fig}x", "<= {lim}x")
     for what in ("user save in place", "auto-save tick to record", "tick on the GUI thread")
 ] + [
+    ("bridge_stream", "bridge_stream", "return_audio MiB/s / bare socket pair",
+     r"^service / bare socket pair: ratio (?P<fig>[\d.]+) \(target >= (?P<lim>[\d.]+)\) "
+     r"(?P<v>met|MISSED)",
+     "{fig}", ">= {lim}"),
     ("bench_startup", "startup", "warm start to studio / bare",
      r"^start to studio shown, warm +[\d.]+ ms +(?P<fig>[\d.]+) x bare +\(target <= "
      r"(?P<lim>[\d.]+): (?P<v>met|MISSED)\)",

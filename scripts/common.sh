@@ -9,7 +9,8 @@ QOV_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # check an X server through xvfb-run, where libxcb1-dev lets the exit check close the window;
 # clang and its runtimes build the fuzz entries with libFuzzer and the sanitizers; abcmidi
 # writes real MIDI files from ABC tunes for the import tests, and xdotool drives the running
-# program in the process tests).
+# program in the process tests; protobuf carries the bridge messages between the program and
+# the plug-in).
 QOV_PACKAGES=(
   g++ cmake ninja-build ccache pkg-config fonts-noto-cjk
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-websockets-dev libsecret-1-dev libgl-dev zip unzip
@@ -19,6 +20,7 @@ QOV_PACKAGES=(
   libavformat-dev libavcodec-dev libavutil-dev libswresample-dev
   unicode-data festlex-cmu bzip2 ffmpeg sox verdigris
   xvfb xauth libxcb1-dev abcmidi xdotool
+  libprotobuf-dev protobuf-compiler
 )
 
 qov_install_packages() {

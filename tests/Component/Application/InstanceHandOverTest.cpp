@@ -16,6 +16,7 @@
 #include "Component/Service/QOVBridge/QOVBridgeService.h"
 #include "Feature/Create/CreateConfig.h"
 #include "Feature/Create/CreateManager.h"
+#include "proto/QOVvstToken.h"
 #include "support/LogCapture.h"
 #include "support/QtWaiters.h"
 #include "support/ScenarioChild.h"
@@ -167,6 +168,8 @@ TEST(InstanceHandOverChild, DISABLED_PluginPort)
 {
     QTcpServer server;
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    // The program connects only to a plug-in that left its token for this port.
+    ASSERT_TRUE(qovvst::writeTokenFile(server.serverPort()).ok());
     QObject context;
     QOVBridgeService::writePortToUserDefaults(server.serverPort());
 

@@ -15,6 +15,7 @@
 #include "Component/Plugin/Login/LoginPlugin.h"
 #include "Component/Service/QOVBridge/QOVBridgeService.h"
 #include "Feature/Create/CreateConfig.h"
+#include "proto/QOVvstToken.h"
 #include "support/QtWaiters.h"
 #include "support/TempHome.h"
 
@@ -147,6 +148,8 @@ TEST_F(QOVApplicationProcessTest, SecondStartFromThePlugInHandsThePortOver)
     ASSERT_TRUE(first.waitUntilReady()) << qPrintable(first.describe());
     QTcpServer plugin;
     ASSERT_TRUE(plugin.listen(QHostAddress::LocalHost));
+    // The program connects only to a plug-in that left its token for this port.
+    ASSERT_TRUE(qovvst::writeTokenFile(plugin.serverPort()).ok());
 
     Studio second({QStringLiteral("-plugin%1").arg(plugin.serverPort())});
     ASSERT_TRUE(second.waitForExit()) << qPrintable(second.describe());

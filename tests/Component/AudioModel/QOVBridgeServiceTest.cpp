@@ -8,11 +8,12 @@
 
 #include "Component/AudioModel/QOVBridgeWrapper.h"
 #include "Component/Service/QOVBridge/QOVBridgeService.h"
+#include "support/BridgeSendRecorder.h"
 #include "support/FakeEngine.h"
 #include "support/LogCapture.h"
 
-// The transport side of the bridge service (the link itself is not here yet), over the fake
-// engine's plug-in mode.
+// The transport side of the bridge service, over the fake engine's plug-in mode; the link
+// itself is tested against a fake plug-in beside the service.
 namespace {
 
 TEST(QOVBridgeServiceTest, ActiveFollowsPluginModeAndForgetsTheOldPosition)
@@ -53,6 +54,7 @@ TEST(QOVBridgeServiceTest, RelayStepsAnnounceOnlyChanges)
 TEST(QOVBridgeServiceTest, RequestsCarryHostSamples)
 {
     QOVBridgeService service;
+    BridgeSendRecorder sent(service);
     const struct
     {
         std::optional<double> seconds;
@@ -70,16 +72,16 @@ TEST(QOVBridgeServiceTest, RequestsCarryHostSamples)
     service.studioAskSeek(std::numeric_limits<double>::infinity());
     EXPECT_TRUE(log.contains("studio call seek ignored"));
 
-    const QList<QOVBridgeService::StudioRequest> requests = service.studioRequests();
+    const QList<qovvst::QOVvstMsg> requests = sent.messages();
     ASSERT_EQ(requests.size(), 6);
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(requests[i].topic, "studio_call_play");
-        EXPECT_EQ(requests[i].position, plays[i].position) << i;
+        EXPECT_EQ(requests[i].topic(), "studio_call_play");
+        EXPECT_EQ(BridgeSendRecorder::position(requests[i]), plays[i].position) << i;
     }
-    EXPECT_EQ(requests[4].topic, "studio_call_pause");
-    EXPECT_FALSE(requests[4].position.has_value());
-    EXPECT_EQ(requests[5].topic, "studio_call_seek");
-    EXPECT_EQ(requests[5].position, 600000);
+    EXPECT_EQ(requests[4].topic(), "studio_call_pause");
+    EXPECT_TRUE(requests[4].has_studio_call_pause());
+    EXPECT_EQ(requests[5].topic(), "studio_call_seek");
+    EXPECT_EQ(BridgeSendRecorder::position(requests[5]), 600000);
 }
 
 TEST(QOVBridgeServiceTest, PreConnectWorkRunsThenTheSwitchGoesOn)

@@ -7,20 +7,13 @@
 
 #include "Component/AudioModel/RIRAudioEngineFixture.h"
 #include "Feature/Create/ProjectIO/RIRProjectIO.h"
+#include "support/BridgeSendRecorder.h"
 #include "support/LogCapture.h"
 #include "support/QtWaiters.h"
 
 namespace {
 
 using RIRAudioEngineTransportTest = RIRAudioEngineFixture;
-
-QStringList topics(const QList<QOVBridgeService::StudioRequest> &requests)
-{
-    QStringList list;
-    for (const QOVBridgeService::StudioRequest &request : requests)
-        list.append(request.topic);
-    return list;
-}
 
 TEST_F(RIRAudioEngineTransportTest, StartAndStopReportOnlyChanges)
 {
@@ -116,7 +109,7 @@ TEST_F(RIRAudioEngineTransportTest, HostPlayingLocksTheTransport)
         [&] { order.append("isControlAllowedChanged"); });
     QObject::connect(m_engine.get(), &RIRAudioEngine::isPlayingChanged, m_engine.get(),
         [&](bool playing) { order.append(playing ? "playing" : "stopped"); });
-    const qsizetype requestsBefore = m_bridge->studioRequests().size();
+    BridgeSendRecorder sent(*m_bridge);
 
     m_bridge->relayPlayStateUpdate(QOVBridgeService::HostPlaying);
     EXPECT_EQ(order, (QStringList {"isControlAllowedChanged", "playing"}));
@@ -126,7 +119,7 @@ TEST_F(RIRAudioEngineTransportTest, HostPlayingLocksTheTransport)
     EXPECT_FALSE(m_engine->stop());
     EXPECT_FALSE(m_engine->play());
     EXPECT_FALSE(m_engine->seek(3.0));
-    EXPECT_EQ(m_bridge->studioRequests().size(), requestsBefore) << "nothing asked of the host";
+    EXPECT_EQ(sent.count(), 0) << "nothing asked of the host";
 }
 
 TEST_F(RIRAudioEngineTransportTest, BridgeSeekPublishesOnlyForAStoppedHost)
@@ -141,18 +134,18 @@ TEST_F(RIRAudioEngineTransportTest, BridgeSeekPublishesOnlyForAStoppedHost)
         bridgeWithHost(c.host);
         m_engine->tryUpdatePlaybackPosition(0.0);
         UtcClock::advance(20);
-        const qsizetype requestsBefore = m_bridge->studioRequests().size();
+        BridgeSendRecorder sent(*m_bridge);
 
         EXPECT_TRUE(m_engine->seek(12.5));
         EXPECT_EQ(m_engine->playbackPosition(), c.published ? 12.5 : 0.0);
-        const QList<QOVBridgeService::StudioRequest> requests
-            = m_bridge->studioRequests().mid(requestsBefore);
+        const QList<qovvst::QOVvstMsg> requests = sent.messages();
         if (c.published) {
             EXPECT_TRUE(requests.isEmpty());
         } else {
             ASSERT_EQ(requests.size(), 1);
-            EXPECT_EQ(requests[0].topic, "studio_call_seek");
-            EXPECT_EQ(requests[0].position, 600000) << "12.5 s at the host's 48000 Hz";
+            EXPECT_EQ(requests[0].topic(), "studio_call_seek");
+            EXPECT_EQ(BridgeSendRecorder::position(requests[0]), 600000)
+                << "12.5 s at the host's 48000 Hz";
         }
     }
 }
@@ -161,19 +154,18 @@ TEST_F(RIRAudioEngineTransportTest, BridgePlayAsksTheHostFromWhereToStart)
 {
     bridgeWithHost(QOVBridgeService::Stopped);
     ASSERT_TRUE(m_engine->seek(3.0));
-    const qsizetype requestsBefore = m_bridge->studioRequests().size();
+    BridgeSendRecorder sent(*m_bridge);
 
     ASSERT_TRUE(m_engine->play());
     EXPECT_TRUE(m_engine->isPlaying());
     ASSERT_TRUE(m_engine->stop());
     ASSERT_TRUE(m_engine->play(2.0));
 
-    const QList<QOVBridgeService::StudioRequest> requests
-        = m_bridge->studioRequests().mid(requestsBefore);
-    ASSERT_EQ(topics(requests),
+    const QList<qovvst::QOVvstMsg> requests = sent.messages();
+    ASSERT_EQ(sent.topics(),
         (QStringList {"studio_call_play", "studio_call_pause", "studio_call_play"}));
-    EXPECT_EQ(requests[0].position, 144000) << "the published 3 s";
-    EXPECT_EQ(requests[2].position, 96000);
+    EXPECT_EQ(BridgeSendRecorder::position(requests[0]), 144000) << "the published 3 s";
+    EXPECT_EQ(BridgeSendRecorder::position(requests[2]), 96000);
     EXPECT_EQ(FakeEngine::count("startBeat"), 0);
 }
 

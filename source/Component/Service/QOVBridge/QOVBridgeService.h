@@ -1,20 +1,32 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
+#include <QMutex>
 #include <QObject>
+#include <QPointer>
+#include <QSet>
 #include <QString>
+#include <QTimer>
 #include <QtGlobal>
 
 #include <functional>
+#include <memory>
 #include <optional>
+#include <string>
 
-class QTcpSocket;
+class AudioSender;
+class QOVvstClientThread;
+namespace qovvst {
+class QOVvstMsg;
+}
 
-// The program's side of the link to the bridge plug-in. So far: the port hand-over through
-// the user-defaults file "vst_ini", connecting to the plug-in's local port, and the transport
-// front the studio drives while the bridge is active (the host's play state and position,
-// and the studio's play, pause and seek requests, which are recorded but not sent yet).
-// The static functions: any thread. The rest: GUI thread only.
+// The program's end of the link to the bridge plug-in: the port hand-over through the
+// user-defaults file "vst_ini", one connection on the socket thread, the switch of the engine
+// into and out of plug-in mode, the project exchange, the studio's play, pause and seek
+// requests to the host, and the host's blocks handed to the audio sender.
+// The static functions and sendQOVvstMsg: any thread. handleQOVvstMsg: the socket thread.
+// The rest: GUI thread only.
 class QOVBridgeService : public QObject
 {
     Q_OBJECT
@@ -30,54 +42,67 @@ public:
     };
     Q_ENUM(PlayState)
 
-    // A transport request of the studio to the host; position in host samples.
-    struct StudioRequest
-    {
-        QString topic;
-        std::optional<qint64> position;
-    };
-
     static inline const QString kSettingsFile = QStringLiteral("vst_ini");
     static inline const QString kSettingsGroup = QStringLiteral("vst_group");
     static inline const QString kPortKey = QStringLiteral("vst_port_key");
 
     static QOVBridgeService *instance();
 
+    // Starts the socket thread and returns once it can take requests.
     explicit QOVBridgeService(QObject *parent = nullptr);
+    ~QOVBridgeService() override;
 
     // The handed-over port; 0 when none.
     static int readPortFromUserDefaults();
     static void writePortToUserDefaults(int port);
-
-    // Connects to the plug-in on "localhost" at the port; nothing when already connected
-    // or for port 0. A connection still being made to another port is given up.
-    void setupPluginConnectAction(quint16 port);
-    bool isConnected() const;
-
     static QString settingsFilePath();
+
+    // Connects to the plug-in on "localhost"; nothing while connected or for port 0.
+    void setupPluginConnectAction(quint16 port);
+    // Drops the current link (the leaving steps run) and connects anew.
+    void connectToHost(const QString &host, quint16 port);
+    bool isConnected() const;
+    // The plug-in's port; 0 when not connected.
+    quint16 port() const;
 
     // The engine runs in plug-in mode.
     bool isBridgeActive() const;
-    // Seconds; the last host position reported, 0 after every switch of the bridge.
-    double playbackProgress() const { return m_playbackProgress; }
-    PlayState playState() const { return m_playState; }
 
-    // owner's work runs before the service switches into, resp. out of, the bridge.
-    void registerOnPreConnect(const QObject *owner, std::function<void()> work);
-    void registerOnPreDisconnect(const QObject *owner, std::function<void()> work);
+    // Frames and sends one message; lost when there is no link. Any thread.
+    void sendQOVvstMsg(const qovvst::QOVvstMsg &message);
+    // Dispatches one message of the plug-in by its topic. Socket thread.
+    void handleQOVvstMsg(const qovvst::QOVvstMsg &message);
 
     // From seconds, or from the host's last position without a usable value (none, < 0,
     // NaN).
     void studioAskPlay(std::optional<double> seconds);
     void studioAskPause();
+    // A position that is not finite is not sent.
     void studioAskSeek(double seconds);
-    // The requests made so far, oldest first.
-    QList<StudioRequest> studioRequests() const { return m_studioRequests; }
+
+    // Seconds; the last host position reported, 0 after every switch of the bridge.
+    double playbackProgress() const { return m_playbackProgress; }
+    PlayState playState() const { return m_playState; }
+
+    // owner's work runs before the service switches into, resp. out of, the bridge; the
+    // switch goes on once every owner still alive has done its work.
+    void registerOnPreConnect(const QObject *owner, std::function<void()> work);
+    void registerOnPreDisconnect(const QObject *owner, std::function<void()> work);
 
     // Where the audio sender's reports of each host block land: a position that moved is
     // stored and announced, as is a new play state.
     void relayProgressUpdate(double seconds);
     void relayPlayStateUpdate(PlayState state);
+
+    // The socket thread; tests listen to what is sent through it.
+    QOVvstClientThread *clientThread() const { return m_clientThread; }
+    AudioSender *audioSender() const { return m_audioSender.get(); }
+
+public Q_SLOTS:
+    void onPauseDuetoConnectFinished();
+    void onPauseDuetoDisconnectFinished();
+    void onVstGetCurrentProject();
+    void onVstOpenByteArrayProject(const std::string &data);
 
 Q_SIGNALS:
     void bridgeActiveChanged(bool isBridgeActive);
@@ -87,20 +112,64 @@ Q_SIGNALS:
     void requestPauseDuetoDisconnect();
     void pauseDuetoConnectVstFinished();
     void pauseDuetoDisconnectVstFinished();
+    void bridgeGetCurrentProjectAsked();
+    void bridgeOpenByteArrayProjectAsked(const std::string &data);
 
 private:
-    void recordStudioRequest(const QString &topic, std::optional<qint64> position);
+    // One direction of the switch: the owners whose work is still running.
+    struct Switch
+    {
+        void (QOVBridgeService::*request)() = nullptr;
+        void (QOVBridgeService::*finished)() = nullptr;
+        void (QOVBridgeService::*finish)() = nullptr;
+        QList<QPointer<const QObject>> owners;
+        QSet<const QObject *> pending;
+        bool running = false;
+    };
 
-    bool m_hasPreConnect = false;
-    bool m_hasPreDisconnect = false;
+    template <typename Message>
+    void handleConcreteQOVvstMsg(const Message &message);
+
+    void registerWork(Switch &direction, const QObject *owner, std::function<void()> work);
+    // Emits the request to the live owners, or finishes at once without any.
+    void beginSwitch(Switch &direction);
+    void ownerDone(Switch &direction, const QObject *owner);
+    // A host block's report, as the audio sender emits it.
+    void noteHostPlayState(PlayState state);
+    void noteHostProgress(double seconds);
+    // Hands what was noted to the relay steps, then pauses the next position's delivery
+    // briefly; GUI thread.
+    void deliverHostReports();
+    void postHostReports();
+    void onClientConnected();
+    void onClientDisconnected();
+    qint64 hostSampleRate() const;
+
+    Switch m_connectSwitch;
+    Switch m_disconnectSwitch;
+    QOVvstClientThread *m_clientThread = nullptr;
+    std::unique_ptr<AudioSender> m_audioSender;
     double m_playbackProgress = 0;
     PlayState m_playState = Stopped;
-    // The host's rate and the end of its last played block, as the audio sender will keep
-    // them; 48000 and 0 until blocks arrive.
-    qint64 m_hostSampleRate = 48000;
-    qint64 m_hostPosition = 0;
-    QList<StudioRequest> m_studioRequests;
 
-    QTcpSocket *m_socket = nullptr;
-    quint16 m_connectingPort = 0;
+    // The host's reports reach the GUI thread one pending update at a time: every change
+    // of play state in order, each with the position of its block, then the latest values.
+    // Positions in between only move the progress on, which the latest one does too.
+    struct StateChange
+    {
+        PlayState state = Stopped;
+        std::optional<double> seconds;
+    };
+    QMutex m_reportMutex;
+    QList<StateChange> m_stateChanges;
+    std::optional<PlayState> m_lastNotedState;
+    std::optional<PlayState> m_latestState;
+    std::optional<double> m_latestSeconds;
+    bool m_reportPosted = false;
+    // Set by a delivery, cleared when m_reportPause ends.
+    bool m_reportsHeld = false;
+    QTimer m_reportPause;
+
+    // Socket thread: the frames of outgoing messages are written into this one buffer.
+    QByteArray m_frameBuffer;
 };

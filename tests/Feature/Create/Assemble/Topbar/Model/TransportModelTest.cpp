@@ -17,6 +17,7 @@
 #include "Feature/Create/UndoStack/TrackCommands.h"
 #include "Feature/Settings/SettingsManager.h"
 #include "TransportModelFixture.h"
+#include "support/BridgeSendRecorder.h"
 #include "support/LogCapture.h"
 #include "support/QtWaiters.h"
 #include "support/ToastPage.h"
@@ -196,12 +197,12 @@ TEST_F(TransportModelTest, PlayIsIgnoredWhileControlIsNotAllowed)
     FakeEngine::setPluginMode(true);
     QOVBridgeService::instance()->relayPlayStateUpdate(QOVBridgeService::HostPlaying);
     ASSERT_FALSE(RIRAudioEngine::instance()->isControlAllowed());
-    const qsizetype asked = QOVBridgeService::instance()->studioRequests().size();
+    BridgeSendRecorder sent(*QOVBridgeService::instance());
     FakeEngine::clearCalls();
     Q_EMIT bar->requestPlay(true);
     EXPECT_EQ(FakeEngine::count("startBeat"), 0);
     EXPECT_EQ(FakeEngine::count("stopBeat"), 0);
-    EXPECT_EQ(QOVBridgeService::instance()->studioRequests().size(), asked);
+    EXPECT_EQ(sent.count(), 0);
     QOVBridgeService::instance()->relayPlayStateUpdate(QOVBridgeService::Stopped);
 }
 

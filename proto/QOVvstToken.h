@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// The token that proves a bridge client was started for this plug-in instance. On each
+// listen the plug-in writes 32 random bytes as 64 hex digits to
+// "~/QOV_Studio/Bridge/<port>.token" (folder 0700, file 0600); the program sends them in
+// its hello. Plain C++ and POSIX: both deliverables use it. Any thread.
+namespace qovvst {
+
+constexpr std::size_t kTokenBytes = 32;
+constexpr std::size_t kTokenHexLength = 2 * kTokenBytes;
+
+enum class TokenError {
+    None,
+    NoHome, // HOME is unset or not absolute
+    Folder, // the folder could not be made, or is not a private folder of ours
+    Random, // no random bytes from the system
+    Write, // the file could not be written whole
+    Missing, // no token file for this port
+    NotRegular, // a link, folder, device, ...
+    NotOwner, // owned by another user
+    OpenMode, // group or other may read or write it
+    BadContent, // not exactly 64 hex digits
+};
+
+struct TokenResult
+{
+    TokenError error = TokenError::None;
+    std::string token; // the 64 hex digits when error is None
+    std::string path; // the token file's path (empty for NoHome)
+    bool ok() const { return error == TokenError::None; }
+};
+
+// "<HOME>/QOV_Studio/Bridge"; empty without a usable HOME.
+std::string tokenFolderPath();
+// "<HOME>/QOV_Studio/Bridge/<port>.token"; empty without a usable HOME.
+std::string tokenFilePath(std::uint16_t port);
+
+// Makes a fresh token and replaces the port's token file with it (temporary file, sync,
+// rename): a reader never sees a half-written token.
+TokenResult writeTokenFile(std::uint16_t port);
+// Reads the port's token file, accepted only as a regular file of this user without
+// group or other permission bits that holds exactly 64 hex digits.
+TokenResult readTokenFile(std::uint16_t port);
+// Removes the port's token file (the plug-in on close); true when none is left.
+bool removeTokenFile(std::uint16_t port);
+
+// Compares two tokens in time independent of where they differ.
+bool tokensEqual(const std::string &a, const std::string &b);
+
+// A short English text for logs, empty for TokenError::None.
+std::string tokenErrorText(TokenError error);
+
+} // namespace qovvst

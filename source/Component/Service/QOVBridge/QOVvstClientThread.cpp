@@ -1,0 +1,211 @@
+#include "Component/Service/QOVBridge/QOVvstClientThread.h"
+
+#include <QApplication>
+#include <QEventLoop>
+
+#include <algorithm>
+
+#include "Base/Core/Log/QOVLog.h"
+#include "Base/Core/Network/NetworkPolicy.h"
+#include "Component/Project/ProjectFileIOPrivate/ProjectFileLimits.h"
+#include "Component/Router/QOVRouterToast.h"
+#include "proto/QOVvstFrame.h"
+#include "proto/QOVvstToken.h"
+
+namespace {
+
+constexpr std::size_t kReadPiece = std::size_t(64) << 10;
+
+void showLinkToast(const QString &text)
+{
+    QOVRouterToast::show(text, QOVRouterToast::Normal, 3.0, QApplication::activeWindow());
+}
+
+} // namespace
+
+QOVvstClientThread::QOVvstClientThread(ReceiveCallback onReceive)
+    : m_onReceive(std::move(onReceive))
+{ }
+
+QOVvstClientThread::~QOVvstClientThread()
+{
+    // Deleting a running thread aborts the program; the owner may only have asked it to quit.
+    quit();
+    wait();
+    delete m_socket;
+    m_socket = nullptr;
+}
+
+bool QOVvstClientThread::isConnected() const
+{
+    return m_isConnected.load();
+}
+
+quint16 QOVvstClientThread::port() const
+{
+    return m_port.load();
+}
+
+void QOVvstClientThread::connectToHost(const QString &host, quint16 port)
+{
+    Q_EMIT requestConnect(host, port);
+}
+
+void QOVvstClientThread::disConnectToHost()
+{
+    Q_EMIT requestDisconnect();
+}
+
+void QOVvstClientThread::run()
+{
+    QEventLoop loop;
+    auto *socket = new Socket;
+    m_socket = socket;
+
+    connect(
+        socket, &QTcpSocket::connected, this,
+        [this, socket] {
+            if (!socket->isHelloSent())
+                return; // dropped already
+            m_port.store(socket->peerPort());
+            m_isConnected.store(true);
+            Q_EMIT connected();
+        },
+        Qt::DirectConnection);
+    connect(
+        socket, &QTcpSocket::disconnected, this,
+        [this] {
+            // Only a connection that was announced is announced as gone.
+            if (!m_isConnected.exchange(false))
+                return;
+            m_port.store(0);
+            Q_EMIT disConnected();
+        },
+        Qt::DirectConnection);
+    // Queued to the thread object's (GUI) thread, in the order the link changed.
+    connect(this, &QOVvstClientThread::connected, this,
+        [] { showLinkToast(tr("成功与宿主建立连接！")); });
+    connect(this, &QOVvstClientThread::disConnected, this,
+        [] { showLinkToast(tr("与宿主断开连接！")); });
+    connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+        // Without a receiver the bytes stay in the socket.
+        if (m_onReceive)
+            socket->readFrames(m_onReceive);
+    });
+    connect(this, &QOVvstClientThread::requestSendData, socket, &Socket::onSendDataRequest);
+    connect(this, &QOVvstClientThread::requestConnect, socket, &Socket::onConnectRequest);
+    connect(this, &QOVvstClientThread::requestDisconnect, socket, &Socket::onDisconnectRequest);
+
+    Q_EMIT clientInited();
+    loop.exec();
+
+    // Closed here, on its own thread, so that its notifiers go with the thread; the object
+    // itself goes with the thread object.
+    socket->abort();
+}
+
+QOVvstClientThread::Socket::Socket()
+    : m_reader(std::make_unique<qovvst::FrameReader>(qovvst::kHelloPayloadLimit))
+{
+    // Wired first, so that the hello is written before anyone hears of the connection.
+    connect(this, &QTcpSocket::connected, this, &Socket::sendHello);
+    connect(this, &QTcpSocket::disconnected, this, [this] {
+        const std::size_t cut = m_reader->reset();
+        if (cut > 0)
+            QOV_LOG_WARN << "Bridge connection closed inside a frame;" << cut << "bytes dropped.";
+        m_helloSent = false;
+    });
+}
+
+QOVvstClientThread::Socket::~Socket() = default;
+
+void QOVvstClientThread::Socket::readFrames(const ReceiveCallback &onReceive)
+{
+    // Read through one buffer of a fixed size: no allocation per read.
+    m_readBuffer.resize(kReadPiece);
+    for (;;) {
+        const qint64 got = read(m_readBuffer.data(), qint64(m_readBuffer.size()));
+        if (got <= 0)
+            break;
+        const qovvst::FeedResult result
+            = m_reader->feed(m_readBuffer.data(), std::size_t(got), onReceive);
+        if (result.unparsable > 0)
+            QOV_LOG_WARN << QString::fromStdString(qovvst::unparsableText(result.unparsable));
+        if (!result.ok()) {
+            QOV_LOG_WARN << QString::fromStdString(
+                qovvst::errorText(result.error, result.errorValue))
+                         << "Dropping the bridge connection.";
+            dropConnection();
+            return;
+        }
+    }
+    // What the messages answered goes out now, not one piece per turn of the event loop.
+    if (bytesToWrite() > 0)
+        flush();
+}
+
+void QOVvstClientThread::Socket::onSendDataRequest(const QByteArray &data)
+{
+    // Nothing may precede the hello: the plug-in takes the first frame as the proof.
+    if (!m_helloSent || state() != QAbstractSocket::ConnectedState) {
+        QOV_LOG_DEBUG << "Bridge link not ready;" << data.size() << "bytes dropped.";
+        return;
+    }
+    // Copied into the socket's buffer, where consecutive frames share one write.
+    write(data.constData(), data.size());
+}
+
+void QOVvstClientThread::Socket::onConnectRequest(const QString &IP, quint16 port)
+{
+    // A socket still connecting or flushing would refuse the new connect.
+    if (state() != QAbstractSocket::UnconnectedState)
+        abort();
+    std::fill(m_token.begin(), m_token.end(), '\0');
+    m_token.clear();
+    m_helloSent = false;
+    m_reader->reset();
+    m_reader->setMaxPayloadLength(qovvst::kHelloPayloadLimit);
+
+    if (!NetworkPolicy::isLoopbackHost(IP)) {
+        QOV_LOG_WARN << "Bridge host" << IP << "is not a loopback host; not connecting.";
+        return;
+    }
+    const qovvst::TokenResult token = qovvst::readTokenFile(port);
+    if (!token.ok()) {
+        QOV_LOG_WARN << "No usable bridge token for port" << port << ":"
+                     << QString::fromStdString(qovvst::tokenErrorText(token.error))
+                     << QString::fromStdString(token.path) << "; not connecting.";
+        return;
+    }
+    m_token = QByteArray::fromStdString(token.token);
+    connectToHost(IP, port, QIODevice::ReadWrite, QAbstractSocket::AnyIPProtocol);
+}
+
+void QOVvstClientThread::Socket::onDisconnectRequest()
+{
+    disconnectFromHost();
+}
+
+void QOVvstClientThread::Socket::sendHello()
+{
+    qovvst::QOVvstMsg hello = qovvst::makeMessage("bridge_hello");
+    hello.mutable_bridge_hello()->set_token(m_token.toStdString());
+    std::fill(m_token.begin(), m_token.end(), '\0');
+    m_token.clear();
+    const std::string frame = qovvst::writeFrame(hello);
+    if (frame.empty() || write(frame.data(), qint64(frame.size())) != qint64(frame.size())) {
+        QOV_LOG_WARN << "Bridge hello could not be written; dropping the connection.";
+        dropConnection();
+        return;
+    }
+    m_helloSent = true;
+    // Only the program's hello is held to the small limit: what the plug-in sends may
+    // carry a whole project.
+    m_reader->setMaxPayloadLength(
+        qovvst::linkPayloadLimit(std::uint64_t(ProjectFileLimits::kMaxFileBytes)));
+}
+
+void QOVvstClientThread::Socket::dropConnection()
+{
+    abort();
+}

@@ -1,0 +1,232 @@
+#include "Component/Service/QOVBridge/QOVvstClientThread.h"
+
+#include <QFile>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "proto/QOVvstFrame.h"
+#include "proto/QOVvstToken.h"
+#include "support/FakeBridgePlugin.h"
+#include "support/LogCapture.h"
+#include "support/QtWaiters.h"
+#include "support/TempHome.h"
+#include "support/ToastPage.h"
+
+namespace {
+
+const QString kConnectedToast = QStringLiteral("成功与宿主建立连接！");
+const QString kDisconnectedToast = QStringLiteral("与宿主断开连接！");
+
+QByteArray frameOf(const std::string &topic)
+{
+    const std::string frame = qovvst::writeFrame(qovvst::makeMessage(topic));
+    return QByteArray(frame.data(), qsizetype(frame.size()));
+}
+
+class QOVvstClientThreadTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_home.isValid());
+        m_thread = std::make_unique<QOVvstClientThread>([this](const qovvst::QOVvstMsg &message) {
+            const QMutexLocker lock(&m_mutex);
+            m_received.push_back(message.topic());
+            m_onSocketThread = m_onSocketThread && QThread::currentThread() == m_thread.get();
+        });
+        QSignalSpy inited(m_thread.get(), &QOVvstClientThread::clientInited);
+        m_thread->start();
+        ASSERT_TRUE(qovtest::waitForSignals(inited));
+    }
+
+    void TearDown() override { m_thread.reset(); }
+
+    std::vector<std::string> received() const
+    {
+        const QMutexLocker lock(&m_mutex);
+        return m_received;
+    }
+
+    // Connects to the plug-in and waits until both ends see the connection.
+    void connectTo(FakeBridgePlugin &plugin)
+    {
+        QSignalSpy connected(m_thread.get(), &QOVvstClientThread::connected);
+        m_thread->connectToHost(QStringLiteral("localhost"), plugin.port());
+        ASSERT_TRUE(waitForClient(plugin));
+        ASSERT_TRUE(qovtest::waitForSignals(connected));
+    }
+
+    static bool waitForClient(const FakeBridgePlugin &plugin)
+    {
+        return qovtest::waitUntil([&plugin] { return plugin.isClientConnected(); });
+    }
+
+    static bool waitForMessages(const FakeBridgePlugin &plugin, std::size_t count)
+    {
+        return qovtest::waitUntil([&plugin, count] { return plugin.messages().size() >= count; });
+    }
+
+    TempHome m_home;
+    std::unique_ptr<QOVvstClientThread> m_thread;
+    mutable QMutex m_mutex;
+    std::vector<std::string> m_received;
+    bool m_onSocketThread = true;
+};
+
+TEST_F(QOVvstClientThreadTest, HelloWithTheFilesTokenComesFirstAndEarlySendsAreDropped)
+{
+    FakeBridgePlugin plugin;
+    ASSERT_TRUE(plugin.listen());
+    EXPECT_EQ(m_thread->port(), 0);
+    EXPECT_FALSE(m_thread->isConnected());
+
+    QSignalSpy connected(m_thread.get(), &QOVvstClientThread::connected);
+    m_thread->connectToHost(QStringLiteral("localhost"), plugin.port());
+    // Asked before the link is up: the plug-in must never see it, least of all first.
+    Q_EMIT m_thread->requestSendData(frameOf("show_window"));
+    ASSERT_TRUE(waitForClient(plugin));
+    ASSERT_TRUE(qovtest::waitForSignals(connected));
+    EXPECT_TRUE(m_thread->isConnected());
+    EXPECT_EQ(m_thread->port(), plugin.port());
+
+    Q_EMIT m_thread->requestSendData(frameOf("studio_prepared"));
+    ASSERT_TRUE(waitForMessages(plugin, 2));
+    EXPECT_EQ(plugin.topics(), (QStringList {"bridge_hello", "studio_prepared"}));
+    ASSERT_TRUE(plugin.messages()[0].has_bridge_hello());
+    EXPECT_EQ(QString::fromStdString(plugin.messages()[0].bridge_hello().token()), plugin.token());
+    EXPECT_TRUE(plugin.helloAccepted());
+}
+
+TEST_F(QOVvstClientThreadTest, NoConnectionWithoutAValidTokenFileOrToAForeignHost)
+{
+    const struct
+    {
+        const char *name;
+        QString host;
+        FakeBridgePlugin::TokenFile tokenFile;
+        // Spoils the token file after listening, if at all.
+        std::function<void(quint16 port)> spoil;
+        QString warning;
+    } cases[] = {
+        {"no token file", QStringLiteral("localhost"), FakeBridgePlugin::TokenFile::Skip,
+            [](quint16) {}, "No usable bridge token"},
+        {"readable by others", QStringLiteral("127.0.0.1"), FakeBridgePlugin::TokenFile::Write,
+            [](quint16 port) {
+                ASSERT_TRUE(QFile::setPermissions(
+                    QString::fromStdString(qovvst::tokenFilePath(port)),
+                    QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+            },
+            "No usable bridge token"},
+        {"token of another port", QStringLiteral("localhost"), FakeBridgePlugin::TokenFile::Skip,
+            [](quint16 port) { ASSERT_TRUE(qovvst::writeTokenFile(quint16(port ^ 1)).ok()); },
+            "No usable bridge token"},
+        {"not a loopback host", QStringLiteral("192.0.2.1"), FakeBridgePlugin::TokenFile::Write,
+            [](quint16) {}, "not a loopback host"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeBridgePlugin refused;
+        ASSERT_TRUE(refused.listen(0, c.tokenFile));
+        c.spoil(refused.port());
+        LogCapture log;
+        QSignalSpy connected(m_thread.get(), &QOVvstClientThread::connected);
+        m_thread->connectToHost(c.host, refused.port());
+
+        // Requests are handled in order: once the next, valid one has connected, the
+        // refused one is settled.
+        FakeBridgePlugin valid;
+        ASSERT_TRUE(valid.listen());
+        m_thread->connectToHost(QStringLiteral("localhost"), valid.port());
+        ASSERT_TRUE(waitForClient(valid));
+        ASSERT_TRUE(qovtest::waitForSignals(connected));
+        EXPECT_EQ(refused.connectionCount(), 0);
+        EXPECT_EQ(connected.size(), 1);
+        EXPECT_TRUE(log.contains(c.warning)) << log.messages().join('\n').toStdString();
+
+        QSignalSpy gone(m_thread.get(), &QOVvstClientThread::disConnected);
+        m_thread->disConnectToHost();
+        ASSERT_TRUE(qovtest::waitForSignals(gone));
+    }
+}
+
+TEST_F(QOVvstClientThreadTest, ReconnectToANewPortShowsBothToastsInOrder)
+{
+    ToastPage page;
+    ASSERT_TRUE(page.isActive());
+    FakeBridgePlugin first;
+    ASSERT_TRUE(first.listen());
+    connectTo(first);
+    ASSERT_TRUE(qovtest::waitUntil([&page] { return page.texts().size() >= 1; }));
+
+    FakeBridgePlugin second;
+    ASSERT_TRUE(second.listen());
+    QSignalSpy connected(m_thread.get(), &QOVvstClientThread::connected);
+    m_thread->disConnectToHost();
+    m_thread->connectToHost(QStringLiteral("localhost"), second.port());
+    ASSERT_TRUE(waitForClient(second));
+    ASSERT_TRUE(qovtest::waitForSignals(connected));
+    ASSERT_TRUE(qovtest::waitUntil([&page] { return page.texts().size() >= 3; }));
+    EXPECT_EQ(page.texts(), (QStringList {kConnectedToast, kDisconnectedToast, kConnectedToast}));
+    EXPECT_EQ(m_thread->port(), second.port());
+}
+
+TEST_F(QOVvstClientThreadTest, MessagesReachTheCallbackInOrderOnTheSocketThread)
+{
+    FakeBridgePlugin plugin;
+    ASSERT_TRUE(plugin.listen());
+    connectTo(plugin);
+    LogCapture log;
+
+    // Two frames in one write, with a payload between them that is no message.
+    const QByteArray garbage("\x0A\x7F\x01", 3); // a topic longer than its bytes
+    const std::string header = qovvst::frameHeader(quint32(garbage.size()));
+    ASSERT_TRUE(plugin.sendRaw(frameOf("show_window") + QByteArray::fromStdString(header) + garbage
+        + frameOf("ask_project_data")));
+    ASSERT_TRUE(qovtest::waitUntil([this] { return received().size() >= 2; }));
+    EXPECT_EQ(received(), (std::vector<std::string> {"show_window", "ask_project_data"}));
+    EXPECT_TRUE(m_onSocketThread);
+    EXPECT_TRUE(m_thread->isConnected());
+    EXPECT_EQ(log.count(QtWarningMsg), 1);
+}
+
+TEST_F(QOVvstClientThreadTest, FramesThatCannotBeTrustedDropTheConnection)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        bool closeAfter; // the plug-in closes right after writing
+        QString warning;
+    } cases[] = {
+        {"bad magic", QByteArray("\x01\x02\x03\x04\x00\x00\x00\x00", 8), false, "Magic number"},
+        {"length over the limit", QByteArray::fromStdString(qovvst::frameHeader(0xFFFFFFFFu)),
+            false, "Dropping"},
+        {"cut by the peer's close", frameOf("ask_project_data").left(12), true,
+            "closed inside a frame"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeBridgePlugin plugin;
+        ASSERT_TRUE(plugin.listen());
+        connectTo(plugin);
+        LogCapture log;
+        QSignalSpy gone(m_thread.get(), &QOVvstClientThread::disConnected);
+        ASSERT_TRUE(plugin.sendRaw(c.bytes));
+        if (c.closeAfter)
+            plugin.disconnectClient();
+        ASSERT_TRUE(qovtest::waitForSignals(gone));
+        EXPECT_TRUE(log.contains(c.warning)) << log.messages().join('\n').toStdString();
+        EXPECT_FALSE(m_thread->isConnected());
+        EXPECT_EQ(m_thread->port(), 0);
+        EXPECT_TRUE(received().empty());
+    }
+}
+
+} // namespace
