@@ -123,7 +123,8 @@ QString QOVBridgeService::settingsFilePath()
 
 void QOVBridgeService::setupPluginConnectAction(quint16 port)
 {
-    if (port == 0 || isConnected())
+    // Hand-overs may name the same port twice before the first connect has finished.
+    if (port == 0 || isConnected() || (m_clientThread && m_clientThread->isConnectingTo(port)))
         return;
     connectToHost(QStringLiteral("localhost"), port);
 }

@@ -46,8 +46,14 @@ quint16 QOVvstClientThread::port() const
     return m_port.load();
 }
 
+bool QOVvstClientThread::isConnectingTo(quint16 port) const
+{
+    return port != 0 && m_pendingPort.load() == port;
+}
+
 void QOVvstClientThread::connectToHost(const QString &host, quint16 port)
 {
+    m_pendingPort.store(port);
     Q_EMIT requestConnect(host, port);
 }
 
@@ -69,6 +75,7 @@ void QOVvstClientThread::run()
                 return; // dropped already
             m_port.store(socket->peerPort());
             m_isConnected.store(true);
+            m_pendingPort.store(0);
             Q_EMIT connected();
         },
         Qt::DirectConnection);
@@ -76,8 +83,11 @@ void QOVvstClientThread::run()
         socket, &QTcpSocket::disconnected, this,
         [this] {
             // Only a connection that was announced is announced as gone.
-            if (!m_isConnected.exchange(false))
+            if (!m_isConnected.exchange(false)) {
+                if (!m_inConnectRequest)
+                    m_pendingPort.store(0);
                 return;
+            }
             m_port.store(0);
             Q_EMIT disConnected();
         },
@@ -93,7 +103,25 @@ void QOVvstClientThread::run()
             socket->readFrames(m_onReceive);
     });
     connect(this, &QOVvstClientThread::requestSendData, socket, &Socket::onSendDataRequest);
-    connect(this, &QOVvstClientThread::requestConnect, socket, &Socket::onConnectRequest);
+    connect(this, &QOVvstClientThread::requestConnect, socket,
+        [this, socket](const QString &host, quint16 port) {
+            // The old attempt's end, inside the request, is not this port's failure.
+            m_inConnectRequest = true;
+            socket->onConnectRequest(host, port);
+            m_inConnectRequest = false;
+            // Refused before connecting (host or token): the port is free for another try.
+            if (socket->state() == QAbstractSocket::UnconnectedState) {
+                quint16 expected = port;
+                m_pendingPort.compare_exchange_strong(expected, 0);
+            }
+        });
+    connect(
+        socket, &QAbstractSocket::errorOccurred, this,
+        [this] {
+            if (!m_isConnected.load() && !m_inConnectRequest)
+                m_pendingPort.store(0);
+        },
+        Qt::DirectConnection);
     connect(this, &QOVvstClientThread::requestDisconnect, socket, &Socket::onDisconnectRequest);
 
     Q_EMIT clientInited();

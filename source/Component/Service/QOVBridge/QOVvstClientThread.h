@@ -49,6 +49,8 @@ public:
     bool isConnected() const;
     // The plug-in's port; 0 when not connected. Any thread.
     quint16 port() const;
+    // A connect to this port was asked for and has neither failed nor ended yet. Any thread.
+    bool isConnectingTo(quint16 port) const;
 
     // Queued to the socket thread as requestConnect / requestDisconnect.
     void connectToHost(const QString &host, quint16 port);
@@ -74,6 +76,11 @@ private:
     ReceiveCallback m_onReceive;
     std::atomic<bool> m_isConnected {false};
     std::atomic<quint16> m_port {0};
+    // Set by connectToHost before its request is queued, so that a second look at the same
+    // port right after the first sees it taken.
+    std::atomic<quint16> m_pendingPort {0};
+    // Socket thread only: a connect request is being handled.
+    bool m_inConnectRequest = false;
 };
 
 // The link's socket; created on the socket thread and used there only.
