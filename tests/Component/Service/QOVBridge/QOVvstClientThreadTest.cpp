@@ -1,8 +1,10 @@
 #include "Component/Service/QOVBridge/QOVvstClientThread.h"
 
+#include <QAbstractEventDispatcher>
 #include <QFile>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QSemaphore>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -68,6 +70,21 @@ protected:
         return qovtest::waitUntil([&plugin] { return plugin.isClientConnected(); });
     }
 
+    // Keeps the socket thread busy until the gate opens, so that requests asked meanwhile
+    // are handled back to back, before any reply from the network.
+    void holdSocketThread(QSemaphore &gate)
+    {
+        QSemaphore held;
+        QMetaObject::invokeMethod(
+            QAbstractEventDispatcher::instance(m_thread.get()),
+            [&gate, &held] {
+                held.release();
+                gate.acquire();
+            },
+            Qt::QueuedConnection);
+        held.acquire();
+    }
+
     static bool waitForMessages(const FakeBridgePlugin &plugin, std::size_t count)
     {
         return qovtest::waitUntil([&plugin, count] { return plugin.messages().size() >= count; });
@@ -88,9 +105,12 @@ TEST_F(QOVvstClientThreadTest, HelloWithTheFilesTokenComesFirstAndEarlySendsAreD
     EXPECT_FALSE(m_thread->isConnected());
 
     QSignalSpy connected(m_thread.get(), &QOVvstClientThread::connected);
+    QSemaphore gate;
+    holdSocketThread(gate);
     m_thread->connectToHost(QStringLiteral("localhost"), plugin.port());
     // Asked before the link is up: the plug-in must never see it, least of all first.
     Q_EMIT m_thread->requestSendData(frameOf("show_window"));
+    gate.release();
     ASSERT_TRUE(waitForClient(plugin));
     ASSERT_TRUE(qovtest::waitForSignals(connected));
     EXPECT_TRUE(m_thread->isConnected());
@@ -189,7 +209,9 @@ TEST_F(QOVvstClientThreadTest, MessagesReachTheCallbackInOrderOnTheSocketThread)
     const std::string header = qovvst::frameHeader(quint32(garbage.size()));
     ASSERT_TRUE(plugin.sendRaw(frameOf("show_window") + QByteArray::fromStdString(header) + garbage
         + frameOf("ask_project_data")));
-    ASSERT_TRUE(qovtest::waitUntil([this] { return received().size() >= 2; }));
+    // The read is summed up in its warning once every message in it has been handed on.
+    ASSERT_TRUE(qovtest::waitUntil(
+        [&] { return received().size() >= 2 && log.count(QtWarningMsg) >= 1; }));
     EXPECT_EQ(received(), (std::vector<std::string> {"show_window", "ask_project_data"}));
     EXPECT_TRUE(m_onSocketThread);
     EXPECT_TRUE(m_thread->isConnected());
