@@ -18,6 +18,8 @@ namespace qov {
 namespace {
 
 constexpr std::size_t kMask = EngineNotifier::kCapacity - 1;
+constexpr long kNapNanoseconds = 2000000L;
+constexpr std::size_t kWakeEvery = EngineNotifier::kCapacity / 4;
 static_assert((EngineNotifier::kCapacity & kMask) == 0, "capacity must be a power of two");
 
 void runTask(const EngineEvent &event)
@@ -56,7 +58,7 @@ public:
         }
     }
 
-    bool push(const EngineEvent &event)
+    bool push(const EngineEvent &event, bool urgent)
     {
         std::size_t position = m_enqueue.load(std::memory_order_relaxed);
         Cell *cell = nullptr;
@@ -77,8 +79,23 @@ public:
         }
         cell->event = event;
         cell->sequence.store(position + 1, std::memory_order_release);
-        sem_post(&m_wake);
+        // A burst wakes it every kWakeEvery posts as well, long before the queue fills.
+        wake(urgent || (position % kWakeEvery) == kWakeEvery - 1);
         return true;
+    }
+
+    // A waking post costs the poster a system call: while reports keep coming, the notifier
+    // only naps and they wait for it, so that a thread rendering faster than real time posts
+    // for free. Tasks wake it at once: their posters may be waiting for them.
+    void wake(bool urgent)
+    {
+        std::atomic_thread_fence(std::memory_order_seq_cst);
+        if (m_sleeping.load(std::memory_order_relaxed)) {
+            if (m_sleeping.exchange(false))
+                sem_post(&m_wake);
+        } else if (urgent) {
+            sem_post(&m_wake);
+        }
     }
 
     bool running() const { return m_running.load(); }
@@ -90,6 +107,25 @@ private:
         std::atomic<std::size_t> sequence {0};
         EngineEvent event;
     };
+
+    bool hasNext() const
+    {
+        const Cell &cell = m_cells[m_dequeue & kMask];
+        return cell.sequence.load(std::memory_order_acquire) == m_dequeue + 1;
+    }
+
+    // Lets reports gather for a moment; a task or the end cuts it short.
+    void nap()
+    {
+        timespec until {};
+        clock_gettime(CLOCK_MONOTONIC, &until);
+        until.tv_nsec += kNapNanoseconds;
+        if (until.tv_nsec >= 1000000000L) {
+            until.tv_nsec -= 1000000000L;
+            ++until.tv_sec;
+        }
+        while (sem_clockwait(&m_wake, CLOCK_MONOTONIC, &until) != 0 && errno == EINTR) { }
+    }
 
     bool pop(EngineEvent &event)
     {
@@ -107,11 +143,25 @@ private:
     {
         m_threadId.store(std::this_thread::get_id());
         std::uint64_t droppedSeen = 0;
+        bool delivered = false;
         for (;;) {
-            while (sem_wait(&m_wake) != 0 && errno == EINTR) { }
+            if (delivered) {
+                nap();
+            } else {
+                m_sleeping.store(true);
+                std::atomic_thread_fence(std::memory_order_seq_cst);
+                // A post that missed the flag is in the queue already.
+                if (!hasNext() && m_running.load()) {
+                    while (sem_wait(&m_wake) != 0 && errno == EINTR) { }
+                }
+                m_sleeping.store(false);
+            }
+            delivered = false;
             EngineEvent event;
-            while (m_running.load() && pop(event))
+            while (m_running.load() && pop(event)) {
                 deliver(event);
+                delivered = true;
+            }
             const std::uint64_t dropped = s_dropped.load(std::memory_order_relaxed);
             if (dropped != droppedSeen) {
                 QOV_SDK_LOG << "handler queue full, reports dropped: " << dropped - droppedSeen;
@@ -144,6 +194,7 @@ private:
     std::size_t m_dequeue = 0;
     sem_t m_wake;
     std::atomic<bool> m_running {false};
+    std::atomic<bool> m_sleeping {false};
     std::atomic<std::thread::id> m_threadId {};
     std::thread m_thread;
 };
@@ -168,7 +219,7 @@ bool EngineNotifier::post(const EngineEvent &event)
     Notifier *notifier = g_notifier.load(std::memory_order_acquire);
     if (!notifier || !notifier->running())
         return false;
-    if (notifier->push(event))
+    if (notifier->push(event, false))
         return true;
     Notifier::s_dropped.fetch_add(1, std::memory_order_relaxed);
     return false;
@@ -183,7 +234,7 @@ bool EngineNotifier::postTask(std::function<void()> task)
     event.deliver = &runTask;
     event.payload = new std::function<void()>(std::move(task));
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (!notifier->push(event)) {
+    while (!notifier->push(event, true)) {
         // From the notifier thread itself the queue cannot drain while we wait.
         if (!notifier->running() || isNotifierThread()
             || std::chrono::steady_clock::now() >= giveUp) {

@@ -35,7 +35,9 @@ public:
 
     // Any thread, the audio thread included: lock-free, allocation-free. Queues the report;
     // false (the report is dropped) when the notifier has not been started or its queue is
-    // full. Reports are level meters, positions and beats: dropping beats blocking.
+    // full. Reports are level meters, positions and beats: dropping beats blocking. While
+    // reports keep coming they reach their handlers a couple of milliseconds late, in
+    // batches: a render faster than real time must not pay a wake-up per report.
     static bool post(const EngineEvent &event);
 
     // Any thread but the audio thread. Runs task on the notifier thread after everything

@@ -188,6 +188,7 @@ void AudioContext::initializeGraph()
     if (auto *mixer = processorOf<MixerAudioProcessor>(m_mixerNode)) {
         mixer->setAudioProcessorGraph(&graph);
         mixer->setNode(m_mixerNode.get());
+        mixer->startWithoutInputs(); // tracks come through addInput
     }
     auto *outputMixer = processorOf<MixerAudioProcessor>(m_outputMixerNode);
     if (outputMixer) {

@@ -34,6 +34,14 @@ void MixerAudioProcessor::processBlock(juce::AudioBuffer<float> &buffer, juce::M
     }
 }
 
+void MixerAudioProcessor::startWithoutInputs()
+{
+    if (m_knowsInputs)
+        return;
+    m_knowsInputs = true;
+    m_summedChannels.store(0u, std::memory_order_release);
+}
+
 void MixerAudioProcessor::inputConnecting(int channel)
 {
     if (!m_knowsInputs) {

@@ -42,6 +42,11 @@ public:
     void setupSubMixer(juce::AudioProcessorGraph::UpdateKind updateKind
         = juce::AudioProcessorGraph::UpdateKind::sync);
 
+    // Application thread, before anything is connected to the mixer: it adds nothing until
+    // inputs arrive. A mix bus without tracks would otherwise add 18 silent channels to
+    // every block.
+    void startWithoutInputs();
+
     // Application thread. The sub-mixer nodes in creation order.
     const std::vector<juce::AudioProcessorGraph::Node::Ptr> &getSubMixers() const
     {

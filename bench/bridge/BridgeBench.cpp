@@ -5,8 +5,8 @@
 // block, answered with ready-made frames of the same size, read back by byte count only.
 // Prints return_audio frames/s and MiB/s of both and their ratio. Target: >= 0.5 of bare.
 //
-// QOV_BENCH_ROUNDS (default 3) rounds of QOV_BENCH_SECONDS (default 1) each; the median
-// round counts.
+// QOV_BENCH_ROUNDS (default 5) pairs of rounds of QOV_BENCH_SECONDS (default 1) each, a
+// service round and a bare one right after it; the median pair's ratio counts.
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -342,34 +342,13 @@ void print(const char *what, const Round &round)
         round.seconds);
 }
 
-std::vector<Round> serviceRounds(int rounds, double seconds)
+// The service's link stays up across the rounds; each service round is followed at once by a
+// bare round, so that both ends of a pair run on the same machine conditions.
+struct Pairs
 {
-    Worker side;
-    std::unique_ptr<StandinPlugin> plugin;
-    const bool listening = runOn<bool>(side.context(), [&] {
-        plugin = std::make_unique<StandinPlugin>();
-        return plugin->listen();
-    });
-    std::vector<Round> result;
-    if (!listening) {
-        std::fprintf(stderr, "stand-in plug-in: cannot listen or write its token file\n");
-    } else {
-        QOVBridgeService *service = QOVBridgeService::instance();
-        service->connectToHost(QStringLiteral("localhost"), plugin->port());
-        if (qovtest::waitUntil([&] { return plugin->isPrepared(); }, 10000)) {
-            for (int i = 0; i < rounds; ++i)
-                result.push_back(
-                    runOn<Round>(side.context(), [&] { return plugin->round(seconds); }));
-        } else {
-            std::fprintf(stderr, "service: no studio_prepared from the link\n");
-        }
-    }
-    runOn<bool>(side.context(), [&] {
-        plugin.reset();
-        return true;
-    });
-    return result;
-}
+    std::vector<Round> service;
+    std::vector<Round> bare;
+};
 
 Round bareRound(const std::string &frame, double seconds)
 {
@@ -403,17 +382,54 @@ Round bareRound(const std::string &frame, double seconds)
     return round;
 }
 
-std::vector<Round> bareRounds(int rounds, double seconds)
+Pairs pairedRounds(int rounds, double seconds)
 {
-    const std::string frame = sampleChunkFrame();
-    std::vector<Round> result;
-    for (int i = 0; i < rounds; ++i) {
-        const Round round = bareRound(frame, seconds);
-        if (round.frames == 0)
-            return {};
-        result.push_back(round);
+    Pairs pairs;
+    Worker side;
+    std::unique_ptr<StandinPlugin> plugin;
+    const bool listening = runOn<bool>(side.context(), [&] {
+        plugin = std::make_unique<StandinPlugin>();
+        return plugin->listen();
+    });
+    if (!listening) {
+        std::fprintf(stderr, "stand-in plug-in: cannot listen or write its token file\n");
+    } else {
+        QOVBridgeService *service = QOVBridgeService::instance();
+        service->connectToHost(QStringLiteral("localhost"), plugin->port());
+        if (qovtest::waitUntil([&] { return plugin->isPrepared(); }, 10000)) {
+            const std::string frame = sampleChunkFrame();
+            for (int i = 0; i < rounds; ++i) {
+                pairs.service.push_back(
+                    runOn<Round>(side.context(), [&] { return plugin->round(seconds); }));
+                const Round bare = bareRound(frame, seconds);
+                if (bare.frames == 0) {
+                    pairs = Pairs {};
+                    break;
+                }
+                pairs.bare.push_back(bare);
+            }
+        } else {
+            std::fprintf(stderr, "service: no studio_prepared from the link\n");
+        }
     }
-    return result;
+    runOn<bool>(side.context(), [&] {
+        plugin.reset();
+        return true;
+    });
+    return pairs;
+}
+
+double medianRatio(const Pairs &pairs)
+{
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < pairs.service.size() && i < pairs.bare.size(); ++i) {
+        const double bare = pairs.bare[i].mibPerSecond();
+        ratios.push_back(bare > 0 ? pairs.service[i].mibPerSecond() / bare : 0);
+    }
+    if (ratios.empty())
+        return 0;
+    std::sort(ratios.begin(), ratios.end());
+    return ratios[ratios.size() / 2];
 }
 
 } // namespace
@@ -429,7 +445,7 @@ int main(int argc, char *argv[])
         return 1;
     }
     QGuiApplication app(argc, argv);
-    const int rounds = envInt("QOV_BENCH_ROUNDS", 3);
+    const int rounds = envInt("QOV_BENCH_ROUNDS", 5);
     const double seconds = envInt("QOV_BENCH_SECONDS", 1);
 
     // An empty context: the sender's render costs what the engine's mix of nothing costs.
@@ -439,20 +455,19 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    const std::vector<Round> service = serviceRounds(rounds, seconds);
-    const std::vector<Round> bare = bareRounds(rounds, seconds);
+    const Pairs pairs = pairedRounds(rounds, seconds);
     // As the program ends: the service and its socket thread go before the context.
     if (SingletonHelper *helper = singletonHelper())
         helper->destroyAll();
     qov::ContextBridge::releaseAudioContext();
-    if (service.empty() || bare.empty())
+    if (pairs.service.empty() || pairs.bare.empty())
         return 1;
 
-    const Round s = median(service);
-    const Round b = median(bare);
-    print("service", s);
-    print("bare socket pair", b);
-    const double ratio = b.mibPerSecond() > 0 ? s.mibPerSecond() / b.mibPerSecond() : 0;
+    print("service", median(pairs.service));
+    print("bare socket pair", median(pairs.bare));
+    // Each round against the bare round right after it: a change of the machine's pace
+    // between rounds moves both.
+    const double ratio = medianRatio(pairs);
     constexpr double kTarget = 0.5;
     std::printf("service / bare socket pair: ratio %.2f (target >= %.1f) %s\n", ratio, kTarget,
         ratio >= kTarget ? "met" : "MISSED");

@@ -83,6 +83,34 @@ TEST_F(EngineNotifierTest, KeepsEachProducersOrderWhenProducersRace)
         ASSERT_EQ(sequence, next[producer]++) << producer;
 }
 
+// Reports alone, no task behind them to wake the notifier: every one arrives, whether it
+// meets the notifier asleep, napping between batches or going to sleep.
+TEST_F(EngineNotifierTest, ReportsArriveWithoutATaskBehindThem)
+{
+    std::vector<std::thread> producers;
+    for (int p = 0; p < 3; ++p)
+        producers.emplace_back([p] {
+            for (int i = 0; i < 300; ++i) {
+                while (!qov::EngineNotifier::post(recordEvent(p, i)))
+                    std::this_thread::yield();
+                // Bursts and gaps of every length up to a few naps.
+                if (i % (7 + p) == 0)
+                    std::this_thread::sleep_for(std::chrono::microseconds((i * 37 + p * 11) % 5000));
+            }
+        });
+    for (std::thread &producer : producers)
+        producer.join();
+
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    std::unique_lock<std::mutex> lock(g_mutex);
+    while (g_received.size() < 900u && std::chrono::steady_clock::now() < giveUp) {
+        lock.unlock();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        lock.lock();
+    }
+    EXPECT_EQ(g_received.size(), 900u);
+}
+
 TEST_F(EngineNotifierTest, FullQueueDropsReportsWithoutBlockingThePoster)
 {
     // hold the notifier thread inside a task

@@ -194,6 +194,31 @@ TEST_F(MixerAudioProcessorTest, OnceConnectedToItAddsOnlyTheConnectedChannels)
     EXPECT_EQ(mix(), (Sums {1.0f + 64.0f + 4096.0f, 2.0f + 128.0f + 524288.0f}));
 }
 
+// A mix bus started without inputs adds none of its silent channels, until one is connected.
+TEST_F(MixerAudioProcessorTest, StartedWithoutInputsItAddsOnlyWhatIsConnectedLater)
+{
+    auto mixer = std::make_unique<MixerAudioProcessor>();
+    MixerAudioProcessor *bus = mixer.get();
+    Node::Ptr busNode = m_graph.add(std::move(mixer));
+    bus->startWithoutInputs();
+    auto mix = [&] {
+        juce::AudioBuffer<float> buffer(MixerAudioProcessor::kInputChannels, 4);
+        for (int c = 0; c < MixerAudioProcessor::kInputChannels; ++c)
+            juce::FloatVectorOperations::fill(
+                buffer.getWritePointer(c), static_cast<float>(1 << c), 4);
+        juce::MidiBuffer midi;
+        bus->processBlock(buffer, midi);
+        return std::make_pair(buffer.getSample(0, 3), buffer.getSample(1, 3));
+    };
+    using Sums = std::pair<float, float>;
+    EXPECT_EQ(mix(), (Sums {1.0f, 2.0f}));
+    m_graph.run([&] {
+        qov::BaseAudioProcessor::addConnection(
+            addSource().get(), busNode.get(), &m_graph.graph, {8, 9});
+    });
+    EXPECT_EQ(mix(), (Sums {1.0f + 256.0f, 2.0f + 512.0f}));
+}
+
 TEST_F(MixerAudioProcessorTest, TheGraphOutputIsTheSumOfAllInputs)
 {
     float left = 0.0f;

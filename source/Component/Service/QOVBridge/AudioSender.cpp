@@ -1,6 +1,7 @@
 #include "Component/Service/QOVBridge/AudioSender.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "Base/Core/Log/QOVLog.h"
 #include "Component/AudioModel/QOVBridgeWrapper.h"
@@ -9,6 +10,17 @@
 namespace {
 
 const std::string kReturnAudioTopic = "return_audio";
+
+// count samples of silence as the field's content. Resize fills one value at a time; a
+// cleared field keeps its room, so this is one memset per chunk.
+float *silentSamples(google::protobuf::RepeatedField<float> *field, int count)
+{
+    field->Clear();
+    field->Reserve(count);
+    float *samples = field->AddNAlreadyReserved(count);
+    std::memset(samples, 0, sizeof(float) * std::size_t(count));
+    return samples;
+}
 
 } // namespace
 
@@ -83,12 +95,12 @@ void AudioSender::send(qint64 sampleCount)
     qovvst::return_audio *audio = m_chunk.mutable_return_audio();
     qovvst::audio_buffer *buffer = audio->add_buffers();
     buffer->set_id(0);
-    buffer->mutable_left()->Resize(count, 0.0f);
-    buffer->mutable_right()->Resize(count, 0.0f);
+    float *left = silentSamples(buffer->mutable_left(), count);
+    float *right = silentSamples(buffer->mutable_right(), count);
     // Without the wrapper (teardown) the chunk goes out silent, as without a context.
     if (QOVBridgeWrapper *wrapper = QOVBridgeWrapper::instance())
         wrapper->pluginAudioCallBack(position, sampleCount, m_sampleRate,
-            buffer->mutable_left()->mutable_data(), buffer->mutable_right()->mutable_data());
+            left, right);
     audio->set_sample_position(position);
     audio->set_sample_count(sampleCount);
     audio->set_id(m_streamId);

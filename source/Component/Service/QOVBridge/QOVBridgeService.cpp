@@ -23,8 +23,6 @@
 
 namespace {
 
-// Far above an audio chunk's frame.
-constexpr qsizetype kKeptFrameCapacity = qsizetype(1) << 20;
 // Host positions reach the GUI at most this often; a host plays a block in about 10 ms.
 constexpr int kReportPauseMs = 4;
 
@@ -159,14 +157,11 @@ void QOVBridgeService::sendQOVvstMsg(const qovvst::QOVvstMsg &message)
     QOVvstClientThread *thread = m_clientThread;
     if (!thread)
         return;
+    // The answers to the plug-in's messages (the audio chunks) go straight into the write.
+    if (thread->appendMessage(message))
+        return;
     const std::size_t size = qovvst::frameSize(message);
-    // The audio chunks go from the socket thread: one buffer, reused. A receiver that kept
-    // a copy of the last frame detaches it here, so no copy ever changes under it.
-    const bool socketThread = QThread::currentThread() == thread;
-    QByteArray fresh;
-    QByteArray &frame = socketThread ? m_frameBuffer : fresh;
-    if (!frame.isDetached())
-        frame = QByteArray();
+    QByteArray frame;
     if (size > 0 && size <= std::size_t(std::numeric_limits<qsizetype>::max()))
         frame.resize(qsizetype(size));
     if (size == 0 || !qovvst::writeFrameInto(message, frame.data(), size)) {
@@ -175,9 +170,6 @@ void QOVBridgeService::sendQOVvstMsg(const qovvst::QOVvstMsg &message)
         return;
     }
     Q_EMIT thread->requestSendData(frame);
-    // A project's frame is not kept for the chunks.
-    if (socketThread && frame.capacity() > kKeptFrameCapacity)
-        frame = QByteArray();
 }
 
 void QOVBridgeService::onClientConnected()

@@ -169,7 +169,4 @@ private:
     // Set by a delivery, cleared when m_reportPause ends.
     bool m_reportsHeld = false;
     QTimer m_reportPause;
-
-    // Socket thread: the frames of outgoing messages are written into this one buffer.
-    QByteArray m_frameBuffer;
 };

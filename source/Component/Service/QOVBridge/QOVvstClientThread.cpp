@@ -15,6 +15,13 @@
 namespace {
 
 constexpr std::size_t kReadPiece = std::size_t(64) << 10;
+// A batch goes out once it is this large: the plug-in starts on the first chunks of a
+// read's answer while the rest renders, and a few chunks share each write.
+constexpr qsizetype kBatchBytes = qsizetype(24) << 10;
+// A frame this large (a project) goes out on its own.
+constexpr qsizetype kOwnWriteBytes = qsizetype(256) << 10;
+// A batch buffer grown past this (a burst) is not kept.
+constexpr qsizetype kKeptBatchCapacity = qsizetype(1) << 20;
 
 void showLinkToast(const QString &text)
 {
@@ -60,6 +67,11 @@ void QOVvstClientThread::connectToHost(const QString &host, quint16 port)
 void QOVvstClientThread::disConnectToHost()
 {
     Q_EMIT requestDisconnect();
+}
+
+bool QOVvstClientThread::appendMessage(const qovvst::QOVvstMsg &message)
+{
+    return m_socket && QThread::currentThread() == this && m_socket->appendMessage(message);
 }
 
 void QOVvstClientThread::run()
@@ -142,6 +154,7 @@ QOVvstClientThread::Socket::Socket()
         if (cut > 0)
             QOV_LOG_WARN << "Bridge connection closed inside a frame;" << cut << "bytes dropped.";
         m_helloSent = false;
+        m_batch = QByteArray();
     });
 }
 
@@ -151,6 +164,7 @@ void QOVvstClientThread::Socket::readFrames(const ReceiveCallback &onReceive)
 {
     // Read through one buffer of a fixed size: no allocation per read.
     m_readBuffer.resize(kReadPiece);
+    m_batching = true;
     for (;;) {
         const qint64 got = read(m_readBuffer.data(), qint64(m_readBuffer.size()));
         if (got <= 0)
@@ -163,11 +177,15 @@ void QOVvstClientThread::Socket::readFrames(const ReceiveCallback &onReceive)
             QOV_LOG_WARN << QString::fromStdString(
                 qovvst::errorText(result.error, result.errorValue))
                          << "Dropping the bridge connection.";
+            m_batching = false;
+            m_batch.resize(0);
             dropConnection();
             return;
         }
     }
+    m_batching = false;
     // What the messages answered goes out now, not one piece per turn of the event loop.
+    flushBatch();
     if (bytesToWrite() > 0)
         flush();
 }
@@ -179,8 +197,49 @@ void QOVvstClientThread::Socket::onSendDataRequest(const QByteArray &data)
         QOV_LOG_DEBUG << "Bridge link not ready;" << data.size() << "bytes dropped.";
         return;
     }
-    // Copied into the socket's buffer, where consecutive frames share one write.
-    write(data.constData(), data.size());
+    if (m_batching && data.size() < kOwnWriteBytes) {
+        m_batch.append(data);
+        if (m_batch.size() >= kBatchBytes)
+            flushBatch();
+        return;
+    }
+    flushBatch(); // what was gathered goes first
+    // Shared with the socket's buffer, not copied: the sender hands over a frame it no
+    // longer changes.
+    write(data);
+}
+
+bool QOVvstClientThread::Socket::appendMessage(const qovvst::QOVvstMsg &message)
+{
+    if (!m_batching || !m_helloSent || state() != QAbstractSocket::ConnectedState)
+        return false;
+    const std::size_t size = qovvst::frameSize(message);
+    if (size == 0 || size >= std::size_t(kOwnWriteBytes))
+        return false;
+    const qsizetype at = m_batch.size();
+    m_batch.resize(at + qsizetype(size));
+    if (!qovvst::writeFrameInto(message, m_batch.data() + at, size)) {
+        m_batch.resize(at);
+        return false;
+    }
+    if (m_batch.size() >= kBatchBytes)
+        flushBatch();
+    return true;
+}
+
+void QOVvstClientThread::Socket::flushBatch()
+{
+    if (m_batch.isEmpty())
+        return;
+    if (state() == QAbstractSocket::ConnectedState) {
+        write(m_batch);
+        flush();
+    }
+    // Still shared while the socket holds unsent bytes of it: the next batch starts anew.
+    if (m_batch.isDetached() && m_batch.capacity() <= kKeptBatchCapacity)
+        m_batch.resize(0);
+    else
+        m_batch = QByteArray();
 }
 
 void QOVvstClientThread::Socket::onConnectRequest(const QString &IP, quint16 port)
@@ -191,6 +250,7 @@ void QOVvstClientThread::Socket::onConnectRequest(const QString &IP, quint16 por
     std::fill(m_token.begin(), m_token.end(), '\0');
     m_token.clear();
     m_helloSent = false;
+    m_batch = QByteArray();
     m_reader->reset();
     m_reader->setMaxPayloadLength(qovvst::kHelloPayloadLimit);
 
@@ -216,6 +276,8 @@ void QOVvstClientThread::Socket::onDisconnectRequest()
 
 void QOVvstClientThread::Socket::sendHello()
 {
+    // The host's audio thread waits for the chunks: no frame may sit out a delayed ack.
+    setSocketOption(QAbstractSocket::LowDelayOption, 1);
     qovvst::QOVvstMsg hello = qovvst::makeMessage("bridge_hello");
     hello.mutable_bridge_hello()->set_token(m_token.toStdString());
     std::fill(m_token.begin(), m_token.end(), '\0');

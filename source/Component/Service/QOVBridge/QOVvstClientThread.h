@@ -56,6 +56,11 @@ public:
     void connectToHost(const QString &host, quint16 port);
     void disConnectToHost();
 
+    // Socket thread only, while a handler answers a message: serialises the message straight
+    // into the link's pending write. False when it cannot go that way (no ready link, not
+    // inside a read, a large or unserialisable message): send it as data instead.
+    bool appendMessage(const qovvst::QOVvstMsg &message);
+
 Q_SIGNALS:
     // The socket exists and is wired; emitted on the socket thread.
     void clientInited();
@@ -95,6 +100,7 @@ public:
     // Reads what arrived and hands every whole message to onReceive; drops the connection
     // when the bytes are not frames of the link.
     void readFrames(const ReceiveCallback &onReceive);
+    bool appendMessage(const qovvst::QOVvstMsg &message);
     // The hello went out on the current connection.
     bool isHelloSent() const { return m_helloSent; }
 
@@ -108,9 +114,15 @@ public Q_SLOTS:
 private:
     void sendHello();
     void dropConnection();
+    // Hands the gathered frames to the socket as one piece and writes it out.
+    void flushBatch();
 
     QByteArray m_token;
     bool m_helloSent = false;
     std::unique_ptr<qovvst::FrameReader> m_reader;
     std::vector<char> m_readBuffer;
+    // While the messages of a read are answered, their frames gather here: one write, one
+    // packet, instead of one per frame.
+    QByteArray m_batch;
+    bool m_batching = false;
 };

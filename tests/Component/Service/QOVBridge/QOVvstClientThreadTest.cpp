@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +43,8 @@ protected:
             const QMutexLocker lock(&m_mutex);
             m_received.push_back(message.topic());
             m_onSocketThread = m_onSocketThread && QThread::currentThread() == m_thread.get();
+            if (m_answer)
+                m_answer(message);
         });
         QSignalSpy inited(m_thread.get(), &QOVvstClientThread::clientInited);
         m_thread->start();
@@ -95,6 +98,8 @@ protected:
     mutable QMutex m_mutex;
     std::vector<std::string> m_received;
     bool m_onSocketThread = true;
+    // Runs on the socket thread for each message, as the service's handlers do.
+    std::function<void(const qovvst::QOVvstMsg &)> m_answer;
 };
 
 TEST_F(QOVvstClientThreadTest, HelloWithTheFilesTokenComesFirstAndEarlySendsAreDropped)
@@ -216,6 +221,36 @@ TEST_F(QOVvstClientThreadTest, MessagesReachTheCallbackInOrderOnTheSocketThread)
     EXPECT_TRUE(m_onSocketThread);
     EXPECT_TRUE(m_thread->isConnected());
     EXPECT_EQ(log.count(QtWarningMsg), 1);
+}
+
+// What the handlers answer while a read is handled leaves in pieces of several frames; a
+// frame too large for a piece (a project) goes out on its own, after what came before it.
+TEST_F(QOVvstClientThreadTest, AnswersGivenDuringAReadArriveWholeAndInOrder)
+{
+    FakeBridgePlugin plugin;
+    ASSERT_TRUE(plugin.listen());
+    connectTo(plugin);
+    const std::vector<int> sizes {8 << 10, 100, 8 << 10, 8 << 10, 600 << 10, 8 << 10, 0, 30 << 10};
+    m_answer = [&](const qovvst::QOVvstMsg &message) {
+        if (message.topic() != "ask_project_data")
+            return;
+        for (std::size_t i = 0; i < sizes.size(); ++i) {
+            qovvst::QOVvstMsg answer = qovvst::makeMessage("send_project_data");
+            answer.mutable_send_project_data()->set_data(
+                std::string(std::size_t(sizes[i]), char('a' + i)));
+            const std::string frame = qovvst::writeFrame(answer);
+            Q_EMIT m_thread->requestSendData(QByteArray(frame.data(), qsizetype(frame.size())));
+        }
+    };
+    ASSERT_TRUE(plugin.sendRaw(frameOf("ask_project_data") + frameOf("ask_project_data")));
+    ASSERT_TRUE(waitForMessages(plugin, 1 + 2 * sizes.size()));
+    ASSERT_EQ(plugin.messages().size(), 1 + 2 * sizes.size());
+    for (std::size_t i = 0; i < 2 * sizes.size(); ++i) {
+        const std::size_t which = i % sizes.size();
+        const std::string &data = plugin.messages()[1 + i].send_project_data().data();
+        EXPECT_EQ(data, std::string(std::size_t(sizes[which]), char('a' + which))) << i;
+    }
+    EXPECT_TRUE(m_thread->isConnected());
 }
 
 TEST_F(QOVvstClientThreadTest, FramesThatCannotBeTrustedDropTheConnection)
