@@ -19,7 +19,7 @@ esac
 programs=(qov_bench qov_engine_bench audiomodel_mirror audiomodel_peaks qov_oss_upload_bench
   synthesis_latency faceparam pianoroll_paint pianoroll_ruler pitch_brush timeline_paint
   arrangement_paint trackview_meters singerlib_list audioeditor_paint studio_frames projectio_save
-  pitch_analyse bench_startup bridge_stream)
+  pitch_analyse bench_startup bridge_stream bridge_plugin)
 
 note() { printf '%s\n' "$*" >&2; }
 
@@ -104,6 +104,7 @@ plain projectio_save QOV_BENCH_ROUNDS=3
 plain pitch_analyse
 plain bench_startup QOV_BENCH_ROUNDS=3
 plain bridge_stream
+plain bridge_plugin QOV_BENCH_ROUNDS=3
 
 python3 - "$work" "${pin[*]:-}" "${programs[@]}" <<'PY'
 import json
@@ -314,6 +315,13 @@ LINES = [
      r"^service / bare socket pair: ratio (?P<fig>[\d.]+) \(target >= (?P<lim>[\d.]+)\) "
      r"(?P<v>met|MISSED)",
      "{fig}", ">= {lim}"),
+] + [
+    ("bridge_plugin", "bridge_plugin", f"LV2 block time / real time, {what}",
+     rf"^block time / real time, {what}: (?P<fig>[\d.]+) \(target <= (?P<lim>[\d.]+)\) "
+     r"(?P<v>met|MISSED)",
+     "{fig}", "<= {lim}")
+    for what in ("median", "99th percentile")
+] + [
     ("bench_startup", "startup", "warm start to studio / bare",
      r"^start to studio shown, warm +[\d.]+ ms +(?P<fig>[\d.]+) x bare +\(target <= "
      r"(?P<lim>[\d.]+): (?P<v>met|MISSED)\)",

@@ -22,3 +22,8 @@ void SettingsManager::handleOpenSettings(SettingsPage page, const QVariant &argu
     QOV_LOG_INFO << "open settings requested, page:" << m_lastPage << "argument:" << argument;
     Q_EMIT openSettingsRequested(m_lastPage, argument);
 }
+
+void SettingsManager::handleVstInstallChanged()
+{
+    Q_EMIT vstInstallChanged();
+}

@@ -25,6 +25,10 @@ public:
     // Opens (or raises) the dialog on the page; the audio page reads the argument as a bool.
     void handleOpenSettings(SettingsPage page, const QVariant &argument = QVariant());
 
+    // The plug-in was installed or updated: the common page, once it exists, refreshes its
+    // plug-in state from vstInstallChanged.
+    void handleVstInstallChanged();
+
     int openSettingsCount() const { return m_openSettingsCount; }
     // 0 before the first request.
     int lastPage() const { return m_lastPage; }
@@ -32,6 +36,7 @@ public:
 
 Q_SIGNALS:
     void openSettingsRequested(int page, const QVariant &argument);
+    void vstInstallChanged();
 
 private:
     int m_openSettingsCount = 0;

@@ -45,6 +45,18 @@ public:
     static inline const QString kSettingsFile = QStringLiteral("vst_ini");
     static inline const QString kSettingsGroup = QStringLiteral("vst_group");
     static inline const QString kPortKey = QStringLiteral("vst_port_key");
+    // The application version of the last launch that considered offering the plug-in.
+    static inline const QString kLaunchVersionKey = QStringLiteral("vst_launch_version_key");
+
+    // The check operations return these as integers; Installed is NoNeedToInstall.
+    enum class InstallCheckResult : int {
+        NoNeedToInstall = 0,
+        NotInstalled = 1,
+        LowerVersionInstalled = 2,
+        Installed = 0,
+    };
+    // An installed "version" file longer than this is not read.
+    static constexpr qint64 kMaxVersionFileBytes = 64;
 
     static QOVBridgeService *instance();
 
@@ -94,6 +106,40 @@ public:
     void relayProgressUpdate(double seconds);
     void relayPlayStateUpdate(PlayState state);
 
+    // Installation of the plug-in bundle into "~/.lv2" and of the launcher link the plug-in
+    // starts the program through. GUI thread only, except the static ones: any thread.
+    // Points the link "~/QOV_Studio/bin/QOV Studio" at the running executable.
+    bool installVstEnv();
+    // installVstEnv, then the bundle, swapped in whole: a host looking at "~/.lv2" finds the
+    // old bundle or the new one, never both, never a part. True when the bundle is in.
+    bool installVst();
+    // installVst, then the success toast or the retry dialog.
+    void installVSTAndInformUserResult();
+    // Refreshes the launcher link; offers installing or updating once per application version.
+    void askUserForInstallingVST();
+    // Toast, analytics event and a cancel/retry dialog.
+    void askUserForRetryOnInstallFailed(const QString &reason);
+    // InstallCheckResult values. installedVersion is filled only when the files are present.
+    int checkOnceStartAskInstallation(QString &installedVersion);
+    int checkNeedInstallVst(QString &installedVersion) const;
+    // The launcher link (to an existing target) and the installed bundle are both there.
+    bool checkVstFileExists() const;
+    // The plug-in of this build is newer than the installed one.
+    bool checkVstVersion(QString &installedVersion) const;
+    // b is a greater three-part version than a; compared part by part.
+    static bool compareVersion(const QString &a, const QString &b);
+    static QString readLaunchVersionFromUserDefaults();
+    static void writeLaunchVersionToUserDefaults(const QString &version);
+
+    // "<resources>/lv2/QOVBridge.lv2" beside the program, unless set otherwise.
+    QString bundledVstPath() const;
+    // Tests install a bundle of their own; empty restores the default.
+    void setBundledVstPath(const QString &path) { m_bundledVstPath = path; }
+    static QString installedVstPath();
+    static QString launcherLinkPath();
+    // The installed bundle's "version" file, trimmed; empty when missing or too long.
+    static QString readInstalledVstVersion();
+
     // The socket thread; tests listen to what is sent through it.
     QOVvstClientThread *clientThread() const { return m_clientThread; }
     AudioSender *audioSender() const { return m_audioSender.get(); }
@@ -141,6 +187,9 @@ private:
     // briefly; GUI thread.
     void deliverHostReports();
     void postHostReports();
+    // A modal two-button alert; its accepting button installs once the alert is gone.
+    void showInstallAlert(const QString &name, const QString &icon, const QString &title,
+        const QString &declineTitle, std::function<void()> declined, const QString &acceptTitle);
     void onClientConnected();
     void onClientDisconnected();
     qint64 hostSampleRate() const;
@@ -169,4 +218,6 @@ private:
     // Set by a delivery, cleared when m_reportPause ends.
     bool m_reportsHeld = false;
     QTimer m_reportPause;
+
+    QString m_bundledVstPath;
 };

@@ -1,0 +1,86 @@
+# The DAW plug-in as an LV2 bundle: QOVBridge.lv2 with libQOVBridge.so and the manifest JUCE
+# generates for it (manifest.ttl, dsp.ttl, ui.ttl), copied with a `version` file to
+# <build>/Resources/lv2/QOVBridge.lv2, where the installer takes it from.
+#
+# Included from bridge/CMakeLists.txt after qovbridge_core; compiles the same sources.
+
+# audio/ has found JUCE already; its functions and targets are global.
+if(NOT COMMAND juce_add_plugin)
+  find_package(JUCE CONFIG REQUIRED)
+endif()
+
+# The plug-in's version is the one the program installs and compares against.
+file(STRINGS "${CMAKE_SOURCE_DIR}/source/Component/AppInfo/AppInfo.cpp" _qov_vst_version_line
+     REGEX "m_vstCurrentVersion\\(QStringLiteral\\(\"[0-9.]+\"\\)\\)")
+string(REGEX REPLACE ".*QStringLiteral\\(\"([0-9.]+)\"\\).*" "\\1" QOV_VST_VERSION
+       "${_qov_vst_version_line}")
+if(NOT QOV_VST_VERSION MATCHES "^[0-9]+\\.[0-9]+\\.[0-9]+$")
+  message(FATAL_ERROR "bridge plug-in: no version in AppInfo.cpp (m_vstCurrentVersion)")
+endif()
+set(QOV_VST_VERSION "${QOV_VST_VERSION}" CACHE INTERNAL "the bridge plug-in's version")
+set(QOV_BRIDGE_LV2_URI "https://qov.studio/plugins/QOVBridge" CACHE INTERNAL
+    "the bridge plug-in's LV2 URI")
+
+juce_add_plugin(QOVBridge
+  FORMATS LV2
+  PRODUCT_NAME "QOVBridge"
+  PLUGIN_NAME "QOV Bridge"
+  COMPANY_NAME "QOV Studio"
+  BUNDLE_ID "studio.qov.QOVBridge"
+  DESCRIPTION "QOV Studio in the host: plays the studio's mix in step with the host"
+  VERSION "${QOV_VST_VERSION}"
+  PLUGIN_MANUFACTURER_CODE Qovs
+  PLUGIN_CODE Qovb
+  IS_SYNTH TRUE
+  NEEDS_MIDI_INPUT TRUE
+  NEEDS_MIDI_OUTPUT FALSE
+  IS_MIDI_EFFECT FALSE
+  EDITOR_WANTS_KEYBOARD_FOCUS FALSE
+  COPY_PLUGIN_AFTER_BUILD FALSE
+  LV2URI "${QOV_BRIDGE_LV2_URI}")
+
+file(GLOB_RECURSE _qov_bridge_plugin_sources CONFIGURE_DEPENDS
+     "${CMAKE_CURRENT_SOURCE_DIR}/Source/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/Source/*.h")
+target_sources(QOVBridge PRIVATE ${_qov_bridge_plugin_sources})
+target_include_directories(QOVBridge PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/Source")
+
+# Debian's JUCE defines JucePlugin_LV2URI as the plug-in's name before it reads the generated
+# one, which lilv then refuses as a URI: the real one comes first.
+target_compile_definitions(QOVBridge PUBLIC
+  "JucePlugin_LV2URI=\"${QOV_BRIDGE_LV2_URI}\""
+  JUCE_WEB_BROWSER=0
+  JUCE_USE_CURL=0
+  JUCE_DISPLAY_SPLASH_SCREEN=0
+  JUCE_REPORT_APP_USAGE=0
+  JUCE_VST3_CAN_REPLACE_VST2=0)
+
+# protobuf comes as the shared library: Debian's libprotobuf.a is not position independent.
+target_link_libraries(QOVBridge
+  PRIVATE
+    qovvst_proto
+    juce::juce_audio_plugin_client
+    juce::juce_audio_processors
+    freetype png jpeg ${CMAKE_DL_LIBS})
+if(TARGET qovbridge_binary_data)
+  target_link_libraries(QOVBridge PRIVATE qovbridge_binary_data)
+endif()
+set_target_properties(QOVBridge PROPERTIES POSITION_INDEPENDENT_CODE ON)
+# JUCE's own sources compile inside the plug-in's targets, and its headers come in through
+# plain include paths: third-party code, its warnings are not ours to fix.
+file(GLOB _qov_bridge_juce_sources "${JUCE_MODULES_DIR}/juce_*/juce_*.cpp"
+     "${JUCE_MODULES_DIR}/juce_audio_plugin_client/LV2/*.cpp")
+set_source_files_properties(${_qov_bridge_juce_sources} PROPERTIES COMPILE_OPTIONS "-w")
+target_include_directories(QOVBridge SYSTEM BEFORE PRIVATE "${JUCE_MODULES_DIR}")
+
+# After JUCE's manifest step (added first): the finished bundle with its version.
+set(QOV_BRIDGE_LV2_BUNDLE "${CMAKE_BINARY_DIR}/Resources/lv2/QOVBridge.lv2" CACHE INTERNAL
+    "the built LV2 bundle")
+get_target_property(_qov_bridge_lv2_dir QOVBridge_LV2 LIBRARY_OUTPUT_DIRECTORY)
+file(WRITE "${CMAKE_CURRENT_BINARY_DIR}/QOVBridge.version" "${QOV_VST_VERSION}")
+add_custom_command(TARGET QOVBridge_LV2 POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E rm -rf "${QOV_BRIDGE_LV2_BUNDLE}"
+  COMMAND ${CMAKE_COMMAND} -E copy_directory "${_qov_bridge_lv2_dir}" "${QOV_BRIDGE_LV2_BUNDLE}"
+  COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_CURRENT_BINARY_DIR}/QOVBridge.version"
+          "${QOV_BRIDGE_LV2_BUNDLE}/version"
+  COMMENT "Copying the LV2 bundle to Resources/lv2/QOVBridge.lv2"
+  VERBATIM)

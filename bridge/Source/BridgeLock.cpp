@@ -1,0 +1,75 @@
+#include "BridgeLock.h"
+
+#include "proto/QOVvstToken.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Makes `path` if missing; accepts it only as a folder of ours, closed to others.
+bool ensurePrivateFolder(const std::string &path)
+{
+    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
+        return false;
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())
+        return false;
+    return (info.st_mode & 077) == 0 || ::chmod(path.c_str(), 0700) == 0;
+}
+
+} // namespace
+
+BridgeLock::~BridgeLock()
+{
+    exit();
+}
+
+std::string BridgeLock::lockFilePath()
+{
+    const std::string folder = qovvst::tokenFolderPath();
+    return folder.empty() ? std::string() : folder + "/qovstudiovst.lock";
+}
+
+bool BridgeLock::enter()
+{
+    if (m_fd >= 0)
+        return true;
+    const std::string folder = qovvst::tokenFolderPath();
+    if (folder.empty())
+        return false;
+    if (!ensurePrivateFolder(folder.substr(0, folder.rfind('/'))) || !ensurePrivateFolder(folder))
+        return false;
+
+    // No links: another user's file could otherwise stand in for ours.
+    const int fd = ::open(lockFilePath().c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()
+        || info.st_nlink != 1 || ((info.st_mode & 077) != 0 && ::fchmod(fd, 0600) != 0)) {
+        ::close(fd);
+        return false;
+    }
+    // An open-file-description lock: closing another descriptor of the file in this process
+    // does not release it, as it would a classic POSIX record lock.
+    struct flock claim {};
+    claim.l_type = F_WRLCK;
+    claim.l_whence = SEEK_SET;
+    if (::fcntl(fd, F_OFD_SETLK, &claim) != 0) {
+        ::close(fd);
+        return false;
+    }
+    m_fd = fd;
+    return true;
+}
+
+void BridgeLock::exit()
+{
+    if (m_fd < 0)
+        return;
+    ::close(m_fd);
+    m_fd = -1;
+}

@@ -1,0 +1,290 @@
+// The built LV2 bundle in the lilv host (lv2host, a process of its own as a DAW is), from a
+// fresh home whose launcher link names qov_bridge_peer: the plug-in starts the real service
+// and engine, which render a mono ramp from timeline sample kOffset; the host's output pair 0
+// must be that ramp at the host's position less the reported latency, sample for sample,
+// through block-size changes, a jump, a stop and a restart, whether the host sends its
+// position every block or only on a change; the other pairs stay silent.
+
+#include "support/QtWaiters.h"
+#include "support/TempHome.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <csignal>
+#include <cstring>
+#include <sstream>
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr std::int64_t kOffset = 3000;
+constexpr std::int64_t kFrames = 96000;
+constexpr int kChannels = 34;
+constexpr double kStep = 1.0 / 131072.0;
+constexpr float kExact = float(kStep / 10.0);
+
+// What the peer's engine renders at timeline sample t.
+float rampAt(std::int64_t t)
+{
+    const std::int64_t frame = t - kOffset;
+    return frame >= 0 && frame < kFrames ? float(double(frame + 1) * kStep) : 0.0f;
+}
+
+struct Block
+{
+    std::int64_t position = 0;
+    int frames = 0;
+    bool playing = false;
+    int latency = 0;
+    double ms = 0;
+    std::vector<float> channels; // kChannels x frames
+};
+
+class Lv2EndToEnd : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_home.isValid());
+        ASSERT_TRUE(QFileInfo::exists(QStringLiteral(QOV_BRIDGE_LV2_BUNDLE))) << "not built";
+        m_work = m_home.home() + QStringLiteral("/work");
+        m_report = m_home.home() + QStringLiteral("/peer");
+        ASSERT_TRUE(QDir().mkpath(m_work) && QDir().mkpath(m_report));
+        qputenv("QOV_PEER_REPORT", m_report.toUtf8());
+        qputenv("QOV_PEER_OFFSET", QByteArray::number(kOffset));
+        qputenv("QOV_PEER_FRAMES", QByteArray::number(kFrames));
+        qputenv("QOV_AUDIO_DEVICE_TYPE", "Virtual");
+    }
+
+    void TearDown() override
+    {
+        if (m_host.state() != QProcess::NotRunning) {
+            m_host.kill();
+            m_host.waitForFinished();
+        }
+        // The peer leaves once the link closes; one that hangs is ended here.
+        const pid_t pid = peerPid();
+        if (pid > 0 && !qovtest::waitUntil([pid] { return ::kill(pid, 0) != 0; }, 10000))
+            ::kill(pid, SIGKILL);
+        qunsetenv("QOV_PEER_REPORT");
+    }
+
+    void linkPeer()
+    {
+        const QString bin = m_home.dataFolder() + QStringLiteral("/bin");
+        ASSERT_TRUE(QDir().mkpath(bin));
+        ASSERT_TRUE(
+            QFile::link(QStringLiteral(QOV_BRIDGE_PEER), bin + QStringLiteral("/QOV Studio")));
+    }
+
+    QString work(const char *name) const { return m_work + QLatin1Char('/') + QLatin1String(name); }
+    QString reportPath(const char *name) const
+    {
+        return m_report + QLatin1Char('/') + QLatin1String(name);
+    }
+    static QByteArray readAll(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    pid_t peerPid() const { return pid_t(readAll(reportPath("pid")).toLongLong()); }
+
+    // The first script line: until the studio has prepared the link (the plug-in sends the
+    // project only after it took studio_prepared), the host keeps running stopped blocks.
+    QString untilPrepared() const
+    {
+        return QStringLiteral("idle-until %1 30\n").arg(reportPath("opened_project"));
+    }
+
+    void startHost(const QString &script, QStringList arguments = {})
+    {
+        QFile file(work("script"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(script.toUtf8());
+        file.close();
+        arguments << QStringLiteral("--bundle") << QStringLiteral(QOV_BRIDGE_LV2_BUNDLE)
+                  << QStringLiteral("--block-size") << QStringLiteral("4096")
+                  << QStringLiteral("--script") << work("script") << QStringLiteral("--raw")
+                  << work("raw") << QStringLiteral("--log") << work("log");
+        m_host.start(QStringLiteral(QOV_LV2HOST), arguments);
+        ASSERT_TRUE(m_host.waitForStarted());
+    }
+
+    void finishHost()
+    {
+        ASSERT_TRUE(m_host.waitForFinished(120000));
+        ASSERT_EQ(m_host.exitStatus(), QProcess::NormalExit);
+        ASSERT_EQ(m_host.exitCode(), 0)
+            << m_host.readAllStandardError().toStdString()
+            << "peer events: " << readAll(reportPath("events")).toStdString();
+    }
+
+    // The blocks the host played, with their samples.
+    std::vector<Block> blocks() const
+    {
+        std::vector<Block> result;
+        const QByteArray raw = readAll(work("raw"));
+        qsizetype at = 0;
+        for (const QByteArray &line : readAll(work("log")).split('\n')) {
+            const QList<QByteArray> words = line.split(' ');
+            if (words.size() != 6)
+                continue;
+            Block block {words[1].toLongLong(), words[2].toInt(), words[3] == "1",
+                words[4].toInt(), words[5].toDouble(), {}};
+            const qsizetype bytes = qsizetype(sizeof(float)) * kChannels * block.frames;
+            if (at + bytes > raw.size())
+                break;
+            block.channels.resize(std::size_t(kChannels) * std::size_t(block.frames));
+            std::memcpy(block.channels.data(), raw.constData() + at, std::size_t(bytes));
+            at += bytes;
+            result.push_back(std::move(block));
+        }
+        return result;
+    }
+
+    // Every sample: pair 0 the ramp at the position less the latency while playing, the
+    // rest silent.
+    static ::testing::AssertionResult isRamp(const Block &block)
+    {
+        std::ostringstream wrong;
+        int count = 0;
+        for (int c = 0; c < kChannels; ++c) {
+            for (int j = 0; j < block.frames; ++j) {
+                const float expected = c < 2 && block.playing
+                    ? rampAt(block.position - block.latency + j)
+                    : 0.0f;
+                const float got = block.channels[std::size_t(c) * std::size_t(block.frames) + std::size_t(j)];
+                if (std::fabs(got - expected) > kExact && count++ < 3)
+                    wrong << " channel " << c << " sample " << j << ": " << got << " for "
+                          << expected << ";";
+            }
+        }
+        if (count == 0)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+            << count << " wrong samples in the block at " << block.position << " ("
+            << block.frames << ", " << (block.playing ? "playing" : "stopped") << ", latency "
+            << block.latency << "):" << wrong.str();
+    }
+
+    TempHome m_home;
+    QString m_work;
+    QString m_report;
+    QProcess m_host;
+};
+
+class Lv2Transport : public Lv2EndToEnd, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(Lv2Transport, PairZeroIsTheRampAtTheHostPositionThroughJumpStopAndRestart)
+{
+    linkPeer();
+    const QString steps = QStringLiteral(
+        "play 512 0\n" // starts before the ramp: silence, then its first frames
+        "play 512 -1\n"
+        "play 2048 -1\n" // the ramp begins inside this block (3000)
+        "play 128 -1\n"
+        "play 1000 -1\n"
+        "play 4096 -1\n"
+        "play 37 -1\n"
+        "play 512 40000\n" // a jump forward
+        "play 300 -1\n"
+        "play 512 1500\n" // and back, before the ramp's start
+        "play 2048 -1\n"
+        "stop 512 60000\n" // stop: silence while the host stands
+        "stop 512 60000\n"
+        "play 256 60000\n" // restart where it stood
+        "play 1024 -1\n"
+        "play 4096 95000\n" // across the ramp's end
+        "play 512 -1\n");
+    QStringList arguments;
+    if (GetParam())
+        arguments << QStringLiteral("--position-on-change");
+    startHost(untilPrepared() + QStringLiteral("touch %1\n").arg(work("prepared")) + steps,
+        arguments);
+    finishHost();
+    const std::vector<Block> played = blocks();
+    // The blocks after the studio prepared the link are the steps.
+    ASSERT_GE(played.size(), 17u);
+    for (std::size_t i = played.size() - 17; i < played.size(); ++i)
+        EXPECT_TRUE(isRamp(played[i])) << "step " << i - (played.size() - 17);
+}
+
+INSTANTIATE_TEST_SUITE_P(Positions, Lv2Transport, ::testing::Bool(),
+    [](const auto &info) { return info.param ? "OnChange" : "EveryBlock"; });
+
+TEST_F(Lv2EndToEnd, SavedStateIsTheStudiosProjectText)
+{
+    linkPeer();
+    startHost(untilPrepared() + QStringLiteral("play 512 0\n"),
+        {QStringLiteral("--save-text"), work("saved")});
+    finishHost();
+    // The peer notes what its service sent as it goes out; the save may return first.
+    ASSERT_TRUE(qovtest::waitUntil(
+        [this] { return QFileInfo::exists(reportPath("sent_project")); }, 10000));
+    const QByteArray sent = readAll(reportPath("sent_project"));
+    EXPECT_FALSE(sent.isEmpty());
+    EXPECT_EQ(readAll(work("saved")).toStdString(), sent.toStdString());
+}
+
+TEST_F(Lv2EndToEnd, KillingTheStudioEndsTheWaitingBlockAtOnce)
+{
+    linkPeer();
+    startHost(untilPrepared()
+        + QStringLiteral("play 512 4000\nplay 512 -1\ntouch %1\nwait-until %2 30\n"
+                         "play 512 50000\nplay 512 -1\n")
+              .arg(work("ready"), work("go")));
+    ASSERT_TRUE(qovtest::waitUntil([this] { return QFileInfo::exists(work("ready")); }, 60000))
+        << m_host.readAllStandardError().toStdString();
+    const pid_t pid = peerPid();
+    ASSERT_GT(pid, 0);
+    // A frozen studio renders nothing: the jump's block waits for audio that cannot come.
+    ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+    QFile(work("go")).open(QIODevice::WriteOnly);
+    // Whether the kill lands before or during the wait, the block must not sit out the
+    // plug-in's 10-second audio limit.
+    QProcess::execute(QStringLiteral("sleep"), {QStringLiteral("0.3")});
+    ASSERT_EQ(::kill(pid, SIGKILL), 0);
+    finishHost();
+    const std::vector<Block> played = blocks();
+    ASSERT_GE(played.size(), 4u);
+    const Block &waiting = played[played.size() - 2];
+    const Block &after = played.back();
+    EXPECT_EQ(waiting.position, 50000);
+    EXPECT_LT(waiting.ms, 5000.0);
+    EXPECT_LT(after.ms, 5000.0);
+    EXPECT_TRUE(isRamp(played[played.size() - 4]));
+    EXPECT_TRUE(isRamp(played[played.size() - 3]));
+    // No audio came for either: silence, the link gone.
+    for (const Block *block : {&waiting, &after})
+        EXPECT_TRUE(std::all_of(block->channels.begin(), block->channels.end(),
+            [](float v) { return v == 0.0f; }));
+}
+
+// Without a studio (no launcher link) the host's state goes through the plug-in unchanged,
+// non-ASCII text included.
+TEST_F(Lv2EndToEnd, StateTextComesBackUnchangedWithoutTheStudio)
+{
+    const QByteArray text = QStringLiteral("{\"name\":\"合唱 – Ünïcode\",\"tracks\":[]}").toUtf8();
+    QFile file(work("restore"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    file.close();
+    startHost(QStringLiteral("stop 512 0\n"),
+        {QStringLiteral("--restore-text"), work("restore"), QStringLiteral("--save-text"),
+            work("saved")});
+    finishHost();
+    EXPECT_EQ(readAll(work("saved")), text);
+}
+
+} // namespace

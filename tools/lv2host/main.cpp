@@ -1,0 +1,314 @@
+// lv2host [options] [<out.wav>]: plays an LV2 plug-in and writes output channels 0 and 1.
+//   --uri URI             the plug-in (default: the bridge plug-in)
+//   --bundle DIR          its bundle folder (default: the LV2 search path; "built": this build's)
+//   --blocks N            blocks to play (default 1000)
+//   --block-size N        samples per block (default 512; with --script: the longest block)
+//   --rate HZ             sample rate (default 48000)
+//   --start FRAME         the host's position at the first block (default 0)
+//   --stopped             the host's transport stands still
+//   --position-on-change  a time:Position only when the transport changes
+//   --restore-text FILE   hand the plug-in this text as its saved state first (JUCE's form)
+//   --save-text FILE      afterwards, save the plug-in's state and write its text there
+//   --script FILE         play the script's steps instead of --blocks, one per line:
+//                           play N POS | stop N POS   a block of N at POS (-1: where the
+//                                                     last block left the host)
+//                           idle-until PATH SECONDS   stopped blocks until PATH exists
+//                           wait-until PATH SECONDS   no blocks until PATH exists
+//                           touch PATH                create PATH
+//   --raw FILE            with --script: every block's channels, one after another (floats)
+//   --log FILE            with --script: a line per block: index position frames playing
+//                         latency milliseconds
+// The host runs in a process of its own: a plug-in with protobuf messages of its own must not
+// meet another copy of the same messages in the host process.
+
+#include "support/Lv2Host.h"
+#include "support/WavWriter.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QString>
+#include <QStringList>
+#include <QThread>
+
+#include <algorithm>
+#include <functional>
+#include <cstdio>
+#include <vector>
+
+#ifndef QOV_BRIDGE_LV2_URI
+#define QOV_BRIDGE_LV2_URI ""
+#define QOV_BRIDGE_LV2_BUNDLE ""
+#endif
+
+namespace {
+
+int usage(const char *message)
+{
+    std::fprintf(stderr,
+        "lv2host: %s\nusage: lv2host [--uri URI] [--bundle DIR|built] [--blocks N] "
+        "[--block-size N] [--rate HZ] [--start FRAME] [--stopped] [--position-on-change] "
+        "[--restore-text FILE] [--save-text FILE] [--script FILE [--raw FILE] [--log FILE]] "
+        "[<out.wav>]\n",
+        message);
+    return 2;
+}
+
+const std::string &stateKey(const std::string &uri)
+{
+    static std::string key;
+    key = uri + ":StateString";
+    return key;
+}
+
+bool readFile(const QString &path, QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    bytes = file.readAll();
+    return true;
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+bool waitForFile(const QString &path, double seconds, const std::function<void()> &step)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!QFileInfo::exists(path)) {
+        if (clock.elapsed() > qint64(seconds * 1000.0))
+            return false;
+        if (step)
+            step();
+        else
+            QThread::msleep(5);
+    }
+    return true;
+}
+
+struct Script
+{
+    Lv2Host &host;
+    int maxBlock;
+    QFile raw;
+    QFile log;
+    Lv2Host::Transport transport;
+    long long index = 0;
+
+    bool block(int frames, long long position, bool playing)
+    {
+        if (frames < 1 || frames > maxBlock)
+            return false;
+        if (position >= 0)
+            transport.frame = position;
+        transport.playing = playing;
+        QElapsedTimer clock;
+        clock.start();
+        if (!host.run(frames, transport))
+            return false;
+        const double ms = double(clock.nsecsElapsed()) / 1e6;
+        if (raw.isOpen())
+            for (int c = 0; c < host.audioOutputCount(); ++c)
+                raw.write(reinterpret_cast<const char *>(host.output(c)),
+                    qint64(sizeof(float)) * frames);
+        if (log.isOpen())
+            log.write(QStringLiteral("%1 %2 %3 %4 %5 %6\n")
+                          .arg(index)
+                          .arg(transport.frame)
+                          .arg(frames)
+                          .arg(playing ? 1 : 0)
+                          .arg(host.latency())
+                          .arg(ms, 0, 'f', 3)
+                          .toUtf8());
+        ++index;
+        if (playing)
+            transport.frame += frames;
+        return true;
+    }
+
+    // False with a message on the first step that cannot run.
+    bool run(const QStringList &lines)
+    {
+        for (int n = 0; n < lines.size(); ++n) {
+            const QStringList words = lines[n].split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            if (words.isEmpty() || words[0].startsWith(QLatin1Char('#')))
+                continue;
+            const QString &verb = words[0];
+            bool ok = words.size() == 3;
+            if (ok && (verb == QLatin1String("play") || verb == QLatin1String("stop"))) {
+                bool framesOk = false;
+                bool positionOk = false;
+                const int frames = words[1].toInt(&framesOk);
+                const long long position = words[2].toLongLong(&positionOk);
+                ok = framesOk && positionOk && position >= -1
+                    && block(frames, position, verb == QLatin1String("play"));
+            } else if (ok && verb == QLatin1String("idle-until")) {
+                ok = waitForFile(words[1], words[2].toDouble(),
+                    [this] { block(std::min(256, maxBlock), -1, false); });
+            } else if (ok && verb == QLatin1String("wait-until")) {
+                ok = waitForFile(words[1], words[2].toDouble(), nullptr);
+            } else if (words.size() == 2 && verb == QLatin1String("touch")) {
+                raw.flush();
+                log.flush();
+                ok = writeFile(words[1], QByteArray());
+            } else {
+                ok = false;
+            }
+            if (!ok) {
+                std::fprintf(stderr, "lv2host: script line %d failed: %s\n", n + 1,
+                    qPrintable(lines[n]));
+                return false;
+            }
+        }
+        return true;
+    }
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    std::string uri = QOV_BRIDGE_LV2_URI;
+    std::string bundle;
+    long long blocks = 1000;
+    int blockSize = 512;
+    int rate = 48000;
+    long long start = 0;
+    bool playing = true;
+    bool onChange = false;
+    QString out;
+    QString restoreText;
+    QString saveText;
+    QString scriptPath;
+    QString rawPath;
+    QString logPath;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &arg = args[i];
+        const bool hasValue = i + 1 < args.size();
+        bool ok = true;
+        if (arg == QLatin1String("--stopped")) {
+            playing = false;
+        } else if (arg == QLatin1String("--position-on-change")) {
+            onChange = true;
+        } else if (arg.startsWith(QLatin1String("--")) && !hasValue) {
+            return usage("an option without its value");
+        } else if (arg == QLatin1String("--uri")) {
+            uri = args[++i].toStdString();
+        } else if (arg == QLatin1String("--bundle")) {
+            bundle = args[++i].toStdString();
+            if (bundle == "built")
+                bundle = QOV_BRIDGE_LV2_BUNDLE;
+        } else if (arg == QLatin1String("--blocks")) {
+            blocks = args[++i].toLongLong(&ok);
+            ok = ok && blocks > 0;
+        } else if (arg == QLatin1String("--block-size")) {
+            blockSize = args[++i].toInt(&ok);
+            ok = ok && blockSize > 0 && blockSize <= 8192;
+        } else if (arg == QLatin1String("--rate")) {
+            rate = args[++i].toInt(&ok);
+            ok = ok && rate >= 8000 && rate <= 384000;
+        } else if (arg == QLatin1String("--start")) {
+            start = args[++i].toLongLong(&ok);
+            ok = ok && start >= 0;
+        } else if (arg == QLatin1String("--restore-text")) {
+            restoreText = args[++i];
+        } else if (arg == QLatin1String("--save-text")) {
+            saveText = args[++i];
+        } else if (arg == QLatin1String("--script")) {
+            scriptPath = args[++i];
+        } else if (arg == QLatin1String("--raw")) {
+            rawPath = args[++i];
+        } else if (arg == QLatin1String("--log")) {
+            logPath = args[++i];
+        } else if (out.isEmpty() && !arg.startsWith(QLatin1String("--"))) {
+            out = arg;
+        } else {
+            return usage("unknown argument");
+        }
+        if (!ok)
+            return usage("a value out of range");
+    }
+    if (out.isEmpty() && scriptPath.isEmpty())
+        return usage("no output file");
+    if (uri.empty())
+        return usage("no plug-in URI");
+    if (scriptPath.isEmpty() && blocks * blockSize > 60LL * 60 * rate)
+        return usage("more than an hour of audio");
+
+    Lv2Host host(rate, blockSize);
+    host.setPositionMode(onChange ? Lv2Host::PositionMode::OnChange
+                                  : Lv2Host::PositionMode::EveryBlock);
+    if (!host.load(uri, bundle)) {
+        std::fprintf(stderr, "lv2host: %s\n", host.error().c_str());
+        return 1;
+    }
+    if (!restoreText.isEmpty()) {
+        QByteArray text;
+        if (!readFile(restoreText, text)) {
+            std::fprintf(stderr, "lv2host: cannot read %s\n", qPrintable(restoreText));
+            return 1;
+        }
+        const Lv2Host::State state {{stateKey(uri),
+            {"http://lv2plug.in/ns/ext/atom#String",
+                Lv2Host::juceBase64Encode(text.toStdString()) + '\0'}}};
+        if (!host.restoreState(state)) {
+            std::fprintf(stderr, "lv2host: %s\n", host.error().c_str());
+            return 1;
+        }
+    }
+
+    if (!scriptPath.isEmpty()) {
+        QByteArray text;
+        if (!readFile(scriptPath, text))
+            return usage("cannot read the script");
+        Script script {host, blockSize, QFile(rawPath), QFile(logPath), {start, playing}};
+        if ((!rawPath.isEmpty() && !script.raw.open(QIODevice::WriteOnly))
+            || (!logPath.isEmpty() && !script.log.open(QIODevice::WriteOnly)))
+            return usage("cannot write the block files");
+        if (!script.run(QString::fromUtf8(text).split(QLatin1Char('\n'))))
+            return 1;
+    } else {
+        const int channels = std::min(2, host.audioOutputCount());
+        if (channels < 1) {
+            std::fprintf(stderr, "lv2host: the plug-in has no audio output\n");
+            return 1;
+        }
+        std::vector<std::vector<float>> audio(static_cast<std::size_t>(channels));
+        Lv2Host::Transport transport {start, playing};
+        for (long long b = 0; b < blocks; ++b) {
+            host.run(blockSize, transport);
+            for (int c = 0; c < channels; ++c)
+                audio[std::size_t(c)].insert(
+                    audio[std::size_t(c)].end(), host.output(c), host.output(c) + blockSize);
+            if (playing)
+                transport.frame += blockSize;
+        }
+        if (!writeWav(out, audio, rate, WavFormat::Float32)) {
+            std::fprintf(stderr, "lv2host: cannot write %s\n", qPrintable(out));
+            return 1;
+        }
+        std::printf("lv2host: %lld blocks of %d samples written to %s\n", blocks, blockSize,
+            qPrintable(out));
+    }
+
+    if (!saveText.isEmpty()) {
+        Lv2Host::State state;
+        std::string text;
+        const auto found = host.saveState(state) ? state.find(stateKey(uri)) : state.end();
+        if (found == state.end() || !Lv2Host::juceBase64Decode(found->second.bytes, text)
+            || !writeFile(saveText, QByteArray::fromStdString(text))) {
+            std::fprintf(stderr, "lv2host: the plug-in's state could not be saved\n");
+            return 1;
+        }
+    }
+    host.unload();
+    return 0;
+}
