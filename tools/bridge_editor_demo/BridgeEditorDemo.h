@@ -1,36 +1,18 @@
 #pragma once
 
+#include "PluginTestSupport.h"
 #include "proto/QOVvst.pb.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
 #include <memory>
-#include <optional>
 #include <vector>
 
 class QOVvstAudioProcessor;
 class QOVvstAudioProcessorEditor;
 
 namespace bridgedemo {
-
-// Points HOME at a fresh folder for its lifetime: processors made meanwhile write their
-// lock and token files there and find no launcher link, so nothing is started.
-class PrivateHome
-{
-public:
-    PrivateHome();
-    ~PrivateHome();
-    PrivateHome(const PrivateHome &) = delete;
-    PrivateHome &operator=(const PrivateHome &) = delete;
-
-    const juce::File &folder() const { return mFolder; }
-
-private:
-    juce::File mFolder;
-    juce::String mSavedHome;
-    bool mHadHome = false;
-};
 
 // Lets the editor's windows live on an X server without a window manager (xvfb-run):
 // call once before JUCE starts.
@@ -41,26 +23,6 @@ void tolerateBareXServer();
 bool pumpUntil(const std::function<bool()> &done, int timeoutMs = 20000);
 // Runs the messages that are waiting now.
 void pumpPending();
-
-// The studio's end of the link on loopback: connects to the processor's port and sends
-// the hello with the token the processor wrote.
-class LoopbackStudio
-{
-public:
-    LoopbackStudio();
-    ~LoopbackStudio();
-
-    bool connect(int port);
-    void close();
-    // The next message the processor sends, waited for at most `timeoutMs`.
-    std::optional<qovvst::QOVvstMsg> nextMessage(int timeoutMs = 20000);
-    // Every message until `topic` arrives; nullopt when it does not.
-    std::optional<qovvst::QOVvstMsg> waitFor(const std::string &topic, int timeoutMs = 20000);
-
-private:
-    struct Impl;
-    std::unique_ptr<Impl> mImpl;
-};
 
 // Finds a direct child of `parent` by component name; the n-th when several share it.
 juce::Component *childNamed(juce::Component &parent, const juce::String &name, int nth = 0);

@@ -9,6 +9,6 @@ int main(int argc, char **argv)
     ::testing::InitGoogleTest(&argc, argv);
     bridgedemo::tolerateBareXServer();
     juce::ScopedJuceInitialiser_GUI juce;
-    bridgedemo::PrivateHome home;
+    PluginTestSupport::ScopedHome home;
     return RUN_ALL_TESTS();
 }

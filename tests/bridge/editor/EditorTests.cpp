@@ -14,6 +14,7 @@
 #include <cmath>
 
 using namespace bridgedemo;
+using PluginTestSupport::StudioPeer;
 
 namespace {
 
@@ -67,9 +68,9 @@ protected:
         button.triggerClick();
         pumpPending();
     }
-    void connectStudio(LoopbackStudio &studio)
+    void connectStudio(StudioPeer &studio)
     {
-        ASSERT_TRUE(studio.connect(processor->port));
+        ASSERT_TRUE(studio.connectAndGreet(processor->port));
         ASSERT_TRUE(pumpUntil([&] { return ipcInfo().getText().endsWith("\r\nConnected"); }));
     }
 
@@ -109,7 +110,7 @@ TEST_F(EditorTest, DisconnectedShowsCardLaunchButtonOverMeterAndPort)
 
 TEST_F(EditorTest, ConnectedShowsButtonRowAndDisconnectReturnsToLaunch)
 {
-    LoopbackStudio studio;
+    StudioPeer studio;
     connectStudio(studio);
 
     EXPECT_FALSE(launch().isVisible());
@@ -138,15 +139,14 @@ TEST_F(EditorTest, ConnectedShowsButtonRowAndDisconnectReturnsToLaunch)
 
 TEST_F(EditorTest, BringToFrontSendsShowWindowAndPutsPortOnClipboard)
 {
-    LoopbackStudio studio;
+    StudioPeer studio;
     connectStudio(studio);
     juce::SystemClipboard::copyTextToClipboard("before");
 
     click(dynamic_cast<juce::Button &>(child("Button-Show Qov")));
 
-    const auto msg = studio.waitFor("show_window");
-    ASSERT_TRUE(msg.has_value());
-    EXPECT_TRUE(msg->has_show_window());
+    ASSERT_TRUE(studio.waitForCount("show_window", 1));
+    EXPECT_TRUE(studio.messages("show_window").front().has_show_window());
     if (! hasDisplay())
         GTEST_SKIP() << "no X display: no clipboard to check (run under xvfb-run)";
     EXPECT_EQ(juce::SystemClipboard::getTextFromClipboard(), juce::String(processor->port));
@@ -162,7 +162,7 @@ TEST_F(EditorTest, BringToFrontWithoutConnectionStillCopiesPort)
 
 TEST_F(EditorTest, ReloadPresetSendsProjectText)
 {
-    LoopbackStudio studio;
+    StudioPeer studio;
     connectStudio(studio);
     {
         std::lock_guard<std::mutex> lock(processor->projectLock);
@@ -171,13 +171,12 @@ TEST_F(EditorTest, ReloadPresetSendsProjectText)
     click(dynamic_cast<juce::Button &>(child("mBtnReloadPreset")));
     const std::string expected = "{\"name\":\"\xe6\xad\x8c\"}";
     // Earlier project frames of the link carry the text before the change.
-    bool seen = false;
-    while (! seen)
-    {
-        const auto msg = studio.waitFor("send_project_data");
-        ASSERT_TRUE(msg.has_value());
-        seen = msg->send_project_data().data() == expected;
-    }
+    EXPECT_TRUE(PluginTestSupport::waitUntil([&] {
+        for (const qovvst::QOVvstMsg &msg : studio.messages("send_project_data"))
+            if (msg.send_project_data().data() == expected)
+                return true;
+        return false;
+    }));
 }
 
 TEST_F(EditorTest, LaunchWithoutConnectionShowsWarningAndReenables)
@@ -208,7 +207,7 @@ TEST_F(EditorTest, LaunchAnsweredByConnectionShowsNoWarning)
 {
     editor->setConnectionWaitMs(60 * 60 * 1000); // fired by hand below, once connected
     click(launch());
-    LoopbackStudio studio;
+    StudioPeer studio;
     connectStudio(studio);
     EXPECT_FALSE(launch().isVisible());
 
