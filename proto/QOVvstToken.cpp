@@ -27,20 +27,6 @@ std::string homeFolder()
     return path;
 }
 
-// Makes `path` if missing; accepts it only as a folder of ours, then closes it to others.
-bool ensurePrivateFolder(const std::string &path)
-{
-    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
-        return false;
-    struct stat info
-    {
-    };
-    if (::lstat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())
-        return false;
-    if ((info.st_mode & 077) != 0 && ::chmod(path.c_str(), 0700) != 0)
-        return false;
-    return true;
-}
 
 bool randomBytes(unsigned char *out, std::size_t size)
 {
@@ -87,6 +73,20 @@ void syncFolder(const std::string &path)
 }
 
 } // namespace
+
+bool ensurePrivateFolder(const std::string &path)
+{
+    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
+        return false;
+    struct stat info
+    {
+    };
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())
+        return false;
+    if ((info.st_mode & 077) != 0 && ::chmod(path.c_str(), 0700) != 0)
+        return false;
+    return true;
+}
 
 std::string tokenFolderPath()
 {

@@ -34,6 +34,9 @@ struct TokenResult
     bool ok() const { return error == TokenError::None; }
 };
 
+// Makes `path` if missing; accepts it only as a folder of this user, then closes it to
+// others. The bridge's files (tokens, the plug-in's lock) live only in such folders.
+bool ensurePrivateFolder(const std::string &path);
 // "<HOME>/QOV_Studio/Bridge"; empty without a usable HOME.
 std::string tokenFolderPath();
 // "<HOME>/QOV_Studio/Bridge/<port>.token"; empty without a usable HOME.

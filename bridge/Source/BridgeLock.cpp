@@ -7,21 +7,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-
-// Makes `path` if missing; accepts it only as a folder of ours, closed to others.
-bool ensurePrivateFolder(const std::string &path)
-{
-    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
-        return false;
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())
-        return false;
-    return (info.st_mode & 077) == 0 || ::chmod(path.c_str(), 0700) == 0;
-}
-
-} // namespace
-
 BridgeLock::~BridgeLock()
 {
     exit();
@@ -40,7 +25,8 @@ bool BridgeLock::enter()
     const std::string folder = qovvst::tokenFolderPath();
     if (folder.empty())
         return false;
-    if (!ensurePrivateFolder(folder.substr(0, folder.rfind('/'))) || !ensurePrivateFolder(folder))
+    if (!qovvst::ensurePrivateFolder(folder.substr(0, folder.rfind('/')))
+        || !qovvst::ensurePrivateFolder(folder))
         return false;
 
     // No links: another user's file could otherwise stand in for ours.
