@@ -326,7 +326,7 @@ void QOVBridgeService::askUserForInstallingVST()
     const QString hint = update ? tr("您可以稍后在【设置】-【通用】中手动更新")
                                 : tr("您可以稍后在【设置】-【通用】中手动安装");
     showInstallAlert(
-        kAskDialogName, QStringLiteral(":/res/Base/UIKit/Common/Dialog/dialog_vst.svg"),
+        kAskDialogName, QStringLiteral("://res/Base/UIkit/Common/Dialog/dialog_vst.svg"),
         title + QLatin1Char('\n') + hint, tr("下次再说"),
         [] { QOV_LOG_DEBUG << "User has chosen to be asked next time."; },
         update ? tr("现在更新") : tr("现在安装"));
