@@ -188,6 +188,7 @@ void RIRAudioGraphModel::loadAudioPattern(
                     return;
                 }
                 insertSegmentNodeID(basePattern, sNodeID);
+                QOV_LOG_DEBUG << "audio pattern loaded:" << pattern->path();
                 // The length follows the decoded audio, which is what plays, not the
                 // file header's estimate.
                 pattern->setLoadStatus(true, true);
