@@ -19,6 +19,12 @@ void putLittleEndian(char *out, std::uint32_t value)
         out[i] = char((value >> (8 * i)) & 0xFFu);
 }
 
+void putHeader(char *out, std::uint32_t payloadLength)
+{
+    putLittleEndian(out, kFrameMagic);
+    putLittleEndian(out + 4, payloadLength);
+}
+
 std::uint32_t getLittleEndian(const char *in)
 {
     std::uint32_t value = 0;
@@ -65,8 +71,7 @@ bool isKnownTopic(const std::string &topic)
 std::string frameHeader(std::uint32_t payloadLength)
 {
     std::string header(kFrameHeaderSize, '\0');
-    putLittleEndian(header.data(), kFrameMagic);
-    putLittleEndian(header.data() + 4, payloadLength);
+    putHeader(header.data(), payloadLength);
     return header;
 }
 
@@ -84,8 +89,7 @@ bool writeFrameInto(const QOVvstMsg &message, char *out, std::size_t size)
         || size - kFrameHeaderSize != std::size_t(std::max(message.GetCachedSize(), 0)))
         return false;
     const std::size_t length = size - kFrameHeaderSize;
-    putLittleEndian(out, kFrameMagic);
-    putLittleEndian(out + 4, std::uint32_t(length));
+    putHeader(out, std::uint32_t(length));
     auto *payload = reinterpret_cast<std::uint8_t *>(out + kFrameHeaderSize);
     return message.SerializeWithCachedSizesToArray(payload) == payload + length;
 }

@@ -1,5 +1,6 @@
 #include "support/FakeBridgePlugin.h"
 
+#include "Component/Project/ProjectFileIOPrivate/ProjectFileLimits.h"
 #include "proto/QOVvstToken.h"
 
 #include <QHostAddress>
@@ -8,13 +9,6 @@
 
 #include <algorithm>
 #include <iterator>
-
-namespace {
-
-// A whole project may cross once the hello is in: the project reader's 512 MiB cap.
-constexpr std::uint64_t kProjectFileLimit = std::uint64_t(512) << 20;
-
-} // namespace
 
 FakeBridgePlugin::Block FakeBridgePlugin::block(
     qint64 samplePosition, qint64 sampleCount, qint64 sampleRate, qint64 id, qint32 playState)
@@ -120,7 +114,8 @@ void FakeBridgePlugin::onReadyRead()
                     && qovvst::tokensEqual(message.bridge_hello().token(), m_token.toStdString());
                 // The limit rises with the hello, before the next frame of the same read.
                 if (m_helloAccepted)
-                    m_reader.setMaxPayloadLength(qovvst::linkPayloadLimit(kProjectFileLimit));
+                    m_reader.setMaxPayloadLength(
+                        qovvst::linkPayloadLimit(std::uint64_t(ProjectFileLimits::kMaxFileBytes)));
             }
             m_firstOfConnection = false;
             arrived.push_back(message);

@@ -7,7 +7,6 @@
 #include <lv2/core/lv2.h>
 #include <lv2/options/options.h>
 #include <lv2/parameters/parameters.h>
-#include <lv2/port-props/port-props.h>
 #include <lv2/state/state.h>
 #include <lv2/time/time.h>
 #include <lv2/urid/urid.h>
@@ -264,7 +263,6 @@ bool Lv2Host::load(const std::string &uri, const std::string &bundlePath)
     Node audioClass(lilv_new_uri(d.world, LV2_CORE__AudioPort));
     Node controlClass(lilv_new_uri(d.world, LV2_CORE__ControlPort));
     Node atomClass(lilv_new_uri(d.world, LV2_ATOM__AtomPort));
-    Node inputClass(lilv_new_uri(d.world, LV2_CORE__InputPort));
     Node outputClass(lilv_new_uri(d.world, LV2_CORE__OutputPort));
     Node reportsLatency(lilv_new_uri(d.world, LV2_CORE__reportsLatency));
     Node optional(lilv_new_uri(d.world, LV2_CORE__connectionOptional));

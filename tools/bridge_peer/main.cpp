@@ -8,6 +8,7 @@
 // Ends when the plug-in closes the link after it had connected, or on SIGTERM.
 
 #include "Base/SingletonDefine/SingletonHelper.h"
+#include "Component/Application/internal/LaunchArguments.h"
 #include "Component/Service/QOVBridge/QOVBridgeService.h"
 #include "Component/Service/QOVBridge/QOVvstClientThread.h"
 #include "QOVAudioSDK/ContextBridge.h"
@@ -18,7 +19,6 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QMutex>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QThread>
@@ -38,20 +38,6 @@ qint64 envValue(const char *name, qint64 fallback, qint64 low, qint64 high)
     bool ok = false;
     const qint64 value = qEnvironmentVariable(name).toLongLong(&ok);
     return ok && value >= low && value <= high ? value : fallback;
-}
-
-// The port of the first "-plugin<digits>" argument, as the studio reads it; 0 when none fits.
-quint16 pluginPort(const QStringList &arguments)
-{
-    static const QRegularExpression pattern(QStringLiteral("^-plugin([0-9]{1,5})$"));
-    for (const QString &argument : arguments) {
-        const QRegularExpressionMatch match = pattern.match(argument);
-        if (match.hasMatch()) {
-            const uint port = match.captured(1).toUInt();
-            return port > 0 && port <= 65535 ? quint16(port) : 0;
-        }
-    }
-    return 0;
 }
 
 class Report
@@ -116,7 +102,10 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    const quint16 port = pluginPort(app.arguments());
+    // The port as the studio reads it; 0 when none fits.
+    const LaunchArguments::PluginParam plugin
+        = LaunchArguments::detectPluginConnectParam(app.arguments());
+    const quint16 port = plugin.connect ? quint16(plugin.port) : 0;
     if (port == 0) {
         std::fprintf(stderr, "qov_bridge_peer: no -plugin<port> argument\n");
         return 2;

@@ -55,11 +55,9 @@ int usage(const char *message)
     return 2;
 }
 
-const std::string &stateKey(const std::string &uri)
+std::string stateKey(const std::string &uri)
 {
-    static std::string key;
-    key = uri + ":StateString";
-    return key;
+    return uri + ":StateString";
 }
 
 bool readFile(const QString &path, QByteArray &bytes)

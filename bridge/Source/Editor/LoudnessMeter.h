@@ -9,7 +9,7 @@ class QOVvstAudioProcessor;
 float levelToProportion(float v);
 
 // Two horizontal level bars (left above right) of the processor's output.
-class LoudnessMeter : public juce::Component, public juce::ChangeListener, public juce::AsyncUpdater
+class LoudnessMeter : public juce::Component, public juce::ChangeListener
 {
 public:
     static constexpr juce::uint32 kBarColour = 0xff9087f6;
@@ -22,7 +22,6 @@ public:
     void paint(juce::Graphics &) override;
     void resized() override;
     void changeListenerCallback(juce::ChangeBroadcaster *) override;
-    void handleAsyncUpdate() override;
 
     // The filled part of the upper (left) or lower (right) track for a level.
     juce::Rectangle<int> barBounds(bool upper, float level) const;

@@ -78,10 +78,8 @@ QOVvstAudioProcessorEditor::QOVvstAudioProcessorEditor(QOVvstAudioProcessor &p)
 
     mBtnLaunch = std::make_unique<juce::TextButton>("Button - Launch");
     addAndMakeVisible(mBtnLaunch.get());
-    mBtnLaunch->setButtonText("Launch & Connect QOV Studio");
+    styleSmallButton(*mBtnLaunch, "Launch & Connect QOV Studio");
     mBtnLaunch->addListener(this);
-    mBtnLaunch->setColour(juce::TextButton::buttonColourId, juce::Colour(kCardColour));
-    mBtnLaunch->setColour(juce::TextButton::buttonOnColourId, juce::Colours::white);
     mBtnLaunch->setColour(juce::TextButton::textColourOffId, juce::Colours::white);
     mBtnLaunch->setColour(juce::TextButton::textColourOnId, juce::Colours::white);
 
@@ -285,9 +283,7 @@ void QOVvstAudioProcessorEditor::buttonClicked(juce::Button *button)
         // Without a display there is no clipboard to own (and JUCE's X11 call would crash).
         if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr)
             juce::SystemClipboard::copyTextToClipboard(juce::String(processor.port));
-        auto msg = qovvst::makeMessage("show_window");
-        msg.mutable_show_window();
-        processor.sendQOVvstMsg(msg);
+        processor.sendQOVvstMsg(qovvst::makeMessage("show_window"));
     }
     else if (button == mBtnReloadPreset.get())
     {

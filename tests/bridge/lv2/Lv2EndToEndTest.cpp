@@ -7,6 +7,7 @@
 
 #include "support/QtWaiters.h"
 #include "support/TempHome.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -91,12 +92,7 @@ protected:
     {
         return m_report + QLatin1Char('/') + QLatin1String(name);
     }
-    static QByteArray readAll(const QString &path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-    pid_t peerPid() const { return pid_t(readAll(reportPath("pid")).toLongLong()); }
+    pid_t peerPid() const { return pid_t(qovtest::readFile(reportPath("pid")).toLongLong()); }
 
     // The first script line: until the studio has prepared the link (the plug-in sends the
     // project only after it took studio_prepared), the host keeps running stopped blocks.
@@ -125,16 +121,16 @@ protected:
         ASSERT_EQ(m_host.exitStatus(), QProcess::NormalExit);
         ASSERT_EQ(m_host.exitCode(), 0)
             << m_host.readAllStandardError().toStdString()
-            << "peer events: " << readAll(reportPath("events")).toStdString();
+            << "peer events: " << qovtest::readFile(reportPath("events")).toStdString();
     }
 
     // The blocks the host played, with their samples.
     std::vector<Block> blocks() const
     {
         std::vector<Block> result;
-        const QByteArray raw = readAll(work("raw"));
+        const QByteArray raw = qovtest::readFile(work("raw"));
         qsizetype at = 0;
-        for (const QByteArray &line : readAll(work("log")).split('\n')) {
+        for (const QByteArray &line : qovtest::readFile(work("log")).split('\n')) {
             const QList<QByteArray> words = line.split(' ');
             if (words.size() != 6)
                 continue;
@@ -232,9 +228,9 @@ TEST_F(Lv2EndToEnd, SavedStateIsTheStudiosProjectText)
     // The peer notes what its service sent as it goes out; the save may return first.
     ASSERT_TRUE(qovtest::waitUntil(
         [this] { return QFileInfo::exists(reportPath("sent_project")); }, 10000));
-    const QByteArray sent = readAll(reportPath("sent_project"));
+    const QByteArray sent = qovtest::readFile(reportPath("sent_project"));
     EXPECT_FALSE(sent.isEmpty());
-    EXPECT_EQ(readAll(work("saved")).toStdString(), sent.toStdString());
+    EXPECT_EQ(qovtest::readFile(work("saved")).toStdString(), sent.toStdString());
 }
 
 TEST_F(Lv2EndToEnd, KillingTheStudioEndsTheWaitingBlockAtOnce)
@@ -284,7 +280,7 @@ TEST_F(Lv2EndToEnd, StateTextComesBackUnchangedWithoutTheStudio)
         {QStringLiteral("--restore-text"), work("restore"), QStringLiteral("--save-text"),
             work("saved")});
     finishHost();
-    EXPECT_EQ(readAll(work("saved")), text);
+    EXPECT_EQ(qovtest::readFile(work("saved")), text);
 }
 
 } // namespace

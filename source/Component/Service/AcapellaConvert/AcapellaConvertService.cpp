@@ -129,9 +129,7 @@ AcapellaConvertUpdatePermissionTask *AcapellaConvertService::createUpdateVTPermi
 
 void AcapellaConvertService::updateVTPermission(const VTPermission &permission)
 {
-    m_permission.router = permission.router;
-    m_permission.token = permission.token;
-    m_permission.expire = permission.expire;
+    m_permission = permission;
 }
 
 void AcapellaConvertService::setAvailable(bool available)

@@ -40,11 +40,10 @@ int requestTimeoutMs()
 } // namespace
 
 AcapellaConvertTask::AcapellaConvertTask(const IVTPermissionProvider *permissionProvider,
-    QString uid, QString version, AcapellaConvert::AcapellaConvertLanguage language,
+    QString /*uid*/, QString version, AcapellaConvert::AcapellaConvertLanguage language,
     QString audioPath, QString requestId, QObject *parent)
     : Task<AcapellaConvertResult, QString>(parent)
     , permissionProvider(permissionProvider)
-    , uid(std::move(uid))
     , version(std::move(version))
     , language(language)
     , audioPath(std::move(audioPath))

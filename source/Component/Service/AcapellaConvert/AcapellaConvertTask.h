@@ -50,7 +50,6 @@ private:
     void conclude(const AcapellaConvertResult &result, const QString &message);
 
     const IVTPermissionProvider *permissionProvider;
-    QString uid;
     QString version;
     AcapellaConvert::AcapellaConvertLanguage language;
     QString audioPath;

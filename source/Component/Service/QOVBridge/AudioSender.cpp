@@ -1,6 +1,5 @@
 #include "Component/Service/QOVBridge/AudioSender.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "Base/Core/Log/QOVLog.h"
@@ -99,8 +98,7 @@ void AudioSender::send(qint64 sampleCount)
     float *right = silentSamples(buffer->mutable_right(), count);
     // Without the wrapper (teardown) the chunk goes out silent, as without a context.
     if (QOVBridgeWrapper *wrapper = QOVBridgeWrapper::instance())
-        wrapper->pluginAudioCallBack(position, sampleCount, m_sampleRate,
-            left, right);
+        wrapper->pluginAudioCallBack(position, sampleCount, m_sampleRate, left, right);
     audio->set_sample_position(position);
     audio->set_sample_count(sampleCount);
     audio->set_id(m_streamId);
@@ -117,7 +115,6 @@ void AudioSender::sendFrom(qint64 position, qint64 id)
 {
     m_streamId = id;
     m_sending = true;
-    m_streamStart = position;
     m_renderPosition = position;
     m_hostPosition = position;
 }

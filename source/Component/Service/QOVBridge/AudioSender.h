@@ -69,7 +69,6 @@ private:
     // Written on the socket thread; the GUI thread reads the rate and host position and
     // calls exit, so each is a single atomic value.
     std::atomic<qint64> m_sampleRate {kDefaultSampleRate};
-    std::atomic<qint64> m_streamStart {0};
     std::atomic<qint64> m_renderPosition {0};
     std::atomic<qint64> m_hostPosition {0};
     std::atomic<bool> m_sending {false};

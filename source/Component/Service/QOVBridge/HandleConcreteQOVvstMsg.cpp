@@ -6,7 +6,7 @@
 #include "Component/Service/QOVBridge/AudioSender.h"
 #include "Component/Service/QOVBridge/QOVBridgeService.h"
 #include "Feature/Create/CreateManager.h"
-#include "proto/QOVvstFrame.h"
+#include "proto/QOVvst.pb.h"
 
 template <>
 void QOVBridgeService::handleConcreteQOVvstMsg(const qovvst::process_block &message)

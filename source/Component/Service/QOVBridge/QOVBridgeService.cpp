@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QSemaphore>
-
 #include <QThread>
 
 #include <cmath>

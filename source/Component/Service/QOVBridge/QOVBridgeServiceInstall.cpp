@@ -373,15 +373,11 @@ bool QOVBridgeService::compareVersion(const QString &a, const QString &b)
     const QStringList right = b.split(QLatin1Char('.'), Qt::KeepEmptyParts);
     if (left.size() != 3 || right.size() != 3)
         return false;
-    // Part by part: packed into bytes, 1.256.0 would come out below 1.255.9.
+    // Part by part: packed into bytes, 1.256.0 would come out below 1.255.9. A part that is
+    // no number (or too large) reads as 0.
     for (int i = 0; i < 3; ++i) {
-        bool ok = false;
-        int x = left[i].toInt(&ok, 10);
-        if (!ok)
-            x = 0;
-        int y = right[i].toInt(&ok, 10);
-        if (!ok)
-            y = 0;
+        const int x = left[i].toInt();
+        const int y = right[i].toInt();
         if (x != y)
             return x < y;
     }

@@ -1,18 +1,19 @@
 #include "Component/Service/TempoDetect/TempoDetectResult.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
+
+#include "Component/Service/Synthesis/AiJob/AiJobSupport.h"
 
 std::optional<TempoDetectResult> TempoDetectResult::fromFileBytes(const QByteArray &bytes)
 {
     if (bytes.size() > kMaxFileBytes)
         return std::nullopt;
-    const QJsonDocument document = QJsonDocument::fromJson(bytes);
-    if (!document.isObject())
+    QJsonObject document;
+    if (!AiJobSupport::readResultDocument(bytes, &document))
         return std::nullopt;
     TempoDetectResult result;
-    const QJsonArray beats = document.object().value(QStringLiteral("beats")).toArray();
+    const QJsonArray beats = document.value(QStringLiteral("beats")).toArray();
     result.beats.reserve(beats.size());
     for (const QJsonValue &beat : beats)
         result.beats.append(beat.toDouble());

@@ -42,9 +42,7 @@ TempoDetectUpdatePermissionTask *TempoDetectService::createUpdateTDPermissionTas
 
 void TempoDetectService::updateTDPermission(const TDPermission &permission)
 {
-    m_permission.router = permission.router;
-    m_permission.token = permission.token;
-    m_permission.expire = permission.expire;
+    m_permission = permission;
 }
 
 Task<TempoDetectResult, QString> *TempoDetectService::createTempoDetectTask(

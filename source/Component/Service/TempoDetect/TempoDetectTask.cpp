@@ -38,9 +38,8 @@ QString compact(const QJsonObject &object)
 } // namespace
 
 TempoDetectTask::TempoDetectTask(const ITDPermissionProvider *permissionProvider,
-    const QString &uid, const QString &audioPath, const QString &requestId)
+    const QString & /*uid*/, const QString &audioPath, const QString &requestId)
     : m_permissionProvider(permissionProvider)
-    , m_uid(uid)
     , m_audioPath(audioPath)
     , m_requestId(requestId)
 {

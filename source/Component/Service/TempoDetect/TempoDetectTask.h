@@ -51,7 +51,6 @@ private:
     void finishOnce(const TempoDetectResult &result, const QString &error);
 
     const ITDPermissionProvider *m_permissionProvider = nullptr;
-    QString m_uid;
     QString m_audioPath;
     QString m_requestId;
     QString m_audioUrl;

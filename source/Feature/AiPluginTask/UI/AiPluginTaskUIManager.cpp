@@ -230,8 +230,7 @@ void AiPluginTaskUIManager::showTaskAlertWidget()
     connect(alert, &AiPluginTaskAlertWidget::onShowDialogClicked, this,
         &AiPluginTaskUIManager::onAlertWidgetShowDialogClicked);
     m_taskAlert = alert;
-    if (!alert->parentWidget())
-        alert->setParent(studio);
+    alert->setParent(studio);
     alert->setTopMargin(margin);
     alert->showAlert();
     alert->setVisible(true);

@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "Component/AppInfo/AppInfo.h"
+#include "support/TestFiles.h"
 
 void InstallFixture::SetUp()
 {
@@ -31,11 +32,8 @@ QString InstallFixture::makeBundle(const QString &version)
 {
     const QString path = m_home.tempDir() + QStringLiteral("/bundle-") + version
         + QStringLiteral("/QOVBridge.lv2");
-    EXPECT_TRUE(QDir().mkpath(path + QStringLiteral("/presets")));
     const auto write = [&](const QString &name, const QByteArray &bytes) {
-        QFile file(path + QLatin1Char('/') + name);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_EQ(file.write(bytes), bytes.size());
+        ASSERT_TRUE(qovtest::writeFile(path + QLatin1Char('/') + name, bytes));
     };
     write(QStringLiteral("manifest.ttl"),
         "<urn:qov:test:bridge> a <http://lv2plug.in/ns/lv2core#Plugin> .\n");
