@@ -10,7 +10,8 @@ QOV_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # clang and its runtimes build the fuzz entries with libFuzzer and the sanitizers; abcmidi
 # writes real MIDI files from ABC tunes for the import tests, and xdotool drives the running
 # program in the process tests; protobuf carries the bridge messages between the program and
-# the plug-in; lilv hosts the LV2 plug-in in its tests and tools).
+# the plug-in; lilv hosts the LV2 plug-in in its tests and tools; midicsv turns small CSV texts
+# into MIDI fixtures and reads exported MIDI back, jq reads exported ufdata).
 QOV_PACKAGES=(
   g++ cmake ninja-build ccache pkg-config fonts-noto-cjk
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-websockets-dev libsecret-1-dev libgl-dev zip unzip
@@ -22,6 +23,7 @@ QOV_PACKAGES=(
   xvfb xauth libxcb1-dev abcmidi xdotool
   libprotobuf-dev protobuf-compiler
   liblilv-dev lilv-utils
+  midicsv jq
 )
 
 qov_install_packages() {

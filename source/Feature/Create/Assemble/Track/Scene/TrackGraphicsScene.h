@@ -202,11 +202,6 @@ public:
         return m_dropImportPatternItems;
     }
 
-    // Answers the open dialogs at once in place of a file dialog (an empty path cancels),
-    // for tests; an empty function brings the dialogs back.
-    using OpenFileAnswerer = std::function<QString(const QString &caption, const QString &filter)>;
-    static void setOpenFileAnswerer(OpenFileAnswerer answerer);
-
 protected:
     void dragEnterEvent(QGraphicsSceneDragDropEvent *event) override;
     void dragMoveEvent(QGraphicsSceneDragDropEvent *event) override;

@@ -2,13 +2,13 @@
 // note files of other programs as sing patterns on consecutive sing tracks.
 #include "Feature/Create/Assemble/Track/Scene/TrackGraphicsScene.h"
 
-#include <QFileDialog>
 #include <QUndoCommand>
 
 #include <algorithm>
 #include <climits>
 
 #include "Base/Core/Log/QOVLog.h"
+#include "Base/UIKit/FileDialog/FileDialogs.h"
 #include "Base/UIKit/Navigator/Navigator.h"
 #include "Component/Project/AudioTrackInfo.h"
 #include "Component/Project/Pattern/AudioPattern.h"
@@ -38,12 +38,6 @@ using ForeignProjectIODefines::ForeignProjectFormat;
 namespace {
 
 constexpr int kTicksPerBeat = 480;
-
-TrackGraphicsScene::OpenFileAnswerer &openFileAnswerer()
-{
-    static TrackGraphicsScene::OpenFileAnswerer answerer;
-    return answerer;
-}
 
 // The template of a sing track when the project has none to copy: the default singer.
 std::shared_ptr<SingTrack> defaultSingTemplate()
@@ -93,28 +87,12 @@ void dropStepsSince(QUndoStack *stack, int indexBefore)
 
 } // namespace
 
-void TrackGraphicsScene::setOpenFileAnswerer(OpenFileAnswerer answerer)
-{
-    openFileAnswerer() = std::move(answerer);
-}
-
 void TrackGraphicsScene::openImportFileDialog(const QString &caption, const QString &filter,
     const std::function<void(const QString &path)> &onSelected)
 {
-    if (const OpenFileAnswerer &answerer = openFileAnswerer()) {
-        onSelected(answerer(caption, filter));
-        return;
-    }
     CreateManager *create = CreateManager::instance();
-    // Qt's own dialog: the desktop portal's is not there on every Linux desktop.
-    auto *dialog = new QFileDialog(
-        create ? create->getMainStudioWidget() : nullptr, caption, QString(), filter);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setOption(QFileDialog::DontUseNativeDialog);
-    dialog->setAcceptMode(QFileDialog::AcceptOpen);
-    dialog->setFileMode(QFileDialog::ExistingFile);
-    connect(dialog, &QFileDialog::fileSelected, this, onSelected);
-    dialog->open();
+    FileDialogs::open(create ? create->getMainStudioWidget() : nullptr, FileDialogs::Mode::Open,
+        caption, QString(), filter, this, onSelected);
 }
 
 // ---- new sing pattern ----------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "Base/UIKit/FileDialog/FileDialogs.h"
 #include "Component/LanguageUtils/LanguageUtils.h"
 #include "Component/Project/SingNote.h"
 #include "Feature/Create/Assemble/Common/ScaleCalculator/RIRTrackScaleYAxisCalculator.h"
@@ -48,12 +49,11 @@ protected:
         ASSERT_TRUE(m_dir.isValid());
         m_savedBeats = Project::instance()->beatsPerBar();
         Project::instance()->setBeatsPerBar(4);
-        TrackGraphicsScene::setOpenFileAnswerer(
-            [this](const QString &caption, const QString &filter) {
-                m_captions.append(caption);
-                m_filters.append(filter);
-                return m_answer;
-            });
+        FileDialogs::setAnswerer([this](const FileDialogs::Request &request) {
+            m_captions.append(request.caption);
+            m_filters.append(request.filter);
+            return m_answer;
+        });
         TrackUtils::setTempoQuestionAnswerer([this](const QString &question) {
             m_questions.append(question);
             return m_confirmTempo;
@@ -65,7 +65,7 @@ protected:
 
     void TearDown() override
     {
-        TrackGraphicsScene::setOpenFileAnswerer({});
+        FileDialogs::setAnswerer({});
         TrackUtils::setTempoQuestionAnswerer({});
         m_toasts.reset();
         ArrangementFixture::TearDown();

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "Base/UIKit/FileDialog/FileDialogs.h"
 #include "Component/AudioModel/RIRAudioEngine.h"
 #include "Feature/Create/Assemble/Track/Scene/ViewInputFixture.h"
 #include "support/FakeEngine.h"
@@ -284,12 +285,12 @@ TEST_F(SceneInputTest, ADoubleClickCreatesNothingWhilePlayingOrPast900Seconds)
 TEST_F(SceneInputTest, ADoubleClickOnAnAudioTrackAsksForAnAudioFile)
 {
     QStringList captions;
-    TrackGraphicsScene::setOpenFileAnswerer([&captions](const QString &caption, const QString &) {
-        captions.append(caption);
+    FileDialogs::setAnswerer([&captions](const FileDialogs::Request &request) {
+        captions.append(request.caption);
         return QString();
     });
     doubleClick(at(400, bodyY(1)));
-    TrackGraphicsScene::setOpenFileAnswerer(nullptr);
+    FileDialogs::setAnswerer(nullptr);
     EXPECT_EQ(captions, QStringList {QStringLiteral("导入音频")});
     EXPECT_EQ(spans(a), "a0[960,2880)");
 }

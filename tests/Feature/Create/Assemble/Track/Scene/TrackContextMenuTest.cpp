@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 
 #include "Base/Core/ActionFocus/ActionFocus.h"
+#include "Base/UIKit/FileDialog/FileDialogs.h"
 #include "Component/Project/Track/EmptyTrack.h"
 #include "Component/Project/Track/TrackFactory.h"
 #include "Feature/Clipboard/QOVClipboard.h"
@@ -156,8 +157,8 @@ TEST_F(TrackContextMenuTest, EntriesActAtTheCaretWhenTriggered)
 
     // The imports ask for a file first; each entry asks once.
     QStringList asked;
-    TrackGraphicsScene::setOpenFileAnswerer([&asked](const QString &caption, const QString &) {
-        asked.append(caption);
+    FileDialogs::setAnswerer([&asked](const FileDialogs::Request &request) {
+        asked.append(request.caption);
         return QString();
     });
     const auto nonTrack = releaseAt(5, 0);
@@ -166,7 +167,7 @@ TEST_F(TrackContextMenuTest, EntriesActAtTheCaretWhenTriggered)
         if (!action->isSeparator() && !action->menu() && action->text().startsWith("导入"))
             action->trigger();
     }
-    TrackGraphicsScene::setOpenFileAnswerer({});
+    FileDialogs::setAnswerer({});
     EXPECT_EQ(asked.size(), 3);
 }
 

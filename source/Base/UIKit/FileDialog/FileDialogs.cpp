@@ -1,0 +1,59 @@
+#include "Base/UIKit/FileDialog/FileDialogs.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPointer>
+
+namespace {
+
+FileDialogs::Answerer &answerer()
+{
+    static FileDialogs::Answerer instance;
+    return instance;
+}
+
+} // namespace
+
+void FileDialogs::setAnswerer(Answerer answerer_)
+{
+    answerer() = std::move(answerer_);
+}
+
+QString FileDialogs::getSaveFileName(
+    QWidget *parent, const QString &caption, const QString &proposed, const QString &filter)
+{
+    if (const Answerer &answer = answerer())
+        return answer({Mode::Save, caption, proposed, filter});
+    return QFileDialog::getSaveFileName(
+        parent, caption, proposed, filter, nullptr, QFileDialog::DontUseNativeDialog);
+}
+
+void FileDialogs::open(QWidget *parent, Mode mode, const QString &caption, const QString &path,
+    const QString &filter, QObject *context, std::function<void(const QString &path)> onSelected)
+{
+    if (const Answerer &answer = answerer()) {
+        const QString chosen = answer({mode, caption, path, filter});
+        if (!chosen.isEmpty() && context && onSelected)
+            onSelected(chosen);
+        return;
+    }
+    auto *dialog = new QFileDialog(parent, caption, QString(), filter);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    if (mode == Mode::Save) {
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+        dialog->setFileMode(QFileDialog::AnyFile);
+        const QFileInfo proposed(path);
+        if (!path.isEmpty() && proposed.isAbsolute())
+            dialog->setDirectory(proposed.absolutePath());
+        dialog->selectFile(proposed.fileName());
+    } else {
+        dialog->setAcceptMode(QFileDialog::AcceptOpen);
+        dialog->setFileMode(QFileDialog::ExistingFile);
+        if (!path.isEmpty())
+            dialog->setDirectory(path);
+    }
+    if (context && onSelected)
+        QObject::connect(dialog, &QFileDialog::fileSelected, context, std::move(onSelected));
+    dialog->open();
+}
