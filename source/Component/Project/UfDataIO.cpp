@@ -1,10 +1,8 @@
 #include "Component/Project/UfDataIO.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -329,20 +327,9 @@ QList<std::pair<QByteArray, QString>> UfDataIO::composeUfData(const ProjectInfo 
 
 bool UfDataIO::writeUfDataFile(const QString &path, const QByteArray &bytes, QString *error)
 {
-    QSaveFile file(path);
-    file.setDirectWriteFallback(false);
-    if (!PrivateFolder::openOwnerOnly(file)) {
-        setError(error,
-            QStringLiteral("Cannot write the ufdata file %1: %2").arg(path, file.errorString()));
-        return false;
-    }
-    if (file.write(bytes) != bytes.size())
-        file.cancelWriting();
-    if (!file.commit()) {
-        setError(error,
-            QStringLiteral("Cannot write the ufdata file %1: %2").arg(path, file.errorString()));
-        return false;
-    }
-    PrivateFolder::syncFolder(QFileInfo(path).absolutePath());
-    return true;
+    QString reason;
+    if (PrivateFolder::writeWhole(path, bytes, &reason) == PrivateFolder::WriteResult::Written)
+        return true;
+    setError(error, QStringLiteral("Cannot write the ufdata file %1: %2").arg(path, reason));
+    return false;
 }

@@ -16,7 +16,7 @@
 #include "Feature/Create/Prepare/RIRPrepareModel.h"
 #include "Feature/Create/ProjectIO/RIRProjectIO.h"
 #include "Feature/Create/RIRAssembler.h"
-#include "Feature/Export/ExportAudioManager.h"
+#include "Feature/Export/Audio/ExportAudioManager.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 
 #include "Base/Core/Log/QOVLog.h"
 #include "Base/SingletonDefine/SingletonHelper.h"
+#include "Component/Project/UfDataIO.h"
 #include "Feature/Import/AudioImporter.h"
 #include "Feature/Import/BaseProjectImporter.h"
 #include "Feature/Import/MidiImporter.h"
@@ -90,11 +91,12 @@ ProjectParseResult ImportManager::importProject(const QString &path, ForeignProj
         QOV_LOG_WARN << "Can not open file" << path;
         return {};
     }
-    if (file.size() > kMaxFileBytes) {
-        QOV_LOG_WARN << "Can not import file" << path << "of" << file.size() << "bytes";
+    if (file.size() > UfDataIO::kMaxFileBytes) {
+        QOV_LOG_WARN << "Can not import file" << path << "of" << file.size() << "bytes, more than"
+                     << UfDataIO::kMaxFileBytes;
         return {};
     }
-    const QByteArray bytes = file.read(kMaxFileBytes);
+    const QByteArray bytes = file.read(UfDataIO::kMaxFileBytes);
     const ForeignProjectFormat hint
         = format != ForeignProjectFormat::Invalid ? format : extensionFormat;
     const ForeignProjectFormat detected = guessForeignProjectFormat(bytes, hint);

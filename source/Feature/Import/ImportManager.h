@@ -46,14 +46,12 @@ public:
 
     // Reads the file and parses it with the importer its content calls for, the given
     // format (Invalid: the extension's) as the hint; see BaseProjectImporter::parse for the
-    // rest. An unreadable, oversized or unrecognised file gives the empty result.
+    // rest. An unreadable or unrecognised file gives the empty result, and so does one over
+    // UfDataIO::kMaxFileBytes, unread: every import holds the whole file.
     ProjectParseResult importProject(const QString &path,
         ForeignProjectIODefines::ForeignProjectFormat format,
         const QList<LanguageNS::Language> &languages, bool *balanced,
         const QString &placeholderLyric) const;
-
-    // Larger files are not read: every import holds the whole file.
-    static constexpr qint64 kMaxFileBytes = qint64(256) << 20;
 
 private:
     void registerImporters();

@@ -27,8 +27,9 @@ QList<std::shared_ptr<SingNoteInfo>> ImportUtils::balanceNotes(
     QList<std::shared_ptr<SingNoteInfo>> notes, bool *balanced)
 {
     notes.removeAll(nullptr);
-    // Files list notes in time order; one that does not would leave overlaps that only
-    // neighbours are checked for. Notes at one tick keep the file's order.
+    // Only neighbours are checked for overlaps, and a ufdata document may list its notes in
+    // any order: unsorted, a note could stay overlapping one further on. Notes at one tick
+    // keep the file's order.
     std::stable_sort(notes.begin(), notes.end(),
         [](const auto &lhs, const auto &rhs) { return lhs->pos < rhs->pos; });
     bool changed = false;
@@ -44,8 +45,8 @@ QList<std::shared_ptr<SingNoteInfo>> ImportUtils::balanceNotes(
             firstAt.insert(note->pos, note);
             ++i;
         } else if (seen.value()->dur == note->dur) {
+            // A copy is no overlap worth telling the user about.
             notes.removeAt(i);
-            changed = true;
         } else {
             ++i;
         }

@@ -20,8 +20,9 @@ public:
     // one overlaps where that one starts (a next note without lyric becomes "-", and a
     // current one without lyric gets its language's default lyric), then sanitises as the
     // project reader does (notes under 15 ticks go, tenuto notes join the note before).
-    // balanced (may be null) is set, never reset, when anything changed; a list of fewer
-    // than two notes never sets it.
+    // balanced (may be null) is set, never reset, when an overlap was cut or the sanitiser
+    // changed anything (dropped duplicates alone do not set it); a list of fewer than two
+    // notes never sets it.
     static QList<std::shared_ptr<SingNoteInfo>> balanceNotes(
         QList<std::shared_ptr<SingNoteInfo>> notes, bool *balanced);
 

@@ -3,17 +3,51 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <sstream>
+#include <string>
 
 #include "Base/Core/Log/QOVLog.h"
 #include "Component/Project/ForeignProjectIOLimits.h"
 #include "Component/Project/SingNoteInfo.h"
 #include "Component/Project/SingPatternInfo.h"
+#include "Component/Project/UfDataIO.h"
 #include "Feature/Create/Assemble/Track/TrackView/TrackUtils.h"
 #include "Feature/Import/ImportUtils.h"
+#include "Platform/Midifile/MidiFile.h"
 
 namespace {
 
 constexpr int kTicksPerBeat = 480;
+constexpr int kMetaTempo = 0x51;
+
+bool isUsableBpm(double bpm)
+{
+    return ForeignProjectIOLimits::isFiniteNumber(bpm) && bpm > 0.0 && bpm <= UfDataIO::kMaxBpm;
+}
+
+// The first tempo of the file that a project cannot play, as ufdata tempos are judged; NaN
+// for none. The reader skips a tempo event of 0 us per quarter as no tempo at all, so the
+// events are walked here: such an event is an infinite tempo.
+double firstUnusableBpm(const QByteArray &bytes)
+{
+    std::istringstream input(std::string(bytes.constData(), static_cast<size_t>(bytes.size())));
+    const smf::MidiFile file(input);
+    for (int t = 0; t < file.getTrackCount(); ++t) {
+        const smf::MidiEventList &events = file[t];
+        for (int e = 0; e < events.getEventCount(); ++e) {
+            const smf::MidiEvent &event = events[e];
+            if (!event.isMeta() || event.getMetaType() != kMetaTempo || event.size() != 5)
+                continue;
+            const double bpm
+                = event.isTempo() ? event.getTempoBPM() : std::numeric_limits<double>::infinity();
+            if (!isUsableBpm(bpm))
+                return bpm;
+        }
+    }
+    return std::numeric_limits<double>::quiet_NaN();
+}
 
 } // namespace
 
@@ -45,6 +79,12 @@ ProjectParseResult MidiImporter::parse(const QByteArray &bytes,
     const std::shared_ptr<MidiIO::ImportedMidiData> data = MidiIO::openMidi(bytes, &error);
     if (!data) {
         QOV_LOG_WARN << "MIDI file not read:" << error;
+        return {};
+    }
+    const double bpm = firstUnusableBpm(bytes);
+    if (!std::isnan(bpm)) {
+        QOV_LOG_WARN << "MIDI file refused: a tempo of" << bpm
+                     << "bpm, where a project takes above 0 up to" << UfDataIO::kMaxBpm;
         return {};
     }
     return parseMidi(*data, languages, balanced, placeholderLyric);

@@ -131,6 +131,35 @@ bool PrivateFolder::openOwnerOnly(QSaveFile &file, QIODevice::OpenMode mode)
     return false;
 }
 
+PrivateFolder::WriteResult PrivateFolder::writeWhole(
+    const QString &path, const QByteArray &bytes, QString *reason)
+{
+    QSaveFile file(path);
+    file.setDirectWriteFallback(false);
+    if (!openOwnerOnly(file)) {
+        if (reason)
+            *reason = file.errorString();
+        return WriteResult::OpenFailed;
+    }
+    // A short write (a full disk, a file size limit) can leave commit nothing to refuse:
+    // the size on disk is checked before the file replaces the older one.
+    QString cause;
+    if (file.write(bytes) != bytes.size() || !file.flush() || file.size() != bytes.size()) {
+        cause = file.size() != bytes.size()
+            ? QStringLiteral("%1 of %2 bytes written").arg(file.size()).arg(bytes.size())
+            : file.errorString();
+        file.cancelWriting();
+    } else if (!file.commit()) {
+        cause = file.errorString();
+    } else {
+        syncFolder(QFileInfo(path).absolutePath());
+        return WriteResult::Written;
+    }
+    if (reason)
+        *reason = cause;
+    return WriteResult::WriteFailed;
+}
+
 void PrivateFolder::syncFolder(const QString &path)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QFileDevice>
 #include <QString>
 
@@ -33,6 +34,12 @@ public:
     // QSaveFile gives a new file the umask's permissions and a replaced one those of the
     // file it replaces. False (nothing written) when either fails.
     static bool openOwnerOnly(QSaveFile &file, QIODevice::OpenMode mode = QIODevice::WriteOnly);
+
+    enum class WriteResult { Written, OpenFailed, WriteFailed };
+    // Replaces the file with the bytes, whole or not at all, owner-only: on any failure an
+    // older file stays as it was. reason (may be null) gets a readable cause.
+    static WriteResult writeWhole(
+        const QString &path, const QByteArray &bytes, QString *reason = nullptr);
 
     // Flushes the folder's entries, so that a rename into it survives a power cut.
     // Best effort: a folder that cannot be opened is left alone.

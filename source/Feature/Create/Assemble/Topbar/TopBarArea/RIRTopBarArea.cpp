@@ -14,7 +14,7 @@
 #include "Feature/Create/Assemble/Topbar/Container/RIRTopbarContainer.h"
 #include "Feature/Create/Assemble/Topbar/Controls/RIRExportAudioControl.h"
 #include "Feature/Create/Assemble/Topbar/Controls/RIRUserControl.h"
-#include "Feature/Export/ExportAudioManager.h"
+#include "Feature/Export/Audio/ExportAudioManager.h"
 #include "Feature/SystemMenu/MainMenuBarArea.h"
 #include "Feature/UserProfile/UserProfileManager.h"
 #include "Platform/FramelessHelper/FramelessWidgetsHelper.h"

@@ -30,7 +30,7 @@
 #include "Feature/Create/Assemble/Track/TrackView/TrackViewState.h"
 #include "Feature/Create/UndoStack/PatternSelectionCommands.h"
 #include "Feature/Create/UndoStack/RIRUndoStack.h"
-#include "Feature/Export/ExportMidiManager.h"
+#include "Feature/Export/Midi/ExportMidiManager.h"
 
 namespace {
 

@@ -14,7 +14,8 @@
 #include "Feature/Create/Assemble/Topbar/Controls/RIRExportAudioControl.h"
 #include "Feature/Create/Assemble/Topbar/Controls/RIRUserControl.h"
 #include "Feature/Create/Assemble/Topbar/TopBarArea/RIRTopBarArea.h"
-#include "Feature/Export/ExportAudioManager.h"
+#include "Feature/Export/Audio/ConfigDialog/ExportAudioConfigDialog.h"
+#include "Feature/Export/Audio/ExportAudioManager.h"
 #include "Feature/SystemMenu/MainMenuBarArea.h"
 #include "Feature/UserProfile/UserProfileManager.h"
 #include "Platform/FramelessHelper/FramelessWidgetsHelper.h"
@@ -109,17 +110,19 @@ TEST_F(TopBarAreaTest, ExportIsRefusedWhilePlaying)
     showActive();
     ToastRecorder toasts(m_window.get());
     ExportAudioManager *exporter = ExportAudioManager::instance();
-    const int before = exporter->exportRequestCount();
     RIRAudioEngine::instance()->setPlayingForTests(true);
     ASSERT_TRUE(RIRAudioEngine::instance()->isPlaying());
     m_ui.exportAudioCtrl->click();
-    EXPECT_EQ(exporter->exportRequestCount(), before);
+    EXPECT_EQ(exporter->configDialog(), nullptr);
     EXPECT_EQ(toasts.texts(), QStringList {"暂停播放后修改！"});
 
     RIRAudioEngine::instance()->setPlayingForTests(false);
     m_ui.exportAudioCtrl->click();
-    EXPECT_EQ(exporter->exportRequestCount(), before + 1);
+    // Nothing waits for synthesis here, so the export goes straight to its options.
+    ASSERT_NE(exporter->configDialog(), nullptr);
+    EXPECT_TRUE(exporter->configDialog()->isVisible());
     EXPECT_EQ(toasts.texts().size(), 1);
+    exporter->dismissConfigDialog();
 }
 
 TEST_F(TopBarAreaTest, WithoutAnAvatarFileTheDefaultShowsAsA28PxCircle)
