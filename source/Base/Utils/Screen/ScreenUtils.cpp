@@ -113,6 +113,10 @@ void ScreenUtils::moveToCenterRelativeTo(QWidget *widget, QWidget *base)
         return;
     A_ASSERT(widget->isWindow());
 
+    // A window not yet shown takes its size from its layout only when it is shown; take it
+    // now as show would, or the centring uses a size it will not have.
+    if (!widget->isVisible() && !widget->testAttribute(Qt::WA_Resized))
+        widget->adjustSize();
     QPoint topLeft;
     QPoint bottomRight;
     if (base->isWindow()) {

@@ -3,6 +3,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include "Base/Utils/Screen/ScreenUtils.h"
@@ -152,6 +153,24 @@ TEST_F(ScreenUtilsTest, CentresOverABaseWidget)
     ScreenUtils::moveToCenterRelativeTo(widget.get(), child);
     const QPoint topLeft = child->mapToGlobal(QPoint(0, 0));
     EXPECT_EQ(widget->pos(), topLeft + QPoint(50 - 100, 25 - 50));
+}
+
+TEST_F(ScreenUtilsTest, AWindowNotYetShownIsCentredAtTheSizeItWillShowWith)
+{
+    QWidget base;
+    base.setGeometry(100, 200, 601, 401);
+    // Sized by its layout only, as a dialog built in code is until it is shown.
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *content = new QWidget();
+    content->setFixedSize(300, 200);
+    layout->addWidget(content);
+    ScreenUtils::moveToCenterRelativeTo(&window, &base);
+    window.show();
+    const QRect frame = base.frameGeometry();
+    EXPECT_EQ(window.pos(),
+        QPoint((frame.left() + frame.right()) / 2 - window.width() / 2,
+            (frame.top() + frame.bottom()) / 2 - window.height() / 2));
 }
 
 TEST_F(ScreenUtilsTest, CentringOverABaseRefusesBadArguments)

@@ -1,3 +1,4 @@
+#include <QFileInfo>
 #include <QPointer>
 #include <QSignalSpy>
 
@@ -295,6 +296,8 @@ TEST_F(ExportAudioConfigDialogTest, SaveDialogSuggestionAndTheReturnedPath)
         {"other format's suffix", "/p/demo.qovp", "", "", Config::Format::Mp3, "/c/v1.2.wav",
             defaultFolder + "/demo.mp3", "/c/v1.2.wav.mp3", "/c"},
     };
+    // The save dialog would open elsewhere in a folder that does not exist.
+    ASSERT_FALSE(QFileInfo::exists(defaultFolder));
     openDialog();
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -314,6 +317,7 @@ TEST_F(ExportAudioConfigDialogTest, SaveDialogSuggestionAndTheReturnedPath)
         // A cancel keeps the stored folder as it was.
         EXPECT_EQ(Config().exportFolderPath(), c.folderAfter);
     }
+    EXPECT_TRUE(QFileInfo(defaultFolder).isDir());
 }
 
 TEST_F(ExportAudioConfigDialogTest, ButtonsSignalWhileOpenThenClose)

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "Base/Core/Log/QOVLog.h"
+#include "Base/Core/File/PrivateFolder.h"
 #include "Base/Core/Path/PathHelper.h"
 #include "Base/Core/QDateTime/QDateTimeHelper.h"
 #include "Base/UIKit/Button/CommonButton.h"
@@ -302,6 +303,10 @@ QString ExportAudioConfigDialog::getExportParams(int &channelCount, int &sampleR
     const QString storedFolder = cfg->exportFolderPath();
     if (!storedFolder.isEmpty())
         folder = storedFolder;
+    // The save dialog opens elsewhere when its folder is missing; the default one is ours to
+    // make.
+    if (folder == FileManager::getDefaultExportFolderPath())
+        PrivateFolder::makePath(folder);
     const QString suggested
         = PathHelper::appendExtension(PathHelper::appendComponent(folder, name), suffix);
     const QString filter = QStringLiteral("%1 Files (*.%2)").arg(suffix.toUpper(), suffix);
