@@ -13,7 +13,7 @@
 #include "Component/Plugin/Login/LoginTokenRefresher.h"
 #include "Component/Plugin/User/UserInfoFetcher.h"
 #include "Component/Router/QOVRouter.h"
-#include "Feature/Login/LogoutManager.h"
+#include "Feature/Logout/LogoutManager.h"
 #include "Feature/Login/SignInFile.h"
 
 namespace {

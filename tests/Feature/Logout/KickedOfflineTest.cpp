@@ -1,0 +1,114 @@
+#include "Feature/Logout/LogoutManager.h"
+
+#include <QApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include "Component/Plugin/User/UserDataModel.h"
+#include "Component/Plugin/User/UserPlugin.h"
+#include "Component/QOVNetworkEngine/RestFixture.h"
+#include "Component/Service/IM/IMService.h"
+#include "Platform/CredentialStore/CredentialStore.h"
+#include "support/AlertClicker.h"
+#include "support/QtWaiters.h"
+#include "support/ScopedEnv.h"
+
+namespace {
+
+constexpr qint64 kUid = 7;
+
+int visibleKickedAlerts()
+{
+    int count = 0;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == LogoutManager::kKickedDialogName && widget->isVisible())
+            ++count;
+    }
+    return count;
+}
+
+// The stand-in's push channel as the IM service, user 7 signed in on it.
+class KickedOfflineTest : public RestFixture
+{
+protected:
+    void SetUp() override
+    {
+        RestFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_imUrl = std::make_unique<ScopedEnv>("QOV_IM_URL",
+            QStringLiteral("wss://127.0.0.1:%1/im/ws").arg(m_server.httpsPort()).toUtf8());
+        CredentialStore::selectBackend(CredentialStore::Backend::Test);
+        CredentialStore::clearTestRecords();
+        signIn(kUid, 7 * 24 * 3600);
+        auto *user = new UserDataModel;
+        user->setUid(int(kUid));
+        UserPlugin::instance()->setUserDataModel(user);
+        m_service = IMService::instance();
+        m_service->setTokenDataModel(nullptr);
+        m_service->onSDKEventMsg(IMSDKListener::ConnectFailed);
+        // The manager watches the service from its first use on.
+        LogoutManager::instance()->setRouterGate(
+            {[] { return true; }, [this] { return ++m_logouts, true; }});
+    }
+
+    void TearDown() override
+    {
+        if (LogoutManager *logout = LogoutManager::instance())
+            logout->setRouterGate({});
+        if (m_service)
+            m_service->stopIMServer();
+        UserPlugin::instance()->setUserDataModel(nullptr);
+        CredentialStore::clearTestRecords();
+        CredentialStore::selectBackend(CredentialStore::Backend::Automatic);
+        m_imUrl.reset();
+        RestFixture::TearDown();
+    }
+
+    bool startAndWait()
+    {
+        QSignalSpy result(m_service, &IMService::notifyStartIMServerResult);
+        m_service->startIMServer();
+        return qovtest::waitForSignals(result, 1, 15000) && result.last().at(0).toBool();
+    }
+
+    bool kick()
+    {
+        QByteArray reply;
+        const QByteArray body
+            = QJsonDocument(QJsonObject {{"uid", QString::number(kUid)}}).toJson();
+        return m_server.control("POST", "/__standin/im/kick", body, 200, &reply)
+            && QJsonDocument::fromJson(reply).object().value("kicked").toBool();
+    }
+
+    IMService *m_service = nullptr;
+    int m_logouts = 0;
+    std::unique_ptr<ScopedEnv> m_imUrl;
+};
+
+TEST_F(KickedOfflineTest, EveryKickShowsItsOwnAlertWhoseButtonLogsOut)
+{
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(startAndWait());
+        ASSERT_TRUE(kick());
+        ASSERT_TRUE(qovtest::waitUntil([&] { return visibleKickedAlerts() == round; }, 15000));
+    }
+    // Nothing ends until the user answers.
+    EXPECT_EQ(m_logouts, 0);
+
+    for (int answered = 1; answered <= 2; ++answered) {
+        AlertClicker quit(LogoutManager::kKickedDialogName, 0);
+        ASSERT_TRUE(quit.waitClicked());
+        EXPECT_EQ(quit.title(), QStringLiteral("当前账号在其他设备登录，强制下线！"));
+        EXPECT_EQ(quit.buttonTexts(), QStringList {QStringLiteral("退出")});
+        EXPECT_EQ(m_logouts, answered);
+    }
+    EXPECT_TRUE(qovtest::waitUntil([] { return visibleKickedAlerts() == 0; }));
+}
+
+} // namespace
