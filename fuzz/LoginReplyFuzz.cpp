@@ -1,5 +1,7 @@
 // The login replies and record: the sign-in options ("api/vx/auth/conf" data), the renewed
-// token ("auth" of "api/vx/auth/token") and the stored token text read back at start-up.
+// token ("auth" of "api/vx/auth/token"), the sign-in replies ("api/vx/auth/phone",
+// "api/vx/auth/email/login": "is_newbie", "auth", "user"; "api/vx/auth/web/token": "auth",
+// "is_newbie") and the stored token text read back at start-up.
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QString>
@@ -8,6 +10,7 @@
 
 #include "Component/Plugin/Login/LoginInfoDataModel.h"
 #include "Component/Plugin/Login/LoginTokenDataModel.h"
+#include "Component/Plugin/User/UserDataModel.h"
 #include "support/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -32,6 +35,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         reply.value(QStringLiteral("data")).toObject().value(QStringLiteral("auth")).toObject()));
     if (renewed)
         (void)renewed->isValid();
+
+    // What a signer reads of a sign-in reply before it stores anything.
+    const QJsonObject signIn = reply.value(QStringLiteral("data")).toObject();
+    (void)signIn.value(QStringLiteral("is_newbie")).toBool(false);
+    std::unique_ptr<UserDataModel> user(UserDataModel::fromReplyData(signIn));
+    if (user)
+        (void)user->email().size();
 
     // A stored record reads back the same once written.
     std::unique_ptr<LoginTokenDataModel> stored(

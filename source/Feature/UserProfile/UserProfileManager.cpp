@@ -45,7 +45,7 @@ void UserProfileManager::openUserProfileWebLink()
         m_fetcher = new UserWebPageFetcher;
         // The fetcher hands over the link alone: the page opens without signing the user in.
         connect(m_fetcher, &UserWebPageFetcher::fetchFinished, this,
-            [](const QString &link) { openPage(link, QString()); });
+            [](const QString &link, const QString &ticket) { openPage(link, ticket); });
     }
     m_fetcher->fetch(UserWebPageFetcher::AccountHome);
 }

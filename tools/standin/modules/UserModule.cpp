@@ -4,8 +4,7 @@
 //   POST /api/vx/user/info      the same, after laying the body's "nickname", "avatar",
 //                               "region" and "email" (texts; no other key) over the profile;
 //                               a body that is no such object: code 400, nothing changed
-//   GET  /api/vx/user/web/page  ?mode=account_home: {"link": "<this server>/web/account_home"};
-//                               another mode: code 400
+//   (GET /api/vx/user/web/page is the account module's: its link carries a one-time ticket)
 //   POST /api/vx/user/feedback  a signed-in account's JSON object body (a crash report:
 //                               {"kind", "desc", "resource": [urls]}), recorded with its uid:
 //                               data {}; a body that is no object or over 64 KiB: code 400,
@@ -36,7 +35,6 @@
 #include <QPair>
 #include <QStringList>
 #include <QUrl>
-#include <QUrlQuery>
 
 #include <optional>
 
@@ -75,21 +73,6 @@ public:
                 if (!update(account->uid, *body, {}, &problem))
                     return standin::ApiEnvelope::error(400, problem);
                 return standin::ApiEnvelope::ok(userData(account->uid));
-            });
-        routes.addBuiltIn("GET", QStringLiteral("/api/vx/user/web/page"),
-            [](const standin::HttpRequest &request) {
-                if (!signedIn(request))
-                    return standin::ApiEnvelope::loginExpired();
-                const QString mode
-                    = QUrlQuery(request.query)
-                          .queryItemValue(QStringLiteral("mode"), QUrl::FullyDecoded);
-                if (mode != QStringLiteral("account_home"))
-                    return standin::ApiEnvelope::error(400, QStringLiteral("unknown mode"));
-                const QString link
-                    = QStringLiteral("%1://127.0.0.1:%2/web/account_home")
-                          .arg(request.tls ? QStringLiteral("https") : QStringLiteral("http"))
-                          .arg(request.localPort);
-                return standin::ApiEnvelope::ok(QJsonObject {{QStringLiteral("link"), link}});
             });
         routes.addBuiltIn("POST", QStringLiteral("/api/vx/user/feedback"),
             [this](const standin::HttpRequest &request) { return feedback(request); });

@@ -127,6 +127,13 @@ QStringList ServerEndpoints::plainDnsServers()
     return servers;
 }
 
+QByteArray ServerEndpoints::smsSignKey()
+{
+    const QByteArray fromEnvironment = qgetenv("QOV_SMS_SIGN_KEY");
+    return fromEnvironment.isEmpty() ? QByteArrayLiteral(QOV_SMS_SIGN_KEY_DEFAULT)
+                                     : fromEnvironment;
+}
+
 void ServerEndpoints::installExtraCa()
 {
     const QString path = qEnvironmentVariable("QOV_STANDIN_CA");

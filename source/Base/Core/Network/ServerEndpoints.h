@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -8,6 +9,7 @@
 //   QOV_SERVER_URL, QOV_SERVER_URL_TEST, QOV_SERVER_URL_DEVELOP  API base URLs
 //   QOV_DOH_ENDPOINTS  DNS-over-HTTPS endpoints, comma-separated
 //   QOV_IM_URL         the IM push channel
+//   QOV_SMS_SIGN_KEY   the key the SMS-code request is signed with
 //   QOV_STANDIN_CA     a PEM file whose CAs are trusted beside the system's, for this
 //                      machine's names only (installExtraCa)
 // An override that is no usable URL is ignored with a warning. Any thread, except
@@ -25,6 +27,8 @@ public:
     static QString imUrl();
     // IPv4 addresses as text.
     static QStringList plainDnsServers();
+    // The SMS-code request's HMAC key. A secret: never log it.
+    static QByteArray smsSignKey();
 
     // Makes the CAs of the file named by QOV_STANDIN_CA the loopback CAs of NetworkPolicy:
     // trusted beside the system's only where the certificate must match localhost or a

@@ -50,5 +50,6 @@ void UserWebPageFetcher::onRequestDidFinish(
     setIsRequesting(false);
     if (reply.code != QOVNetworkReply::Success)
         return;
-    Q_EMIT fetchFinished(responceObject.value(QStringLiteral("link")).toString());
+    Q_EMIT fetchFinished(responceObject.value(QStringLiteral("link")).toString(),
+        responceObject.value(QStringLiteral("ticket")).toString());
 }

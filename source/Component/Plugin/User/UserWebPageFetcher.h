@@ -22,7 +22,8 @@ public:
     // The text the server knows the mode by ("account_home").
     static QString modeText(Mode mode);
 
-    // Returns at once. Success: fetchFinished with the link, passed on unchanged; a failure
+    // Returns at once. Success: fetchFinished with the link, passed on unchanged, and the
+    // one-time ticket that signs the page in (empty when the server gives none); a failure
     // is reported only by the REST client's central handling.
     void fetch(Mode mode);
 
@@ -30,7 +31,7 @@ public:
     void setIsRequesting(bool isRequesting);
 
 Q_SIGNALS:
-    void fetchFinished(const QString &link);
+    void fetchFinished(const QString &link, const QString &ticket);
     void isRequestingChanged();
 
 public Q_SLOTS:

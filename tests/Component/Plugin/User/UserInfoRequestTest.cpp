@@ -218,13 +218,19 @@ TEST_F(UserInfoRequestTest, WebPageLinkComesBackUnchanged)
 {
     UserWebPageFetcher fetcher;
     QStringList links;
+    QStringList tickets;
     QObject::connect(&fetcher, &UserWebPageFetcher::fetchFinished,
-        [&](const QString &link) { links.append(link); });
+        [&](const QString &link, const QString &ticket) {
+            links.append(link);
+            tickets.append(ticket);
+        });
     fetcher.fetch(UserWebPageFetcher::AccountHome);
     fetcher.fetch(UserWebPageFetcher::AccountHome); // still running
     EXPECT_TRUE(toastTexts().contains(kBusy));
     ASSERT_TRUE(qovtest::waitUntil([&] { return !fetcher.isRequesting(); }, 15000));
     EXPECT_EQ(links, QStringList({apiBaseUrl() + QStringLiteral("/web/account_home")}));
+    ASSERT_EQ(tickets.size(), 1);
+    EXPECT_FALSE(tickets[0].isEmpty());
 
     const QList<StandinRequest> requests = requestsFor(QStringLiteral("/api/vx/user/web/page"));
     ASSERT_EQ(requests.size(), 1);
@@ -240,7 +246,7 @@ TEST_F(UserInfoRequestTest, WebPageFailureEmitsNothingAndAllowsANewFetch)
     UserWebPageFetcher fetcher;
     QStringList links;
     QObject::connect(&fetcher, &UserWebPageFetcher::fetchFinished,
-        [&](const QString &link) { links.append(link); });
+        [&](const QString &link, const QString &) { links.append(link); });
     fetcher.fetch(UserWebPageFetcher::AccountHome);
     ASSERT_TRUE(qovtest::waitUntil([&] { return !fetcher.isRequesting(); }, 15000));
     EXPECT_TRUE(links.isEmpty());

@@ -1,0 +1,5 @@
+#include "Feature/Login/Fetchers/LoginGoogleSigner.h"
+
+LoginGoogleSigner::LoginGoogleSigner(QObject *parent)
+    : LoginBrowserSigner(LoginPlugin::Google, parent)
+{ }
