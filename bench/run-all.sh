@@ -19,7 +19,7 @@ esac
 programs=(qov_bench qov_engine_bench audiomodel_mirror audiomodel_peaks qov_oss_upload_bench
   synthesis_latency faceparam pianoroll_paint pianoroll_ruler pitch_brush timeline_paint
   arrangement_paint trackview_meters singerlib_list audioeditor_paint studio_frames projectio_save
-  pitch_analyse bench_startup bridge_stream bridge_plugin)
+  pitch_analyse bench_startup bridge_stream bridge_plugin exportimport_audio)
 
 note() { printf '%s\n' "$*" >&2; }
 
@@ -76,7 +76,8 @@ plain() {
   run "$name" "$@" timeout --kill-after=30 900 "$build/bin/$name"
 }
 
-# engine_export's goal is stated for one core (its sox yardstick inherits the pin).
+# engine_export's and exportimport_audio's goals are stated for one core (their sox yardsticks
+# inherit the pin).
 pin=()
 if command -v taskset >/dev/null 2>&1; then
   core="$(python3 -c 'import os; print(max(os.sched_getaffinity(0)))')"
@@ -105,6 +106,7 @@ plain pitch_analyse
 plain bench_startup QOV_BENCH_ROUNDS=3
 plain bridge_stream
 plain bridge_plugin QOV_BENCH_ROUNDS=3
+plain exportimport_audio QOV_BENCH_ROUNDS=3 "${pin[@]}"
 
 python3 - "$work" "${pin[*]:-}" "${programs[@]}" <<'PY'
 import json
@@ -114,6 +116,7 @@ import re
 import sys
 
 work, pin, programs = sys.argv[1], sys.argv[2], sys.argv[3:]
+ONE_CORE = " (1 core)" if pin else ""
 rows = []      # name, what, figure, target, verdict
 problems = []  # what could not be run or found
 
@@ -322,6 +325,18 @@ LINES = [
      "{fig}", "<= {lim}")
     for what in ("median", "99th percentile")
 ] + [
+    ("exportimport_audio", "exportimport_audio", "command master rtf / engine's" + ONE_CORE,
+     r"^master rtf / engine_export rtf: ratio (?P<fig>[\d.]+) \(target >= (?P<lim>[\d.]+)\) "
+     r"(?P<v>met|MISSED)",
+     "{fig}x", ">= {lim}x"),
+    ("exportimport_audio", "exportimport_audio", "sox time / master time" + ONE_CORE,
+     r"^sox_ratio, sox / master wall: ratio (?P<fig>[\d.]+) \(target >= (?P<lim>[\d.]+)\) "
+     r"(?P<v>met|MISSED)",
+     "{fig}", ">= {lim}"),
+    ("exportimport_audio", "exportimport_audio", "16 stems time / master time" + ONE_CORE,
+     r"^stems / master wall: ratio (?P<fig>[\d.]+) \(target <= (?P<lim>[\d.]+)\) "
+     r"(?P<v>met|MISSED)",
+     "{fig}x", "<= {lim}x"),
     ("bench_startup", "startup", "warm start to studio / bare",
      r"^start to studio shown, warm +[\d.]+ ms +(?P<fig>[\d.]+) x bare +\(target <= "
      r"(?P<lim>[\d.]+): (?P<v>met|MISSED)\)",

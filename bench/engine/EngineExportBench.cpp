@@ -9,37 +9,26 @@
 // second of the export thread (what other load on the core cannot inflate). The engine's
 // message thread must start before anything makes another thread JUCE's message thread.
 #include "EngineMessageThread.h"
-#include "ProjectManager.h"
-#include "process/AudioContext.h"
 
-#include "support/AudioCliTools.h"
 #include "support/AudioFixtures.h"
+#include "../support/BenchToneExport.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_audio_formats/juce_audio_formats.h>
 
-#include <time.h>
-
-#include <chrono>
-#include <cmath>
-#include <condition_variable>
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <mutex>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
 
 namespace {
 
-constexpr double kRate = 48000.0;
-constexpr double kSeconds = 240.0;
-constexpr int kTracks = 16;
+using namespace BenchToneExport;
 
-using Clock = std::chrono::steady_clock;
-
-// A stereo 16-bit WAV of one tone, quiet enough that 16 of them do not clip.
 bool writeToneWav(const std::string &path, double frequency)
 {
     const std::unique_ptr<juce::AudioFormatWriter> writer
@@ -49,13 +38,11 @@ bool writeToneWav(const std::string &path, double frequency)
     const auto total = static_cast<std::int64_t>(kSeconds * kRate);
     const int chunk = 48000;
     juce::AudioBuffer<float> buffer(2, chunk);
-    const double step = 2.0 * juce::MathConstants<double>::pi * frequency / kRate;
     for (std::int64_t done = 0; done < total; done += chunk) {
         const int frames = static_cast<int>(std::min<std::int64_t>(chunk, total - done));
         for (int i = 0; i < frames; ++i) {
-            const double phase = step * static_cast<double>(done + i);
-            buffer.setSample(0, i, static_cast<float>(0.05 * std::sin(phase)));
-            buffer.setSample(1, i, static_cast<float>(0.05 * std::cos(phase)));
+            for (int channel = 0; channel < 2; ++channel)
+                buffer.setSample(channel, i, toneSample(frequency, done + i, channel));
         }
         if (!writer->writeFromAudioSampleBuffer(buffer, 0, frames))
             return false;
@@ -74,97 +61,29 @@ public:
         std::filesystem::create_directories(m_folder, error);
         for (int t = 0; t < kTracks; ++t) {
             const std::string path = (m_folder / ("track" + std::to_string(t) + ".wav")).string();
-            if (!writeToneWav(path, 110.0 * (t + 1) + 7.0 * t))
+            if (!writeToneWav(path, toneFrequency(t)))
                 return;
             m_tracks.push_back(path);
         }
-
-        // The export thread is new for every export: its clock is that export's CPU time.
-        qov::AudioContext::registerExportFinishedHandler([this] {
-            timespec used {};
-            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
-            m_cpuSeconds = static_cast<double>(used.tv_sec) + used.tv_nsec * 1e-9;
-            end(true);
-        });
-        qov::AudioContext::registerExportFailedHandler([this](std::string) { end(false); });
-        qov::ProjectManager::shared()->createAudioContext();
-        qov::AudioContext *context = qov::ProjectManager::shared()->getCurrentAudioContext();
-        for (const std::string &path : m_tracks) {
-            const std::int64_t track = context->addTrack();
-            const std::int64_t pattern = context->addPattern(track);
-            context->setPatternRange(track, pattern, 0.0, kSeconds, 0.0, kSeconds);
-            const std::int64_t segment = context->addSegment(track, pattern);
-            if (!context->setSegment(track, pattern, segment, path))
-                return;
-            context->setSegmentRange(track, pattern, segment, 0.0, kSeconds);
-        }
-        m_ready = true;
+        m_export.emplace(m_tracks);
     }
 
     ~ExportProject()
     {
-        qov::ProjectManager::shared()->releaseAudioContext();
-        qov::AudioContext::registerExportFinishedHandler(nullptr);
-        qov::AudioContext::registerExportFailedHandler(nullptr);
+        m_export.reset();
         std::error_code error;
         std::filesystem::remove_all(m_folder, error);
     }
 
-    bool ready() const { return m_ready; }
-    // CPU seconds of the last export's thread.
-    double cpuSeconds()
-    {
-        std::lock_guard<std::mutex> guard(m_mutex);
-        return m_cpuSeconds;
-    }
-
-    // Wall seconds of one whole export; negative when it failed.
-    double exportOnce()
-    {
-        {
-            std::lock_guard<std::mutex> guard(m_mutex);
-            m_ended = false;
-        }
-        const std::string out = (m_folder / "export.wav").string();
-        qov::AudioContext *context = qov::ProjectManager::shared()->getCurrentAudioContext();
-        const Clock::time_point start = Clock::now();
-        if (!context->exportAudio(out, 2, kRate, 16, 0.0, kSeconds))
-            return -1.0;
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_changed.wait(lock, [this] { return m_ended; });
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        return m_succeeded ? seconds : -1.0;
-    }
-
-    // Wall seconds of `sox -m` on the same files; negative when sox failed.
-    double soxOnce() const
-    {
-        std::vector<std::string> arguments = {"sox", "-m"};
-        arguments.insert(arguments.end(), m_tracks.begin(), m_tracks.end());
-        arguments.insert(arguments.end(), {"-b", "16", (m_folder / "sox.wav").string()});
-        const Clock::time_point start = Clock::now();
-        const qovtest::CommandResult run = qovtest::runCommand(arguments);
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        return run.exitCode == 0 ? seconds : -1.0;
-    }
+    bool ready() const { return m_export && m_export->ready(); }
+    double cpuSeconds() { return m_export->cpuSeconds(); }
+    double exportOnce() { return m_export->exportOnce((m_folder / "export.wav").string()); }
+    double soxOnce() const { return soxMixSeconds(m_tracks, (m_folder / "sox.wav").string()); }
 
 private:
-    void end(bool succeeded)
-    {
-        std::lock_guard<std::mutex> guard(m_mutex);
-        m_ended = true;
-        m_succeeded = succeeded;
-        m_changed.notify_all();
-    }
-
     std::filesystem::path m_folder;
     std::vector<std::string> m_tracks;
-    bool m_ready = false;
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    bool m_ended = false;
-    bool m_succeeded = false;
-    double m_cpuSeconds = 0.0;
+    std::optional<DirectExport> m_export;
 };
 
 void BM_EngineExport(benchmark::State &state)

@@ -1,5 +1,7 @@
 #include "Component/AudioModel/ExportAudioTask.h"
 
+#include <memory>
+
 #include <QMetaObject>
 
 #include <string>
@@ -46,10 +48,19 @@ void ExportAudioTask::registerEngineHandlers(
     std::function<void(ExportAudioTask *, double)> onProgress,
     std::function<void(ExportAudioTask *)> onFinished)
 {
+    // The engine reports every block, thousands of times per file, and each report crosses
+    // to the GUI thread: only steps of a thousandth go on, and the end, and a report that
+    // goes back (the next file of a run).
+    auto lastPassed = std::make_shared<double>(-1.0);
     qov::ContextBridge::registerExportProgressHandler(m_handlerGuard.wrap(
-        [onProgress = std::move(onProgress)](ExportAudioTask *task, double progress) {
-            if (!task->hasFinished())
-                onProgress(task, progress);
+        [onProgress = std::move(onProgress), lastPassed](ExportAudioTask *task, double progress) {
+            if (task->hasFinished())
+                return;
+            constexpr double kStep = 0.001;
+            if (progress < 1.0 && progress >= *lastPassed && progress - *lastPassed < kStep)
+                return;
+            *lastPassed = progress;
+            onProgress(task, progress);
         }));
     qov::ContextBridge::registerExportFinishedHandler(
         m_handlerGuard.wrap([onFinished = std::move(onFinished)](ExportAudioTask *task) {

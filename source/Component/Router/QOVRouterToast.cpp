@@ -49,9 +49,6 @@ QWidget *QOVRouterToast::findParent()
         return nullptr;
 
     QWidget *active = navigator->activeWidget();
-    // A page that has just been closed can still be the active one until it is deleted.
-    if (active && !active->isVisible())
-        active = nullptr;
     for (const QPointer<QWidget> &entry : pages) {
         QWidget *page = entry.data();
         if (!page || page->isHidden() || !page->isVisible())

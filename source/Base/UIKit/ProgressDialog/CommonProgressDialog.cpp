@@ -126,7 +126,10 @@ void CommonProgressDialog::handleProgressChange()
         ? QStringLiteral("#percentWidget{margin:1px;border-top-left-radius: "
                          "4px;\nborder-bottom-left-radius: 4px;\nbackground: %1;}")
         : QStringLiteral("#percentWidget{margin:1px;border-radius: 4px;\nbackground: %1;}");
-    m_ui->percentWidget->setStyleSheet(pattern.arg(progressTintColor()));
+    // Restyling is costly and progress comes often: only a changed sheet is set.
+    const QString sheet = pattern.arg(progressTintColor());
+    if (m_ui->percentWidget->styleSheet() != sheet)
+        m_ui->percentWidget->setStyleSheet(sheet);
 
     QLabel *label = m_ui->progressLbl;
     // Truncated: 0.999 shows 99%, never a premature 100%.

@@ -5,6 +5,8 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <utility>
+
 #include "Base/Core/Log/QOVLog.h"
 #include "Base/Core/Path/PathHelper.h"
 #include "Base/SingletonDefine/SingletonHelper.h"
@@ -279,8 +281,14 @@ void ExportAudioManager::runExportAudio()
         this, [this](ExportAudioResult result) { onExportTaskFinished(result); },
         Qt::QueuedConnection);
     if (m_progressDialog) {
-        connect(task, &ExportAudioTask::progressUpdated, m_progressDialog,
-            &CommonProgressDialog::setProgress);
+        // Each dialog update restyles it: only a new shown percent goes on.
+        connect(task, &ExportAudioTask::progressUpdated, this,
+            [this, shownPercent = -1](double progress) mutable {
+                const int percent = static_cast<int>(progress * 100.0);
+                if (percent == std::exchange(shownPercent, percent) || !m_progressDialog)
+                    return;
+                m_progressDialog->setProgress(progress);
+            });
     }
     if (RIRAudioEngine *engine = RIRAudioEngine::instance())
         engine->stop();

@@ -11,6 +11,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -21,6 +22,7 @@
 #include <string>
 
 #include "Base/UIKit/FileDialog/FileDialogs.h"
+#include "Base/UIKit/Navigator/Widget/NavigatorWidget.h"
 #include "Base/UIKit/ProgressDialog/CommonProgressDialog.h"
 #include "Component/AudioModel/RIRAudioGraphModel.h"
 #include "Component/AudioModel/TrackExportAudioTask.h"
@@ -80,6 +82,26 @@ std::string bitRateOf(const QString &path)
 
 // A loaded project on the real engine, audio tracks of sine clips, a page for toasts, and the
 // save dialog answered with the test's path.
+// Without a studio window a toast without parent goes to the active window; a closing
+// dialog leaves that to nobody here, where a desktop would hand it back to the window below.
+class ActivateOnDialogHide : public QObject
+{
+public:
+    explicit ActivateOnDialogHide(QWidget *window)
+        : m_window(window)
+    { }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Hide && watched->inherits("CommonProgressDialog") && m_window)
+            QApplication::setActiveWindow(m_window);
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_window;
+};
+
 class ExportAudioManagerTest : public ::testing::Test
 {
 protected:
@@ -87,6 +109,7 @@ protected:
     {
         ASSERT_TRUE(m_dir.isValid());
         ASSERT_TRUE(m_toasts.isActive());
+        qApp->installEventFilter(&m_activator);
         qov::AudioDevice::setIsPluginMode(true);
         m_model = RIRAudioGraphModel::instance();
         emit RIRProjectIO::instance()->projectLoaded();
@@ -110,6 +133,7 @@ protected:
     void TearDown() override
     {
         closeDialogs();
+        qApp->removeEventFilter(&m_activator);
         FileDialogs::setAnswerer({});
         for (const auto &track : m_added) {
             m_model->removeTrack(track);
@@ -170,6 +194,7 @@ protected:
     TempHome m_home;
     QTemporaryDir m_dir;
     ToastPage m_toasts;
+    ActivateOnDialogHide m_activator {m_toasts.page()};
     RIRAudioGraphModel *m_model = nullptr;
     ExportAudioManager *m_manager = nullptr;
     QList<std::shared_ptr<BaseTrack>> m_added;
