@@ -11,7 +11,10 @@ qov_timed_build "$build" RelWithDebInfo qovstudio QOVAudioSDK restarter qov_pian
 
 state="$(mktemp -d)"
 standin_pid=""
+mailbox_pids=""
 cleanup() {
+  # shellcheck disable=SC2086
+  [ -n "$mailbox_pids" ] && kill $mailbox_pids 2>/dev/null || true
   [ -n "$standin_pid" ] && kill "$standin_pid" 2>/dev/null || true
   rm -rf "$state"
 }
@@ -38,23 +41,41 @@ export QOV_STANDIN_TOKEN
 echo "stand-in server: http://127.0.0.1:$http_port  https://127.0.0.1:$https_port"
 echo "stand-in control API: send header \"X-Standin-Token: $QOV_STANDIN_TOKEN\""
 
-# Signs uid 1 in on the stand-in and hands its reply to the program in a one-shot file that
-# only we can read; the program deletes it once read. Plain bash, no HTTP client needed.
-sign_in() {
-  local body='{"uid": 1}' reply
+# One request to the stand-in's control API; prints the reply body, fails on another status.
+# Plain bash, no HTTP client needed.
+control() {
+  local verb="$1" path="$2" body="${3:-}" want="$4" reply
   exec 3<>"/dev/tcp/127.0.0.1/$http_port" || return 1
-  printf 'POST /__standin/api/accounts HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Standin-Token: %s\r\nContent-Type: application/json\r\nContent-Length: %d\r\nConnection: close\r\n\r\n%s' \
-    "$QOV_STANDIN_TOKEN" "${#body}" "$body" >&3
+  printf '%s %s HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Standin-Token: %s\r\nContent-Type: application/json\r\nContent-Length: %d\r\nConnection: close\r\n\r\n%s' \
+    "$verb" "$path" "$QOV_STANDIN_TOKEN" "${#body}" "$body" >&3
   reply="$(timeout 10 cat <&3)"
   exec 3<&-
   case "${reply%%$'\r'*}" in
-    "HTTP/1.1 201"*) ;;
+    "HTTP/1.1 $want"*) printf '%s' "${reply#*$'\r\n\r\n'}" ;;
     *) return 1 ;;
   esac
-  (umask 077 && printf '%s' "${reply#*$'\r\n\r\n'}" >"$state/signin.json")
 }
-sign_in || { echo "the stand-in did not sign uid 1 in" >&2; exit 1; }
-export QOV_SIGNIN_FILE="$state/signin.json"
+# Nothing is handed to the program: with no login stored the login window shows. The demo
+# account gets a complete profile, so signing in with it opens the studio at once.
+demo="$(control GET /__standin/account/accounts '' 200)" \
+  || { echo "the stand-in did not list its accounts" >&2; exit 1; }
+demo_uid="$(jq -r '.demo.uid' <<<"$demo")"
+demo_email="$(jq -r '.demo.email' <<<"$demo")"
+demo_password="$(jq -r '.demo.password' <<<"$demo")"
+control POST /__standin/user/profile \
+  "$(jq -cn --argjson uid "$demo_uid" --arg email "$demo_email" \
+    '{uid: $uid, region: "CN", email: $email}')" 200 >/dev/null \
+  || { echo "the stand-in did not take the demo profile" >&2; exit 1; }
+echo "demo account: e-mail $demo_email  password $demo_password"
+echo "or sign in with any phone number: its SMS code shows here when sent"
+# Texted codes as the stand-in sends them ("MAILBOX sms <phone> <code>").
+mkfifo "$state/mailbox"
+tail -n +1 -F "$state/standin.out" >"$state/mailbox" 2>/dev/null &
+mailbox_pids="$!"
+while read -r kind channel phone code _; do
+  if [ "$kind" = MAILBOX ] && [ "$channel" = sms ]; then echo "SMS code for $phone: $code"; fi
+done <"$state/mailbox" &
+mailbox_pids="$mailbox_pids $!"
 
 export QOV_SERVER_URL="https://127.0.0.1:$https_port"
 export QOV_STANDIN_CA="$state/ca.pem"
@@ -68,4 +89,11 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLAT
   echo "no display: running offscreen"
   export QT_QPA_PLATFORM=offscreen
 fi
-"$build/bin/QOV Studio" "$@"
+# The stand-in keeps its accounts only while it runs: a login stored by the program is good
+# for later starts against this same stand-in, so at a terminal the program may start again.
+while :; do
+  "$build/bin/QOV Studio" "$@" || true
+  [ -t 0 ] || break
+  read -r -p "QOV Studio ended. Start it again (signed in as before)? [Y/n] " again || break
+  case "$again" in [nN]*) break ;; esac
+done

@@ -1,8 +1,8 @@
 // From process start to the studio a user sees, against the least Qt Widgets program that
 // shows a window (bench_startup_bare). The stand-in is started and an account signed in on
 // it; then, offscreen and in rounds, the bare program, the real program cold (a fresh home
-// each time, signed in by a one-shot sign-in file) and warm (one home, primed once: stored
-// login, cached language plan). Every program writes its start-up marks (CLOCK_MONOTONIC)
+// each time, a stand-in login stored in it) and warm (one home, primed once: stored login,
+// cached language plan). Every program writes its start-up marks (CLOCK_MONOTONIC)
 // to a mark file; the start is taken on the same clock just before the process is spawned.
 // Prints the medians per phase and start-to-studio-shown as a ratio to the bare start.
 //
@@ -23,6 +23,7 @@
 
 #include "../support/BenchStart.h"
 #include "../support/BenchStats.h"
+#include "support/ScopedEnv.h"
 #include "support/StandinServer.h"
 #include "support/StandinSignIn.h"
 
@@ -130,8 +131,8 @@ public:
         QDir().mkpath(runtime);
         QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char *variable : {"DBUS_SESSION_BUS_ADDRESS", "QOV_SIGNIN_FILE",
-                 "QOV_STARTUP_MARK_FILE", "QT_SCALE_FACTOR"})
+        for (const char *variable :
+            {"DBUS_SESSION_BUS_ADDRESS", "QOV_STARTUP_MARK_FILE", "QT_SCALE_FACTOR"})
             environment.remove(QString::fromLatin1(variable));
         environment.insert(QStringLiteral("HOME"), home);
         environment.insert(QStringLiteral("TMPDIR"), home + QStringLiteral("/tmp"));
@@ -151,14 +152,11 @@ public:
         return environment;
     }
 
-    // The environment with a fresh one-shot sign-in file; empty problem on success.
-    QString signIn(QProcessEnvironment &environment, const QString &name) const
+    // A fresh login stored in the environment's home; empty problem on success.
+    QString signIn(const QProcessEnvironment &environment) const
     {
-        const QString path = m_root.filePath(name + QStringLiteral("-signin.json"));
-        const QString problem = qovtest::writeSignInFile(m_standin, 1, path);
-        if (problem.isEmpty())
-            environment.insert(QStringLiteral("QOV_SIGNIN_FILE"), path);
-        return problem;
+        const ScopedEnv home("HOME", environment.value(QStringLiteral("HOME")).toUtf8());
+        return qovtest::storeLogin(m_standin);
     }
 
     QString markFile() const { return m_root.filePath(QStringLiteral("marks")); }
@@ -228,13 +226,12 @@ int main(int argc, char **argv)
     // The warm home is signed in and its plan cached by one run that is not counted.
     QProcessEnvironment warm = homes.environmentFor(QStringLiteral("warm"));
     {
-        QProcessEnvironment priming = warm;
-        const QString problem = homes.signIn(priming, QStringLiteral("warm"));
+        const QString problem = homes.signIn(warm);
         if (!problem.isEmpty()) {
             std::fprintf(stderr, "signing in failed: %s\n", qPrintable(problem));
             return 1;
         }
-        const StartRun primed = runOnce(studio, priming, homes.markFile(), true);
+        const StartRun primed = runOnce(studio, warm, homes.markFile(), true);
         if (!primed.problem.isEmpty())
             return fail(QStringLiteral("priming the warm home"), primed);
     }
@@ -253,7 +250,7 @@ int main(int argc, char **argv)
         }
         const QString coldName = QStringLiteral("cold%1").arg(round);
         QProcessEnvironment cold = homes.environmentFor(coldName);
-        const QString problem = homes.signIn(cold, coldName);
+        const QString problem = homes.signIn(cold);
         if (!problem.isEmpty()) {
             std::fprintf(stderr, "signing in failed: %s\n", qPrintable(problem));
             return 1;

@@ -1,18 +1,15 @@
 #include "support/StandinSignIn.h"
 
-#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include "Base/Core/UserDefaults/UserDefaults.h"
+#include "Component/Plugin/Login/LoginPlugin.h"
 #include "support/StandinServer.h"
 
 namespace qovtest {
 
-QString writeSignInFile(const StandinServer &standin, qint64 uid, const QString &path)
+QString signInCompleteAccount(const StandinServer &standin, qint64 uid, QString *record)
 {
     QByteArray body;
     if (!standin.control("POST", QStringLiteral("/__standin/api/accounts"),
@@ -20,17 +17,36 @@ QString writeSignInFile(const StandinServer &standin, qint64 uid, const QString 
         return QStringLiteral("the stand-in did not sign uid %1 in: %2")
             .arg(uid)
             .arg(standin.errorString());
+    const QJsonObject profile {
+        {"uid", uid}, {"region", "CN"}, {"email", QStringLiteral("user%1@example.com").arg(uid)}};
+    if (!standin.control("POST", QStringLiteral("/__standin/user/profile"),
+            QJsonDocument(profile).toJson(), 200))
+        return QStringLiteral("the stand-in did not complete uid %1's profile: %2")
+            .arg(uid)
+            .arg(standin.errorString());
+    const QJsonObject account = QJsonDocument::fromJson(body).object();
+    const QJsonObject token {
+        {"token", account.value("token")}, {"expiration", account.value("expiration")}};
+    if (!token.value("token").isString() || !token.value("expiration").isString())
+        return QStringLiteral("the stand-in's sign-in reply has no token");
+    if (record)
+        *record = QString::fromUtf8(QJsonDocument(token).toJson(QJsonDocument::Compact));
+    return QString();
+}
 
-    const QByteArray native = QFile::encodeName(path);
-    ::unlink(native.constData());
-    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return QStringLiteral("cannot create the sign-in file ") + path;
-    // The umask of a test may be anything; the program refuses anything but 0600.
-    ::fchmod(fd, 0600);
-    const bool written = ::write(fd, body.constData(), size_t(body.size())) == body.size();
-    ::close(fd);
-    return written ? QString() : QStringLiteral("cannot write the sign-in file ") + path;
+QString storeLogin(const StandinServer &standin, qint64 uid, QString *record)
+{
+    QString json;
+    const QString error = signInCompleteAccount(standin, uid, &json);
+    if (!error.isEmpty())
+        return error;
+    const QString path = LoginPlugin::settingsFilePath();
+    UserDefaults::setString(path, LoginPlugin::kTokenGroup, LoginPlugin::kTokenKey, json);
+    if (UserDefaults::getString(path, LoginPlugin::kTokenGroup, LoginPlugin::kTokenKey) != json)
+        return QStringLiteral("cannot store the login in ") + path;
+    if (record)
+        *record = json;
+    return QString();
 }
 
 } // namespace qovtest

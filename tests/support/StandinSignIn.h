@@ -6,9 +6,15 @@ class StandinServer;
 
 namespace qovtest {
 
-// Signs uid in on the stand-in and writes its reply ({uid, token, expiration}) to path, as the
-// program's one-shot sign-in file: mode 0600 whatever the umask, an earlier file replaced.
+// Signs uid in on the stand-in with a profile that needs no completion (region and e-mail
+// set): its token record ({"token", "expiration"}, the login plug-in's JSON) in *record.
 // Empty on success, else what failed. GUI thread only.
-QString writeSignInFile(const StandinServer &standin, qint64 uid, const QString &path);
+QString signInCompleteAccount(const StandinServer &standin, qint64 uid, QString *record);
+
+// As above, and leaves the login where the program keeps it when there is no credential
+// store (as under TempHome, which has no session bus): "login_ini" in the data folder of the
+// current HOME, owner-only, replacing an earlier one. The next program started in that home
+// starts signed in. *record, when given, gets the token record.
+QString storeLogin(const StandinServer &standin, qint64 uid = 1, QString *record = nullptr);
 
 } // namespace qovtest

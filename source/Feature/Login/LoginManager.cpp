@@ -13,8 +13,11 @@
 #include "Component/Plugin/Login/LoginTokenRefresher.h"
 #include "Component/Plugin/User/UserInfoFetcher.h"
 #include "Component/Router/QOVRouter.h"
+#include "Feature/Login/Dialogs/Options/LoginOptionsController.h"
+#include "Feature/Login/Dialogs/Phone/LoginPhoneController.h"
+#include "Feature/Login/Dialogs/UserInfoConfirm/UserInfoConfirmController.h"
+#include "Feature/Login/Fetchers/LoginConfigFetcher.h"
 #include "Feature/Logout/LogoutManager.h"
-#include "Feature/Login/SignInFile.h"
 
 namespace {
 
@@ -36,15 +39,16 @@ LoginManager::LoginManager(QObject *parent)
 
 LoginManager::~LoginManager()
 {
-    if (m_userInfoFetcher)
-        m_userInfoFetcher->deleteLater();
-    if (m_refresher)
-        m_refresher->deleteLater();
+    for (QObject *member : std::initializer_list<QObject *> {m_optionsController, m_phoneController,
+             m_userInfoController, m_userInfoFetcher, m_configFetcher, m_refresher}) {
+        if (member)
+            member->deleteLater();
+    }
 }
 
 bool LoginManager::startLogin()
 {
-    QOV_LOG_INFO << "login start";
+    QOV_LOG_DEBUG << "login start";
     m_finished = false;
     AnalyticsPlugin::event(QStringLiteral("LoginStart"), {});
     LoginPlugin *login = LoginPlugin::instance();
@@ -57,7 +61,7 @@ bool LoginManager::startLogin()
         connect(m_refresher, &LoginTokenRefresher::refreshDidFinish, this,
             &LoginManager::onRefreshDidFinish);
     }
-    QOV_LOG_INFO << "refreshing the stored login";
+    QOV_LOG_DEBUG << "refreshing the stored login";
     m_refresher->refresh();
     return true;
 }
@@ -83,24 +87,87 @@ void LoginManager::onRefreshDidFinish(const QOVNetworkReply &reply)
     }
     QOV_LOG_INFO << "the stored login was not renewed, code" << int(reply.code);
     // The client's handling of the refused reply (430 and 434 forget the login) runs after
-    // this listener: a login taken now would be forgotten with the refused one.
+    // this listener: the login windows come once the refused login is gone.
     QTimer::singleShot(0, this, &LoginManager::fetchLoginConfig);
+}
+
+void LoginManager::prepareToShowDialog()
+{
+    fetchLoginConfig();
 }
 
 void LoginManager::fetchLoginConfig()
 {
-    SignInFile::Result signIn = SignInFile::takeFromEnvironment();
-    if (!signIn.token) {
-        QOV_LOG_WARN << "no account to sign in:" << signIn.error;
-        showLoginConfigFetchRetryDialog(tr("请先登录"));
+    LoginPlugin *login = LoginPlugin::instance();
+    if (login && login->infoDataModel()) {
+        fetchLoginConfigFinished();
         return;
     }
-    QOV_LOG_INFO << "signing in uid" << signIn.uid << "from the sign-in file";
-    LoginPlugin *login = LoginPlugin::instance();
-    if (!login)
+    if (!m_configFetcher) {
+        m_configFetcher = new LoginConfigFetcher;
+        connect(m_configFetcher, &LoginConfigFetcher::fetchDidFinish, this,
+            &LoginManager::onConfigDidFinish);
+    }
+    m_configFetcher->fetch();
+}
+
+void LoginManager::onConfigDidFinish(const QOVNetworkReply &reply)
+{
+    if (reply.code == QOVNetworkReply::Success) {
+        fetchLoginConfigFinished();
         return;
-    login->setTokenDataModel(signIn.token.release());
-    fetchUserInfo();
+    }
+    QOV_LOG_WARN << "sign-in options fetch failed, code" << int(reply.code);
+    showLoginConfigFetchRetryDialog(reply.message);
+}
+
+void LoginManager::fetchLoginConfigFinished()
+{
+    LoginPlugin *login = LoginPlugin::instance();
+    if (login && (login->shouldShowGoogleLogin() || login->shouldShowEmailLogin()))
+        showLoginOptionsDialog();
+    else
+        showLoginPhoneDialog();
+}
+
+void LoginManager::showLoginOptionsDialog()
+{
+    QOV_LOG_DEBUG << "showLoginOptionsDialog";
+    if (!m_optionsController) {
+        m_optionsController = new LoginOptionsController;
+        connect(m_optionsController, &LoginOptionsController::loginSuccess, this,
+            &LoginManager::fetchUserInfo);
+    }
+    m_optionsController->prepareToShowDialog();
+}
+
+void LoginManager::showLoginPhoneDialog()
+{
+    QOV_LOG_DEBUG << "showLoginPhoneDialog";
+    if (!m_phoneController) {
+        m_phoneController = new LoginPhoneController;
+        connect(m_phoneController, &LoginPhoneController::loginSuccess, this,
+            &LoginManager::fetchUserInfo);
+    }
+    m_phoneController->prepareToShowDialog();
+}
+
+void LoginManager::dismissLoginOptionsDialog()
+{
+    if (m_optionsController)
+        m_optionsController->dismissDialog();
+}
+
+void LoginManager::dismissLoginPhoneDialog()
+{
+    if (m_phoneController)
+        m_phoneController->dismissDialog();
+}
+
+void LoginManager::dismissUserInfoConfirmDialog()
+{
+    if (m_userInfoController)
+        m_userInfoController->dismissDialog();
 }
 
 void LoginManager::fetchUserInfo()
@@ -124,20 +191,55 @@ void LoginManager::onUserInfoDidFinish(const QOVNetworkReply &reply)
     showUserInfoFetchRetryDialog();
 }
 
+UserInfoConfirmController *LoginManager::userInfoConfirmController()
+{
+    if (!m_userInfoController) {
+        m_userInfoController = new UserInfoConfirmController;
+        connect(m_userInfoController, &UserInfoConfirmController::userInfoConfirmSuccess, this,
+            &LoginManager::onLoginFinished);
+    }
+    return m_userInfoController;
+}
+
 void LoginManager::checkUserInfoIntegrity()
 {
     QOV_LOG_DEBUG << "checkUserInfoIntegrity";
-    onLoginFinished();
+    if (!m_userInfoController) {
+        // Without a complete profile the program cannot be used.
+        connect(userInfoConfirmController(), &UserInfoConfirmController::userInfoConfirmCanceled,
+            this, [] {
+                if (QOVRouter *router = QOVRouter::instance())
+                    router->askApplicationExit();
+            });
+    }
+    m_userInfoController->check();
+}
+
+void LoginManager::showUserInfoConfirmDialog()
+{
+    userInfoConfirmController()->prepareToShowDialog();
 }
 
 void LoginManager::onLoginFinished()
 {
+    QOV_LOG_DEBUG << "onLoginFinished";
     m_finished = true;
     if (LoginPlugin *login = LoginPlugin::instance())
         login->login();
     StartupMarks::mark(QStringLiteral("LoginEnd"));
+    dismissLoginOptionsDialog();
+    dismissLoginPhoneDialog();
+    dismissUserInfoConfirmDialog();
     if (QOVRouter *router = QOVRouter::instance())
         router->switchToAfterLogin();
+}
+
+void LoginManager::logOut()
+{
+    if (LoginPlugin *login = LoginPlugin::instance())
+        login->logout();
+    if (QOVRouter *router = QOVRouter::instance())
+        router->switchToLogin();
 }
 
 void LoginManager::showLoginConfigFetchRetryDialog(const QString &message)
@@ -153,7 +255,6 @@ void LoginManager::showUserInfoFetchRetryDialog()
 void LoginManager::showRetryDialog(const QString &title, void (LoginManager::*again)())
 {
     auto *dialog = new CommonAlertDialog;
-    dialog->setWindowModality(Qt::ApplicationModal);
     dialog->setIcon(kWarningIcon);
     dialog->setTitle(title);
 
@@ -178,14 +279,18 @@ void LoginManager::showRetryDialog(const QString &title, void (LoginManager::*ag
 
 void LoginManager::handleGoogleLoginOpenUrl(const QString &url)
 {
-    Q_UNUSED(url)
-    QOV_LOG_INFO << "google login link ignored: no sign-in window is open";
+    if (m_optionsController)
+        m_optionsController->handleGoogleLoginOpenUrl(url);
+    else
+        QOV_LOG_INFO << "google login link ignored: no sign-in window is open";
 }
 
 void LoginManager::handleEmailLoginOpenUrl(const QString &url)
 {
-    Q_UNUSED(url)
-    QOV_LOG_INFO << "email login link ignored: no sign-in window is open";
+    if (m_optionsController)
+        m_optionsController->handleEmailLoginOpenUrl(url);
+    else
+        QOV_LOG_INFO << "email login link ignored: no sign-in window is open";
 }
 
 void LoginManager::handleNetworkErrorCode(QOVNetworkReply::ErrorCode code)

@@ -5,13 +5,17 @@
 
 #include "Component/QOVNetworkEngine/QOVNetworkReply.h"
 
+class LoginConfigFetcher;
+class LoginOptionsController;
+class LoginPhoneController;
 class LoginTokenRefresher;
+class UserInfoConfirmController;
 class UserInfoFetcher;
 
-// The sign-in step. A stored login is refreshed; without one, or when the refresh is refused,
-// the account comes from the one-shot sign-in file (SignInFile) until the sign-in windows
-// exist; with neither, a retry alert asks to sign in first. Then the user's profile is
-// fetched and the after-login pipeline starts. GUI thread only.
+// The login step after launch and after every logout: a stored login is refreshed, else the
+// sign-in options are fetched and a login window shows; then the profile is fetched and
+// completed, and the after-login pipeline starts. Every member is made on first need and
+// connected once, so a later login reuses them and takes each reply once. GUI thread only.
 class LoginManager : public QObject
 {
     Q_OBJECT
@@ -23,44 +27,67 @@ public:
     explicit LoginManager(QObject *parent = nullptr);
     ~LoginManager() override;
 
-    // Starts the sign-in flow and records the analytics event "LoginStart". Always true.
+    // Begins the login step and records the analytics event "LoginStart". Always true.
     bool startLogin();
-    // True once the sign-in flow has finished.
+    // True once the login step has completed.
     bool hasFinished() const;
     void setHasFinished(bool hasFinished);
 
-    // Without sign-in windows: takes the account from the sign-in file, else shows the
-    // "请先登录" retry alert.
+    // Same as fetchLoginConfig().
+    void prepareToShowDialog();
+    // Shows the fitting login window, fetching the sign-in options first when none are held;
+    // a failed fetch shows a retry alert titled with the server's message.
     void fetchLoginConfig();
+    // The options window when Google or e-mail sign-in is offered, else the phone window.
+    void fetchLoginConfigFinished();
+    void showLoginOptionsDialog();
+    void showLoginPhoneDialog();
+    void dismissLoginOptionsDialog();
+    void dismissLoginPhoneDialog();
+    void dismissUserInfoConfirmDialog();
+    void showLoginConfigFetchRetryDialog(const QString &message);
+
     // Fetches the signed-in user's profile; a failure shows the "用户信息获取失败" retry alert.
     void fetchUserInfo();
-    // The profile needs no completion yet: finishes the login at once.
-    void checkUserInfoIntegrity();
-    // Completes the login: the login plug-in's login(), then the after-login pipeline.
-    void onLoginFinished();
-
-    void showLoginConfigFetchRetryDialog(const QString &message);
     void showUserInfoFetchRetryDialog();
+    // The profile step: passes at once for a complete profile, else its window shows.
+    void checkUserInfoIntegrity();
+    void showUserInfoConfirmDialog();
+    // Completes the login: the login plug-in's login(), the login windows close, then the
+    // after-login pipeline.
+    void onLoginFinished();
+    void logOut();
 
-    // Hand the link to the open sign-in window; ignored when none is open. The link is a
-    // secret and never logged.
+    // Hand a browser sign-in result to the options window; dropped without one. The links
+    // are secrets and never logged.
     void handleGoogleLoginOpenUrl(const QString &url);
     void handleEmailLoginOpenUrl(const QString &url);
 
-    // The reaction to an account code the REST client found: 429, 431 and 432 drop the login
-    // token and log the user out; 430 and 434 only drop the token; other codes do nothing.
+    // An account code the REST client found: 429, 431 and 432 drop the login token and log
+    // the user out; 430 and 434 only drop the token; other codes do nothing.
     void handleNetworkErrorCode(QOVNetworkReply::ErrorCode code);
+
+    // For tests: the members made so far, null until first needed.
+    LoginOptionsController *optionsController() const { return m_optionsController; }
+    LoginPhoneController *phoneController() const { return m_phoneController; }
+    UserInfoConfirmController *userInfoController() const { return m_userInfoController; }
 
 Q_SIGNALS:
     void hasFinishedChanged();
 
 private:
     void onRefreshDidFinish(const QOVNetworkReply &reply);
+    void onConfigDidFinish(const QOVNetworkReply &reply);
     void onUserInfoDidFinish(const QOVNetworkReply &reply);
-    // Builds the retry alert: "退出程序" exits, "重试" runs again.
+    UserInfoConfirmController *userInfoConfirmController();
+    // "退出程序" exits, "重试" runs again.
     void showRetryDialog(const QString &title, void (LoginManager::*again)());
 
     bool m_finished = false;
-    LoginTokenRefresher *m_refresher = nullptr;
+    LoginOptionsController *m_optionsController = nullptr;
+    LoginPhoneController *m_phoneController = nullptr;
+    UserInfoConfirmController *m_userInfoController = nullptr;
+    LoginConfigFetcher *m_configFetcher = nullptr;
     UserInfoFetcher *m_userInfoFetcher = nullptr;
+    LoginTokenRefresher *m_refresher = nullptr;
 };

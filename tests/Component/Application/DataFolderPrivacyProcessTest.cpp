@@ -99,8 +99,9 @@ TEST_F(DataFolderPrivacyProcessTest, HandOverAndSettingsFilesOfAnotherUserAreIgn
     QFile::setPermissions(settings, QFileDevice::Permissions(0x7777));
     const QByteArray portFile = qovtest::readFile(planted.at(1));
 
-    Studio studio;
-    ASSERT_TRUE(studio.waitUntilReady()) << qPrintable(studio.describe());
+    // A login kept in their folder would be ignored too: the program stays at its login window.
+    Studio studio({}, QStringLiteral("offscreen"), Studio::SignIn::None);
+    ASSERT_TRUE(studio.waitForMark("LaunchEnd")) << qPrintable(studio.describe());
     // The first look at the hand-over files, after which nothing of theirs is followed.
     ASSERT_TRUE(studio.waitForLog("hand-over files ignored")) << qPrintable(studio.describe());
     EXPECT_TRUE(studio.output().contains("owned by another user")) << qPrintable(studio.describe());

@@ -47,12 +47,13 @@ TEST_F(LaunchPipelineProcessTest, AFreshHomeIsSignedInAndReachesTheStudio)
 
     for (const char *text : {"sensors event data: LaunchEnd", "sensors event data: LoginEnd",
              "sensors event data: AfterLoginEnd", "Language Utils Load Success!",
-             "signing in uid 1 from the sign-in file"})
+             "refreshing the stored login"})
         EXPECT_TRUE(studio.logContains(text)) << text << "\n" << qPrintable(studio.describe());
 
     const QList<StandinRequest> requests = m_standin.requests();
-    for (const char *path : {"/api/vx/conf/client", "/api/vx/conf/version", "/files/plan/",
-             "/api/vx/user/info", "/api/vx/voice/seed/v3", "/api/vx/singer/list/v2"})
+    for (const char *path :
+        {"/api/vx/conf/client", "/api/vx/conf/version", "/files/plan/", "/api/vx/auth/token",
+            "/api/vx/user/info", "/api/vx/voice/seed/v3", "/api/vx/singer/list/v2"})
         EXPECT_TRUE(recorded(requests, QString::fromLatin1(path))) << path;
 }
 

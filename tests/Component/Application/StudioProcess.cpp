@@ -107,40 +107,35 @@ QString dataFolder()
 
 } // namespace
 
-Studio::Studio(const QStringList &arguments, const QString &platform)
+Studio::Studio(const QStringList &arguments, const QString &platform, SignIn signIn)
     : m_process(std::make_unique<QProcess>())
 {
     m_logFilesBefore = logFiles(dataFolder());
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
-    if (!environment.contains(QStringLiteral("QOV_SIGNIN_FILE"))) {
-        const StandinServer *standin = StandinPointedEnv::current();
-        if (!standin) {
-            m_ownStandin = std::make_unique<StandinServer>();
-            if (m_ownStandin->start()) {
-                standin = m_ownStandin.get();
-                environment.insert(
-                    QStringLiteral("QOV_SERVER_URL"), QString::fromUtf8(serverUrlOf(*standin)));
-                environment.insert(QStringLiteral("QOV_STANDIN_CA"), standin->caPath());
-                environment.insert(
-                    QStringLiteral("QOV_DOH_ENDPOINTS"), QString::fromUtf8(dohUrlOf(*standin)));
-                environment.insert(
-                    QStringLiteral("QOV_AUDIO_DEVICE_TYPE"), QStringLiteral("Virtual"));
-            } else {
-                m_setupError
-                    = QStringLiteral("the stand-in did not start: ") + m_ownStandin->errorString();
-            }
-        }
-        if (standin) {
-            const QString path = m_signInDir.filePath(QStringLiteral("signin.json"));
-            m_setupError = writeSignInFile(*standin, 1, path);
-            if (m_setupError.isEmpty())
-                environment.insert(QStringLiteral("QOV_SIGNIN_FILE"), path);
+    // The session bus leads to the machine's keyring.
+    environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    const StandinServer *standin = StandinPointedEnv::current();
+    if (!standin) {
+        m_ownStandin = std::make_unique<StandinServer>();
+        if (m_ownStandin->start()) {
+            standin = m_ownStandin.get();
+            environment.insert(
+                QStringLiteral("QOV_SERVER_URL"), QString::fromUtf8(serverUrlOf(*standin)));
+            environment.insert(QStringLiteral("QOV_STANDIN_CA"), standin->caPath());
+            environment.insert(
+                QStringLiteral("QOV_DOH_ENDPOINTS"), QString::fromUtf8(dohUrlOf(*standin)));
+            environment.insert(QStringLiteral("QOV_AUDIO_DEVICE_TYPE"), QStringLiteral("Virtual"));
+        } else {
+            m_setupError
+                = QStringLiteral("the stand-in did not start: ") + m_ownStandin->errorString();
         }
     }
+    if (standin && signIn == SignIn::Stored)
+        m_setupError = storeLogin(*standin, 1);
     m_markFile = environment.value(QStringLiteral("QOV_STARTUP_MARK_FILE"));
     if (m_markFile.isEmpty()) {
-        m_markFile = m_signInDir.filePath(QStringLiteral("marks"));
+        m_markFile = m_workDir.filePath(QStringLiteral("marks"));
         environment.insert(QStringLiteral("QOV_STARTUP_MARK_FILE"), m_markFile);
     }
     m_process->setProcessEnvironment(environment);

@@ -34,7 +34,7 @@ QStringList logFiles(const QString &dataFolder);
 // Whether some record of some log file contains the text.
 bool logsContain(const QString &dataFolder, const QByteArray &text);
 
-using qovtest::writeSignInFile;
+using qovtest::storeLogin;
 
 // For its scope, a program started from here talks to the stand-in (its server, certificate
 // and DNS) and plays on the virtual audio device; each Studio started meanwhile signs in on it.
@@ -55,15 +55,21 @@ private:
     ScopedEnv m_device;
 };
 
-// Every child signs an account in (uid 1) through a sign-in file of its own, on the stand-in
-// of the StandinPointedEnv in scope, or else on a stand-in it starts for itself and points
-// the child at. A caller that set QOV_SIGNIN_FILE (even empty) keeps its own.
+// Every child talks to the stand-in of the StandinPointedEnv in scope, or else to a stand-in
+// it starts for itself. With SignIn::Stored it starts signed in: a stand-in account (uid 1)
+// with a complete profile, its login stored in the caller's home as the program keeps it.
+// The child never sees a session bus, so no credential store of the machine is touched.
 class Studio
 {
 public:
+    enum class SignIn {
+        Stored, // the login stored before the start: the studio opens
+        None, // nothing stored (beyond what the home holds): the login windows show
+    };
+
     // platform: the child's QT_QPA_PLATFORM ("xcb" puts it on the display of DISPLAY).
-    explicit Studio(
-        const QStringList &arguments = {}, const QString &platform = QStringLiteral("offscreen"));
+    explicit Studio(const QStringList &arguments = {},
+        const QString &platform = QStringLiteral("offscreen"), SignIn signIn = SignIn::Stored);
     ~Studio(); // kills a child still running
 
     bool started() const;
@@ -95,7 +101,7 @@ public:
 
 private:
     std::unique_ptr<StandinServer> m_ownStandin;
-    QTemporaryDir m_signInDir;
+    QTemporaryDir m_workDir;
     QString m_setupError;
     QString m_markFile;
     std::unique_ptr<QProcess> m_process;

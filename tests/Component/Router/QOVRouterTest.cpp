@@ -1,7 +1,6 @@
 #include "Component/Router/QOVRouter.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QVariant>
 #include <QWidget>
@@ -12,10 +11,13 @@
 #include "Component/Application/StudioProcess.h"
 #include "Component/Plugin/Analytics/AnalyticsPlugin.h"
 #include "Component/Plugin/Log/LogPlugin.h"
+#include "Component/Plugin/Login/LoginPlugin.h"
 #include "Component/Plugin/User/UserPlugin.h"
 #include "Feature/Create/CreateManager.h"
 #include "Feature/Create/ProjectIO/RIRProjectIO.h"
 #include "Feature/Launch/LaunchManager.h"
+#include "Feature/Login/Dialogs/Options/LoginOptionsController.h"
+#include "Feature/Login/Dialogs/Phone/LoginPhoneController.h"
 #include "Feature/Login/LoginManager.h"
 #include "support/LogCapture.h"
 #include "support/QtWaiters.h"
@@ -152,15 +154,14 @@ TEST(QOVRouterChild, DISABLED_Switches)
 {
     LogCapture capture;
     MetaRegistry::registerMetaTypes(); // as start-up does
-    // The launch asks the server, and the sign-in takes the account from a one-shot file.
+    // The launch asks the server, and the login step renews a stored login.
     StandinServer standin;
     ASSERT_TRUE(standin.start()) << qPrintable(standin.errorString());
     standin.trustCaForLoopback();
     const studiotest::StandinPointedEnv pointed(standin);
-    QTemporaryDir signIn;
-    const QString signInFile = signIn.filePath(QStringLiteral("signin.json"));
-    const ScopedEnv signInEnv("QOV_SIGNIN_FILE", signInFile.toUtf8());
-    ASSERT_EQ(studiotest::writeSignInFile(standin, 1, signInFile), QString());
+    QString record;
+    ASSERT_EQ(qovtest::signInCompleteAccount(standin, 1, &record), QString());
+    LoginPlugin::instance()->setTokenDataModel(LoginTokenDataModel::fromJsonString(record));
     ASSERT_TRUE(AnalyticsPlugin::initSetup());
     QOVRouter *router = QOVRouter::instance();
 
@@ -184,11 +185,25 @@ TEST(QOVRouterChild, DISABLED_Switches)
     UserDataModel *user = new UserDataModel;
     user->setUid(7);
     UserPlugin::instance()->setUserDataModel(user);
-    // The sign-out forgets the login: the next sign-in reads a new file.
-    ASSERT_EQ(studiotest::writeSignInFile(standin, 1, signInFile), QString());
     ASSERT_TRUE(router->logout());
     EXPECT_EQ(UserPlugin::instance()->userDataModel(), nullptr);
+    EXPECT_FALSE(LoginPlugin::instance()->hasLogin());
     EXPECT_TRUE(AnalyticsPlugin::hasInitialized());
+    // The sign-out forgot the login: a login window shows; a sign-in there walks on.
+    LoginManager *login = LoginManager::instance();
+    ASSERT_TRUE(qovtest::waitUntil(
+        [login] {
+            return (login->optionsController() && login->optionsController()->dialog())
+                || (login->phoneController() && login->phoneController()->dialog());
+        },
+        30000))
+        << qPrintable(capture.messages().join(QLatin1Char('\n')));
+    ASSERT_EQ(qovtest::signInCompleteAccount(standin, 1, &record), QString());
+    LoginPlugin::instance()->setTokenDataModel(LoginTokenDataModel::fromJsonString(record));
+    if (login->optionsController())
+        emit login->optionsController()->loginSuccess();
+    else
+        emit login->phoneController()->loginSuccess();
     EXPECT_TRUE(qovtest::waitUntil(
         [&] { return capture.messages().filter(QStringLiteral("initNewProject")).size() == 2; },
         30000));

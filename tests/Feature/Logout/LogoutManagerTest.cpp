@@ -20,6 +20,7 @@
 #include "support/ScenarioChild.h"
 #include "support/TempHome.h"
 #include "support/ToastPage.h"
+#include "support/ToastRecorder.h"
 
 namespace {
 
@@ -115,6 +116,10 @@ TEST_F(LogoutChild, DISABLED_Answers)
 
     CreateManager::instance()->constructMainStudioWidget();
     ASSERT_NE(CreateManager::instance()->getMainStudioWidget(), nullptr);
+    // With the studio up, a toast without parent lands on it unless a page is active.
+    CreateManager::instance()->getMainStudioWidget()->show();
+    ToastRecorder studioToasts(CreateManager::instance()->getMainStudioWidget());
+    const auto allToasts = [&] { return m_toasts.texts() + studioToasts.texts(); };
 
     const QString cancelled = QStringLiteral("已取消");
     const struct
@@ -145,7 +150,7 @@ TEST_F(LogoutChild, DISABLED_Answers)
         ProjectFileIO::Private::g_packHook = c.saveFails ? &failingPack : nullptr;
         RouterRecorder router(c.routerCanLogout);
         QSignalSpy unloaded(RIRProjectIO::instance(), &RIRProjectIO::projectUnloaded);
-        const int toastsBefore = int(m_toasts.texts().size());
+        const int toastsBefore = int(allToasts().size());
 
         AlertClicker confirm(LogoutManager::kConfirmDialogName, c.confirmButton);
         std::unique_ptr<AlertClicker> save;
@@ -164,7 +169,7 @@ TEST_F(LogoutChild, DISABLED_Answers)
             ASSERT_TRUE(qovtest::waitUntil([&] { return router.logouts == c.logouts; }));
         }
         const auto cancelledToasts
-            = [&] { return m_toasts.texts().mid(toastsBefore).count(cancelled); };
+            = [&] { return allToasts().mid(toastsBefore).count(cancelled); };
         if (c.cancelledToast) {
             ASSERT_TRUE(qovtest::waitUntil([&] { return cancelledToasts() > 0; }));
         }

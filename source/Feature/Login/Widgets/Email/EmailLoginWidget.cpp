@@ -174,7 +174,7 @@ void EmailLoginWidget::onForgotClicked()
     const LoginInfoDataModel *info = LoginPlugin::instance()->infoDataModel();
     if (!info || !info->email())
         return;
-    openLoginPage(info->email()->passwordResetAddress());
+    openPage(Page::PasswordReset, info->email()->passwordResetAddress());
 }
 
 void EmailLoginWidget::onContinueClicked()
@@ -187,5 +187,18 @@ void EmailLoginWidget::onSignUpClicked()
     const LoginInfoDataModel *info = LoginPlugin::instance()->infoDataModel();
     if (!info || !info->registerInfo())
         return;
-    openLoginPage(info->registerInfo()->address());
+    openPage(Page::Register, info->registerInfo()->address());
+}
+
+void EmailLoginWidget::setPageOpener(PageOpener opener)
+{
+    m_pageOpener = std::move(opener);
+}
+
+void EmailLoginWidget::openPage(Page page, const QString &address)
+{
+    if (m_pageOpener)
+        m_pageOpener(page, address);
+    else
+        openLoginPage(address);
 }

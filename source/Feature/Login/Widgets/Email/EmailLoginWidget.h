@@ -3,6 +3,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 class LoginCommonButton;
 class QFrame;
 class QLineEdit;
@@ -33,6 +35,12 @@ public:
     void setShouldShowRegister(bool show);
     LoginCommonButton *continueButton() const;
 
+    enum class Page { PasswordReset, Register };
+    // Opens the page of a link with the configuration's address. Without one the page opens
+    // straight in the browser; the sign-in window routes it through its browser sign-in.
+    using PageOpener = std::function<void(Page page, const QString &address)>;
+    void setPageOpener(PageOpener opener);
+
 signals:
     void addressChanged();
     void passwordChanged();
@@ -46,6 +54,7 @@ public slots:
 
 private:
     void setUpForm();
+    void openPage(Page page, const QString &address);
 
     QString m_address;
     QString m_password;
@@ -54,4 +63,5 @@ private:
     QLineEdit *m_passwordLineEdit = nullptr;
     LoginCommonButton *m_continueButton = nullptr;
     QFrame *m_signUpFrame = nullptr;
+    PageOpener m_pageOpener;
 };

@@ -82,10 +82,8 @@ protected:
         m_pointed = std::make_unique<studiotest::StandinPointedEnv>(m_standin);
         m_work = m_home.home() + QStringLiteral("/work");
         ASSERT_TRUE(QDir().mkpath(m_work));
-        const QString signIn = work("signin");
-        const QString signInError = studiotest::writeSignInFile(m_standin, 1, signIn);
+        const QString signInError = qovtest::storeLogin(m_standin);
         ASSERT_TRUE(signInError.isEmpty()) << qPrintable(signInError);
-        m_signIn = std::make_unique<ScopedEnv>("QOV_SIGNIN_FILE", signIn.toUtf8());
         m_platform = std::make_unique<ScopedEnv>("QT_QPA_PLATFORM", "offscreen");
 
         // The program points the link at itself; here "itself" is this test, so the link then
@@ -190,7 +188,6 @@ protected:
 #ifdef QOV_LV2HOST
     StandinServer m_standin;
     std::unique_ptr<studiotest::StandinPointedEnv> m_pointed;
-    std::unique_ptr<ScopedEnv> m_signIn;
     std::unique_ptr<ScopedEnv> m_platform;
     QString m_work;
 #endif
