@@ -58,10 +58,10 @@ TEST_F(InstanceHandOverTest, LaterInstanceLeavesItsRequestWhereTheRunningOneLook
     EXPECT_EQ(CreateConfig::readQuickOpenLinkFromUserDefaults(), song);
 
     InstanceHandOver::handOver(
-        false, 0, QStringLiteral("qovstudio://google_login?token=a%2Bb%20c&expiration=9"));
+        false, 0, QStringLiteral("qovstudio://google_login?code=a%2Bb%20c&state=9"));
     EXPECT_EQ(LoginPlugin::readGoogleUrlFromUserDefaults(),
         InstanceHandOver::openUrlText(
-            QUrl(QStringLiteral("qovstudio://google_login?token=a%2Bb%20c&expiration=9"))));
+            QUrl(QStringLiteral("qovstudio://google_login?code=a%2Bb%20c&state=9"))));
     InstanceHandOver::handOver(false, 0, QStringLiteral("qovstudio://email_login?code=1"));
     EXPECT_EQ(LoginPlugin::readEmailUrlFromUserDefaults(),
         QStringLiteral("qovstudio://email_login?code=1"));
@@ -88,14 +88,26 @@ TEST_F(InstanceHandOverTest, OnlyAnExistingFileIsHandedOverToOpen)
 
 TEST_F(InstanceHandOverTest, EncodedDelimitersInASignInLinkStayInsideTheirValue)
 {
-    InstanceHandOver::handOver(false, 0,
-        QStringLiteral("qovstudio://google_login?token=a%26expiration%3D1%23x&expiration=9"));
+    InstanceHandOver::handOver(
+        false, 0, QStringLiteral("qovstudio://google_login?code=a%26state%3D1%23x&state=9"));
     const QUrlQuery query(QUrl(LoginPlugin::readGoogleUrlFromUserDefaults()));
     const QList<QPair<QString, QString>> expected {
-        {QStringLiteral("token"), QStringLiteral("a&expiration=1#x")},
-        {QStringLiteral("expiration"), QStringLiteral("9")},
+        {QStringLiteral("code"), QStringLiteral("a&state=1#x")},
+        {QStringLiteral("state"), QStringLiteral("9")},
     };
     EXPECT_EQ(query.queryItems(QUrl::FullyDecoded), expected);
+}
+
+// Only a one-time code of the running instance's own request signs in there.
+TEST_F(InstanceHandOverTest, ALinkCarryingATokenIsNotStored)
+{
+    for (const char *link : {"qovstudio://google_login?token=SECRET&expiration=9",
+             "qovstudio://email_login?code=1&token=SECRET"}) {
+        SCOPED_TRACE(link);
+        InstanceHandOver::handOver(false, 0, QString::fromLatin1(link));
+        EXPECT_TRUE(LoginPlugin::readGoogleUrlFromUserDefaults().isEmpty());
+        EXPECT_TRUE(LoginPlugin::readEmailUrlFromUserDefaults().isEmpty());
+    }
 }
 
 TEST_F(InstanceHandOverTest, LinkOfAnotherHostIsHandedOverAsNothing)

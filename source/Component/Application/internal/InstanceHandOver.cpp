@@ -51,6 +51,10 @@ void InstanceHandOver::handOver(bool pluginConnect, int pluginPort, const QStrin
     }
     if (OpenUrlArguments::isOpenUrl(firstArgument)) {
         const QString link = openUrlText(QUrl(firstArgument, QUrl::StrictMode));
+        // A sign-in result counts only as a one-time code of the request the running instance
+        // holds: a link carrying a token is a secret worth nothing there, so it is not stored.
+        if (QUrlQuery(QUrl(link)).hasQueryItem(QStringLiteral("token")))
+            return;
         switch (classifyOpenUrl(link)) {
         case OpenUrlKind::GoogleLogin:
             LoginPlugin::writeGoogleUrlToUserDefaults(link);
