@@ -12,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPixmap>
+#include <QPointF>
 #include <QRectF>
 #include <QTest>
 #include <QWidget>
@@ -80,6 +81,52 @@ struct DemoShot
         }
         return best;
     }
+
+    // Device pixels inside the logical rect that stand out from the background: glyphs or
+    // an icon.
+    int marked(const QRectF &rect, const QColor &background, int threshold = 60) const
+    {
+        int count = 0;
+        const QRect device = QRectF(rect.topLeft() * ratio, rect.size() * ratio)
+                                 .toAlignedRect()
+                                 .intersected(image.rect());
+        for (int y = device.top(); y <= device.bottom(); ++y) {
+            for (int x = device.left(); x <= device.right(); ++x)
+                count += channelDistance(image.pixelColor(x, y), background) > threshold;
+        }
+        return count;
+    }
+};
+
+inline void expectColour(const DemoShot &shot, const QPointF &at, const QColor &expected,
+    const char *what, int tolerance = 3)
+{
+    const QColor found = shot.at(at.x(), at.y());
+    EXPECT_LE(channelDistance(found, expected), tolerance)
+        << what << " at (" << at.x() << ", " << at.y() << "): " << found.name().toStdString()
+        << " instead of " << expected.name().toStdString();
+}
+
+// One demo for the whole suite, made in a temporary home. Base: ::testing::Test or a
+// parameterised test.
+template <class Demo, class Base = ::testing::Test>
+class DemoSuiteTest : public Base
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_home = std::make_unique<TempHome>();
+        s_demo = std::make_unique<Demo>();
+    }
+
+    static void TearDownTestSuite()
+    {
+        s_demo.reset();
+        s_home.reset();
+    }
+
+    static inline std::unique_ptr<TempHome> s_home;
+    static inline std::unique_ptr<Demo> s_demo;
 };
 
 // Keeps the grab for probing, saved by saveDemoGrab as stem + the platform's stem, with the

@@ -3,11 +3,20 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
 #include "Component/AudioModel/RIRAudioGraphModel.h"
+#include "Component/Project/AudioPatternInfo.h"
+#include "Component/Project/Pattern/AudioPattern.h"
+#include "Component/Project/Project.h"
+#include "Component/Project/Track/AudioTrack.h"
 #include "Feature/Create/ProjectIO/RIRProjectIO.h"
 #include "QOVAudioSDK/AudioDevice.h"
 #include "QOVAudioSDK/ContextBridge.h"
 #include "support/QtWaiters.h"
+#include "support/WavWriter.h"
 
 namespace {
 
@@ -132,4 +141,22 @@ QString LoadedEngineProject::waitUntilBuilt(int timeoutMs) const
 RIRAudioGraphModel *LoadedEngineProject::model() const
 {
     return RIRAudioGraphModel::instance();
+}
+
+void addSineTrack(RIRAudioGraphModel *model, const std::shared_ptr<AudioTrack> &track,
+    const QString &wavPath, double frequency, double seconds)
+{
+    EXPECT_TRUE(
+        writeSineWav(wavPath, SineSpec {frequency, 0.5, seconds, 48000, 1, WavFormat::Pcm16}));
+    Project::instance()->addTrack(track);
+    EXPECT_TRUE(model->addTrack(track));
+    const int ticks = int(std::lround(Project::instance()->time2Pos(seconds)));
+    auto pattern
+        = std::make_shared<AudioPattern>(std::make_shared<AudioPatternInfo>(wavPath, 0, ticks, 0.0f));
+    track->appendPattern(pattern);
+    QSignalSpy loaded(model, &RIRAudioGraphModel::audioPatternLoadComplete);
+    EXPECT_TRUE(model->addPattern(track, pattern));
+    EXPECT_TRUE(loaded.size() == 1 || qovtest::waitForSignals(loaded, 1));
+    model->updateTrack(track);
+    model->applyAllTrackSoloMuteState();
 }

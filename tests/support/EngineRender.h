@@ -6,8 +6,10 @@
 
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+class AudioTrack;
 class RIRAudioGraphModel;
 
 // Rendered stereo audio, sample i at (first sample + i) / rate seconds.
@@ -75,3 +77,9 @@ public:
 private:
     EngineRender m_render;
 };
+
+// Adds `track` to the project and to `model` with one pattern playing, from 0 s for
+// `seconds`, a 48 kHz mono sine of amplitude 0.5 written to wavPath; returns once the model
+// has loaded it and applied the track's state. Failures count as the test's.
+void addSineTrack(RIRAudioGraphModel *model, const std::shared_ptr<AudioTrack> &track,
+    const QString &wavPath, double frequency, double seconds);

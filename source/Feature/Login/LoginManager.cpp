@@ -4,9 +4,6 @@
 
 #include "Base/Core/Log/QOVLog.h"
 #include "Base/SingletonDefine/SingletonHelper.h"
-#include "Base/UIKit/Dialog/CommonAlertAction.h"
-#include "Base/UIKit/Dialog/CommonAlertDialog.h"
-#include "Base/Utils/Screen/ScreenUtils.h"
 #include "Component/Application/StartupMarks.h"
 #include "Component/Plugin/Analytics/AnalyticsPlugin.h"
 #include "Component/Plugin/Login/LoginPlugin.h"
@@ -18,12 +15,7 @@
 #include "Feature/Login/Dialogs/UserInfoConfirm/UserInfoConfirmController.h"
 #include "Feature/Login/Fetchers/LoginConfigFetcher.h"
 #include "Feature/Logout/LogoutManager.h"
-
-namespace {
-
-const QString kWarningIcon = QStringLiteral("://res/Base/UIkit/Common/Dialog/dialog_warning.svg");
-
-} // namespace
+#include "Feature/Login/internal/LoginRetryAlert.h"
 
 LoginManager *LoginManager::instance()
 {
@@ -254,27 +246,7 @@ void LoginManager::showUserInfoFetchRetryDialog()
 
 void LoginManager::showRetryDialog(const QString &title, void (LoginManager::*again)())
 {
-    auto *dialog = new CommonAlertDialog;
-    dialog->setIcon(kWarningIcon);
-    dialog->setTitle(title);
-
-    auto *quit = new CommonAlertAction;
-    quit->setTitle(tr("退出程序"));
-    quit->setStyle(CommonAlertAction::Secondary);
-    connect(quit, &CommonAlertAction::actionClicked, this, [] {
-        if (QOVRouter *router = QOVRouter::instance())
-            router->askApplicationExit();
-    });
-    dialog->addAction(quit);
-
-    auto *retry = new CommonAlertAction;
-    retry->setTitle(tr("重试"));
-    retry->setStyle(CommonAlertAction::Primary);
-    connect(retry, &CommonAlertAction::actionClicked, this, [this, again] { (this->*again)(); });
-    dialog->addAction(retry);
-
-    ScreenUtils::moveToScreenCenterThatCursorIsOn(dialog);
-    dialog->show();
+    showLoginRetryAlert(title, this, [this, again] { (this->*again)(); });
 }
 
 void LoginManager::handleGoogleLoginOpenUrl(const QString &url)

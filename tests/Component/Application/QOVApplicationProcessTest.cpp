@@ -166,17 +166,28 @@ TEST_F(QOVApplicationProcessTest, SecondStartHandsTheSignInLinkOverWithoutLoggin
     Studio first;
     ASSERT_TRUE(first.waitUntilReady()) << qPrintable(first.describe());
 
-    Studio second({QStringLiteral("qovstudio://email_login?token=SECRET42&expiration=77")});
+    // A one-time code is handed over (and, with no sign-in pending there, dropped); a link
+    // carrying a token is not even stored.
+    Studio tokenLink({QStringLiteral("qovstudio://email_login?token=SECRET41&expiration=77")});
+    ASSERT_TRUE(tokenLink.waitForExit()) << qPrintable(tokenLink.describe());
+    EXPECT_TRUE(LoginPlugin::readEmailUrlFromUserDefaults().isEmpty());
+    Studio second({QStringLiteral("qovstudio://email_login?code=SECRET42&state=77")});
     ASSERT_TRUE(second.waitForExit()) << qPrintable(second.describe());
     EXPECT_EQ(second.exitCode(), 0) << qPrintable(second.describe());
 
     EXPECT_TRUE(first.waitForLog("email login link ignored", 10000))
         << qPrintable(first.describe());
+    qsizetype ignored = 0;
+    for (const QByteArray &record : first.records())
+        ignored += record.count("email login link ignored");
+    EXPECT_EQ(ignored, 1) << "only the code was handed over";
     EXPECT_TRUE(LoginPlugin::readEmailUrlFromUserDefaults().isEmpty());
     EXPECT_TRUE(CreateConfig::readQuickOpenLinkFromUserDefaults().isEmpty());
-    for (const Studio *studio : {&first, &second}) {
-        EXPECT_FALSE(anyContains(studio->records(), "SECRET42")) << qPrintable(studio->describe());
-        EXPECT_FALSE(studio->output().contains("SECRET42"));
+    for (const Studio *studio : {&first, &tokenLink, &second}) {
+        for (const char *secret : {"SECRET41", "SECRET42"}) {
+            EXPECT_FALSE(anyContains(studio->records(), secret)) << qPrintable(studio->describe());
+            EXPECT_FALSE(studio->output().contains(secret));
+        }
     }
 }
 

@@ -204,4 +204,28 @@ QImage grabXWindow(const QString &window)
     return image;
 }
 
+QString windowTitled(qint64 pid, const QString &title)
+{
+    for (const QString &window : windowsOf(pid)) {
+        if (xdotool({QStringLiteral("getwindowname"), window}).output.trimmed() == title)
+            return window;
+    }
+    return {};
+}
+
+bool clickUntil(
+    const std::function<QPoint()> &point, const std::function<bool()> &done, int timeoutMs)
+{
+    return qovtest::waitUntil(
+        [&] {
+            if (done())
+                return true;
+            const QPoint at = point();
+            xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                QStringLiteral("click"), QStringLiteral("1")});
+            return qovtest::waitUntil(done, 3000);
+        },
+        timeoutMs);
+}
+
 } // namespace studiotest

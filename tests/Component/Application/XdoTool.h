@@ -32,6 +32,13 @@ QString mainWindowOf(qint64 pid);
 // The process's windows wider than 300 px other than the studio's: its dialogs.
 QStringList dialogsOf(qint64 pid, const QString &mainWindow);
 
+// The process's visible window of that title; empty when none shows.
+QString windowTitled(qint64 pid, const QString &title);
+// A click that comes before its window takes pointer events is lost: clicks the point again
+// until done holds, giving each click 3 s; false when it never does.
+bool clickUntil(const std::function<QPoint()> &point, const std::function<bool()> &done,
+    int timeoutMs = 30000);
+
 // Right-clicks the arrangement of the studio's window below a new project's tracks and waits
 // until the context menu opens; false when none does.
 bool openMenuBelowTracks(qint64 pid, const QString &window);

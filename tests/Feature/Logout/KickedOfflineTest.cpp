@@ -8,18 +8,11 @@
 
 #include <gtest/gtest.h>
 
-#include "Component/Plugin/User/UserDataModel.h"
-#include "Component/Plugin/User/UserPlugin.h"
-#include "Component/QOVNetworkEngine/RestFixture.h"
-#include "Component/Service/IM/IMService.h"
-#include "Platform/CredentialStore/CredentialStore.h"
 #include "support/AlertClicker.h"
+#include "support/IMStandinFixture.h"
 #include "support/QtWaiters.h"
-#include "support/ScopedEnv.h"
 
 namespace {
-
-constexpr qint64 kUid = 7;
 
 int visibleKickedAlerts()
 {
@@ -32,25 +25,14 @@ int visibleKickedAlerts()
 }
 
 // The stand-in's push channel as the IM service, user 7 signed in on it.
-class KickedOfflineTest : public RestFixture
+class KickedOfflineTest : public IMStandinFixture
 {
 protected:
     void SetUp() override
     {
-        RestFixture::SetUp();
+        IMStandinFixture::SetUp();
         if (HasFatalFailure())
             return;
-        m_imUrl = std::make_unique<ScopedEnv>("QOV_IM_URL",
-            QStringLiteral("wss://127.0.0.1:%1/im/ws").arg(m_server.httpsPort()).toUtf8());
-        CredentialStore::selectBackend(CredentialStore::Backend::Test);
-        CredentialStore::clearTestRecords();
-        signIn(kUid, 7 * 24 * 3600);
-        auto *user = new UserDataModel;
-        user->setUid(int(kUid));
-        UserPlugin::instance()->setUserDataModel(user);
-        m_service = IMService::instance();
-        m_service->setTokenDataModel(nullptr);
-        m_service->onSDKEventMsg(IMSDKListener::ConnectFailed);
         // The manager watches the service from its first use on.
         LogoutManager::instance()->setRouterGate(
             {[] { return true; }, [this] { return ++m_logouts, true; }});
@@ -60,13 +42,7 @@ protected:
     {
         if (LogoutManager *logout = LogoutManager::instance())
             logout->setRouterGate({});
-        if (m_service)
-            m_service->stopIMServer();
-        UserPlugin::instance()->setUserDataModel(nullptr);
-        CredentialStore::clearTestRecords();
-        CredentialStore::selectBackend(CredentialStore::Backend::Automatic);
-        m_imUrl.reset();
-        RestFixture::TearDown();
+        IMStandinFixture::TearDown();
     }
 
     bool startAndWait()
@@ -85,9 +61,7 @@ protected:
             && QJsonDocument::fromJson(reply).object().value("kicked").toBool();
     }
 
-    IMService *m_service = nullptr;
     int m_logouts = 0;
-    std::unique_ptr<ScopedEnv> m_imUrl;
 };
 
 TEST_F(KickedOfflineTest, EveryKickShowsItsOwnAlertWhoseButtonLogsOut)

@@ -102,24 +102,12 @@ protected:
         double frequency, double seconds, float gainDb = 0.0f, float pan = 0.0f, bool mute = false)
     {
         const QString path = m_dir.filePath(QStringLiteral("sine%1.wav").arg(m_added.size()));
-        EXPECT_TRUE(
-            writeSineWav(path, SineSpec {frequency, 0.5, seconds, 48000, 1, WavFormat::Pcm16}));
         auto track = std::make_shared<AudioTrack>(std::make_shared<AudioTrackInfo>());
         track->setGain(gainDb);
         track->setPan(pan);
         track->setMute(mute);
-        Project::instance()->addTrack(track);
         m_added.append(track);
-        EXPECT_TRUE(m_model->addTrack(track));
-        const int ticks = int(std::lround(Project::instance()->time2Pos(seconds)));
-        auto pattern = std::make_shared<AudioPattern>(
-            std::make_shared<AudioPatternInfo>(path, 0, ticks, 0.0f));
-        track->appendPattern(pattern);
-        QSignalSpy loaded(m_model, &RIRAudioGraphModel::audioPatternLoadComplete);
-        EXPECT_TRUE(m_model->addPattern(track, pattern));
-        EXPECT_TRUE(loaded.size() == 1 || qovtest::waitForSignals(loaded, 1));
-        m_model->updateTrack(track);
-        m_model->applyAllTrackSoloMuteState();
+        ::addSineTrack(m_model, track, path, frequency, seconds);
         return track;
     }
 

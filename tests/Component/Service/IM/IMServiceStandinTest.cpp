@@ -14,59 +14,16 @@
 
 #include "Base/Core/QDateTime/UtcClock.h"
 #include "Component/Plugin/Login/LoginPlugin.h"
-#include "Component/Plugin/User/UserDataModel.h"
-#include "Component/Plugin/User/UserPlugin.h"
-#include "Component/QOVNetworkEngine/RestFixture.h"
 #include "Component/Service/IM/IMTokenDataModel.h"
-#include "Platform/CredentialStore/CredentialStore.h"
+#include "support/IMStandinFixture.h"
 #include "support/LogCapture.h"
 #include "support/QtWaiters.h"
 
 namespace {
 
-constexpr qint64 kUid = 7;
-
-// The stand-in's push channel as the product's IM service, user 7 signed in, and a credential
-// store that keeps records in memory.
-class IMServiceStandinTest : public RestFixture
+class IMServiceStandinTest : public IMStandinFixture
 {
 protected:
-    void SetUp() override
-    {
-        RestFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        m_hadImUrl = qEnvironmentVariableIsSet("QOV_IM_URL");
-        m_savedImUrl = qgetenv("QOV_IM_URL");
-        qputenv("QOV_IM_URL",
-            QStringLiteral("wss://127.0.0.1:%1/im/ws").arg(m_server.httpsPort()).toUtf8());
-        CredentialStore::selectBackend(CredentialStore::Backend::Test);
-        CredentialStore::clearTestRecords();
-
-        signIn(kUid, 7 * 24 * 3600);
-        auto *user = new UserDataModel;
-        user->setUid(int(kUid));
-        UserPlugin::instance()->setUserDataModel(user);
-        m_service = IMService::instance();
-        m_service->setTokenDataModel(nullptr);
-        m_service->onSDKEventMsg(IMSDKListener::ConnectFailed); // not connected yet
-    }
-
-    void TearDown() override
-    {
-        if (m_service)
-            m_service->stopIMServer();
-        if (UserPlugin *users = UserPlugin::instance())
-            users->setUserDataModel(nullptr);
-        CredentialStore::clearTestRecords();
-        CredentialStore::selectBackend(CredentialStore::Backend::Automatic);
-        if (m_hadImUrl)
-            qputenv("QOV_IM_URL", m_savedImUrl);
-        else
-            qunsetenv("QOV_IM_URL");
-        RestFixture::TearDown();
-    }
-
     // A control call of the stand-in's push channel; the reply's JSON object.
     QJsonObject control(const QByteArray &verb, const QString &path, const QJsonObject &body = {})
     {
@@ -112,12 +69,6 @@ protected:
     }
 
     int signRequests() { return int(requestsFor("/api/vx/im/sign").size()); }
-
-    IMService *m_service = nullptr;
-
-private:
-    QByteArray m_savedImUrl;
-    bool m_hadImUrl = false;
 };
 
 TEST_F(IMServiceStandinTest, LoginFetchesTheSignConnectsAndAPushArrivesOnceOnTheGuiThread)

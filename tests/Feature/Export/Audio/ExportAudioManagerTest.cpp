@@ -40,6 +40,7 @@
 #include "Feature/Export/Audio/ExportAudioManager.h"
 #include "QOVAudioSDK/AudioDevice.h"
 #include "audio/support/AudioCliTools.h"
+#include "support/EngineRender.h"
 #include "support/QtWaiters.h"
 #include "support/StandinServer.h"
 #include "support/TempHome.h"
@@ -153,21 +154,10 @@ protected:
     std::shared_ptr<AudioTrack> addSineTrack(const QString &name, double seconds)
     {
         const QString path = m_dir.filePath(QStringLiteral("clip%1.wav").arg(m_added.size()));
-        EXPECT_TRUE(writeSineWav(path, SineSpec {440.0, 0.5, seconds, 48000, 1, WavFormat::Pcm16}));
         auto track = std::make_shared<AudioTrack>(std::make_shared<AudioTrackInfo>());
         track->setName(name);
-        Project::instance()->addTrack(track);
         m_added.append(track);
-        EXPECT_TRUE(m_model->addTrack(track));
-        const int ticks = int(std::lround(Project::instance()->time2Pos(seconds)));
-        auto pattern = std::make_shared<AudioPattern>(
-            std::make_shared<AudioPatternInfo>(path, 0, ticks, 0.0f));
-        track->appendPattern(pattern);
-        QSignalSpy loaded(m_model, &RIRAudioGraphModel::audioPatternLoadComplete);
-        EXPECT_TRUE(m_model->addPattern(track, pattern));
-        EXPECT_TRUE(loaded.size() == 1 || qovtest::waitForSignals(loaded, 1));
-        m_model->updateTrack(track);
-        m_model->applyAllTrackSoloMuteState();
+        ::addSineTrack(m_model, track, path, 440.0, seconds);
         return track;
     }
 

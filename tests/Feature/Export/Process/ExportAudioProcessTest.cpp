@@ -34,6 +34,8 @@
 using studiotest::geometryOf;
 using studiotest::Studio;
 using studiotest::ToolRun;
+using studiotest::clickUntil;
+using studiotest::windowTitled;
 using studiotest::windowsOf;
 using studiotest::xdotool;
 
@@ -78,33 +80,6 @@ std::optional<QPoint> exportButtonIn(const QImage &grab)
         return centreOf(grab, QRect(x - 30, barTop, 31, barHeight), bright, 20);
     }
     return std::nullopt;
-}
-
-QString windowName(const QString &window)
-{
-    return xdotool({QStringLiteral("getwindowname"), window}).output.trimmed();
-}
-
-// The process's visible window of that title; empty when there is none.
-QString windowTitled(qint64 pid, const QString &title)
-{
-    for (const QString &window : windowsOf(pid))
-        if (windowName(window) == title)
-            return window;
-    return {};
-}
-
-// A click that comes before its window takes pointer events is lost: clicks again until
-// the condition holds, giving each click 3 s.
-bool clickUntil(const QPoint &point, const std::function<bool()> &done)
-{
-    return qovtest::waitUntil(
-        [&] {
-            xdotool({QStringLiteral("mousemove"), QString::number(point.x()),
-                QString::number(point.y()), QStringLiteral("click"), QStringLiteral("1")});
-            return qovtest::waitUntil(done, 3000);
-        },
-        20000);
 }
 
 // A sing track of the stand-in's first official singer (its first seed, on its first
@@ -223,7 +198,7 @@ TEST_F(ExportAudioProcessTest, TheTopBarsExportWritesTheDefaultWavOfTheContentAn
 
     const QString optionsTitle = QStringLiteral("导出音频");
     QString options;
-    ASSERT_TRUE(clickUntil(onButton, [&] { return studio.logContains("export operator."); }))
+    ASSERT_TRUE(clickUntil([&] { return onButton; }, [&] { return studio.logContains("export operator."); }))
         << "the export button did not answer; " << qPrintable(studio.describe());
     // The notes are sung first (the wait dialog), then the options come.
     ASSERT_TRUE(qovtest::waitUntil(
@@ -256,7 +231,7 @@ TEST_F(ExportAudioProcessTest, TheTopBarsExportWritesTheDefaultWavOfTheContentAn
 
     const QString saveTitle = QStringLiteral("保存至");
     QString save;
-    ASSERT_TRUE(clickUntil(onConfirm,
+    ASSERT_TRUE(clickUntil([&] { return onConfirm; },
         [&] {
             save = windowTitled(studio.pid(), saveTitle);
             return !save.isEmpty();

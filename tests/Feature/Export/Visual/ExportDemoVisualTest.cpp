@@ -34,21 +34,12 @@ struct Shown
     bool exposed = false;
 };
 
-class ExportDemoVisualTest : public ::testing::TestWithParam<Form>
+using qovtest::expectColour;
+
+class ExportDemoVisualTest
+    : public qovtest::DemoSuiteTest<ExportDemo, ::testing::TestWithParam<Form>>
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_home = std::make_unique<TempHome>();
-        s_demo = std::make_unique<ExportDemo>();
-    }
-
-    static void TearDownTestSuite()
-    {
-        s_demo.reset();
-        s_home.reset();
-    }
-
     static Shown show(Form form)
     {
         Shown out;
@@ -58,28 +49,6 @@ protected:
             QStringLiteral("export_demo"), ExportDemo::stem(form) + QLatin1Char('_'),
             ExportDemo::toJson(out.layout));
         return out;
-    }
-
-    // Pixels of the rectangle that stand out from the panel: glyphs of light text.
-    static int glyphPixels(const qovtest::DemoShot &shot, const QRectF &rect)
-    {
-        int count = 0;
-        const QRect device = QRectF(rect.topLeft() * shot.ratio, rect.size() * shot.ratio)
-                                 .toAlignedRect()
-                                 .intersected(shot.image.rect());
-        for (int y = device.top(); y <= device.bottom(); ++y)
-            for (int x = device.left(); x <= device.right(); ++x)
-                count += qovtest::channelDistance(shot.image.pixelColor(x, y), kPanel) > 60;
-        return count;
-    }
-
-    static void expectColour(
-        const qovtest::DemoShot &shot, const QPointF &at, const QColor &expected, const char *what)
-    {
-        const QColor found = shot.at(at.x(), at.y());
-        EXPECT_LE(qovtest::channelDistance(found, expected), 3)
-            << what << " at (" << at.x() << ", " << at.y() << "): " << found.name().toStdString()
-            << " instead of " << expected.name().toStdString();
     }
 
     // The caption column between the lyrics row and the buttons, as wide as the phonemes
@@ -93,9 +62,6 @@ protected:
         return QRectF(l.lyricText.left(), l.lyricText.bottom() + 1, width,
             l.buttonBox.top() - l.lyricText.bottom() - 2);
     }
-
-    static inline std::unique_ptr<TempHome> s_home;
-    static inline std::unique_ptr<ExportDemo> s_demo;
 };
 
 TEST_P(ExportDemoVisualTest, ThePanelIsDarkUnderItsBarAndTheButtonsCarryTheirStyles)
@@ -118,14 +84,14 @@ TEST_P(ExportDemoVisualTest, ThePanelIsDarkUnderItsBarAndTheButtonsCarryTheirSty
     ASSERT_FALSE(l.cancel.isEmpty()) << "no cancel button";
     expectColour(
         s.shot, QPointF(l.cancel.left() + 4, l.cancel.center().y()), kSecondary, "cancel button");
-    EXPECT_GT(glyphPixels(s.shot, l.cancel.adjusted(8, 4, -8, -4)), 10) << "no cancel caption";
+    EXPECT_GT(s.shot.marked(l.cancel.adjusted(8, 4, -8, -4), kPanel), 10) << "no cancel caption";
     if (form == Form::Wait) {
         EXPECT_TRUE(l.confirm.isEmpty());
         EXPECT_EQ(l.title, QStringLiteral("AI合成渲染中..."));
         // The loading animation's frames are painted over its dark box, beside the button.
         ASSERT_FALSE(l.animation.isEmpty()) << "no loading animation";
         EXPECT_GT(l.animation.left(), l.cancel.right());
-        EXPECT_GT(glyphPixels(s.shot, l.animation.adjusted(2, 2, -2, -2)), 10)
+        EXPECT_GT(s.shot.marked(l.animation.adjusted(2, 2, -2, -2), kPanel), 10)
             << "no frame in the loading animation";
         return;
     }
@@ -133,7 +99,7 @@ TEST_P(ExportDemoVisualTest, ThePanelIsDarkUnderItsBarAndTheButtonsCarryTheirSty
     EXPECT_GT(l.confirm.left(), l.cancel.right()) << "confirm stands right of cancel";
     expectColour(
         s.shot, QPointF(l.confirm.left() + 4, l.confirm.center().y()), kAccent, "confirm button");
-    EXPECT_GT(glyphPixels(s.shot, l.confirm.adjusted(8, 4, -8, -4)), 10) << "no confirm caption";
+    EXPECT_GT(s.shot.marked(l.confirm.adjusted(8, 4, -8, -4), kPanel), 10) << "no confirm caption";
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, ExportDemoVisualTest, ::testing::ValuesIn(ExportDemo::forms()),
@@ -149,17 +115,17 @@ TEST_F(ExportNotesDemoVisualTest, ThePhonemesRowIsPaintedForUfdataOnly)
     ASSERT_FALSE(ufdata.layout.lyricText.isEmpty());
     ASSERT_FALSE(ufdata.layout.buttonBox.isEmpty());
     ASSERT_TRUE(ufdata.layout.phonemeShown);
-    EXPECT_GT(glyphPixels(ufdata.shot, ufdata.layout.lyricText), 20) << "no lyrics caption";
-    EXPECT_GT(glyphPixels(ufdata.shot, ufdata.layout.phonemeText), 20) << "no phonemes caption";
-    EXPECT_GT(glyphPixels(ufdata.shot, belowLyrics(ufdata.layout)), 20);
+    EXPECT_GT(ufdata.shot.marked(ufdata.layout.lyricText, kPanel), 20) << "no lyrics caption";
+    EXPECT_GT(ufdata.shot.marked(ufdata.layout.phonemeText, kPanel), 20) << "no phonemes caption";
+    EXPECT_GT(ufdata.shot.marked(belowLyrics(ufdata.layout), kPanel), 20);
 
     const Shown mid = show(Form::NotesMid);
     ASSERT_FALSE(mid.layout.lyricText.isEmpty());
     ASSERT_FALSE(mid.layout.buttonBox.isEmpty());
     EXPECT_FALSE(mid.layout.phonemeShown);
-    EXPECT_GT(glyphPixels(mid.shot, mid.layout.lyricText), 20) << "no lyrics caption";
+    EXPECT_GT(mid.shot.marked(mid.layout.lyricText, kPanel), 20) << "no lyrics caption";
     const QRectF below = belowLyrics(mid.layout);
-    EXPECT_EQ(glyphPixels(mid.shot, below), 0)
+    EXPECT_EQ(mid.shot.marked(below, kPanel), 0)
         << "something is painted in " << qovtest::rectText(below).toStdString();
 }
 

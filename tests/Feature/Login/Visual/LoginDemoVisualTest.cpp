@@ -39,21 +39,11 @@ struct Shown
     bool shown = false;
 };
 
-class LoginDemoVisualTest : public ::testing::Test
+using qovtest::expectColour;
+
+class LoginDemoVisualTest : public qovtest::DemoSuiteTest<LoginDemo>
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_home = std::make_unique<TempHome>();
-        s_demo = std::make_unique<LoginDemo>();
-    }
-
-    static void TearDownTestSuite()
-    {
-        s_demo.reset();
-        s_home.reset();
-    }
-
     static Shown show(Form form)
     {
         Shown out;
@@ -67,30 +57,6 @@ protected:
             QStringLiteral("login_demo"), LoginDemo::stem(form) + QLatin1Char('_'),
             LoginDemo::toJson(out.layout));
         return out;
-    }
-
-    // Pixels of the rectangle that stand out from the background: glyphs or an icon.
-    static int markedPixels(const qovtest::DemoShot &shot, const QRectF &rect,
-        const QColor &background, int threshold = 60)
-    {
-        int count = 0;
-        const QRect device = QRectF(rect.topLeft() * shot.ratio, rect.size() * shot.ratio)
-                                 .toAlignedRect()
-                                 .intersected(shot.image.rect());
-        for (int y = device.top(); y <= device.bottom(); ++y)
-            for (int x = device.left(); x <= device.right(); ++x)
-                count += qovtest::channelDistance(shot.image.pixelColor(x, y), background)
-                    > threshold;
-        return count;
-    }
-
-    static void expectColour(const qovtest::DemoShot &shot, const QPointF &at,
-        const QColor &expected, const char *what, int tolerance = 3)
-    {
-        const QColor found = shot.at(at.x(), at.y());
-        EXPECT_LE(qovtest::channelDistance(found, expected), tolerance)
-            << what << " at (" << at.x() << ", " << at.y() << "): " << found.name().toStdString()
-            << " instead of " << expected.name().toStdString();
     }
 
     // The grab is the whole window at its ratio, and the frame is dark inside its border.
@@ -115,15 +81,12 @@ protected:
         EXPECT_EQ(l.title, title);
         ASSERT_FALSE(l.titleText.isEmpty()) << "no title";
         EXPECT_NEAR(l.titleText.center().x(), l.frame.center().x(), 1);
-        EXPECT_GT(markedPixels(s.shot, l.titleText, kFrame), 40) << "no title glyphs";
+        EXPECT_GT(s.shot.marked(l.titleText, kFrame), 40) << "no title glyphs";
         const QRectF left(l.titleText.left() - 24, l.titleText.top(), 20, l.titleText.height());
         const QRectF right(l.titleText.right() + 4, l.titleText.top(), 20, l.titleText.height());
-        EXPECT_EQ(markedPixels(s.shot, left, kFrame), 0) << "painted left of the title";
-        EXPECT_EQ(markedPixels(s.shot, right, kFrame), 0) << "painted right of the title";
+        EXPECT_EQ(s.shot.marked(left, kFrame), 0) << "painted left of the title";
+        EXPECT_EQ(s.shot.marked(right, kFrame), 0) << "painted right of the title";
     }
-
-    static inline std::unique_ptr<TempHome> s_home;
-    static inline std::unique_ptr<LoginDemo> s_demo;
 };
 
 TEST_F(LoginDemoVisualTest, TheOptionsOfferWhiteGoogleAndSmsButtonsAndAnAccentContinue)
@@ -141,7 +104,7 @@ TEST_F(LoginDemoVisualTest, TheOptionsOfferWhiteGoogleAndSmsButtonsAndAnAccentCo
         // Clear of the rounded corners, at both ends.
         expectColour(s.shot, QPointF(button.left() + 4, button.center().y()), kWhite, what);
         expectColour(s.shot, QPointF(button.right() - 4, button.center().y()), kWhite, what);
-        EXPECT_GT(markedPixels(s.shot, button.adjusted(8, 8, -8, -8), kWhite), 40) << "no caption";
+        EXPECT_GT(s.shot.marked(button.adjusted(8, 8, -8, -8), kWhite), 40) << "no caption";
     }
     EXPECT_LT(l.googleButton.bottom(), l.phoneButton.top());
 
@@ -153,7 +116,7 @@ TEST_F(LoginDemoVisualTest, TheOptionsOfferWhiteGoogleAndSmsButtonsAndAnAccentCo
     const double captionLeft = l.googleButton.center().x() - caption / 2;
     const QRectF beforeCaption(l.googleButton.left() + 4, l.googleButton.top() + 8,
         captionLeft - l.googleButton.left() - 8, l.googleButton.height() - 16);
-    EXPECT_GT(markedPixels(s.shot, beforeCaption, kWhite), 20) << "no Google logo";
+    EXPECT_GT(s.shot.marked(beforeCaption, kWhite), 20) << "no Google logo";
 
     ASSERT_FALSE(l.emailContinue.isEmpty()) << "no e-mail sign-in";
     expectColour(s.shot, QPointF(l.emailContinue.left() + 4, l.emailContinue.center().y()), kAccent,
@@ -180,10 +143,10 @@ TEST_F(LoginDemoVisualTest, ThePhoneWindowCountsDownOverFourCodeBoxes)
     // The disabled caption is white at 30 % over the grey: far fainter than enabled text.
     const int faint
         = qovtest::channelDistance(qovtest::over(kWhite, 0x4D / 255.0, kDisabled), kDisabled) / 2;
-    EXPECT_GT(markedPixels(s.shot, l.sendCaption, kDisabled, faint), 20) << "no count-down caption";
+    EXPECT_GT(s.shot.marked(l.sendCaption, kDisabled, faint), 20) << "no count-down caption";
     const QRectF beside(l.sendCaption.right() + 2, l.sendCaption.top(),
         l.sendButton.right() - 4 - (l.sendCaption.right() + 2), l.sendCaption.height());
-    EXPECT_EQ(markedPixels(s.shot, beside, kDisabled, faint), 0)
+    EXPECT_EQ(s.shot.marked(beside, kDisabled, faint), 0)
         << "caption wider than its font says";
 
     // Two digits typed: those boxes have white borders and a digit, the other two neither.
@@ -207,7 +170,7 @@ TEST_F(LoginDemoVisualTest, ThePhoneWindowCountsDownOverFourCodeBoxes)
         // Its right border's stroke is half a pixel wide beyond its edge.
         EXPECT_LE(box.right() + 0.5, field.right())
             << "box cut off by its field " << qovtest::rectText(field).toStdString();
-        const int digit = markedPixels(s.shot, box.adjusted(10, 10, -10, -10), kBox);
+        const int digit = s.shot.marked(box.adjusted(10, 10, -10, -10), kBox);
         if (filled)
             EXPECT_GT(digit, 10) << "no digit";
         else
@@ -248,7 +211,7 @@ TEST_F(LoginDemoVisualTest, TheAreaCodeMenuMarksBothRowsOfCodeOneAndLightsTheHov
         const QRectF mark = l.checkMarks.at(i);
         EXPECT_EQ(mark.size(), QSizeF(12, 12));
         EXPECT_NEAR(mark.center().y(), l.firstRow.center().y() + i * l.firstRow.height(), 1);
-        EXPECT_GT(markedPixels(s.shot, mark, kMenu), 4) << "no check mark painted";
+        EXPECT_GT(s.shot.marked(mark, kMenu), 4) << "no check mark painted";
     }
 
     ASSERT_FALSE(l.hoveredRow.isEmpty());

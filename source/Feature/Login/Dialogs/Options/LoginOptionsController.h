@@ -1,18 +1,16 @@
 #pragma once
 
-#include <QObject>
-#include <QPointer>
 #include <QString>
+
+#include "Feature/Login/Dialogs/internal/LoginDialogController.h"
 
 class LoginConfigFetcher;
 class LoginOptionsDialog;
 class QOVNetworkReply;
 
 // Shows the one login options window (Google, SMS, e-mail) once the sign-in options are held,
-// passes browser results to it and its outcome to the login manager. Closing the window with
-// its own button asks the application to exit; every other way of closing it does not.
-// GUI thread only.
-class LoginOptionsController : public QObject
+// passes browser results to it and its outcome to the login manager. GUI thread only.
+class LoginOptionsController : public LoginDialogController
 {
     Q_OBJECT
 
@@ -24,10 +22,6 @@ public:
     void prepareToShowDialog();
     // Shows the window when the options are held, else fetches them first.
     void fetchLoginConfig();
-    // Closes the other navigator windows, then raises the open window or makes a new one.
-    void showDialog();
-    // Closes, silently, every navigator window except the main studio window.
-    void closeOtherDialogs();
     // "退出程序" asks the application to exit, "重试" fetches again.
     void showLoginConfigFetchRetryDialog(const QString &message);
 
@@ -36,22 +30,14 @@ public:
     void handleGoogleLoginOpenUrl(const QString &url);
     void handleEmailLoginOpenUrl(const QString &url);
 
-    // Closes the window when one is open; never asks to exit.
-    void dismissDialog();
-
     // The open window, null when none.
     LoginOptionsDialog *dialog() const;
 
-Q_SIGNALS:
-    void loginSuccess();
-
-public Q_SLOTS:
-    void onCancelClicked();
-    void onLoginSuccess();
+protected:
+    LoginFrameDialog *createDialog() override;
 
 private:
     void onConfigFetched(const QOVNetworkReply &reply);
 
-    QPointer<LoginOptionsDialog> m_dialog;
     LoginConfigFetcher *m_configFetcher = nullptr;
 };

@@ -2,14 +2,12 @@
 
 #include <QCloseEvent>
 #include <QColor>
-#include <QEasingCurve>
 #include <QFrame>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -17,12 +15,6 @@
 #include <optional>
 
 #include "Base/Core/Log/QOVLog.h"
-#include "Base/UIKit/Cursor/CursorFactory.h"
-#include "Base/UIKit/Movable/MovableWidgetHelper.h"
-#include "Base/UIKit/WidgetDprChangeDetector/WidgetDprChangeDetector.h"
-#include "Base/UIKit/WindowControl/MacOSWindowControlButtons.h"
-#include "Base/UIKit/WindowControl/WindowsWindowControlButtons.h"
-#include "Component/AppInfo/AppInfo.h"
 #include "Component/Plugin/Login/LoginInfoDataModel.h"
 #include "Component/Plugin/Login/LoginInfoGoogleDataModel.h"
 #include "Component/Plugin/Login/LoginPlugin.h"
@@ -40,18 +32,11 @@ namespace {
 
 constexpr int kBlockWidth = 306;
 constexpr int kRowHeight = 44;
-constexpr int kShakeMs = 1000;
-constexpr int kShakeAmplitude = 10;
 constexpr int kDismissDelayMs = 10;
 
 const char kStyleSheet[] = R"(
 #LoginOptionsDialog { background: transparent; }
-#fakeFrame { border: none; background: transparent; }
-#frame { background: #202226; border: 1px solid #343740; border-radius: 10px; }
-#topbar { background: transparent; }
-#headFrame, #googleFrame, #phoneFrame, #orFrame, #emailFrame { border: none; background: transparent; }
-#headImgLbl { border-image: url(://res/Feature/Login/login_head_icon.png); }
-#headTitleLbl { color: #FFFFFF; font-weight: bold; font-size: 15px; background: transparent; }
+#googleFrame, #phoneFrame, #orFrame, #emailFrame { border: none; background: transparent; }
 #googleBtn, #phoneBtn { background: #FFFFFF; color: #000000; border: none; border-radius: 8px;
   font-size: 14px; }
 #googleBtn:pressed, #phoneBtn:pressed { background: #E6E6E6; }
@@ -60,22 +45,8 @@ const char kStyleSheet[] = R"(
   border-bottom-left-radius: 10px; border-bottom-right-radius: 10px; }
 )";
 
-QFrame *namedFrame(const char *name, QWidget *parent)
-{
-    auto *frame = new QFrame(parent);
-    frame->setObjectName(QLatin1String(name));
-    frame->setFrameShape(QFrame::NoFrame);
-    return frame;
-}
-
-template <typename Layout>
-Layout *tightLayout(QWidget *parent, const QMargins &margins = {}, int spacing = 0)
-{
-    auto *layout = new Layout(parent);
-    layout->setContentsMargins(margins);
-    layout->setSpacing(spacing);
-    return layout;
-}
+using LoginForm::namedFrame;
+using LoginForm::tightLayout;
 
 // A white row button in its own centring frame.
 QPushButton *rowButton(const char *frameName, const char *buttonName, QWidget *parent,
@@ -106,33 +77,10 @@ void showToast(const QString &text, QOVRouterToast::Style style)
 } // namespace
 
 LoginOptionsDialog::LoginOptionsDialog(QWidget *parent)
-    : NavigatorDialog(parent)
+    : LoginFrameDialog(parent)
     , m_webRequest(new LoginWebRequest(this))
 {
     buildForm();
-    setAttribute(Qt::WA_TranslucentBackground);
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(tr("登录"));
-    if (AppInfo *info = AppInfo::instance())
-        setWindowIcon(QIcon(info->appIcon()));
-    setWindowModality(Qt::ApplicationModal);
-    setWindowFlag(Qt::FramelessWindowHint);
-
-    connect(dprChangeDetector(), &WidgetDprChangeDetector::devicePixelRatioChanged, this, [this] {
-        setCursor(CursorFactory::cursorFactory(CursorFactory::QovCustomCursors::Normal, this));
-    });
-
-    MovableWidgetHelper::fakeNativeFrame(this, m_fakeFrame);
-    m_macButtons->setForceLegacyMode(true);
-    m_macButtons->setButtons(BaseWindowControlButtons::CloseButton);
-    m_winButtons->setLegacyMode(true);
-    m_winButtons->setButtons(BaseWindowControlButtons::CloseButton);
-    connect(m_macButtons, &BaseWindowControlButtons::closeClicked, this,
-        &LoginOptionsDialog::closeClicked);
-    // Off macOS the flat set is the one shown: its close must ask to exit as well, or the
-    // program would run on without any window.
-    connect(m_winButtons, &BaseWindowControlButtons::closeClicked, this,
-        &LoginOptionsDialog::closeClicked);
 
     m_googleButton->setText(tr("通过Google账号登录"));
     m_phoneButton->setText(tr("通过短信验证码登录"));
@@ -162,43 +110,9 @@ LoginOptionsDialog::~LoginOptionsDialog()
 
 void LoginOptionsDialog::buildForm()
 {
-    setObjectName(QStringLiteral("LoginOptionsDialog"));
-    setFixedSize(440, 600);
-    setStyleSheet(QLatin1String(kStyleSheet));
-
-    auto *dialogLayout = tightLayout<QVBoxLayout>(this);
-    m_fakeFrame = namedFrame("fakeFrame", this);
-    dialogLayout->addWidget(m_fakeFrame);
-    auto *fakeLayout = tightLayout<QVBoxLayout>(m_fakeFrame);
-    QFrame *frame = namedFrame("frame", m_fakeFrame);
-    fakeLayout->addWidget(frame);
-    auto *column = tightLayout<QVBoxLayout>(frame);
-
-    auto *topbar = new MovableWidgetHelper(frame);
-    topbar->setObjectName(QStringLiteral("topbar"));
-    topbar->setFixedHeight(32);
-    topbar->connectMoveSignalWith(this);
-    auto *topbarLayout = tightLayout<QHBoxLayout>(topbar);
-    m_macButtons = new MacOSWindowControlButtons(topbar);
-    m_macButtons->setObjectName(QStringLiteral("macBtnsWidget"));
-    m_winButtons = new WindowsWindowControlButtons(topbar);
-    m_winButtons->setObjectName(QStringLiteral("winBtnsWidget"));
-    topbarLayout->addWidget(m_macButtons);
-    topbarLayout->addStretch();
-    topbarLayout->addWidget(m_winButtons);
-    column->addWidget(topbar);
-
-    QFrame *head = namedFrame("headFrame", frame);
-    auto *headLayout = tightLayout<QVBoxLayout>(head, {0, 16, 0, 28}, 16);
-    auto *image = new QLabel(head);
-    image->setObjectName(QStringLiteral("headImgLbl"));
-    image->setFixedSize(44, 44);
-    auto *title = new QLabel(tr("登录您的账号"), head);
-    title->setObjectName(QStringLiteral("headTitleLbl"));
-    title->setAlignment(Qt::AlignCenter);
-    headLayout->addWidget(image, 0, Qt::AlignHCenter);
-    headLayout->addWidget(title, 0, Qt::AlignHCenter);
-    column->addWidget(head);
+    QVBoxLayout *column = buildFrame({"LoginOptionsDialog", kStyleSheet, tr("登录"),
+        tr("登录您的账号"), {0, 16, 0, 28}, true});
+    QWidget *frame = column->parentWidget();
 
     m_googleButton = rowButton("googleFrame", "googleBtn", frame, column, &m_googleFrame);
     m_googleButton->setIcon(QIcon(QStringLiteral(":/res/Feature/Login/google_logo.svg")));
@@ -226,10 +140,11 @@ void LoginOptionsDialog::buildForm()
 
     QFrame *footer = namedFrame("agreeFrame", frame);
     auto *footerLayout = tightLayout<QHBoxLayout>(footer, {24, 12, 24, 12});
-    m_agreeWidget = new LoginAgreementWidget(footer);
-    m_agreeWidget->setObjectName(QStringLiteral("agreeWidget"));
-    footerLayout->addWidget(m_agreeWidget);
+    auto *agreeWidget = new LoginAgreementWidget(footer);
+    agreeWidget->setObjectName(QStringLiteral("agreeWidget"));
+    footerLayout->addWidget(agreeWidget);
     column->addWidget(footer);
+    setAgreeWidget(agreeWidget);
 }
 
 void LoginOptionsDialog::applyLoginOptions()
@@ -398,45 +313,15 @@ void LoginOptionsDialog::onRecieveEmailLoginResult(const QString &url)
 
 bool LoginOptionsDialog::checkIsAgreed()
 {
-    if (m_agreeWidget->checked())
+    if (isAgreedElseShake())
         return true;
-    auto *shake = new QPropertyAnimation(this, QByteArrayLiteral("offsetX"));
-    shake->setDuration(kShakeMs);
-    shake->setStartValue(0);
-    shake->setEndValue(0);
-    shake->setKeyValueAt(0.2, kShakeAmplitude);
-    shake->setKeyValueAt(0.4, -kShakeAmplitude);
-    shake->setKeyValueAt(0.6, kShakeAmplitude);
-    shake->setKeyValueAt(0.8, -kShakeAmplitude);
-    shake->setKeyValueAt(1.0, 0);
-    shake->setLoopCount(1);
-    shake->setEasingCurve(QEasingCurve::OutElastic);
-    shake->start(QAbstractAnimation::DeleteWhenStopped);
     showToast(tr("请先勾选同意条款"), QOVRouterToast::Error);
     return false;
 }
 
-int LoginOptionsDialog::offsetX() const
-{
-    return m_offsetX;
-}
-
-void LoginOptionsDialog::setOffsetX(int offsetX)
-{
-    if (offsetX == m_offsetX)
-        return;
-    m_offsetX = offsetX;
-    // One base for the whole run: later windows lay the agreement out at the same place.
-    static std::optional<QPoint> base;
-    if (!base)
-        base = m_agreeWidget->pos();
-    m_agreeWidget->move(base->x() + offsetX, base->y());
-    Q_EMIT offsetXChanged();
-}
-
 void LoginOptionsDialog::keyPressEvent(QKeyEvent *event)
 {
-    NavigatorDialog::keyPressEvent(event);
+    LoginFrameDialog::keyPressEvent(event);
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         onReturnKeyPressed();
 }
@@ -445,5 +330,5 @@ void LoginOptionsDialog::closeEvent(QCloseEvent *event)
 {
     // Results of the browser count only while this window is there to take them.
     m_webRequest->close();
-    NavigatorDialog::closeEvent(event);
+    LoginFrameDialog::closeEvent(event);
 }

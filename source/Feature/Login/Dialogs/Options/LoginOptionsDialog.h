@@ -4,31 +4,27 @@
 
 #include <optional>
 
-#include "Base/UIKit/Navigator/Dialog/NavigatorDialog.h"
+#include "Feature/Login/Dialogs/internal/LoginFrameDialog.h"
 #include "Feature/Login/Fetchers/LoginWebRequest.h"
 #include "Feature/Login/Widgets/Email/EmailLoginWidget.h"
 
-class LoginAgreementWidget;
 class LoginEmailSigner;
 class LoginEmailWebSigner;
 class LoginGoogleSigner;
-class MacOSWindowControlButtons;
 class QCloseEvent;
 class QFrame;
 class QKeyEvent;
 class QOVNetworkReply;
 class QPushButton;
-class WindowsWindowControlButtons;
 
 // The first sign-in window: Google in the browser, the switch to the SMS window and the
 // e-mail sign-in. The rows follow the server's sign-in options as they were when the window
 // was built. A browser sign-in (Google, registration, password reset) counts only as the
 // result of the one request this window started; the request ends with the window. Every
 // message is a toast. GUI thread only.
-class LoginOptionsDialog : public NavigatorDialog
+class LoginOptionsDialog : public LoginFrameDialog
 {
     Q_OBJECT
-    Q_PROPERTY(int offsetX READ offsetX WRITE setOffsetX NOTIFY offsetXChanged)
 
 public:
     explicit LoginOptionsDialog(QWidget *parent = nullptr);
@@ -42,17 +38,8 @@ public:
     // True when the agreement is ticked; otherwise shakes it and says so.
     bool checkIsAgreed();
 
-    // The agreement's sideways shift, for its shake.
-    int offsetX() const;
-    void setOffsetX(int offsetX);
-
     // The browser sign-in this window started; never null.
     LoginWebRequest *webRequest() const;
-
-Q_SIGNALS:
-    void offsetXChanged();
-    void closeClicked();
-    void loginSuccess();
 
 public Q_SLOTS:
     void onGoogleClicked();
@@ -75,20 +62,15 @@ private:
     LoginGoogleSigner *googleSigner();
     LoginEmailWebSigner *emailWebSigner();
 
-    int m_offsetX = 0;
     LoginWebRequest *m_webRequest = nullptr;
     LoginGoogleSigner *m_googleSigner = nullptr;
     LoginEmailSigner *m_emailSigner = nullptr;
     LoginEmailWebSigner *m_emailWebSigner = nullptr;
 
-    QFrame *m_fakeFrame = nullptr;
-    MacOSWindowControlButtons *m_macButtons = nullptr;
-    WindowsWindowControlButtons *m_winButtons = nullptr;
     QFrame *m_googleFrame = nullptr;
     QPushButton *m_googleButton = nullptr;
     QPushButton *m_phoneButton = nullptr;
     QFrame *m_orFrame = nullptr;
     QFrame *m_emailFrame = nullptr;
     EmailLoginWidget *m_emailWidget = nullptr;
-    LoginAgreementWidget *m_agreeWidget = nullptr;
 };

@@ -1,25 +1,13 @@
 #include "Feature/Login/Dialogs/Phone/LoginPhoneDialog.h"
 
-#include <QEasingCurve>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QKeyEvent>
-#include <QLabel>
-#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <optional>
-
 #include "Base/Core/Log/QOVLog.h"
-#include "Base/UIKit/Cursor/CursorFactory.h"
-#include "Base/UIKit/Movable/MovableWidgetHelper.h"
-#include "Base/UIKit/WidgetDprChangeDetector/WidgetDprChangeDetector.h"
-#include "Base/UIKit/WindowControl/MacOSWindowControlButtons.h"
-#include "Base/UIKit/WindowControl/WindowsWindowControlButtons.h"
-#include "Component/AppInfo/AppInfo.h"
 #include "Component/Plugin/Login/LoginPlugin.h"
 #include "Component/QOVNetworkEngine/QOVNetworkReply.h"
 #include "Component/Router/QOVRouterToast.h"
@@ -39,17 +27,10 @@ constexpr int kBlockWidth = 306;
 constexpr int kRowHeight = 44;
 constexpr int kSendButtonWidth = 114;
 constexpr int kRowSpacing = 16;
-constexpr int kShakeMs = 1000;
-constexpr int kShakeAmplitude = 10;
 constexpr int kDismissDelayMs = 10;
 
 const char kStyleSheet[] = R"(
-#fakeFrame { border: none; background: transparent; }
-#frame { background: #202226; border: 1px solid #343740; border-radius: 10px; }
-#topbar { background: transparent; }
-#headFrame, #blockFrame, #codeFrame, #othersFrame { border: none; background: transparent; }
-#headTitleLbl { color: #FFFFFF; font-weight: bold; font-size: 15px; background: transparent; }
-#headImgLbl { border-image: url(://res/Feature/Login/login_head_icon.png); }
+#blockFrame, #codeFrame, #othersFrame { border: none; background: transparent; }
 #othersBtn { border: none; background: transparent; color: #9087F6; text-decoration: underline;
   font-size: 13px; }
 #othersBtn:pressed { color: #719087F6; }
@@ -57,22 +38,8 @@ const char kStyleSheet[] = R"(
   border-bottom-left-radius: 10px; border-bottom-right-radius: 10px; }
 )";
 
-QFrame *namedFrame(const char *name, QWidget *parent)
-{
-    auto *frame = new QFrame(parent);
-    frame->setObjectName(QLatin1String(name));
-    frame->setFrameShape(QFrame::NoFrame);
-    return frame;
-}
-
-template <typename Layout>
-Layout *namedLayout(QWidget *parent, const QMargins &margins, int spacing)
-{
-    auto *layout = new Layout(parent);
-    layout->setContentsMargins(margins);
-    layout->setSpacing(spacing);
-    return layout;
-}
+using LoginForm::namedFrame;
+using LoginForm::tightLayout;
 
 LoginCommonButton *commandButton(const char *name, QWidget *parent)
 {
@@ -92,32 +59,9 @@ void showError(const QString &text)
 } // namespace
 
 LoginPhoneDialog::LoginPhoneDialog(QWidget *parent)
-    : NavigatorDialog(parent)
+    : LoginFrameDialog(parent)
 {
     buildForm();
-    setAttribute(Qt::WA_TranslucentBackground);
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(tr("手机登录"));
-    if (AppInfo *info = AppInfo::instance())
-        setWindowIcon(QIcon(info->appIcon()));
-    setWindowModality(Qt::ApplicationModal);
-    setWindowFlag(Qt::FramelessWindowHint);
-
-    connect(dprChangeDetector(), &WidgetDprChangeDetector::devicePixelRatioChanged, this, [this] {
-        setCursor(CursorFactory::cursorFactory(CursorFactory::QovCustomCursors::Normal, this));
-    });
-
-    MovableWidgetHelper::fakeNativeFrame(this, m_fakeFrame);
-    m_macButtons->setForceLegacyMode(true);
-    m_macButtons->setButtons(BaseWindowControlButtons::CloseButton);
-    m_winButtons->setLegacyMode(true);
-    connect(m_macButtons, &BaseWindowControlButtons::closeClicked, this,
-        &LoginPhoneDialog::closeClicked);
-    // Where the flat set is the one shown (everywhere but macOS) its close button is the
-    // window's: closing there without asking to exit would leave the program running with
-    // no window at all.
-    connect(m_winButtons, &BaseWindowControlButtons::closeClicked, this,
-        &LoginPhoneDialog::closeClicked);
 
     m_sendSmsButton->setTitle(tr("发送验证码"));
     m_continueButton->setTitle(tr("继续"));
@@ -160,47 +104,13 @@ LoginPhoneDialog::~LoginPhoneDialog()
 
 void LoginPhoneDialog::buildForm()
 {
-    setObjectName(QStringLiteral("LoginPhoneDialog"));
-    setFixedSize(440, 600);
-    setStyleSheet(QLatin1String(kStyleSheet));
-
-    auto *dialogLayout = namedLayout<QVBoxLayout>(this, {}, 0);
-    m_fakeFrame = namedFrame("fakeFrame", this);
-    dialogLayout->addWidget(m_fakeFrame);
-    auto *fakeLayout = namedLayout<QVBoxLayout>(m_fakeFrame, {}, 0);
-    QFrame *frame = namedFrame("frame", m_fakeFrame);
-    fakeLayout->addWidget(frame);
-    auto *frameLayout = namedLayout<QVBoxLayout>(frame, {}, 0);
-
-    auto *topbar = new MovableWidgetHelper(frame);
-    topbar->setObjectName(QStringLiteral("topbar"));
-    topbar->setFixedHeight(32);
-    topbar->connectMoveSignalWith(this);
-    auto *topbarLayout = namedLayout<QHBoxLayout>(topbar, {}, 0);
-    m_macButtons = new MacOSWindowControlButtons(topbar);
-    m_macButtons->setObjectName(QStringLiteral("macBtnsWidget"));
-    m_winButtons = new WindowsWindowControlButtons(topbar);
-    m_winButtons->setObjectName(QStringLiteral("winBtnsWidget"));
-    topbarLayout->addWidget(m_macButtons);
-    topbarLayout->addStretch();
-    topbarLayout->addWidget(m_winButtons);
-    frameLayout->addWidget(topbar);
-
-    QFrame *head = namedFrame("headFrame", frame);
-    auto *headLayout = namedLayout<QVBoxLayout>(head, {0, 24, 0, 32}, 16);
-    auto *icon = new QLabel(head);
-    icon->setObjectName(QStringLiteral("headImgLbl"));
-    icon->setFixedSize(44, 44);
-    auto *title = new QLabel(tr("通过短信验证码登录"), head);
-    title->setObjectName(QStringLiteral("headTitleLbl"));
-    title->setAlignment(Qt::AlignCenter);
-    headLayout->addWidget(icon, 0, Qt::AlignHCenter);
-    headLayout->addWidget(title, 0, Qt::AlignHCenter);
-    frameLayout->addWidget(head);
+    QVBoxLayout *frameLayout = buildFrame({"LoginPhoneDialog", kStyleSheet, tr("手机登录"),
+        tr("通过短信验证码登录"), {0, 24, 0, 32}, false});
+    QWidget *frame = frameLayout->parentWidget();
 
     QFrame *block = namedFrame("blockFrame", frame);
     block->setFixedWidth(kBlockWidth);
-    auto *blockLayout = namedLayout<QVBoxLayout>(block, {}, kRowSpacing);
+    auto *blockLayout = tightLayout<QVBoxLayout>(block, {}, kRowSpacing);
     m_phoneEdit = new PhoneEditWidget(block);
     m_phoneEdit->setObjectName(QStringLiteral("phoneEditWidget"));
     m_phoneEdit->setFixedHeight(kRowHeight);
@@ -209,7 +119,7 @@ void LoginPhoneDialog::buildForm()
     QFrame *codeRow = namedFrame("codeFrame", block);
     // The code boxes are drawn at a fixed pitch: a wider gap would leave the last box too
     // little room in a 306 px row beside the 114 px button.
-    auto *codeLayout = namedLayout<QHBoxLayout>(codeRow, {}, 4);
+    auto *codeLayout = tightLayout<QHBoxLayout>(codeRow, {}, 4);
     m_capchaEdit = new CapchaLineEdit(codeRow);
     m_capchaEdit->setObjectName(QStringLiteral("capchaWidget"));
     m_capchaEdit->setFixedHeight(kRowHeight);
@@ -223,7 +133,7 @@ void LoginPhoneDialog::buildForm()
     blockLayout->addWidget(m_continueButton);
 
     m_othersFrame = namedFrame("othersFrame", block);
-    auto *othersLayout = namedLayout<QHBoxLayout>(m_othersFrame, {}, 0);
+    auto *othersLayout = tightLayout<QHBoxLayout>(m_othersFrame, {}, 0);
     m_othersButton = new QPushButton(m_othersFrame);
     m_othersButton->setObjectName(QStringLiteral("othersBtn"));
     m_othersButton->setFlat(true);
@@ -238,24 +148,12 @@ void LoginPhoneDialog::buildForm()
 
     QFrame *footer = namedFrame("footerFrame", frame);
     footer->setFixedHeight(64);
-    auto *footerLayout = namedLayout<QHBoxLayout>(footer, {20, 0, 20, 0}, 0);
+    auto *footerLayout = tightLayout<QHBoxLayout>(footer, {20, 0, 20, 0}, 0);
     m_agreeWidget = new LoginAgreementWidget(footer);
     m_agreeWidget->setObjectName(QStringLiteral("agreeWidget"));
     footerLayout->addWidget(m_agreeWidget);
     frameLayout->addWidget(footer);
-}
-
-void LoginPhoneDialog::setOffsetX(int x)
-{
-    if (x == m_offsetX)
-        return;
-    m_offsetX = x;
-    // One rest position for every phone window of the run: they all share one layout.
-    static std::optional<QPoint> s_base;
-    if (!s_base)
-        s_base = m_agreeWidget->pos();
-    m_agreeWidget->move(s_base->x() + x, s_base->y());
-    Q_EMIT offsetXChanged();
+    setAgreeWidget(m_agreeWidget);
 }
 
 void LoginPhoneDialog::setCountDownIntervalMs(int ms)
@@ -300,7 +198,7 @@ void LoginPhoneDialog::onSendSmsClicked()
         showError(tr("请填写正确的手机号"));
         return;
     }
-    if (!checkIsAgreed()) {
+    if (!isAgreedElseShake()) {
         showError(tr("请先勾选同意条款"));
         return;
     }
@@ -352,7 +250,7 @@ void LoginPhoneDialog::onContinueClicked()
         showError(tr("验证码错误"));
         return;
     }
-    if (!checkIsAgreed()) {
+    if (!isAgreedElseShake()) {
         showError(tr("请先勾选同意条款"));
         return;
     }
@@ -395,7 +293,7 @@ void LoginPhoneDialog::onReturnKeyPressed()
 
 void LoginPhoneDialog::keyPressEvent(QKeyEvent *event)
 {
-    NavigatorDialog::keyPressEvent(event);
+    LoginFrameDialog::keyPressEvent(event);
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         onReturnKeyPressed();
 }
@@ -405,24 +303,4 @@ void LoginPhoneDialog::onOthersClicked()
     LoginManager::instance()->showLoginOptionsDialog();
     QTimer::singleShot(
         kDismissDelayMs, this, [] { LoginManager::instance()->dismissLoginPhoneDialog(); });
-}
-
-bool LoginPhoneDialog::checkIsAgreed()
-{
-    if (m_agreeWidget->checked())
-        return true;
-    // Parented so that a window closed mid-shake takes its animation along.
-    auto *shake = new QPropertyAnimation(this, "offsetX", this);
-    shake->setDuration(kShakeMs);
-    shake->setStartValue(0);
-    shake->setEndValue(0);
-    shake->setKeyValueAt(0.2, kShakeAmplitude);
-    shake->setKeyValueAt(0.4, -kShakeAmplitude);
-    shake->setKeyValueAt(0.6, kShakeAmplitude);
-    shake->setKeyValueAt(0.8, -kShakeAmplitude);
-    shake->setKeyValueAt(1.0, 0);
-    shake->setLoopCount(1);
-    shake->setEasingCurve(QEasingCurve::OutElastic);
-    shake->start(QAbstractAnimation::DeleteWhenStopped);
-    return false;
 }

@@ -3,46 +3,33 @@
 #include <QPointer>
 #include <QString>
 
-#include "Base/UIKit/Navigator/Dialog/NavigatorDialog.h"
+#include "Feature/Login/Dialogs/internal/LoginFrameDialog.h"
 
 class CapchaLineEdit;
 class LoginAgreementWidget;
 class LoginCapchaCodeFetcher;
 class LoginCommonButton;
 class LoginPhoneSigner;
-class MacOSWindowControlButtons;
 class QFrame;
 class QKeyEvent;
 class QOVNetworkReply;
 class QPushButton;
 class PhoneEditWidget;
-class WindowsWindowControlButtons;
 
 // The window that signs in with a mobile number and a texted four-digit code. It checks the
 // input, asks for the code, counts the resend wait down and signs in; the number goes to
 // the server without its spaces and dashes. Neither the number nor the code is ever
 // logged. Frameless; deletes itself when closed. GUI thread only.
-class LoginPhoneDialog : public NavigatorDialog
+class LoginPhoneDialog : public LoginFrameDialog
 {
     Q_OBJECT
-    Q_PROPERTY(int offsetX READ offsetX WRITE setOffsetX NOTIFY offsetXChanged)
 
 public:
     explicit LoginPhoneDialog(QWidget *parent = nullptr);
     ~LoginPhoneDialog() override;
 
-    // The agreement's sideways shift while it shakes.
-    int offsetX() const { return m_offsetX; }
-    void setOffsetX(int x);
-
     // One step of the resend count-down; 1000 ms unless a test shortens it.
     void setCountDownIntervalMs(int ms);
-
-Q_SIGNALS:
-    void offsetXChanged();
-    // The window's own close button: the user gives up signing in.
-    void closeClicked();
-    void loginSuccess();
 
 public Q_SLOTS:
     void onAreaCodeChanged();
@@ -60,21 +47,15 @@ protected:
 private:
     void buildForm();
     void updateContinueState();
-    // True when ticked; otherwise shakes the agreement and returns false.
-    bool checkIsAgreed();
     void updateCountDownStyle(int count);
     void displayCountingDown();
     void displayNoCountDown();
     void onSignInFinished(const QOVNetworkReply &reply);
 
-    int m_offsetX = 0;
     int m_countDownIntervalMs = 1000;
     QPointer<LoginCapchaCodeFetcher> m_fetcher;
     QPointer<LoginPhoneSigner> m_signer;
 
-    QFrame *m_fakeFrame = nullptr;
-    MacOSWindowControlButtons *m_macButtons = nullptr;
-    WindowsWindowControlButtons *m_winButtons = nullptr;
     PhoneEditWidget *m_phoneEdit = nullptr;
     CapchaLineEdit *m_capchaEdit = nullptr;
     LoginCommonButton *m_sendSmsButton = nullptr;

@@ -1,23 +1,15 @@
 #include "Feature/Login/Dialogs/UserInfoConfirm/UserInfoConfirmController.h"
 
 #include "Base/Core/Log/QOVLog.h"
-#include "Base/UIKit/Dialog/CommonAlertAction.h"
-#include "Base/UIKit/Dialog/CommonAlertDialog.h"
 #include "Base/Utils/Screen/ScreenUtils.h"
 #include "Component/Plugin/Region/RegionDataLoader.h"
 #include "Component/Plugin/Region/RegionDefaultFetcher.h"
 #include "Component/Plugin/Region/RegionPlugin.h"
 #include "Component/Plugin/User/UserPlugin.h"
 #include "Component/QOVNetworkEngine/QOVNetworkReply.h"
-#include "Component/Router/QOVRouter.h"
 #include "Feature/Launch/LaunchManager.h"
 #include "Feature/Login/Dialogs/UserInfoConfirm/UserInfoConfirmDialog.h"
-
-namespace {
-
-const QString kWarningIcon = QStringLiteral("://res/Base/UIkit/Common/Dialog/dialog_warning.svg");
-
-} // namespace
+#include "Feature/Login/internal/LoginRetryAlert.h"
 
 UserInfoConfirmController::UserInfoConfirmController(QObject *parent)
     : QObject(parent)
@@ -127,30 +119,9 @@ void UserInfoConfirmController::showDefaultReigonFetchRetryDialog()
     showRetryDialog(tr("默认地区信息获取失败"), &UserInfoConfirmController::fetchDefaultRegion);
 }
 
-void UserInfoConfirmController::showRetryDialog(
-    const QString &title, void (UserInfoConfirmController::*again)())
+void UserInfoConfirmController::showRetryDialog(const QString &title, void (UserInfoConfirmController::*again)())
 {
-    auto *dialog = new CommonAlertDialog;
-    dialog->setIcon(kWarningIcon);
-    dialog->setTitle(title);
-
-    auto *quit = new CommonAlertAction;
-    quit->setTitle(tr("退出程序"));
-    quit->setStyle(CommonAlertAction::Secondary);
-    connect(quit, &CommonAlertAction::actionClicked, this, [] {
-        if (QOVRouter *router = QOVRouter::instance())
-            router->askApplicationExit();
-    });
-    dialog->addAction(quit);
-
-    auto *retry = new CommonAlertAction;
-    retry->setTitle(tr("重试"));
-    retry->setStyle(CommonAlertAction::Primary);
-    connect(retry, &CommonAlertAction::actionClicked, this, [this, again] { (this->*again)(); });
-    dialog->addAction(retry);
-
-    ScreenUtils::moveToScreenCenterThatCursorIsOn(dialog);
-    dialog->show();
+    showLoginRetryAlert(title, this, [this, again] { (this->*again)(); });
 }
 
 void UserInfoConfirmController::showDialog()
