@@ -69,7 +69,9 @@ TEST_F(KickedOfflineTest, EveryKickShowsItsOwnAlertWhoseButtonLogsOut)
     for (int round = 1; round <= 2; ++round) {
         SCOPED_TRACE(round);
         ASSERT_TRUE(startAndWait());
-        ASSERT_TRUE(kick());
+        // The client's start can report before the stand-in has filed the new session: a
+        // kick that finds none kicks nothing, so it is asked again.
+        ASSERT_TRUE(qovtest::waitUntil([&] { return kick(); }, 15000));
         ASSERT_TRUE(qovtest::waitUntil([&] { return visibleKickedAlerts() == round; }, 15000));
     }
     // Nothing ends until the user answers.
