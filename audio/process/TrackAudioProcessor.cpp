@@ -128,23 +128,32 @@ void TrackAudioProcessor::processBlock(juce::AudioBuffer<float> &buffer, juce::M
     const int n = buffer.getNumSamples();
     for (int c = 2; c < channels; ++c)
         buffer.clear(c, 0, n);
-    // A muted track still drains the monitored input, into the track mix; otherwise the
-    // mix is rendered straight into the block.
+    // A muted track is silence whatever its segments hold, so they are not read (the next
+    // unmuted block reads from its own position); it still drains the monitored input.
     const bool muted = state->track && state->track->getMute();
-    const bool direct = !muted && channels >= 2;
+    if (muted) {
+        if (m_inputListeningIsOn.load(std::memory_order_relaxed)) {
+            m_trackMix.clear();
+            const bool exporting = context->getIsExporting();
+            for (int done = 0; done < n; done += prepared)
+                checkListen(exporting, std::min(n - done, prepared),
+                    m_trackMix.getWritePointer(0), m_trackMix.getWritePointer(1));
+        }
+        for (int c = 0; c < std::min(channels, 2); ++c)
+            buffer.clear(c, 0, n);
+        return;
+    }
+    // The mix is rendered straight into the block.
+    const bool direct = channels >= 2;
     for (int done = 0; done < n;) {
         const int count = std::min(n - done, prepared);
         float *left = direct ? buffer.getWritePointer(0, done) : m_trackMix.getWritePointer(0);
         float *right = direct ? buffer.getWritePointer(1, done) : m_trackMix.getWritePointer(1);
         renderPiece(*state, pos + done, count, playing, left, right);
         checkListen(context->getIsExporting(), count, left, right);
-        if (!direct && !muted && channels > 0)
+        if (!direct && channels > 0)
             buffer.copyFrom(0, done, m_trackMix, 0, 0, count);
         done += count;
-    }
-    if (muted) {
-        for (int c = 0; c < std::min(channels, 2); ++c)
-            buffer.clear(c, 0, n);
     }
 }
 

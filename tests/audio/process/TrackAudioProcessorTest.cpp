@@ -213,6 +213,32 @@ TEST_F(TrackRender, MutesSilenceTheirPart)
     }
 }
 
+// A muted track reads none of its segments, yet writes silence over whatever the block held;
+// unmuted, it goes on at the transport's position, not where it was muted.
+TEST_F(TrackRender, AMutedTrackSkipsItsSegmentsAndResumesAtThePosition)
+{
+    int reads = 0;
+    publish(0.0, 10.0, 0.0, 10.0, [&reads](double) {
+        ++reads;
+        return 1.0f;
+    });
+    m_track.setMute(true);
+    m_context.seekPosition(0);
+    m_context.startBeat();
+    juce::AudioBuffer<float> buffer(2, 3 * kBlock + 5); // longer than the mixes: in pieces
+    juce::MidiBuffer midi;
+    for (int c = 0; c < 2; ++c)
+        juce::FloatVectorOperations::fill(buffer.getWritePointer(c), 7.0f, buffer.getNumSamples());
+    m_node.processBlock(buffer, midi);
+    EXPECT_EQ(reads, 0);
+    EXPECT_EQ(buffer.getMagnitude(0, buffer.getNumSamples()), 0.0f);
+
+    m_track.setMute(false);
+    const std::vector<float> out = render(3 * kBlock + 5);
+    EXPECT_EQ(out[0], static_cast<float>(3 * kBlock + 6));
+    EXPECT_EQ(out[kBlock - 1], static_cast<float>(4 * kBlock + 5));
+}
+
 // The node writes every sample of its block (the graph hands it whatever the buffer held),
 // and patterns sum as wholes: two segments of one, a second one clipped by its play range.
 TEST_F(TrackRender, PatternsAndSegmentsSumOverWhateverTheBlockHeld)
