@@ -49,14 +49,14 @@ void ExportAudioTask::registerEngineHandlers(
     std::function<void(ExportAudioTask *)> onFinished)
 {
     // The engine reports every block, thousands of times per file, and each report crosses
-    // to the GUI thread: only steps of a thousandth go on, and the end, and a report that
+    // to the GUI thread: only steps of half a percent go on, and the end, and a report that
     // goes back (the next file of a run).
     auto lastPassed = std::make_shared<double>(-1.0);
     qov::ContextBridge::registerExportProgressHandler(m_handlerGuard.wrap(
         [onProgress = std::move(onProgress), lastPassed](ExportAudioTask *task, double progress) {
             if (task->hasFinished())
                 return;
-            constexpr double kStep = 0.001;
+            constexpr double kStep = 0.005;
             if (progress < 1.0 && progress >= *lastPassed && progress - *lastPassed < kStep)
                 return;
             *lastPassed = progress;
