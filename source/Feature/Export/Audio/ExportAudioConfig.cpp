@@ -1,26 +1,19 @@
 #include "Feature/Export/Audio/ExportAudioConfig.h"
 
-#include <QMetaEnum>
 #include <QMetaType>
 
 #include "Base/Core/Path/PathHelper.h"
 #include "Base/Core/UserDefaults/UserDefaults.h"
 #include "Component/DataManagement/FileManager.h"
+#include "Feature/Export/StoredEnum.h"
 
 namespace {
 
-// A stored value that names no enumerator (a stray int, a text) can only come from an edited
-// file; the option's default stands in for it so that no caller indexes past its tables.
 template <typename E>
 E readEnum(const QString &key, E &field, E fallback)
 {
-    const QString path = ExportAudioConfig::settingsFilePath();
-    if (!UserDefaults::exist(path, ExportAudioConfig::kGroup, key))
-        return field;
-    bool isInt = false;
-    const int stored = UserDefaults::getVariant(path, ExportAudioConfig::kGroup, key).toInt(&isInt);
-    field = isInt && QMetaEnum::fromType<E>().valueToKey(stored) ? E(stored) : fallback;
-    return field;
+    return readStoredEnum(
+        ExportAudioConfig::settingsFilePath(), ExportAudioConfig::kGroup, key, field, fallback);
 }
 
 template <typename E>

@@ -1,11 +1,11 @@
 #include "Feature/Export/Midi/ExportMidiConfig.h"
 
-#include <QMetaEnum>
 #include <QMetaType>
 
 #include "Base/Core/Path/PathHelper.h"
 #include "Base/Core/UserDefaults/UserDefaults.h"
 #include "Component/DataManagement/FileManager.h"
+#include "Feature/Export/StoredEnum.h"
 
 namespace {
 
@@ -22,16 +22,11 @@ bool readBool(const QString &key, bool &field)
     return field;
 }
 
-// Only an edited file holds an int without enumerator; the default stands in for it.
 template <typename E>
 E readEnum(const QString &key, E &field, E fallback)
 {
-    if (!isStored(key))
-        return field;
-    const int stored
-        = UserDefaults::getInt(ExportMidiConfig::settingsFilePath(), ExportMidiConfig::kGroup, key);
-    field = QMetaEnum::fromType<E>().valueToKey(stored) ? E(stored) : fallback;
-    return field;
+    return readStoredEnum(
+        ExportMidiConfig::settingsFilePath(), ExportMidiConfig::kGroup, key, field, fallback);
 }
 
 void writeInt(const QString &key, int value)
