@@ -40,6 +40,15 @@ float rampAt(std::int64_t t)
     return frame >= 0 && frame < kFrames ? float(double(frame + 1) * kStep) : 0.0f;
 }
 
+// The state letter of /proc/<pid>/stat ('T' once stopped), or 0 when it cannot be read.
+char processState(pid_t pid)
+{
+    const QByteArray stat = qovtest::readFile(QStringLiteral("/proc/%1/stat").arg(pid));
+    // The name in parentheses may hold spaces; the state follows its closing one.
+    const qsizetype close = stat.lastIndexOf(')');
+    return close >= 0 && close + 2 < stat.size() ? stat[close + 2] : 0;
+}
+
 struct Block
 {
     std::int64_t position = 0;
@@ -246,6 +255,10 @@ TEST_F(Lv2EndToEnd, KillingTheStudioEndsTheWaitingBlockAtOnce)
     ASSERT_GT(pid, 0);
     // A frozen studio renders nothing: the jump's block waits for audio that cannot come.
     ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+    // The stop is only requested by kill(); on a loaded machine the peer could still answer
+    // the jump's block before it takes hold.
+    ASSERT_TRUE(qovtest::waitUntil([pid] { return processState(pid) == 'T'; }, 10000))
+        << "peer state " << processState(pid);
     QFile(work("go")).open(QIODevice::WriteOnly);
     // Whether the kill lands before or during the wait, the block must not sit out the
     // plug-in's 10-second audio limit.
@@ -264,7 +277,9 @@ TEST_F(Lv2EndToEnd, KillingTheStudioEndsTheWaitingBlockAtOnce)
     // No audio came for either: silence, the link gone.
     for (const Block *block : {&waiting, &after})
         EXPECT_TRUE(std::all_of(block->channels.begin(), block->channels.end(),
-            [](float v) { return v == 0.0f; }));
+            [](float v) { return v == 0.0f; }))
+            << "block at " << block->position << " after " << block->ms << " ms; peer "
+            << pid << " events: " << qovtest::readFile(reportPath("events")).toStdString();
 }
 
 // Without a studio (no launcher link) the host's state goes through the plug-in unchanged,
