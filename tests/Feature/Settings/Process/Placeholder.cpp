@@ -1,0 +1,1 @@
+// Filled with the menu bar's process checks.
