@@ -11,7 +11,8 @@ QOV_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # writes real MIDI files from ABC tunes for the import tests, and xdotool drives the running
 # program in the process tests; protobuf carries the bridge messages between the program and
 # the plug-in; lilv hosts the LV2 plug-in in its tests and tools; midicsv turns small CSV texts
-# into MIDI fixtures and reads exported MIDI back, jq reads exported ufdata).
+# into MIDI fixtures and reads exported MIDI back, jq reads exported ufdata; qt6-l10n-tools
+# gives lrelease, which makes the translation files the language tests load).
 QOV_PACKAGES=(
   g++ cmake ninja-build ccache pkg-config fonts-noto-cjk
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-websockets-dev libsecret-1-dev libgl-dev zip unzip
@@ -23,7 +24,7 @@ QOV_PACKAGES=(
   xvfb xauth libxcb1-dev abcmidi xdotool
   libprotobuf-dev protobuf-compiler
   liblilv-dev lilv-utils
-  midicsv jq
+  midicsv jq qt6-l10n-tools
 )
 
 qov_install_packages() {

@@ -1,10 +1,14 @@
+// qov_settings_demo <folder>
+//
+// Grabs the studio's menu bar with 文件 open and the settings dialog on each of its pages to
+// PNGs in <folder>. Runs on the tests' fake engine front, in a temporary home folder.
 #include "SettingsDemo.h"
-
-#include <QApplication>
+#include "support/DemoMain.h"
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
-    return settingsdemo::grabAll(folder) ? 0 : 1;
+    return qovtest::runStudioDemoMain(
+        argc, argv, "qov_settings_demo",
+        [](const QString &output, bool) { return settingsdemo::grabAll(output) ? 0 : 1; },
+        "<folder>");
 }

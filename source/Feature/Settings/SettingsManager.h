@@ -1,45 +1,64 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QString>
 #include <QVariant>
 
-// The settings dialog. For now it only takes the request to open it: it counts it, keeps
-// the last page and argument and logs them, until the settings pages land. GUI thread only.
+#include "Feature/Settings/SettingsPage.h"
+
+class AudioDeviceChangedDialog;
+class SettingsDialog;
+class SettingsDialogModel;
+
+// Opens the settings dialog on a page, follows the DAW bridge's mode on the audio page, and
+// announces new output devices with the device alert, whose choice it applies to the
+// engine. Application singleton; GUI thread only.
 class SettingsManager : public QObject
 {
     Q_OBJECT
 
 public:
-    enum SettingsPage {
-        Common = 1,
-        Audio = 2,
-        Upgrade = 3,
-    };
-    Q_ENUM(SettingsPage)
-
     static SettingsManager *instance();
 
     explicit SettingsManager(QObject *parent = nullptr);
     ~SettingsManager() override;
 
-    // Opens (or raises) the dialog on the page; the audio page reads the argument as a bool.
+    // The argument belongs to the page: the audio page reads it as "show the input-device
+    // banner"; the others ignore it. Pass an empty QVariant when there is nothing to say.
     void handleOpenSettings(SettingsPage page, const QVariant &argument = QVariant());
+    // A fresh page model and page widget on every call, the page already shown included.
+    void showSettingsDialog(SettingsPage page, const QVariant &argument = QVariant());
 
-    // The plug-in was installed or updated: the common page, once it exists, refreshes its
-    // plug-in state from vstInstallChanged.
+    // The bridge plug-in was installed: an open common page shows the new state.
     void handleVstInstallChanged();
+    void dismissAudioDeviceChangedAlert();
 
-    int openSettingsCount() const { return m_openSettingsCount; }
-    // 0 before the first request.
-    int lastPage() const { return m_lastPage; }
-    QVariant lastArgument() const { return m_lastArgument; }
+    // The page of the last open; Common before any.
+    SettingsPage currentPage() const { return m_currentPage; }
+    // Null until first shown and after it was destroyed.
+    SettingsDialog *dialog() const;
+    AudioDeviceChangedDialog *audioDeviceChangedAlert() const;
+    SettingsDialogModel *dialogModel() const { return m_dialogModel; }
 
-Q_SIGNALS:
-    void openSettingsRequested(int page, const QVariant &argument);
-    void vstInstallChanged();
+public Q_SLOTS:
+    void onNotifyDealSignals(SettingsPage type, const QVariant &value);
+    void onVstModeChanged(bool isVstMode);
+    void onOutputDeviceDidConfirm(const QString &outputDevice);
+    // newDevices: the output device names that appeared since the last list; empty when
+    // devices only went away.
+    void handleAudioDevicePlugInOut(const QSet<QString> &newDevices);
+    void showAudioDeviceChangedAlert(const QSet<QString> &newDevices);
 
 private:
-    int m_openSettingsCount = 0;
-    int m_lastPage = 0;
-    QVariant m_lastArgument;
+    void onCurrentOutputDeviceChanged(const QString &deviceName);
+
+    SettingsPage m_currentPage = SettingsPage::Common;
+    // Guarded: both windows may be destroyed behind the manager's back (the alert on close).
+    QPointer<SettingsDialog> m_dialog;
+    SettingsDialogModel *m_dialogModel = nullptr;
+    QPointer<AudioDeviceChangedDialog> m_alert;
+    // Confirmed in the alert and asked of the engine; stored once the engine reports it.
+    QString m_confirmedOutputDevice;
 };

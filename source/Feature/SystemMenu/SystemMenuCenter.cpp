@@ -1,59 +1,24 @@
 #include "Feature/SystemMenu/SystemMenuCenter.h"
 
 #include <QAction>
-#include <QCoreApplication>
 
-#include "Base/Core/ActionFocus/ActionFocus.h"
+#include "Base/Core/Assert/QOVAssert.h"
+#include "Base/Core/Log/QOVLog.h"
 #include "Base/SingletonDefine/SingletonHelper.h"
-#include "Component/Project/Pattern/SingPattern.h"
-#include "Feature/Clipboard/QOVClipboard.h"
-#include "Feature/Create/Assemble/Common/Timeline/TimelineGlobalState.h"
+#include "Base/UIKit/Menu/CommonMenu.h"
 #include "Feature/Create/Assemble/PatternEdit/Audio/AudioPatternEditState.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/SingPatternEditState/SingPatternEditState.h"
 #include "Feature/Create/Assemble/PatternEdit/Toolbar/PatternEditToolbar.h"
 #include "Feature/Create/Assemble/Track/TrackView/TrackViewState.h"
-#include "Feature/Create/UndoStack/RIRUndoStack.h"
+#include "Feature/Create/ProjectIO/RIRProjectIO.h"
+#include "Feature/Create/ProjectIO/RecentProjectRecordManager.h"
 
 namespace {
 
-ActionFocus::Focusable currentFocus()
+// A menu the caller can use like any other when there is nothing to build.
+CommonMenu *emptyMenu(QWidget *parent)
 {
-    ActionFocus *focus = ActionFocus::instance();
-    return focus ? focus->currentFocus() : ActionFocus::None;
-}
-
-// The areas that belong to the piano roll and its parameter panel.
-bool isPianoRollArea(ActionFocus::Focusable area)
-{
-    switch (area) {
-    case ActionFocus::Note:
-    case ActionFocus::Breath:
-    case ActionFocus::Vibrato:
-    case ActionFocus::PenPitch:
-    case ActionFocus::Anchor:
-    case ActionFocus::Params:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// The state of the editor that owns the area, null when it has none alive.
-TimelineState *editorStateOf(ActionFocus::Focusable area)
-{
-    if (isPianoRollArea(area))
-        return SingPatternEditState::aliveObject();
-    if (area == ActionFocus::Track || area == ActionFocus::Pattern)
-        return TrackViewState::aliveObject();
-    if (area == ActionFocus::Audio)
-        return SystemMenuCenter::audioEditState();
-    return nullptr;
-}
-
-bool clipboardHoldsNotes()
-{
-    QOVClipboard *clipboard = QOVClipboard::instance();
-    return clipboard && clipboard->type() == QOVClipboard::Note;
+    return new CommonMenu(parent);
 }
 
 } // namespace
@@ -69,329 +34,182 @@ SystemMenuCenter *SystemMenuCenter::instance()
     return singletonInstance<SystemMenuCenter>();
 }
 
-QString SystemMenuCenter::caption(SystemMenuAction::ActionType type)
-{
-    const char *text = nullptr;
-    switch (type) {
-    case SystemMenuAction::SelectAll:
-        text = "全选";
-        break;
-    case SystemMenuAction::Copy:
-        text = "复制";
-        break;
-    case SystemMenuAction::Paste:
-        text = "粘贴";
-        break;
-    case SystemMenuAction::Cut:
-        text = "剪切";
-        break;
-    case SystemMenuAction::Clone:
-        text = "克隆";
-        break;
-    case SystemMenuAction::Delete:
-        text = "删除";
-        break;
-    case SystemMenuAction::Split:
-        text = "分割";
-        break;
-    case SystemMenuAction::Merge:
-        text = "合并片段";
-        break;
-    case SystemMenuAction::ApplyLoopRange:
-        text = "设置循环段";
-        break;
-    case SystemMenuAction::EditWord:
-        text = "编辑歌词";
-        break;
-    default:
-        // Undo and Redo get their captions with the application menu.
-        break;
-    }
-    return text ? QCoreApplication::translate("SystemMenuCenter", text) : QString();
-}
-
-QKeySequence SystemMenuCenter::shortcut(SystemMenuAction::ActionType type)
-{
-    switch (type) {
-    case SystemMenuAction::Undo:
-        return QKeySequence::Undo;
-    case SystemMenuAction::Redo:
-        return QKeySequence::Redo;
-    case SystemMenuAction::SelectAll:
-        return QKeySequence::SelectAll;
-    case SystemMenuAction::Copy:
-        return QKeySequence::Copy;
-    case SystemMenuAction::Paste:
-        return QKeySequence::Paste;
-    case SystemMenuAction::Cut:
-        return QKeySequence::Cut;
-    case SystemMenuAction::Delete:
-        return QKeySequence::Delete;
-    case SystemMenuAction::Clone:
-        return QKeySequence(Qt::CTRL | Qt::Key_D);
-    case SystemMenuAction::Split:
-        return QKeySequence(Qt::CTRL | Qt::Key_E);
-    case SystemMenuAction::Merge:
-        return QKeySequence(Qt::CTRL | Qt::Key_J);
-    case SystemMenuAction::ApplyLoopRange:
-        return QKeySequence(Qt::CTRL | Qt::Key_L);
-    default:
-        return {};
-    }
-}
-
-QList<QKeySequence> SystemMenuCenter::shortcuts(SystemMenuAction::ActionType type)
-{
-    if (type == SystemMenuAction::Delete)
-        return {QKeySequence(QKeySequence::Delete), QKeySequence(Qt::Key_Backspace)};
-    const QKeySequence primary = shortcut(type);
-    return primary.isEmpty() ? QList<QKeySequence>() : QList<QKeySequence>({primary});
-}
-
 QAction *SystemMenuCenter::createAction(SystemMenuAction::ActionType type, QObject *parent)
 {
-    auto *action = new QAction(caption(type), parent);
-    action->setShortcuts(shortcuts(type));
-    action->setEnabled(isEnabled(type));
-    connect(action, &QAction::triggered, action, [type] { trigger(type); });
-    return action;
+    if (type >= SystemMenuAction::ForeginConstructBeginA)
+        return createForeignAction(type, parent);
+    return createManagedAction(type, parent);
 }
 
-bool SystemMenuCenter::isEnabled(SystemMenuAction::ActionType type)
+CommonMenu *SystemMenuCenter::createMenu(SystemMenuAction::MenuType type, QWidget *parent)
 {
-    const ActionFocus::Focusable area = currentFocus();
+    if (type >= SystemMenuAction::ForeginConstructBeginM)
+        return createForeignMenu(type, parent);
+    return createManagedMenu(type, parent);
+}
+
+bool SystemMenuCenter::isActionAvailable(SystemMenuAction::ActionType type) const
+{
+    return type < SystemMenuAction::ForeginConstructBeginA || m_actionConstructors.contains(type);
+}
+
+bool SystemMenuCenter::isMenuAvailable(SystemMenuAction::MenuType type) const
+{
+    return type < SystemMenuAction::ForeginConstructBeginM || m_menuConstructors.contains(type);
+}
+
+void SystemMenuCenter::registerActionConstructor(
+    SystemMenuAction::ActionType type, ActionConstructor constructor)
+{
+    A_ASSERT(type >= SystemMenuAction::ForeginConstructBeginA);
+    if (constructor)
+        m_actionConstructors.insert(type, std::move(constructor));
+    else
+        m_actionConstructors.remove(type);
+    QOV_LOG_DEBUG << type << "registered.";
+}
+
+void SystemMenuCenter::registerMenuConstructor(
+    SystemMenuAction::MenuType type, MenuConstructor constructor)
+{
+    A_ASSERT(type >= SystemMenuAction::ForeginConstructBeginM);
+    if (constructor)
+        m_menuConstructors.insert(type, std::move(constructor));
+    else
+        m_menuConstructors.remove(type);
+}
+
+QAction *SystemMenuCenter::createForeignAction(SystemMenuAction::ActionType type, QObject *parent)
+{
+    using SystemMenuAction::ForeginConstructBeginA;
+    A_ASSERT(type >= ForeginConstructBeginA);
+    const ActionConstructor constructor = m_actionConstructors.value(type);
+    if (!constructor) {
+        QOV_LOG_CRITICAL << "createForeignAction:" << type << "is not available!";
+        A_ASSERT(isActionAvailable(type));
+        // A dead entry rather than null: callers add the result to their menus unchecked.
+        auto *action = new QAction(parent);
+        action->setEnabled(false);
+        return action;
+    }
+    return constructor(parent);
+}
+
+CommonMenu *SystemMenuCenter::createForeignMenu(SystemMenuAction::MenuType type, QWidget *parent)
+{
+    using SystemMenuAction::ForeginConstructBeginM;
+    A_ASSERT(type >= ForeginConstructBeginM);
+    const MenuConstructor constructor = m_menuConstructors.value(type);
+    if (!constructor) {
+        QOV_LOG_CRITICAL << "createForeignMenu:" << type << "is not available!";
+        A_ASSERT(isMenuAvailable(type));
+        return emptyMenu(parent);
+    }
+    return constructor(parent);
+}
+
+CommonMenu *SystemMenuCenter::createManagedMenu(SystemMenuAction::MenuType type, QWidget *parent)
+{
     switch (type) {
-    case SystemMenuAction::Undo:
-        return RIRUndoStack::instance() && RIRUndoStack::instance()->canUndo();
-    case SystemMenuAction::Redo:
-        return RIRUndoStack::instance() && RIRUndoStack::instance()->canRedo();
-    case SystemMenuAction::Merge:
-        return area == ActionFocus::Pattern && TrackViewState::aliveObjectIfAny()
-            && TrackViewState::aliveObjectIfAny()->canMergeSelectedPattern();
-    case SystemMenuAction::SelectAll:
-        if (area == ActionFocus::None || area == ActionFocus::Params)
-            return false;
-        break;
-    case SystemMenuAction::ApplyLoopRange:
-        if (area == ActionFocus::Breath || area == ActionFocus::TempoLabel)
-            return false;
-        break;
+    case SystemMenuAction::ImportMenu:
+        return createImportMenu(parent);
+    case SystemMenuAction::TrackCellMenu: {
+        A_ASSERT(trackState());
+        TrackViewState *state = trackState();
+        auto *menu = state ? qobject_cast<CommonMenu *>(state->createTrackCellControlMenu(parent))
+                           : nullptr;
+        return menu ? menu : emptyMenu(parent);
+    }
+    case SystemMenuAction::PianoCellMenu: {
+        A_ASSERT(pianoState());
+        SingPatternEditState *state = pianoState();
+        auto *menu = state ? qobject_cast<CommonMenu *>(state->createPianoCellControlMenu(parent))
+                           : nullptr;
+        return menu ? menu : emptyMenu(parent);
+    }
+    case SystemMenuAction::RecentProject:
+        return createRecentProjectMenu(parent);
     default:
         break;
     }
-    // Outside the piano roll the effect itself checks what there is to act on.
-    if (!isPianoRollArea(area))
-        return true;
-    if (type == SystemMenuAction::ApplyLoopRange)
-        return SingPatternEditState::aliveObject() != nullptr;
-    SingPatternEditState *state = SingPatternEditState::aliveObject();
-    if (!state || !state->currPattern())
-        return false;
-    switch (area) {
-    case ActionFocus::Note:
-        switch (type) {
-        case SystemMenuAction::SelectAll:
-            return !state->currPattern()->notes().isEmpty();
-        case SystemMenuAction::Copy:
-        case SystemMenuAction::Cut:
-        case SystemMenuAction::Delete:
-            // Without selected notes these still act on the parameters of the range.
-            return state->haveNoteSelection() || state->hasHorizontalSelectionRange();
-        case SystemMenuAction::Clone:
-        case SystemMenuAction::EditWord:
-            return state->haveNoteSelection();
-        case SystemMenuAction::Paste:
-            return clipboardHoldsNotes();
-        case SystemMenuAction::Split:
-            return state->getNoteUnderCaret() != nullptr;
-        default:
-            return false;
-        }
-    case ActionFocus::Params:
-        switch (type) {
-        case SystemMenuAction::Copy:
-        case SystemMenuAction::Cut:
-        case SystemMenuAction::Delete:
-            return state->hasHorizontalSelectionRange();
-        case SystemMenuAction::Paste:
-            return clipboardHoldsNotes();
-        case SystemMenuAction::EditWord:
-            return state->haveNoteSelection();
-        default:
-            return false;
-        }
-    case ActionFocus::Breath:
-        return type == SystemMenuAction::SelectAll
-            || (type == SystemMenuAction::Delete && state->haveBreathSelection())
-            || (type == SystemMenuAction::EditWord && state->haveNoteSelection());
-    case ActionFocus::Vibrato:
-        return type == SystemMenuAction::SelectAll
-            || (type == SystemMenuAction::Delete && state->haveVibratoSelection())
-            || (type == SystemMenuAction::EditWord && state->haveNoteSelection());
-    case ActionFocus::Anchor:
-        return type == SystemMenuAction::SelectAll
-            || (type == SystemMenuAction::Delete && state->haveAnchorSelection())
-            || (type == SystemMenuAction::EditWord && state->haveNoteSelection());
-    default:
-        return type == SystemMenuAction::EditWord && state->haveNoteSelection();
+    // No menu is worth ending the program for: the caller gets an empty one.
+    QOV_LOG_CRITICAL << "createManagedMenu: unsupported menu type" << type;
+    return emptyMenu(parent);
+}
+
+CommonMenu *SystemMenuCenter::createImportMenu(QWidget *parent)
+{
+    A_ASSERT(trackState());
+    TrackViewState *state = trackState();
+    auto *menu = new CommonMenu(tr("导入"), parent);
+    const auto addItem = [menu, state](const QString &title, void (TrackViewState::*asked)()) {
+        QAction *action = menu->addAction(title);
+        if (state)
+            connect(action, &QAction::triggered, state, [state, asked] { emit(state->*asked)(); });
+    };
+    addItem(tr("导入音频"), &TrackViewState::importAudioAsked);
+    menu->addSeparator();
+    addItem(tr("导入 MIDI"), &TrackViewState::importMidiAsked);
+    addItem(tr("导入 UtaFormatix 数据格式"), &TrackViewState::importUfDataAsked);
+    return menu;
+}
+
+CommonMenu *SystemMenuCenter::createRecentProjectMenu(QWidget *parent)
+{
+    auto *menu = new CommonMenu(tr("打开最近工程"), parent);
+    fillRecentProjectMenu(menu);
+    if (RecentProjectRecordManager *records = RecentProjectRecordManager::instance()) {
+        connect(records, &RecentProjectRecordManager::recentProjectsChanged, menu,
+            [menu] { fillRecentProjectMenu(menu); });
+    }
+    return menu;
+}
+
+void SystemMenuCenter::fillRecentProjectMenu(CommonMenu *menu)
+{
+    // Opening an item changes the list while that item is still delivering its trigger, so
+    // old items go later instead of at once.
+    for (QAction *old : menu->actions()) {
+        menu->removeAction(old);
+        if (old->parent() == menu)
+            old->deleteLater();
+    }
+    RecentProjectRecordManager *records = RecentProjectRecordManager::instance();
+    const QList<RecentProjectRecord> list = records ? records->recentProjects()
+                                                    : QList<RecentProjectRecord>();
+    if (list.isEmpty()) {
+        menu->addAction(tr("（空）"))->setEnabled(false);
+        return;
+    }
+    for (const RecentProjectRecord &record : list) {
+        QString title = record.projectName();
+        title.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        QAction *action = menu->addAction(title);
+        action->setEnabled(record.exists());
+        action->setProperty("path", record.path());
+        connect(action, &QAction::triggered, action, [action] {
+            const QString path = action->property("path").toString();
+            A_ASSERT(!path.isEmpty());
+            RIRProjectIO *io = RIRProjectIO::instance();
+            if (!path.isEmpty() && io)
+                io->loadProject(path);
+        });
     }
 }
 
-void SystemMenuCenter::trigger(SystemMenuAction::ActionType type)
+SingPatternEditState *SystemMenuCenter::pianoState() const
 {
-    const ActionFocus::Focusable area = currentFocus();
-    switch (type) {
-    case SystemMenuAction::Undo:
-        if (RIRUndoStack *stack = RIRUndoStack::instance())
-            stack->undo();
-        return;
-    case SystemMenuAction::Redo:
-        if (RIRUndoStack *stack = RIRUndoStack::instance())
-            stack->redo();
-        return;
-    case SystemMenuAction::ApplyLoopRange:
-        if (TimelineState *state = editorStateOf(area))
-            emit state->applyLoopRangeAsked();
-        return;
-    case SystemMenuAction::Delete:
-        if (area == ActionFocus::TempoLabel) {
-            if (TimelineGlobalState *global = TimelineGlobalState::instance())
-                emit global->deleteSelectedTempoAsked();
-            return;
-        }
-        break;
-    default:
-        break;
-    }
-    // The lyric box edits the piano roll's selected notes whichever area has the focus.
-    if (type == SystemMenuAction::EditWord) {
-        if (SingPatternEditState *state = SingPatternEditState::aliveObject())
-            emit state->editLyricForSelectedNotesAsked();
-        return;
-    }
-    if (area == ActionFocus::Pattern) {
-        triggerOnPatterns(type);
-        return;
-    }
-    if (area == ActionFocus::Audio) {
-        if (type == SystemMenuAction::SelectAll) {
-            if (AudioPatternEditState *state = audioEditState())
-                emit state->selectAllAsked();
-        }
-        return;
-    }
-    if (!isPianoRollArea(area))
-        return;
-    SingPatternEditState *state = SingPatternEditState::aliveObject();
-    if (!state)
-        return;
-    switch (area) {
-    case ActionFocus::Note:
-        switch (type) {
-        case SystemMenuAction::SelectAll:
-            emit state->selectAllNotesAsked();
-            break;
-        case SystemMenuAction::Copy:
-            emit state->copySelectedNotesAsked();
-            break;
-        case SystemMenuAction::Paste:
-            emit state->pasteSelectedNotesAsked();
-            break;
-        case SystemMenuAction::Cut:
-            emit state->cutSelectedNotesAsked();
-            break;
-        case SystemMenuAction::Clone:
-            emit state->cloneSelectedNotesAsked();
-            break;
-        case SystemMenuAction::Delete:
-            emit state->deleteSelectedNotesAsked();
-            break;
-        case SystemMenuAction::Split:
-            emit state->splitNoteAsked();
-            break;
-        default:
-            break;
-        }
-        break;
-    case ActionFocus::Params:
-        switch (type) {
-        case SystemMenuAction::Copy:
-            emit state->copyParamsInSelectionAsked();
-            break;
-        case SystemMenuAction::Cut:
-            emit state->cutParamsInSelectionAsked();
-            break;
-        case SystemMenuAction::Delete:
-            emit state->deleteParamsInSelectionAsked();
-            break;
-        case SystemMenuAction::Paste:
-            emit state->pasteSelectedNotesAsked();
-            break;
-        default:
-            break;
-        }
-        break;
-    case ActionFocus::Breath:
-        if (type == SystemMenuAction::SelectAll)
-            emit state->selectAllBreathAsked();
-        else if (type == SystemMenuAction::Delete)
-            emit state->deleteSelectedBreathAsked();
-        break;
-    case ActionFocus::Vibrato:
-        if (type == SystemMenuAction::SelectAll)
-            emit state->selectAllVibratoAsked();
-        else if (type == SystemMenuAction::Delete)
-            emit state->deleteSelectedVibratoAsked();
-        break;
-    case ActionFocus::Anchor:
-        if (type == SystemMenuAction::SelectAll)
-            emit state->selectAllAnchorAsked();
-        else if (type == SystemMenuAction::Delete)
-            emit state->deleteSelectedAnchorAsked();
-        break;
-    default:
-        break;
-    }
+    return SingPatternEditState::aliveObjectIfAny();
 }
 
-void SystemMenuCenter::triggerOnPatterns(SystemMenuAction::ActionType type)
+TrackViewState *SystemMenuCenter::trackState() const
 {
-    TrackViewState *state = TrackViewState::aliveObjectIfAny();
-    if (!state)
-        return;
-    switch (type) {
-    case SystemMenuAction::SelectAll:
-        emit state->selectAllPatternAsked();
-        break;
-    case SystemMenuAction::Copy:
-        emit state->copySelectedPatternAsked();
-        break;
-    case SystemMenuAction::Paste:
-        emit state->pasteSelectedPatternAsked();
-        break;
-    case SystemMenuAction::Cut:
-        emit state->cutSelectedPatternAsked();
-        break;
-    case SystemMenuAction::Clone:
-        emit state->cloneSelectedPatternAsked();
-        break;
-    case SystemMenuAction::Delete:
-        emit state->deleteSelectedPatternAsked();
-        break;
-    case SystemMenuAction::Split:
-        emit state->splitPatternAsked();
-        break;
-    case SystemMenuAction::Merge:
-        emit state->mergePatternAsked();
-        break;
-    default:
-        break;
-    }
+    return TrackViewState::aliveObjectIfAny();
 }
 
-AudioPatternEditState *SystemMenuCenter::audioEditState()
+AudioPatternEditState *SystemMenuCenter::audioEditState() const
 {
-    return AudioPatternEditState::aliveObject();
+    return AudioPatternEditState::aliveObjectIfAny();
 }
 
 void SystemMenuCenter::registerPatternEditToolbar(PatternEditToolbar *toolbar)
@@ -399,7 +217,7 @@ void SystemMenuCenter::registerPatternEditToolbar(PatternEditToolbar *toolbar)
     m_patternEditToolbar = toolbar;
 }
 
-PatternEditToolbar *SystemMenuCenter::patternEditToolbar() const
+PatternEditToolbar *SystemMenuCenter::pianoToolBar() const
 {
     return m_patternEditToolbar.data();
 }

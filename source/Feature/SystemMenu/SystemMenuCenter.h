@@ -1,55 +1,84 @@
 #pragma once
 
+#include <QHash>
 #include <QKeySequence>
 #include <QList>
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
+
 #include "Feature/SystemMenu/SystemMenuAction.h"
 
 class AudioPatternEditState;
+class CommonMenu;
 class PatternEditToolbar;
 class QAction;
+class QWidget;
+class SingPatternEditState;
+class TrackViewState;
 
-// The application menu service: hands out actions with the application-wide caption,
-// shortcut and effect. The effect is chosen by the current ActionFocus area when the action
-// is triggered; the enabled state is read from that area when the action is made, so an
-// action is meant for a menu built when it opens. GUI thread only.
+// The one maker of the application's commands (as actions) and command sub-menus, by type,
+// so a command looks, is enabled and acts the same in the menu bar and every context menu.
+// Types up to 999 are built here; from 1000 up through constructors other parts register.
+// Every action and menu returned is new and owned by the parent given; each keeps its own
+// enabled state current through its connections. GUI thread only.
 class SystemMenuCenter : public QObject
 {
     Q_OBJECT
 
 public:
+    using ActionConstructor = std::function<QAction *(QObject *parent)>;
+    using MenuConstructor = std::function<CommonMenu *(QWidget *parent)>;
+
     explicit SystemMenuCenter(QObject *parent = nullptr);
     ~SystemMenuCenter() override;
 
     // Null during application teardown.
     static SystemMenuCenter *instance();
 
-    // A new action of the type, owned by parent.
     QAction *createAction(SystemMenuAction::ActionType type, QObject *parent);
+    CommonMenu *createMenu(SystemMenuAction::MenuType type, QWidget *parent);
+
+    bool isActionAvailable(SystemMenuAction::ActionType type) const;
+    bool isMenuAvailable(SystemMenuAction::MenuType type) const;
+    // An empty constructor makes the type unavailable again.
+    void registerActionConstructor(SystemMenuAction::ActionType type, ActionConstructor constructor);
+    void registerMenuConstructor(SystemMenuAction::MenuType type, MenuConstructor constructor);
 
     static QString caption(SystemMenuAction::ActionType type);
     // The primary key of the type; shortcuts gives all of them (Delete also has Backspace).
     static QKeySequence shortcut(SystemMenuAction::ActionType type);
     static QList<QKeySequence> shortcuts(SystemMenuAction::ActionType type);
-    // Whether triggering the type now would do something in the focused area of the piano
-    // roll; true in the other areas, whose effects check for themselves.
+    // The type's enabling rule, read now; the actions re-read it when its inputs change.
     static bool isEnabled(SystemMenuAction::ActionType type);
-    // Raises the focused editor's request for the type; nothing where the type means nothing.
+    // What triggering the type does: a request to the focused editor or a service call.
     static void trigger(SystemMenuAction::ActionType type);
 
-    // The audio editor's state, which the Audio area's requests go to; null without one.
-    static AudioPatternEditState *audioEditState();
+    // The live editing states, null when the studio has none.
+    SingPatternEditState *pianoState() const;
+    TrackViewState *trackState() const;
+    AudioPatternEditState *audioEditState() const;
 
-    // The toolbar through which the menu folds, unfolds and asks about the pattern editor;
-    // kept guarded, so a deleted toolbar reads as none.
+    // Kept guarded, so a destroyed toolbar reads as none.
     void registerPatternEditToolbar(PatternEditToolbar *toolbar);
-    PatternEditToolbar *patternEditToolbar() const;
+    PatternEditToolbar *pianoToolBar() const;
+    PatternEditToolbar *patternEditToolbar() const { return pianoToolBar(); }
 
 private:
-    // The arrangement's requests for the patterns on its timeline.
-    static void triggerOnPatterns(SystemMenuAction::ActionType type);
+    QAction *createManagedAction(SystemMenuAction::ActionType type, QObject *parent);
+    QAction *createForeignAction(SystemMenuAction::ActionType type, QObject *parent);
+    CommonMenu *createManagedMenu(SystemMenuAction::MenuType type, QWidget *parent);
+    CommonMenu *createForeignMenu(SystemMenuAction::MenuType type, QWidget *parent);
+
+    // The signals after which the type's enabling rule may read otherwise.
+    static void connectRule(SystemMenuAction::ActionType type, QAction *action);
+    static void setUpExpandPiano(QAction *action);
+    CommonMenu *createImportMenu(QWidget *parent);
+    CommonMenu *createRecentProjectMenu(QWidget *parent);
+    static void fillRecentProjectMenu(CommonMenu *menu);
 
     QPointer<PatternEditToolbar> m_patternEditToolbar;
+    QHash<int, ActionConstructor> m_actionConstructors;
+    QHash<int, MenuConstructor> m_menuConstructors;
 };

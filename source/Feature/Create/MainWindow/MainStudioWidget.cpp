@@ -1,6 +1,5 @@
 #include "Feature/Create/MainWindow/MainStudioWidget.h"
 
-#include <QAction>
 #include <QCloseEvent>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -44,8 +43,6 @@
 #include "Feature/Create/MainWindow/SingerMixFrame.h"
 #include "Feature/Create/ProjectIO/RIRProjectIO.h"
 #include "Feature/Create/RIRAssembler.h"
-#include "Feature/Create/UndoStack/RIRUndoStack.h"
-#include "Feature/SystemMenu/SystemMenuCenter.h"
 #include "Platform/FramelessHelper/FramelessWidgetsHelper.h"
 #include "Test/Unit/TestConfigs.h"
 #include "Test/Unit/TestManager.h"
@@ -120,8 +117,9 @@ MainStudioWidget::MainStudioWidget(QWidget *parent)
     setAttribute(Qt::WA_TranslucentBackground);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_MouseTracking);
+    // The edit keys live in the menu bar of the top bar: a second copy here would make
+    // each of them ambiguous, and an ambiguous shortcut fires nothing.
     initViews();
-    addEditActions();
 }
 
 MainStudioWidget::~MainStudioWidget()
@@ -194,33 +192,6 @@ void MainStudioWidget::initViews()
     if (RIRProjectIO *projectIO = RIRProjectIO::instance()) {
         connect(
             projectIO, &RIRProjectIO::projectSaved, this, &MainStudioWidget::updateProjectLabels);
-    }
-}
-
-void MainStudioWidget::addEditActions()
-{
-    // The window holds the editing keys: they reach whichever editor holds the action focus,
-    // while a focused text field keeps its own editing keys.
-    if (RIRUndoStack *stack = RIRUndoStack::instance()) {
-        addAction(stack->createUndoAction(this));
-        addAction(stack->createRedoAction(this));
-    }
-    SystemMenuCenter *center = SystemMenuCenter::instance();
-    if (!center)
-        return;
-    for (const SystemMenuAction::ActionType type :
-        {SystemMenuAction::SelectAll, SystemMenuAction::Copy, SystemMenuAction::Paste,
-            SystemMenuAction::Cut, SystemMenuAction::Clone, SystemMenuAction::Delete,
-            SystemMenuAction::Split, SystemMenuAction::Merge}) {
-        QAction *action = center->createAction(type, this);
-        // A key press asks the focused area when it comes, not when the window was built.
-        disconnect(action, &QAction::triggered, nullptr, nullptr);
-        action->setEnabled(true);
-        connect(action, &QAction::triggered, this, [type] {
-            if (SystemMenuCenter::isEnabled(type))
-                SystemMenuCenter::trigger(type);
-        });
-        addAction(action);
     }
 }
 

@@ -105,7 +105,6 @@ protected:
 private:
     void initFrame();
     void initViews();
-    void addEditActions();
     void onAnimationChanged();
     void onSplitterMoved();
     void onControlPanelAnimationEnd();

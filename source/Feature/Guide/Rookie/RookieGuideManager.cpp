@@ -20,6 +20,11 @@ void RookieGuideManager::showGuideEntranceDialogIfNeeded()
     QOV_LOG_DEBUG << "no rookie guide offer to show";
 }
 
+void RookieGuideManager::startRookieGuide()
+{
+    QOV_LOG_INFO << "rookie guide asked; no guide in this build";
+}
+
 void RookieGuideManager::exitRookieGuide()
 {
     // No guide page can be showing yet: the guide's pages are not part of the studio so far.

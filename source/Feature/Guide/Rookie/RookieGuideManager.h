@@ -17,6 +17,8 @@ public:
 
     // Offers the guided tour unless the user has confirmed it; returns at once.
     void showGuideEntranceDialogIfNeeded();
+    // Starts the guided tour at once; the tour itself is not built yet, so it only logs.
+    void startRookieGuide();
     // Ends the guide page that is showing, if any.
     void exitRookieGuide();
 };

@@ -373,7 +373,7 @@ void RIRTopbarModel::onRecordingRequest(bool isStart)
         m_controlWid->setRecordingBtnChecked(false);
         showErrorToast(tr("请先设置音频输入设备"));
         if (SettingsManager *settings = SettingsManager::instance())
-            settings->handleOpenSettings(SettingsManager::Audio, QVariant(true));
+            settings->handleOpenSettings(SettingsPage::Audio, QVariant(true));
         return;
     }
 

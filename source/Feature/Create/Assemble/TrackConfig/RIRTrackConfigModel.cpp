@@ -47,7 +47,7 @@ RIRTrackConfigModel::RIRTrackConfigModel(QWidget *container)
             &RIRTrackConfigModel::onDeviceChangedLater);
 
     connect(m_panel, &TrackConfigPanel::goSetClicked, this, []() {
-        SettingsManager::instance()->handleOpenSettings(SettingsManager::Audio, QVariant(true));
+        SettingsManager::instance()->handleOpenSettings(SettingsPage::Audio, QVariant(true));
     });
 
     NotificationCenter *center = NotificationCenter::instance();

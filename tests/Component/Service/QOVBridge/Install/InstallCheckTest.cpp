@@ -2,11 +2,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QSignalSpy>
 
 #include "Base/UIKit/Dialog/CommonAlertDialog.h"
 #include "Component/AppInfo/AppInfo.h"
 #include "Component/Service/Synthesis/SingingVoiceSynthesis/SVSStagedAnalytics.h"
+#include "Feature/Settings/Model/SettingsBaseModel.h"
+#include "Feature/Settings/Model/SettingsDialogModel.h"
+#include "Feature/Settings/SettingsDialog.h"
 #include "Feature/Settings/SettingsManager.h"
 #include "InstallFixture.h"
 #include "support/AlertClicker.h"
@@ -18,6 +22,30 @@
 namespace {
 
 using Result = QOVBridgeService::InstallCheckResult;
+
+// The settings dialog on the common page, whose model counts the refreshes the installation
+// asks of it. Hidden, so that the install toasts land on the test's page.
+class OpenCommonPage
+{
+public:
+    OpenCommonPage()
+    {
+        SettingsManager::instance()->handleOpenSettings(SettingsPage::Common);
+        SettingsManager::instance()->dialog()->hide();
+        SettingsManager::instance()->dialogModel()->setSettingAgent(m_model);
+    }
+
+    int count() const { return m_model ? m_model->updates : -1; }
+
+private:
+    struct Model : SettingsBaseModel
+    {
+        QWidget *areaWidget(const QVariant &) override { return nullptr; }
+        void updateSetting() override { ++updates; }
+        int updates = 0;
+    };
+    QPointer<Model> m_model = new Model;
+};
 
 class InstallCheckTest : public InstallFixture
 {
@@ -179,7 +207,7 @@ TEST_F(InstallCheckTest, AskDialogOffersUpdateAndInstalls)
     ASSERT_TRUE(toasts.isActive());
     installVersion(QStringLiteral("0.9.0"));
     m_service->setBundledVstPath(makeBundle(kBuildVersion));
-    QSignalSpy changed(SettingsManager::instance(), &SettingsManager::vstInstallChanged);
+    OpenCommonPage changed;
     AppInfo::instance()->setVersion(QStringLiteral("1.8.7"));
     QOVBridgeService::writeLaunchVersionToUserDefaults(QStringLiteral("1.8.6"));
 
@@ -205,7 +233,7 @@ TEST_F(InstallCheckTest, FailedInstallAsksForRetryUntilItWorksOrIsCancelled)
     ASSERT_TRUE(toasts.isActive());
     SVSStagedAnalytics analytics;
     ASSERT_TRUE(analytics.isOn());
-    QSignalSpy changed(SettingsManager::instance(), &SettingsManager::vstInstallChanged);
+    OpenCommonPage changed;
     const QString reason = QStringLiteral("QOV Bridge 安装失败，请授予安装权限。");
     m_service->setBundledVstPath(m_home.tempDir() + QStringLiteral("/missing/QOVBridge.lv2"));
 

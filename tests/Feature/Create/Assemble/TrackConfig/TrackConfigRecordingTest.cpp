@@ -12,6 +12,7 @@
 #include "Component/AudioModel/RIRAudioEngine.h"
 #include "Component/NotificationCenter/NotificationCenter.h"
 #include "Feature/Create/Assemble/TrackConfig/AudioTrackRecordSetWidget.h"
+#include "Feature/Settings/SettingsDialog.h"
 #include "Feature/Settings/SettingsManager.h"
 #include "TrackConfigFixture.h"
 #include "support/PointerEvents.h"
@@ -107,11 +108,16 @@ TEST_F(TrackConfigRecordingTest, WithoutAnInputDeviceTheSettingsButtonShowsAndOp
     EXPECT_EQ(rec<QStackedWidget>("stackedWidget")->currentWidget(), rec<QWidget>("goSetPage"));
 
     SettingsManager *settings = SettingsManager::instance();
-    const int before = settings->openSettingsCount();
+    settings->handleOpenSettings(SettingsPage::Common);
+    settings->dialog()->hide();
     rec<QPushButton>("goSetBtn")->click();
-    EXPECT_EQ(settings->openSettingsCount(), before + 1);
-    EXPECT_EQ(settings->lastPage(), int(SettingsManager::Audio));
-    EXPECT_EQ(settings->lastArgument(), QVariant(true));
+    EXPECT_EQ(settings->currentPage(), SettingsPage::Audio);
+    ASSERT_TRUE(settings->dialog()->isVisible());
+    const auto *banner = settings->dialog()->currentPageWidget()->findChild<QWidget *>(
+        QStringLiteral("setAudioInputLabel"));
+    ASSERT_NE(banner, nullptr);
+    EXPECT_TRUE(banner->isVisible()) << "opened without the input-device banner";
+    settings->dialog()->hide();
 }
 
 TEST_F(TrackConfigRecordingTest, TheMenuOffersNoneAndOneEntryPerInput)

@@ -1,25 +1,24 @@
 #include <gtest/gtest.h>
 
-#include <QSignalSpy>
+#include <QPushButton>
 
+#include "Feature/Settings/SettingsDialog.h"
 #include "Feature/Settings/SettingsManager.h"
-#include "support/LogCapture.h"
 
-TEST(SettingsManagerRequests, KeepsTheLastPageAndArgument)
+TEST(SettingsManagerRequests, OpensTheDialogOnTheAskedPage)
 {
     SettingsManager *settings = SettingsManager::instance();
     ASSERT_NE(settings, nullptr);
     EXPECT_EQ(settings, SettingsManager::instance());
-    const int before = settings->openSettingsCount();
-    QSignalSpy requested(settings, &SettingsManager::openSettingsRequested);
-    LogCapture log;
-    settings->handleOpenSettings(SettingsManager::Audio, QVariant(true));
-    EXPECT_EQ(settings->openSettingsCount(), before + 1);
-    EXPECT_EQ(settings->lastPage(), 2);
-    EXPECT_EQ(settings->lastArgument(), QVariant(true));
-    EXPECT_TRUE(log.contains("open settings requested"));
-    settings->handleOpenSettings(SettingsManager::Upgrade, QVariant());
-    EXPECT_EQ(settings->lastPage(), 3);
-    EXPECT_FALSE(settings->lastArgument().isValid());
-    EXPECT_EQ(requested.count(), 2);
+
+    settings->handleOpenSettings(SettingsPage::Audio, QVariant(true));
+    ASSERT_NE(settings->dialog(), nullptr);
+    EXPECT_EQ(settings->currentPage(), SettingsPage::Audio);
+    EXPECT_TRUE(settings->dialog()->pageButton(SettingsPage::Audio)->isChecked());
+
+    settings->handleOpenSettings(SettingsPage::Upgrade, QVariant());
+    EXPECT_EQ(settings->currentPage(), SettingsPage::Upgrade);
+    EXPECT_TRUE(settings->dialog()->pageButton(SettingsPage::Upgrade)->isChecked());
+    EXPECT_TRUE(settings->dialog()->isVisible());
+    settings->dialog()->hide();
 }

@@ -15,6 +15,7 @@
 #include "Feature/Create/Assemble/Topbar/Controls/RIRTempoBpmControl.h"
 #include "Feature/Create/Assemble/Track/Scene/Pattern/PatternRecordPreviewGraphicsObject.h"
 #include "Feature/Create/UndoStack/TrackCommands.h"
+#include "Feature/Settings/SettingsDialog.h"
 #include "Feature/Settings/SettingsManager.h"
 #include "TransportModelFixture.h"
 #include "support/BridgeSendRecorder.h"
@@ -214,14 +215,19 @@ TEST_F(TransportModelTest, RecordWithoutAnInputDeviceOpensTheAudioSettings)
     ASSERT_TRUE(toasts.isActive());
     armA();
     SettingsManager *settings = SettingsManager::instance();
-    const int opened = settings->openSettingsCount();
+    settings->handleOpenSettings(SettingsPage::Common);
+    settings->dialog()->hide();
 
     pressRecord();
     EXPECT_FALSE(recordChecked());
     EXPECT_EQ(toasts.texts(), QStringList {kNoDeviceToast});
-    EXPECT_EQ(settings->openSettingsCount(), opened + 1);
-    EXPECT_EQ(settings->lastPage(), int(SettingsManager::Audio));
-    EXPECT_EQ(settings->lastArgument(), QVariant(true));
+    EXPECT_EQ(settings->currentPage(), SettingsPage::Audio);
+    ASSERT_TRUE(settings->dialog()->isVisible());
+    const auto *banner = settings->dialog()->currentPageWidget()->findChild<QWidget *>(
+        QStringLiteral("setAudioInputLabel"));
+    ASSERT_NE(banner, nullptr);
+    EXPECT_TRUE(banner->isVisible()) << "opened without the input-device banner";
+    settings->dialog()->hide();
     EXPECT_EQ(FakeEngine::count("startRecording"), 0);
 }
 
@@ -469,8 +475,9 @@ TEST_F(TransportModelTest, TempoEditInsideARampAddsARampingPointAtTheCaret)
         for (const auto &info : project->tempoInfo())
             points.append({info->pos, info->bpm});
         EXPECT_EQ(points, c.after);
-        if (c.caret == 960)
+        if (c.caret == 960) {
             EXPECT_TRUE(project->isLerp(1));
+        }
 
         RIRUndoStack::instance()->undo();
         ASSERT_EQ(project->tempoCount(), before.size());

@@ -213,6 +213,8 @@ TEST_F(TimelineRulerTempoWidgetTest, LabelMenuEntriesBySelection)
         {"two apart", {1, 3}, ramp, false, {}},
         {"three", {1, 2, 3}, ramp, false, {}},
     };
+    // The label menu is opened from a label, which has the focus then; Delete follows it.
+    ActionFocus::instance()->grabFocus(ActionFocus::TempoLabel);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         setTempos({{0, 120, false}, {1920, 140, true}, {3840, 100, false}, {5760, 90, false},

@@ -23,7 +23,7 @@ protected:
 
 TEST_F(AudioEditMenuReachTest, SelectAllAndLoopRangeGoToTheAudioStateWithAudioFocus)
 {
-    EXPECT_EQ(SystemMenuCenter::audioEditState(), audioState.get());
+    EXPECT_EQ(SystemMenuCenter::instance()->audioEditState(), audioState.get());
     QSignalSpy audioSelectAll(audioState.get(), &AudioPatternEditState::selectAllAsked);
     QSignalSpy audioLoop(audioState.get(), &TimelineState::applyLoopRangeAsked);
     QSignalSpy patternSelectAll(state.get(), &TrackViewState::selectAllPatternAsked);

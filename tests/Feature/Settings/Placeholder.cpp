@@ -1,1 +1,0 @@
-// Filled with the settings tests.

@@ -1,0 +1,414 @@
+#include "Feature/Settings/Upgrade/SettingsUpgradePage.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QTest>
+#include <QUndoCommand>
+
+#include <gtest/gtest.h>
+
+#include <sodium.h>
+
+#include <memory>
+
+#include "Base/Core/MetaRegistry/MetaRegistry.h"
+#include "Base/UIKit/Button/CommonButton.h"
+#include "Base/UIKit/Dialog/CommonAlertDialog.h"
+#include "Base/UIKit/Dialog/CommonLoadingDialog.h"
+#include "Base/UIKit/ProgressDialog/CommonProgressDialog.h"
+#include "Base/UIKit/Toast/DynamicToast.h"
+#include "Component/AppInfo/AppInfo.h"
+#include "Component/Plugin/Upgrade/UpgradeAlertDialog.h"
+#include "Component/Plugin/Upgrade/UpgradePlugin.h"
+#include "Component/Project/Project.h"
+#include "Component/Project/ProjectFileIO/internal/ProjectFileIOHooks.h"
+#include "Component/Project/ProjectInfo.h"
+#include "Component/QOVNetworkEngine/QOVNetworkEngine.h"
+#include "Feature/Create/CreateManager.h"
+#include "Feature/Create/ProjectIO/RIRProjectIO.h"
+#include "Feature/Create/UndoStack/RIRUndoStack.h"
+#include "Feature/Settings/Model/SettingsUpgradePageModel.h"
+#include "Feature/Settings/Upgrade/UserUpgradeCheck.h"
+#include "Platform/CodeSignature/CodeSignature.h"
+#include "support/AlertClicker.h"
+#include "support/QtWaiters.h"
+#include "support/ScenarioChild.h"
+#include "support/StandinServer.h"
+#include "support/TempHome.h"
+
+namespace {
+
+// An unsaved change of the live project.
+class DurationEdit : public QUndoCommand
+{
+public:
+    void redo() override
+    {
+        m_previous = Project::instance()->duration();
+        Project::instance()->setDuration(m_previous + 1);
+    }
+    void undo() override { Project::instance()->setDuration(m_previous); }
+
+private:
+    int m_previous = 0;
+};
+
+QByteArray failingPack(const QByteArray &)
+{
+    return QByteArray();
+}
+
+template <typename T>
+T *visibleTopLevel()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *typed = qobject_cast<T *>(widget); typed && typed->isVisible())
+            return typed;
+    }
+    return nullptr;
+}
+
+// The texts of every toast shown, wherever it went: a toast of a check may land on one of
+// the checker's own windows.
+class AllToasts : public QObject
+{
+public:
+    AllToasts() { qApp->installEventFilter(this); }
+    ~AllToasts() override { qApp->removeEventFilter(this); }
+    QStringList texts;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            if (auto *toast = qobject_cast<DynamicToast *>(watched)) {
+                if (auto *label = toast->findChild<QLabel *>())
+                    texts.append(label->text());
+            }
+        }
+        return false;
+    }
+};
+
+// A stand-in that answers the version route, a running 1.8.6 (Build 321) that trusts the
+// stand-in's publisher key, and an exit that only counts.
+class SettingsUpgradePageTest : public TempHomeTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_GE(sodium_init(), 0);
+        MetaRegistry::registerMetaTypes();
+        ASSERT_TRUE(m_server.start()) << qPrintable(m_server.errorString());
+        m_hadServerUrl = qEnvironmentVariableIsSet("QOV_SERVER_URL");
+        m_savedServerUrl = qgetenv("QOV_SERVER_URL");
+        qputenv("QOV_SERVER_URL",
+            QStringLiteral("http://127.0.0.1:%1").arg(m_server.httpPort()).toUtf8());
+        QOVNetworkEngine::instance()->setServerType(QOVNetworkEngine::Online);
+        m_savedVersion = AppInfo::instance()->version();
+        m_savedBuild = AppInfo::instance()->buildVersion();
+        AppInfo::instance()->setVersion(QStringLiteral("1.8.6"));
+        AppInfo::instance()->setBuildVersion(QStringLiteral("321"));
+        const QByteArray key = QByteArray::fromHex(
+            control("GET", "/__standin/version/key").value("publicKey").toString().toLatin1());
+        ASSERT_TRUE(CodeSignature::setPublisherPublicKey(key));
+        UpgradePlugin::instance()->setDataModel(nullptr);
+        UserUpgradeCheck::instance()->setExitRequester([this] { ++m_exits; });
+        RIRProjectIO::instance()->setSaveLocationChooser(
+            [this](QWidget *, const QString &, const QString &, const QString &) {
+                return QDir(m_home.home()).filePath(QStringLiteral("Saved/Song.qovp"));
+            });
+        RIRUndoStack::instance()->clear();
+    }
+
+    void TearDown() override
+    {
+        m_model.reset();
+        // Nothing of this test's check may reach the next one.
+        ASSERT_TRUE(
+            qovtest::waitUntil([] { return !UserUpgradeCheck::instance()->isRunning(); }, 15000));
+        UserUpgradeCheck::instance()->setExitRequester({});
+        RIRProjectIO::instance()->setSaveLocationChooser(nullptr);
+        ProjectFileIO::Private::g_packHook = nullptr;
+        RIRUndoStack::instance()->clear();
+        CodeSignature::setPublisherPublicKey({});
+        UpgradePlugin::instance()->setDataModel(nullptr);
+        AppInfo::instance()->setVersion(m_savedVersion);
+        AppInfo::instance()->setBuildVersion(m_savedBuild);
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (qobject_cast<QDialog *>(widget))
+                widget->deleteLater();
+        }
+        QApplication::processEvents();
+        if (m_hadServerUrl)
+            qputenv("QOV_SERVER_URL", m_savedServerUrl);
+        else
+            qunsetenv("QOV_SERVER_URL");
+    }
+
+    QJsonObject control(const QByteArray &verb, const QString &path, const QJsonObject &body = {})
+    {
+        QByteArray bytes;
+        EXPECT_TRUE(m_server.control(
+            verb, path, verb == "GET" ? QByteArray() : QJsonDocument(body).toJson(), 200, &bytes))
+            << qPrintable(m_server.errorString());
+        return QJsonDocument::fromJson(bytes).object();
+    }
+
+    // 1.9.0 offered with a package the stand-in signs.
+    void offer(QJsonObject tip, const QByteArray &package = "not a zip",
+        const QString &packageName = QStringLiteral("p.zip"))
+    {
+        tip.insert("title", "QOV Studio 1.9.0");
+        tip.insert("version_name", "1.9.0");
+        tip.insert("is_hint", false);
+        const QJsonObject body {{"tip", tip}, {"packageName", packageName},
+            {"packageBase64", QString::fromLatin1(package.toBase64())}};
+        EXPECT_TRUE(control("POST", "/__standin/version", body).value("configured").toBool());
+    }
+
+    SettingsUpgradePage *openPage()
+    {
+        m_model = std::make_unique<SettingsUpgradePageModel>();
+        auto *page = qobject_cast<SettingsUpgradePage *>(m_model->areaWidget({}));
+        EXPECT_EQ(m_model->areaWidget({}), page);
+        if (page)
+            page->show();
+        return page;
+    }
+
+    static void clickUpdate(SettingsUpgradePage *page)
+    {
+        auto *button = page->findChild<CommonButton *>(QStringLiteral("updateBtn"));
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    static void clickOffer(const char *buttonName)
+    {
+        ASSERT_TRUE(
+            qovtest::waitUntil([] { return visibleTopLevel<UpgradeAlertDialog>(); }, 15000));
+        auto *button = visibleTopLevel<UpgradeAlertDialog>()->findChild<CommonButton *>(
+            QLatin1String(buttonName));
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    int versionRequests()
+    {
+        int count = 0;
+        for (const StandinRequest &request : m_server.requests())
+            count += request.path == QLatin1String("/api/vx/conf/version") ? 1 : 0;
+        return count;
+    }
+
+    static void makeDirty()
+    {
+        RIRUndoStack::instance()->clear();
+        Project::changeProject(defaultProjectInfo());
+        RIRUndoStack::instance()->push(new DurationEdit);
+    }
+
+    AllToasts m_allToasts;
+    StandinServer m_server;
+    std::unique_ptr<SettingsUpgradePageModel> m_model;
+    int m_exits = 0;
+
+private:
+    QByteArray m_savedServerUrl;
+    bool m_hadServerUrl = false;
+    QString m_savedVersion;
+    QString m_savedBuild;
+};
+
+// Saving and the check's toasts need the studio window, which only a process of its own
+// may build.
+class SettingsUpgradePageChild : public SettingsUpgradePageTest
+{
+protected:
+    void SetUp() override
+    {
+        SettingsUpgradePageTest::SetUp();
+        CreateManager::instance()->constructMainStudioWidget();
+        ASSERT_NE(CreateManager::instance()->getMainStudioWidget(), nullptr);
+        CreateManager::instance()->getMainStudioWidget()->show();
+    }
+};
+
+#define UPGRADE_SCENARIO(name)                                                                     \
+    TEST(SettingsUpgradePageScenario, name)                                                        \
+    {                                                                                              \
+        EXPECT_SCENARIO_PASSES(QStringLiteral("SettingsUpgradePageChild.DISABLED_" #name));        \
+    }                                                                                              \
+    TEST_F(SettingsUpgradePageChild, DISABLED_##name)
+
+TEST_F(SettingsUpgradePageTest, TheLabelNamesTheRunningVersionAndTheLastAnswer)
+{
+    SettingsUpgradePage *page = openPage();
+    auto *label = page->findChild<QLabel *>(QStringLiteral("versonLabel"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), "当前版本：1.8.6 (Build 321)\n最新版本：");
+    auto *logo = page->findChild<QLabel *>(QStringLiteral("label"));
+    ASSERT_NE(logo, nullptr);
+    EXPECT_FALSE(logo->pixmap().isNull()) << "the logo is compiled in";
+    EXPECT_EQ(page->findChild<CommonButton *>(QStringLiteral("updateBtn"))->text(), "立即更新");
+
+    // A check answered: the next page built names the newest version.
+    offer({});
+    clickUpdate(page);
+    clickOffer("actionButton0"); // "下次再说"
+    EXPECT_EQ(label->text(), "当前版本：1.8.6 (Build 321)\n最新版本：") << "set once";
+    EXPECT_EQ(openPage()->findChild<QLabel *>(QStringLiteral("versonLabel"))->text(),
+        "当前版本：1.8.6 (Build 321)\n最新版本：1.9.0");
+}
+
+UPGRADE_SCENARIO(NoNewVersionWaitsThenToasts)
+{
+    SettingsUpgradePage *page = openPage();
+    clickUpdate(page);
+    auto *waiting = visibleTopLevel<CommonLoadingDialog>();
+    ASSERT_NE(waiting, nullptr) << "the waiting dialog shows during the request";
+    ASSERT_TRUE(qovtest::waitUntil([this] { return !m_allToasts.texts.isEmpty(); }, 15000));
+    EXPECT_EQ(m_allToasts.texts, QStringList {"没有检查到新版本"});
+    EXPECT_EQ(visibleTopLevel<CommonLoadingDialog>(), nullptr);
+}
+
+UPGRADE_SCENARIO(AFailedRequestToastsItsMessage)
+{
+    StandinRoute broken;
+    broken.path = QStringLiteral("/api/vx/conf/version");
+    broken.body = R"({"code": 500, "timestamp": 0, "data": {}, "error": "服务繁忙"})";
+    ASSERT_TRUE(m_server.addRoute(broken));
+    clickUpdate(openPage());
+    ASSERT_TRUE(qovtest::waitUntil([this] { return !m_allToasts.texts.isEmpty(); }, 15000));
+    EXPECT_TRUE(m_allToasts.texts.contains("服务繁忙")) << qPrintable(m_allToasts.texts.join('|'));
+}
+
+UPGRADE_SCENARIO(DecliningAnOptionalUpdateEndsQuietly)
+{
+    makeDirty();
+    offer({{"force_update", false}});
+    clickUpdate(openPage());
+    clickOffer("actionButton0");
+    ASSERT_TRUE(qovtest::waitUntil([] { return !UserUpgradeCheck::instance()->isRunning(); }));
+    QApplication::processEvents();
+    EXPECT_EQ(m_exits, 0);
+    EXPECT_TRUE(m_allToasts.texts.isEmpty()) << qPrintable(m_allToasts.texts.join('|'));
+    EXPECT_EQ(visibleTopLevel<CommonAlertDialog>(), nullptr) << "no save question";
+}
+
+UPGRADE_SCENARIO(DecliningAMandatoryUpdateExitsOnlyOnceTheWorkIsSafe)
+{
+    const struct
+    {
+        const char *name;
+        bool dirty;
+        int saveButton; // -1 no question; 0 "不保存", 1 "保存"
+        bool saveFails;
+        int exits;
+    } cases[] = {
+        {"saved", true, 1, false, 1},
+        {"not saved", true, 0, false, 1},
+        {"nothing to save", false, -1, false, 1},
+        {"save failed", true, 1, true, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_exits = 0;
+        if (c.dirty)
+            makeDirty();
+        else
+            RIRUndoStack::instance()->clear();
+        ProjectFileIO::Private::g_packHook = c.saveFails ? &failingPack : nullptr;
+        offer({{"force_update", true}});
+        clickUpdate(openPage());
+        std::unique_ptr<AlertClicker> save;
+        if (c.saveButton >= 0)
+            save = std::make_unique<AlertClicker>(RIRProjectIO::kCloseAskDialogName, c.saveButton);
+        clickOffer("actionButton0"); // "退出程序"
+        if (save) {
+            ASSERT_TRUE(save->waitClicked());
+            EXPECT_EQ(save->buttonTexts(), (QStringList {"不保存", "保存"})) << "no cancel";
+        }
+        ASSERT_TRUE(qovtest::waitUntil([] { return !UserUpgradeCheck::instance()->isRunning(); }));
+        QApplication::processEvents();
+        EXPECT_EQ(m_exits, c.exits);
+        if (c.saveFails) {
+            EXPECT_EQ(RIRUndoStack::instance()->count(), 1) << "the edit is still there";
+        }
+    }
+}
+
+UPGRADE_SCENARIO(APageSwitchMidDownloadEndsNoDownload)
+{
+    // A package that is signed but is no archive, sent slowly.
+    StandinRoute slow;
+    slow.path = QStringLiteral("/files/slow.zip");
+    slow.body = QByteArray(4000, 'z');
+    slow.dripBytes = 100;
+    slow.dripIntervalMs = 20;
+    ASSERT_TRUE(m_server.addRoute(slow));
+    offer({{"resource_url",
+              QStringLiteral("http://127.0.0.1:%1/files/slow.zip").arg(m_server.httpPort())}},
+        slow.body, QStringLiteral("slow.zip"));
+    clickUpdate(openPage());
+    clickOffer("actionButton1"); // "立即更新"
+    ASSERT_TRUE(qovtest::waitUntil([] { return visibleTopLevel<CommonProgressDialog>(); }));
+    m_model.reset(); // the dialog shows another page
+    QApplication::processEvents();
+    ASSERT_TRUE(UserUpgradeCheck::instance()->isRunning());
+
+    // The download went on to its end: the unpack of what came refused it.
+    ASSERT_TRUE(
+        qovtest::waitUntil([] { return !UserUpgradeCheck::instance()->isRunning(); }, 15000));
+    EXPECT_TRUE(
+        QFile::exists(UpgradePlugin::upgradeFolderPath() + QStringLiteral("/tempUpdate.zip")));
+    EXPECT_TRUE(m_allToasts.texts.contains("解压失败")) << qPrintable(m_allToasts.texts.join('|'));
+}
+
+UPGRADE_SCENARIO(ASecondClickWhileOneRunsStartsNone)
+{
+    offer({});
+    SettingsUpgradePage *page = openPage();
+    clickUpdate(page);
+    clickUpdate(page);
+    clickOffer("actionButton0");
+    ASSERT_TRUE(qovtest::waitUntil([] { return !UserUpgradeCheck::instance()->isRunning(); }));
+    EXPECT_EQ(versionRequests(), 1);
+    EXPECT_TRUE(m_allToasts.texts.contains("请求中，请稍等"));
+
+    // Once it has ended, a click checks again.
+    clickUpdate(page);
+    clickOffer("actionButton0");
+    EXPECT_EQ(versionRequests(), 2);
+}
+
+UPGRADE_SCENARIO(ACancelledWaitBlocksNoLaterCheck)
+{
+    StandinRoute late;
+    late.path = QStringLiteral("/api/vx/conf/version");
+    late.body = R"({"code": 200, "timestamp": 0, "data": {}, "error": ""})";
+    late.delayMs = 300;
+    late.times = 1;
+    ASSERT_TRUE(m_server.addRoute(late));
+    SettingsUpgradePage *page = openPage();
+    clickUpdate(page);
+    auto *waiting = visibleTopLevel<CommonLoadingDialog>();
+    ASSERT_NE(waiting, nullptr);
+    waiting->reject();
+    ASSERT_TRUE(
+        qovtest::waitUntil([] { return !UserUpgradeCheck::instance()->isRunning(); }, 15000));
+    EXPECT_TRUE(m_allToasts.texts.isEmpty()) << "the cancelled answer is dropped";
+
+    clickUpdate(page);
+    ASSERT_TRUE(qovtest::waitUntil([this] { return !m_allToasts.texts.isEmpty(); }, 15000));
+    EXPECT_EQ(m_allToasts.texts, QStringList {"没有检查到新版本"});
+    EXPECT_EQ(versionRequests(), 2);
+}
+
+} // namespace
