@@ -9,11 +9,13 @@
 #include <QSpacerItem>
 #include <QStyleOption>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "Base/UIKit/Cursor/CursorFactory.h"
 #include "Base/UIKit/WidgetDprChangeDetector/WidgetDprChangeDetector.h"
 #include "Base/UIKit/WindowControl/WindowsWindowControlButtons.h"
 #include "Base/Utils/Screen/ScreenUtils.h"
+#include "Feature/Create/CreateManager.h"
 #include "Platform/FramelessHelper/FramelessWidgetsHelper.h"
 
 namespace {
@@ -167,9 +169,24 @@ void SettingsDialog::setCurrentPage(QWidget *page, SettingsPage type)
     if (isHidden()) {
         setFixedSize(kDialogSize);
         ScreenUtils::moveToMainWidgetCenter(this);
+        keepAboveStudio();
         show();
         raise();
     }
+}
+
+void SettingsDialog::keepAboveStudio()
+{
+    // The dialog has no Qt parent; without a transient parent a window manager may map it
+    // below the studio window, out of sight.
+    CreateManager *create = CreateManager::instance();
+    QWidget *studio = create ? create->getMainStudioWidget() : nullptr;
+    if (!studio || studio == this)
+        return;
+    winId();
+    studio->winId();
+    if (QWindow *own = windowHandle())
+        own->setTransientParent(studio->windowHandle());
 }
 
 void SettingsDialog::setBtnChecked(SettingsPage type)

@@ -44,6 +44,7 @@ protected:
 
 private:
     void buildForm();
+    void keepAboveStudio();
 
     QWidget *m_titleBar = nullptr;
     QPushButton *m_commonBtn = nullptr;

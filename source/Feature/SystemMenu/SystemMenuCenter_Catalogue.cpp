@@ -384,23 +384,38 @@ void openHelpManual()
         QOV_LOG_WARN << "the browser did not take the user manual.";
 }
 
+// Raises the navigator's top window once, at the latest when its last owner lets it go.
+class RaiseTopWindowOnce
+{
+public:
+    ~RaiseTopWindowOnce() { raise(); }
+
+    void raise()
+    {
+        if (m_done)
+            return;
+        m_done = true;
+        if (Navigator *navigator = Navigator::instance())
+            navigator->bringUpTopWidget();
+    }
+
+private:
+    bool m_done = false;
+};
+
 void openProject()
 {
     RIRProjectIO *io = RIRProjectIO::instance();
     if (io)
         emit io->newProjectMayAboutToBeLoaded();
-    // The navigator's top window comes back once the dialog is gone, chosen or cancelled:
-    // the guard goes with the dialog's last hold on the callback.
-    const std::shared_ptr<void> raiseWhenDone(nullptr, [](void *) {
-        if (Navigator *navigator = Navigator::instance())
-            navigator->bringUpTopWidget();
-    });
+    // The top window comes back whether the dialog was answered or cancelled; a chosen file
+    // raises it before the load, so nothing raised afterwards covers what the load shows.
+    const auto raiseTopWindow = std::make_shared<RaiseTopWindowOnce>();
     FileDialogs::open(nullptr, FileDialogs::Mode::Open, tr("打开工程"),
         QStandardPaths::writableLocation(QStandardPaths::DesktopLocation),
         tr("QOV Studio 工程文件 (*.qovp);;所有文件 (*.*)"), RIRProjectIO::instance(),
-        [raiseWhenDone](const QString &path) {
-            if (Navigator *navigator = Navigator::instance())
-                navigator->bringUpTopWidget();
+        [raiseTopWindow](const QString &path) {
+            raiseTopWindow->raise();
             if (RIRProjectIO *target = RIRProjectIO::instance())
                 target->loadProject(path);
         });
@@ -690,7 +705,8 @@ void SystemMenuCenter::setUpExpandPiano(QAction *action)
 {
     action->setCheckable(true);
     SystemMenuCenter *center = instance();
-    PatternEditToolbar *toolbar = required(center ? center->pianoToolBar() : nullptr, "pianoToolBar()");
+    PatternEditToolbar *toolbar
+        = required(center ? center->pianoToolBar() : nullptr, "pianoToolBar()");
     if (toolbar) {
         action->setChecked(toolbar->pianoVisible());
         connect(toolbar, &PatternEditToolbar::pianoVisibleChanged, action,
@@ -768,13 +784,22 @@ void SystemMenuCenter::connectRule(ActionType type, QAction *action)
     if (inputs & OnTempoSelection)
         if (TimelineGlobalState *global = TimelineGlobalState::instance())
             connect(global, &TimelineGlobalState::tempoSelectionChanged, action, update);
+    // An editor that closes takes with it what its commands would act on; without this a
+    // rule that reads no focus (quantize) would stay enabled over nothing.
+    constexpr int kArrangementInputs = OnPatternSelection | OnSelectedTracks;
+    constexpr int kPianoRollInputs
+        = OnCurveSelection | OnSelectionRange | OnCaret | OnNoteSelection | OnCurrPattern;
     if (TrackViewState *state = TrackViewState::aliveObjectIfAny()) {
+        if (inputs & kArrangementInputs)
+            connect(state, &QObject::destroyed, action, update);
         if (inputs & OnPatternSelection)
             connect(state, &TrackViewState::patternSelectionChanged, action, update);
         if (inputs & OnSelectedTracks)
             connect(state, &TrackViewState::selectedTracksChanged, action, update);
     }
     if (SingPatternEditState *state = SingPatternEditState::aliveObjectIfAny()) {
+        if (inputs & kPianoRollInputs)
+            connect(state, &QObject::destroyed, action, update);
         if (inputs & OnCurveSelection) {
             connect(state, &SingPatternEditState::breathSelectionChanged, action, update);
             connect(state, &SingPatternEditState::vibratoSelectionChanged, action, update);

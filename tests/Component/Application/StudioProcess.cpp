@@ -15,6 +15,7 @@
 #include "Component/Application/XdoTool.h"
 #include "support/QtWaiters.h"
 #include "support/StandinServer.h"
+#include "support/TestFiles.h"
 
 namespace studiotest {
 
@@ -52,6 +53,25 @@ StandinPointedEnv::~StandinPointedEnv()
 const StandinServer *StandinPointedEnv::current()
 {
     return s_pointedStandin;
+}
+
+BrowserScriptEnv::BrowserScriptEnv(const QString &script)
+    : m_browser("BROWSER", script.toUtf8())
+    , m_defaultBrowser("DEFAULT_BROWSER", QByteArray())
+{
+    const QString home = QDir::homePath();
+    const QString desktopFile
+        = home + QStringLiteral("/.local/share/applications/qov-test-browser.desktop");
+    const QString mimeApps = home + QStringLiteral("/.config/mimeapps.list");
+    if (!qovtest::writeFile(desktopFile,
+            "[Desktop Entry]\nType=Application\nName=Test browser\nNoDisplay=true\nExec="
+                + script.toUtf8()
+                + " %u\nMimeType=x-scheme-handler/http;x-scheme-handler/https;\n"))
+        m_error = QStringLiteral("cannot write ") + desktopFile;
+    else if (!qovtest::writeFile(mimeApps,
+                 "[Default Applications]\nx-scheme-handler/https=qov-test-browser.desktop\n"
+                 "x-scheme-handler/http=qov-test-browser.desktop\n"))
+        m_error = QStringLiteral("cannot write ") + mimeApps;
 }
 
 QString programPath()

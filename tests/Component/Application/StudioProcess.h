@@ -55,6 +55,23 @@ private:
     ScopedEnv m_device;
 };
 
+// For its scope, the script is the web browser of a program started from here: named by
+// $BROWSER and, where xdg-open is installed, the https handler of the current home's desktop
+// files. The script takes the link as its first argument.
+class BrowserScriptEnv
+{
+public:
+    explicit BrowserScriptEnv(const QString &script);
+
+    // Empty when the home's handler files were written; else what failed.
+    QString error() const { return m_error; }
+
+private:
+    ScopedEnv m_browser;
+    ScopedEnv m_defaultBrowser;
+    QString m_error;
+};
+
 // Every child talks to the stand-in of the StandinPointedEnv in scope, or else to a stand-in
 // it starts for itself. With SignIn::Stored it starts signed in: a stand-in account (uid 1)
 // with a complete profile, its login stored in the caller's home as the program keeps it.

@@ -15,6 +15,14 @@ std::function<QWidget *()> &mainStudioWidgetProvider()
     return s_provider;
 }
 
+// A frameless window has no frame: whatever margins the window system reports for it would
+// only move the centre off.
+QRect outerGeometry(const QWidget *window)
+{
+    return window->windowFlags().testFlag(Qt::FramelessWindowHint) ? window->geometry()
+                                                                   : window->frameGeometry();
+}
+
 } // namespace
 
 void ScreenUtils::setMainStudioWidgetProvider(std::function<QWidget *()> provider)
@@ -93,7 +101,7 @@ void ScreenUtils::moveToMainWidgetCenter(QWidget *widget)
     if (!widget)
         return;
     QScreen *screen = getMainScreen();
-    if (screen && screen->geometry().contains(widget->frameGeometry()))
+    if (screen && screen->geometry().contains(outerGeometry(widget)))
         return;
     moveWidgetToScreenCenter(widget, screen);
 }
@@ -120,7 +128,7 @@ void ScreenUtils::moveToCenterRelativeTo(QWidget *widget, QWidget *base)
     QPoint topLeft;
     QPoint bottomRight;
     if (base->isWindow()) {
-        const QRect frame = base->frameGeometry();
+        const QRect frame = outerGeometry(base);
         topLeft = frame.topLeft();
         bottomRight = frame.bottomRight();
     } else {

@@ -1,1 +1,0 @@
-// Filled with the menu bar's process checks.
