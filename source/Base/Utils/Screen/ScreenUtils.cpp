@@ -23,6 +23,20 @@ QRect outerGeometry(const QWidget *window)
                                                                    : window->frameGeometry();
 }
 
+// A maximised window covers its screen's work area (a full-screen one the whole screen). Qt
+// can keep the position such a window had before: a frameless studio window maximised under
+// X11 still reports where it was centred first.
+QRect windowArea(const QWidget *window)
+{
+    if (QScreen *screen = window->screen()) {
+        if (window->isFullScreen())
+            return screen->geometry();
+        if (window->isMaximized())
+            return screen->availableGeometry();
+    }
+    return outerGeometry(window);
+}
+
 } // namespace
 
 void ScreenUtils::setMainStudioWidgetProvider(std::function<QWidget *()> provider)
@@ -128,7 +142,7 @@ void ScreenUtils::moveToCenterRelativeTo(QWidget *widget, QWidget *base)
     QPoint topLeft;
     QPoint bottomRight;
     if (base->isWindow()) {
-        const QRect frame = outerGeometry(base);
+        const QRect frame = windowArea(base);
         topLeft = frame.topLeft();
         bottomRight = frame.bottomRight();
     } else {

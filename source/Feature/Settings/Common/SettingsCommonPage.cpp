@@ -124,9 +124,12 @@ void SettingsCommonPage::setUpForm()
     outer->setContentsMargins(24, 8, 24, 8);
     outer->setSpacing(0);
 
-    const auto label = [](const QString &text, QWidget *parent) {
+    QList<QLabel *> rowLabels;
+    const auto label = [&rowLabels](const QString &text, QWidget *parent) {
         auto *item = new QLabel(text, parent);
         item->setTextFormat(Qt::RichText);
+        item->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        rowLabels.append(item);
         return item;
     };
     const auto combo = [](const char *name, QWidget *parent) {
@@ -144,7 +147,7 @@ void SettingsCommonPage::setUpForm()
     };
     const auto addRow = [&label](QGridLayout *layout, const QString &text, QWidget *control) {
         const int row = layout->rowCount();
-        layout->addWidget(label(text, control->parentWidget()), row, 0, Qt::AlignRight);
+        layout->addWidget(label(text, control->parentWidget()), row, 0);
         layout->addWidget(control, row, 1, Qt::AlignLeft);
     };
 
@@ -197,6 +200,16 @@ void SettingsCommonPage::setUpForm()
     crashLayout->setColumnStretch(2, 1);
     outer->addWidget(form.crashReportFrame);
     outer->addStretch(1);
+
+    // One label column for all sections, so their controls line up; the width is the
+    // widest label in the font its style sheet gives it.
+    int labelWidth = 0;
+    for (QLabel *item : std::as_const(rowLabels)) {
+        item->ensurePolished();
+        labelWidth = qMax(labelWidth, item->sizeHint().width());
+    }
+    for (QLabel *item : std::as_const(rowLabels))
+        item->setMinimumWidth(labelWidth);
 }
 
 void SettingsCommonPage::connectSettings()

@@ -268,6 +268,10 @@ TEST_F(MenuBarProcessTest, PreferencesInTheFileMenuShowsTheSettingsOnTheGeneralP
         return stripBottom >= 0 && checked.height() >= kPageButtonHeight - 4;
     })) << "no checked page button in the settings window";
     keep(grab, QStringLiteral("settings.png"));
+    const QRect studioFrame = geometryOf(m_running.window());
+    const QRect settingsFrame = geometryOf(settings);
+    EXPECT_LE((settingsFrame.center() - studioFrame.center()).manhattanLength(), 4)
+        << "the settings window is not centred over the studio window";
     EXPECT_LE(checked.height(), kPageButtonHeight);
     EXPECT_LT(checked.top() - stripBottom, kPageButtonHeight / 2)
         << "the checked page is not the first: top " << checked.top() << ", strip ends at "
