@@ -171,6 +171,14 @@ QJsonArray rectJson(const QRectF &r)
     return {r.x(), r.y(), r.width(), r.height()};
 }
 
+QJsonArray rectsJson(const QList<QRectF> &rects)
+{
+    QJsonArray out;
+    for (const QRectF &r : rects)
+        out.append(rectJson(r));
+    return out;
+}
+
 QString rectText(const QRectF &r)
 {
     return QStringLiteral("(%1, %2) %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());

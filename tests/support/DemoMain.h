@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QList>
 #include <QRectF>
 #include <QSize>
 #include <QString>
@@ -58,6 +59,8 @@ QRectF windowRect(const QWidget *widget, const QWidget *window);
 QRectF childRect(const QWidget *window, const char *name);
 // [x, y, width, height].
 QJsonArray rectJson(const QRectF &r);
+// One rectJson each, in order.
+QJsonArray rectsJson(const QList<QRectF> &rects);
 // "(x, y) wxh".
 QString rectText(const QRectF &r);
 // "window WxH ratio R; viewport at (x, y) wxh": how a demo's description starts.

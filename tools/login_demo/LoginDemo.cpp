@@ -33,6 +33,7 @@
 
 using qovtest::childRect;
 using qovtest::rectJson;
+using qovtest::rectsJson;
 using qovtest::rectText;
 using qovtest::windowRect;
 
@@ -92,14 +93,6 @@ QList<AreaCodeItemWidget *> rowsInOrder(const QWidget *menu)
     std::sort(rows.begin(), rows.end(),
         [](const QWidget *a, const QWidget *b) { return a->y() < b->y(); });
     return rows;
-}
-
-QJsonArray rectsJson(const QList<QRectF> &rects)
-{
-    QJsonArray out;
-    for (const QRectF &r : rects)
-        out.append(rectJson(r));
-    return out;
 }
 
 } // namespace

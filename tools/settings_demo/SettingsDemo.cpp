@@ -31,6 +31,7 @@
 
 using qovtest::childRect;
 using qovtest::rectJson;
+using qovtest::rectsJson;
 using qovtest::rectText;
 using qovtest::windowRect;
 
@@ -125,14 +126,6 @@ QList<QRectF> labelLines(const QLabel *label, const QWidget *window)
         out.append(QRectF(left, top, width, metrics.height()));
         top += metrics.height();
     }
-    return out;
-}
-
-QJsonArray rectsJson(const QList<QRectF> &rects)
-{
-    QJsonArray out;
-    for (const QRectF &r : rects)
-        out.append(rectJson(r));
     return out;
 }
 

@@ -40,23 +40,7 @@ CommonButton *makeButton(QWidget *parent, const char *name)
 
 void AudioDeviceChangedDialogForm::setupUi(QDialog *dialog)
 {
-    Look look;
-    look.dialogName = "AudioDeviceChangedDialog";
-    look.dialogSize = QSize(412, 273);
-    look.dialogLayoutName = "verticalLayout_4";
-    look.fakeFrameLayoutName = "verticalLayout";
-    look.fakeFrameStyleSheet = nullptr;
-    look.styledFrame = true;
-    look.frameMinimumWidth = 388;
-    look.iconRowSpacing = -1;
-    look.buttonRowSpacing = 8;
-    look.newIconView = [](QWidget *parent) { return new QLabel(parent); };
-    look.iconViewStyleSheet = "#iconView{\nborder-image: "
-                              "url(://res/Base/UIkit/Common/Dialog/dialog_warning.svg);\n}";
-    setupCard(dialog, look);
-    titleLbl->setWordWrap(true);
-    messageLbl = addTextLabel("messageLbl", "message");
-    messageLbl->setWordWrap(true);
+    messageLbl = setupAlertCard(dialog, "AudioDeviceChangedDialog", QSize(412, 273), 8);
 
     comboFrame = new QFrame(contentFrame);
     comboFrame->setObjectName(QStringLiteral("comboFrame"));

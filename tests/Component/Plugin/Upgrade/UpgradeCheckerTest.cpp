@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QMessageBox>
 #include <QPointer>
@@ -16,12 +15,9 @@
 
 #include <gtest/gtest.h>
 
-#include <sodium.h>
-
 #include <functional>
 #include <memory>
 
-#include "Base/Core/MetaRegistry/MetaRegistry.h"
 #include "Base/UIKit/Button/CommonButton.h"
 #include "Base/UIKit/Dialog/CommonAlertDialog.h"
 #include "Base/UIKit/ProgressDialog/CommonProgressDialog.h"
@@ -32,14 +28,11 @@
 #include "Component/Plugin/Upgrade/UpgradeDataModel.h"
 #include "Component/Plugin/Upgrade/UpgradePackageVerifier.h"
 #include "Component/Plugin/Upgrade/UpgradePlugin.h"
-#include "Component/QOVNetworkEngine/QOVNetworkEngine.h"
 #include "Feature/Create/ProjectIO/RIRProjectIO.h"
-#include "Platform/CodeSignature/CodeSignature.h"
 #include "Platform/CodeSignature/SigningKeys.h"
 #include "Platform/ProcessControl/ProcessRecord.h"
 #include "support/QtWaiters.h"
-#include "support/StandinServer.h"
-#include "support/TempHome.h"
+#include "support/UpgradeStandin.h"
 
 TEST(UpgradeCheckerVersion, CompareVersionTable)
 {
@@ -96,44 +89,20 @@ namespace {
 
 using qovtest::makeKeyPair;
 
-template <typename T>
-T *visibleTopLevel(const QString &objectName = {})
-{
-    const QList<QWidget *> widgets = QApplication::topLevelWidgets();
-    for (QWidget *widget : widgets) {
-        auto *typed = qobject_cast<T *>(widget);
-        if (typed && typed->isVisible()
-            && (objectName.isEmpty() || typed->objectName() == objectName))
-            return typed;
-    }
-    return nullptr;
-}
+using qovtest::clickUpgradeOffer;
+using qovtest::visibleTopLevel;
 
 enum class Signer { Publisher, None, Stranger };
 
-// A stand-in offering 1.9.0 to a running 1.8.6 and playing the publisher, whose test key
-// the program trusts; a temporary home and an exit request that only counts.
-class UpgradeCheckerFlow : public TempHomeTest
+// The update stand-in offering 1.9.0 to a running 1.8.6, and an exit request that only
+// counts.
+class UpgradeCheckerFlow : public UpgradeStandinTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_GE(sodium_init(), 0);
-        MetaRegistry::registerMetaTypes();
-        ASSERT_TRUE(m_server.start()) << m_server.errorString().toStdString();
-        m_hadServerUrl = qEnvironmentVariableIsSet("QOV_SERVER_URL");
-        m_savedServerUrl = qgetenv("QOV_SERVER_URL");
-        qputenv("QOV_SERVER_URL",
-            QStringLiteral("http://127.0.0.1:%1").arg(m_server.httpPort()).toUtf8());
-        QOVNetworkEngine::instance()->setServerType(QOVNetworkEngine::Online);
-        m_savedVersion = AppInfo::instance()->version();
-        AppInfo::instance()->setVersion(QStringLiteral("1.8.6"));
-        const QByteArray key = QByteArray::fromHex(
-            control("GET", "/__standin/version/key").value("publicKey").toString().toLatin1());
-        ASSERT_TRUE(CodeSignature::setPublisherPublicKey(key));
-        ASSERT_FALSE(key.isEmpty());
+        ASSERT_NO_FATAL_FAILURE(UpgradeStandinTest::SetUp());
         UpgradeAgency::setExitRequester([this] { ++m_exitRequests; });
-        UpgradePlugin::instance()->setDataModel(nullptr);
         m_argvFile = QDir(m_work.path()).filePath(QStringLiteral("argv.txt"));
     }
 
@@ -141,28 +110,7 @@ protected:
     {
         m_checker.reset();
         UpgradeAgency::setExitRequester({});
-        CodeSignature::setPublisherPublicKey({});
-        UpgradePlugin::instance()->setDataModel(nullptr);
-        AppInfo::instance()->setVersion(m_savedVersion);
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if (qobject_cast<QDialog *>(widget))
-                widget->deleteLater();
-        }
-        QApplication::processEvents();
-        if (m_hadServerUrl)
-            qputenv("QOV_SERVER_URL", m_savedServerUrl);
-        else
-            qunsetenv("QOV_SERVER_URL");
-    }
-
-    // One call of the stand-in's control API; the reply's JSON object.
-    QJsonObject control(const QByteArray &verb, const QString &path, const QJsonObject &body = {})
-    {
-        QByteArray bytes;
-        EXPECT_TRUE(m_server.control(
-            verb, path, verb == "GET" ? QByteArray() : QJsonDocument(body).toJson(), 200, &bytes))
-            << qPrintable(m_server.errorString());
-        return QJsonDocument::fromJson(bytes).object();
+        UpgradeStandinTest::TearDown();
     }
 
     // The package as the publisher builds it, zipped by /usr/bin/zip (links kept as links);
@@ -192,11 +140,7 @@ protected:
             writeFile(program, updater, true);
             if (signer != Signer::None) {
                 const QByteArray signature = signer == Signer::Publisher
-                    ? QByteArray::fromBase64(control("POST", "/__standin/version/sign",
-                        {{"base64", QString::fromLatin1(updater.toBase64())}})
-                                                 .value("signature")
-                                                 .toString()
-                                                 .toLatin1())
+                    ? publisherSignature(updater)
                     : qovtest::sign(updater, makeKeyPair().secretKey);
                 writeFile(program + QStringLiteral(".sig"), signature, false);
             }
@@ -223,38 +167,11 @@ protected:
             file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
     }
 
-    // The stand-in signs the package unless signing says otherwise (its options: the
-    // stand-in's VersionModule).
-    void offer(QJsonObject tip, const QString &packageName, const QByteArray &package,
-        const QJsonObject &signing = {})
-    {
-        tip.insert("title", "QOV Studio 1.9.0");
-        tip.insert("content", "<p>notes</p>");
-        if (!tip.contains("version_name"))
-            tip.insert("version_name", "1.9.0");
-        QJsonObject body {{"tip", tip}, {"packageName", packageName},
-            {"packageBase64", QString::fromLatin1(package.toBase64())}};
-        if (!signing.isEmpty())
-            body.insert("signing", signing);
-        EXPECT_TRUE(control("POST", "/__standin/version", body).value("configured").toBool());
-    }
-
     void start(UpgradeChecker::UpgradeType type)
     {
         m_checker = std::make_unique<UpgradeChecker>();
         m_signals = std::make_unique<Spies>(m_checker.get());
         m_checker->startCheck(type);
-    }
-
-    // Waits for the alert and clicks its button by name: "actionButton1" updates.
-    void clickAlert(const char *buttonName)
-    {
-        ASSERT_TRUE(
-            qovtest::waitUntil([] { return visibleTopLevel<UpgradeAlertDialog>(); }, 15000));
-        auto *button = visibleTopLevel<UpgradeAlertDialog>()->findChild<CommonButton *>(
-            QLatin1String(buttonName));
-        ASSERT_NE(button, nullptr);
-        QTest::mouseClick(button, Qt::LeftButton);
     }
 
     static bool restartOffered()
@@ -333,17 +250,11 @@ protected:
         QSignalSpy requestError, noNewVersion, updateCancel, downloadError, unzipError;
     };
 
-    StandinServer m_server;
     QTemporaryDir m_work;
     QString m_argvFile;
     int m_exitRequests = 0;
     std::unique_ptr<UpgradeChecker> m_checker;
     std::unique_ptr<Spies> m_signals;
-
-private:
-    QByteArray m_savedServerUrl;
-    bool m_hadServerUrl = false;
-    QString m_savedVersion;
 };
 
 } // namespace
@@ -359,7 +270,7 @@ TEST_F(UpgradeCheckerFlow, ManualCheckDownloadsVerifiesUnpacksAndHandsOverToTheU
     EXPECT_EQ(alert->message(), QStringLiteral("当前版本: 1.8.6\n\n最新版本: 1.9.0"));
     EXPECT_EQ(alert->findChild<CommonButton *>(QStringLiteral("actionButton0"))->title(),
         QStringLiteral("下次再说"));
-    clickAlert("actionButton1");
+    clickUpgradeOffer("actionButton1");
     EXPECT_TRUE(RIRProjectIO::instance()->isUnloaded());
     waitForRestartOffer();
     const QString unpacked = UpgradePlugin::unpackFolderPath();
@@ -397,7 +308,7 @@ TEST_F(UpgradeCheckerFlow, AnUpdaterWithoutThePublishersSignatureIsMissing)
         QDir().mkpath(m_work.path());
         offer({}, QStringLiteral("QOV-1.9.0.zip"), makePackage(signer));
         start(UpgradeChecker::Manual);
-        clickAlert("actionButton1");
+        clickUpgradeOffer("actionButton1");
         const auto text = answerMessageBox();
         clickRestart();
         EXPECT_EQ(*text, QStringLiteral("升级程序不存在，请重新检查更新！"));
@@ -411,7 +322,7 @@ TEST_F(UpgradeCheckerFlow, APackageWithoutTheUpdaterShowsTheMessage)
 {
     offer({}, QStringLiteral("QOV-1.9.0.zip"), makePackage(Signer::Publisher, false));
     start(UpgradeChecker::Manual);
-    clickAlert("actionButton1");
+    clickUpgradeOffer("actionButton1");
     const auto text = answerMessageBox();
     clickRestart();
     EXPECT_EQ(*text, QStringLiteral("升级程序不存在，请重新检查更新！"));
@@ -442,7 +353,7 @@ TEST_F(UpgradeCheckerFlow, AnOfferWithoutThePublishersSignatureForANewerVersionI
         RIRProjectIO::instance()->initNewProject();
         offer({}, QStringLiteral("QOV-1.9.0.zip"), package, c.signing);
         start(UpgradeChecker::Manual);
-        clickAlert("actionButton1");
+        clickUpgradeOffer("actionButton1");
         ASSERT_TRUE(qovtest::waitForSignals(m_signals->downloadError, 1, 15000)) << c.name;
         EXPECT_FALSE(m_signals->downloadError.first().at(0).toBool()) << c.name;
         EXPECT_EQ(m_signals->downloadError.first().at(1).toString(), c.message) << c.name;
@@ -461,7 +372,7 @@ TEST_F(UpgradeCheckerFlow, ADownloadThatIsNotTheSignedPackageIsDeletedBeforeUnpa
     offer(QJsonObject {{"force_update", true}, {"is_hint", true}}, QStringLiteral("QOV-1.9.0.zip"),
         makePackage(Signer::Publisher), {{"wrongPackageDigest", true}});
     start(UpgradeChecker::Launch);
-    clickAlert("actionButton1");
+    clickUpgradeOffer("actionButton1");
     ASSERT_TRUE(qovtest::waitForSignals(m_signals->downloadError, 1, 15000));
     EXPECT_TRUE(m_signals->downloadError.first().at(0).toBool());
     EXPECT_EQ(m_signals->downloadError.first().at(1).toString(),
@@ -493,7 +404,7 @@ TEST_F(UpgradeCheckerFlow, UnpackedFilesOtherThanTheSignedOnesAreRemovedUnrun)
             QStringLiteral("QOV-1.9.0.zip"), makePackage(Signer::Publisher, true, c.withLink),
             c.signing);
         start(UpgradeChecker::Launch);
-        clickAlert("actionButton1");
+        clickUpgradeOffer("actionButton1");
         ASSERT_TRUE(qovtest::waitForSignals(m_signals->unzipError, 1, 15000)) << c.name;
         EXPECT_TRUE(m_signals->unzipError.first().at(0).toBool()) << c.name;
         EXPECT_EQ(m_signals->unzipError.first().at(1).toString(),
@@ -555,7 +466,7 @@ TEST_F(UpgradeCheckerFlow, AnUnpackedFolderChangedBeforeTheRestartIsRemovedUnrun
         AppInfo::instance()->setVersion(QStringLiteral("1.8.6"));
         offer({}, QStringLiteral("QOV-1.9.0.zip"), package);
         start(UpgradeChecker::Manual);
-        clickAlert("actionButton1");
+        clickUpgradeOffer("actionButton1");
         waitForRestartOffer();
         c.change();
         const auto text = answerMessageBox();
@@ -590,7 +501,7 @@ TEST_F(UpgradeCheckerFlow, PackagesThatDoNotUnpackEndInAnUnzipError)
                       ->findChild<CommonButton *>(QStringLiteral("actionButton0"))
                       ->title(),
             QStringLiteral("退出程序"));
-        clickAlert("actionButton1");
+        clickUpgradeOffer("actionButton1");
         ASSERT_TRUE(qovtest::waitForSignals(m_signals->unzipError, 1, 15000)) << c.name;
         EXPECT_TRUE(m_signals->unzipError.first().at(0).toBool()) << c.name;
         EXPECT_EQ(m_signals->unzipError.first().at(1).toString(), QStringLiteral("解压失败"));
@@ -601,17 +512,9 @@ TEST_F(UpgradeCheckerFlow, PackagesThatDoNotUnpackEndInAnUnzipError)
 
 TEST_F(UpgradeCheckerFlow, CancellingTheDownloadEndsInOneUpdateCancel)
 {
-    StandinRoute slow;
-    slow.path = QStringLiteral("/files/slow.zip");
-    slow.body = QByteArray(4000, 'z');
-    slow.dripBytes = 100;
-    slow.dripIntervalMs = 20;
-    ASSERT_TRUE(m_server.addRoute(slow));
-    offer(QJsonObject {{"resource_url",
-              QStringLiteral("http://127.0.0.1:%1/files/slow.zip").arg(m_server.httpPort())}},
-        QStringLiteral("slow.zip"), slow.body);
+    ASSERT_NO_FATAL_FAILURE(offerSlowPackage());
     start(UpgradeChecker::Manual);
-    clickAlert("actionButton1");
+    clickUpgradeOffer("actionButton1");
     ASSERT_TRUE(qovtest::waitUntil([] { return visibleTopLevel<CommonProgressDialog>(); }));
     visibleTopLevel<CommonProgressDialog>()->reject();
     ASSERT_EQ(m_signals->updateCancel.count(), 1);
@@ -647,15 +550,12 @@ TEST_F(UpgradeCheckerFlow, NoTipOrAnUnreadableVersionIsNoNewVersionAndDecliningC
     offer({}, QStringLiteral("p.zip"), "x");
     start(UpgradeChecker::Manual);
     m_checker->startCheck(UpgradeChecker::Manual); // refused while the first one runs
-    clickAlert("actionButton0");
+    clickUpgradeOffer("actionButton0");
     ASSERT_EQ(m_signals->updateCancel.count(), 1);
     EXPECT_FALSE(m_signals->updateCancel.first().at(0).toBool());
     EXPECT_EQ(m_signals->outcomes(), 1);
     EXPECT_FALSE(QFileInfo::exists(UpgradePlugin::upgradeFolderPath()));
-    int versionRequests = 0;
-    for (const StandinRequest &request : m_server.requests())
-        versionRequests += request.path == QLatin1String("/api/vx/conf/version") ? 1 : 0;
-    EXPECT_EQ(versionRequests, 3);
+    EXPECT_EQ(versionRequests(), 3);
 }
 
 TEST_F(UpgradeCheckerFlow, AnUpdaterThatDoesNotStartKeepsTheProgramOpen)

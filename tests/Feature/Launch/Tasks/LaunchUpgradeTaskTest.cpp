@@ -1,11 +1,9 @@
 #include "Feature/Launch/Tasks/LaunchUpgradeTask.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
 #include <QProcess>
@@ -16,50 +14,29 @@
 
 #include <gtest/gtest.h>
 
-#include <sodium.h>
-
 #include <functional>
 #include <memory>
 
-#include "Base/Core/MetaRegistry/MetaRegistry.h"
 #include "Base/UIKit/Button/CommonButton.h"
-#include "Component/AppInfo/AppInfo.h"
 #include "Component/DataManagement/FileManager.h"
 #include "Component/Plugin/Upgrade/UpgradeAgency.h"
 #include "Component/Plugin/Upgrade/UpgradeAlertDialog.h"
 #include "Component/Plugin/Upgrade/UpgradeChecker.h"
-#include "Component/Plugin/Upgrade/UpgradePlugin.h"
-#include "Component/QOVNetworkEngine/QOVNetworkEngine.h"
 #include "Feature/Create/ProjectIO/RIRProjectIO.h"
-#include "Platform/CodeSignature/CodeSignature.h"
 #include "Platform/ProcessControl/ProcessControl.h"
 #include "Platform/ProcessControl/ProcessRecord.h"
 #include "support/LogCapture.h"
 #include "support/QtWaiters.h"
 #include "support/ScenarioChild.h"
-#include "support/StandinServer.h"
-#include "support/TempHome.h"
+#include "support/UpgradeStandin.h"
 
 namespace {
 
+using qovtest::clickUpgradeOffer;
+
 UpgradeAlertDialog *visibleOffer()
 {
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        auto *alert = qobject_cast<UpgradeAlertDialog *>(widget);
-        if (alert && alert->isVisible())
-            return alert;
-    }
-    return nullptr;
-}
-
-// Waits for the checker's update offer and clicks its button: "actionButton0" postpones
-// (optional) or quits (mandatory), "actionButton1" updates now.
-void clickOffer(const char *buttonName)
-{
-    ASSERT_TRUE(qovtest::waitUntil([] { return visibleOffer() != nullptr; }, 15000));
-    auto *button = visibleOffer()->findChild<CommonButton *>(QLatin1String(buttonName));
-    ASSERT_NE(button, nullptr) << buttonName;
-    QTest::mouseClick(button, Qt::LeftButton);
+    return qovtest::visibleTopLevel<UpgradeAlertDialog>();
 }
 
 QString sleepProgram()
@@ -67,71 +44,17 @@ QString sleepProgram()
     return QFileInfo(QStandardPaths::findExecutable(QStringLiteral("sleep"))).canonicalFilePath();
 }
 
-// A stand-in playing the product API (offering nothing until told) and the publisher, a
-// running 1.8.6, and the leftovers of an earlier update beside the executable and in the
-// data folder.
-class LaunchUpgradeTaskTest : public TempHomeTest
+// The update stand-in with a running 1.8.6, and the leftovers of an earlier update beside the
+// executable and in the data folder.
+class LaunchUpgradeTaskTest : public UpgradeStandinTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_GE(sodium_init(), 0);
-        MetaRegistry::registerMetaTypes();
-        ASSERT_TRUE(m_server.start()) << m_server.errorString().toStdString();
-        m_hadServerUrl = qEnvironmentVariableIsSet("QOV_SERVER_URL");
-        m_savedServerUrl = qgetenv("QOV_SERVER_URL");
-        qputenv("QOV_SERVER_URL",
-            QStringLiteral("http://127.0.0.1:%1").arg(m_server.httpPort()).toUtf8());
-        QOVNetworkEngine::instance()->setServerType(QOVNetworkEngine::Online);
-        m_savedVersion = AppInfo::instance()->version();
-        AppInfo::instance()->setVersion(QStringLiteral("1.8.6"));
-        const QByteArray key = QByteArray::fromHex(
-            control("GET", "/__standin/version/key").value("publicKey").toString().toLatin1());
-        ASSERT_FALSE(key.isEmpty());
-        ASSERT_TRUE(CodeSignature::setPublisherPublicKey(key));
-        UpgradePlugin::instance()->setDataModel(nullptr);
-    }
-
     void TearDown() override
     {
         m_task.reset();
         for (const QString &path : leftovers())
             FileManager::deleteFileOrFolder(path);
-        CodeSignature::setPublisherPublicKey({});
-        UpgradePlugin::instance()->setDataModel(nullptr);
-        AppInfo::instance()->setVersion(m_savedVersion);
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if (qobject_cast<QDialog *>(widget))
-                widget->deleteLater();
-        }
-        QApplication::processEvents();
-        if (m_hadServerUrl)
-            qputenv("QOV_SERVER_URL", m_savedServerUrl);
-        else
-            qunsetenv("QOV_SERVER_URL");
-    }
-
-    QJsonObject control(const QByteArray &verb, const QString &path, const QJsonObject &body = {})
-    {
-        QByteArray bytes;
-        EXPECT_TRUE(m_server.control(
-            verb, path, verb == "GET" ? QByteArray() : QJsonDocument(body).toJson(), 200, &bytes))
-            << qPrintable(m_server.errorString());
-        return QJsonDocument::fromJson(bytes).object();
-    }
-
-    // Offers 1.9.0; the stand-in signs the package unless signing says otherwise.
-    void offer(QJsonObject tip, const QString &packageName, const QByteArray &package,
-        const QJsonObject &signing = {})
-    {
-        tip.insert("title", "QOV Studio 1.9.0");
-        tip.insert("content", "<p>notes</p>");
-        tip.insert("version_name", "1.9.0");
-        QJsonObject body {{"tip", tip}, {"packageName", packageName},
-            {"packageBase64", QString::fromLatin1(package.toBase64())}};
-        if (!signing.isEmpty())
-            body.insert("signing", signing);
-        EXPECT_TRUE(control("POST", "/__standin/version", body).value("configured").toBool());
+        UpgradeStandinTest::TearDown();
     }
 
     static QStringList leftovers()
@@ -177,15 +100,9 @@ protected:
         return qovtest::waitUntil([this] { return reports() > 0; }, timeoutMs);
     }
 
-    StandinServer m_server;
     std::unique_ptr<LaunchUpgradeTask> m_task;
     std::unique_ptr<QSignalSpy> m_finished;
     std::unique_ptr<QSignalSpy> m_failed;
-
-private:
-    QByteArray m_savedServerUrl;
-    bool m_hadServerUrl = false;
-    QString m_savedVersion;
 };
 
 } // namespace
@@ -249,7 +166,7 @@ TEST_F(LaunchUpgradeTaskTest, EachOutcomeOfTheCheckIsOneReport)
         ASSERT_NE(m_task->checker(), nullptr);
         QSignalSpy requestError(m_task->checker(), &UpgradeChecker::requestErorr);
         if (c.button)
-            clickOffer(c.button);
+            clickUpgradeOffer(c.button);
         ASSERT_TRUE(waitForReport());
         QApplication::processEvents();
         ASSERT_EQ(reports(), 1);

@@ -6,22 +6,13 @@
 #include <QPointer>
 #include <QSignalSpy>
 
+#include "../SettingsTestSupport.h"
 #include "Base/UIKit/Button/CommonButton.h"
-#include "Component/AudioModel/AudioDeviceWrapper.h"
 #include "Feature/Settings/AudioDeviceChangedDialog/AudioDeviceChangedDialog.h"
-#include "support/FakeEngine.h"
 
 namespace {
 
-// The process-wide engine front lists what the fake offers once the device reported it.
-void offerOutputs(const std::vector<std::string> &names, const std::string &current)
-{
-    FakeEngine::configure([&](FakeEngine::Script &s) {
-        s.outputDeviceNames = names;
-        s.currentOutputDeviceName = current;
-    });
-    Q_EMIT AudioDeviceWrapper::instance()->deviceMayChanged();
-}
+using settings_test::offerOutputs;
 
 class AudioDeviceChangedDialogTest : public ::testing::Test
 {

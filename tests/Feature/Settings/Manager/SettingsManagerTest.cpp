@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 
+#include "../SettingsTestSupport.h"
 #include "Base/Utils/Screen/ScreenUtils.h"
 #include "Component/AudioModel/AudioDeviceWrapper.h"
 #include "Component/AudioModel/QOVBridgeWrapper.h"
@@ -216,18 +217,7 @@ TEST(SettingsDialogModel, WithoutAnAgentThereIsNoPage)
 
 // ---- device changes ----------------------------------------------------------------------
 
-namespace {
-
-void offerOutputs(const std::vector<std::string> &names, const std::string &current)
-{
-    FakeEngine::configure([&](FakeEngine::Script &s) {
-        s.outputDeviceNames = names;
-        s.currentOutputDeviceName = current;
-    });
-    Q_EMIT AudioDeviceWrapper::instance()->deviceMayChanged();
-}
-
-} // namespace
+using settings_test::offerOutputs;
 
 // The alert needs the studio window, which stays for the rest of a process: a child of its own.
 TEST(SettingsManagerDevices, DeviceChangesLeadToOneAlertAndTheChoiceIsStored)

@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QEvent>
 #include <QFile>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QTest>
@@ -12,34 +11,27 @@
 
 #include <gtest/gtest.h>
 
-#include <sodium.h>
-
 #include <memory>
 
-#include "Base/Core/MetaRegistry/MetaRegistry.h"
 #include "Base/UIKit/Button/CommonButton.h"
 #include "Base/UIKit/Dialog/CommonAlertDialog.h"
 #include "Base/UIKit/Dialog/CommonLoadingDialog.h"
 #include "Base/UIKit/ProgressDialog/CommonProgressDialog.h"
 #include "Base/UIKit/Toast/DynamicToast.h"
 #include "Component/AppInfo/AppInfo.h"
-#include "Component/Plugin/Upgrade/UpgradeAlertDialog.h"
 #include "Component/Plugin/Upgrade/UpgradePlugin.h"
 #include "Component/Project/Project.h"
 #include "Component/Project/ProjectFileIO/internal/ProjectFileIOHooks.h"
 #include "Component/Project/ProjectInfo.h"
-#include "Component/QOVNetworkEngine/QOVNetworkEngine.h"
 #include "Feature/Create/CreateManager.h"
 #include "Feature/Create/ProjectIO/RIRProjectIO.h"
 #include "Feature/Create/UndoStack/RIRUndoStack.h"
 #include "Feature/Settings/Model/SettingsUpgradePageModel.h"
 #include "Feature/Settings/Upgrade/UserUpgradeCheck.h"
-#include "Platform/CodeSignature/CodeSignature.h"
 #include "support/AlertClicker.h"
 #include "support/QtWaiters.h"
 #include "support/ScenarioChild.h"
-#include "support/StandinServer.h"
-#include "support/TempHome.h"
+#include "support/UpgradeStandin.h"
 
 namespace {
 
@@ -63,15 +55,8 @@ QByteArray failingPack(const QByteArray &)
     return QByteArray();
 }
 
-template <typename T>
-T *visibleTopLevel()
-{
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (auto *typed = qobject_cast<T *>(widget); typed && typed->isVisible())
-            return typed;
-    }
-    return nullptr;
-}
+using qovtest::clickUpgradeOffer;
+using qovtest::visibleTopLevel;
 
 // The texts of every toast shown, wherever it went: a toast of a check may land on one of
 // the checker's own windows.
@@ -95,29 +80,14 @@ protected:
     }
 };
 
-// A stand-in that answers the version route, a running 1.8.6 (Build 321) that trusts the
-// stand-in's publisher key, and an exit that only counts.
-class SettingsUpgradePageTest : public TempHomeTest
+// The update stand-in with a running 1.8.6 (Build 321), and an exit that only counts.
+class SettingsUpgradePageTest : public UpgradeStandinTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_GE(sodium_init(), 0);
-        MetaRegistry::registerMetaTypes();
-        ASSERT_TRUE(m_server.start()) << qPrintable(m_server.errorString());
-        m_hadServerUrl = qEnvironmentVariableIsSet("QOV_SERVER_URL");
-        m_savedServerUrl = qgetenv("QOV_SERVER_URL");
-        qputenv("QOV_SERVER_URL",
-            QStringLiteral("http://127.0.0.1:%1").arg(m_server.httpPort()).toUtf8());
-        QOVNetworkEngine::instance()->setServerType(QOVNetworkEngine::Online);
-        m_savedVersion = AppInfo::instance()->version();
-        m_savedBuild = AppInfo::instance()->buildVersion();
-        AppInfo::instance()->setVersion(QStringLiteral("1.8.6"));
+        ASSERT_NO_FATAL_FAILURE(UpgradeStandinTest::SetUp());
         AppInfo::instance()->setBuildVersion(QStringLiteral("321"));
-        const QByteArray key = QByteArray::fromHex(
-            control("GET", "/__standin/version/key").value("publicKey").toString().toLatin1());
-        ASSERT_TRUE(CodeSignature::setPublisherPublicKey(key));
-        UpgradePlugin::instance()->setDataModel(nullptr);
         UserUpgradeCheck::instance()->setExitRequester([this] { ++m_exits; });
         RIRProjectIO::instance()->setSaveLocationChooser(
             [this](QWidget *, const QString &, const QString &, const QString &) {
@@ -136,40 +106,7 @@ protected:
         RIRProjectIO::instance()->setSaveLocationChooser(nullptr);
         ProjectFileIO::Private::g_packHook = nullptr;
         RIRUndoStack::instance()->clear();
-        CodeSignature::setPublisherPublicKey({});
-        UpgradePlugin::instance()->setDataModel(nullptr);
-        AppInfo::instance()->setVersion(m_savedVersion);
-        AppInfo::instance()->setBuildVersion(m_savedBuild);
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if (qobject_cast<QDialog *>(widget))
-                widget->deleteLater();
-        }
-        QApplication::processEvents();
-        if (m_hadServerUrl)
-            qputenv("QOV_SERVER_URL", m_savedServerUrl);
-        else
-            qunsetenv("QOV_SERVER_URL");
-    }
-
-    QJsonObject control(const QByteArray &verb, const QString &path, const QJsonObject &body = {})
-    {
-        QByteArray bytes;
-        EXPECT_TRUE(m_server.control(
-            verb, path, verb == "GET" ? QByteArray() : QJsonDocument(body).toJson(), 200, &bytes))
-            << qPrintable(m_server.errorString());
-        return QJsonDocument::fromJson(bytes).object();
-    }
-
-    // 1.9.0 offered with a package the stand-in signs.
-    void offer(QJsonObject tip, const QByteArray &package = "not a zip",
-        const QString &packageName = QStringLiteral("p.zip"))
-    {
-        tip.insert("title", "QOV Studio 1.9.0");
-        tip.insert("version_name", "1.9.0");
-        tip.insert("is_hint", false);
-        const QJsonObject body {{"tip", tip}, {"packageName", packageName},
-            {"packageBase64", QString::fromLatin1(package.toBase64())}};
-        EXPECT_TRUE(control("POST", "/__standin/version", body).value("configured").toBool());
+        UpgradeStandinTest::TearDown();
     }
 
     SettingsUpgradePage *openPage()
@@ -189,24 +126,6 @@ protected:
         QTest::mouseClick(button, Qt::LeftButton);
     }
 
-    static void clickOffer(const char *buttonName)
-    {
-        ASSERT_TRUE(
-            qovtest::waitUntil([] { return visibleTopLevel<UpgradeAlertDialog>(); }, 15000));
-        auto *button = visibleTopLevel<UpgradeAlertDialog>()->findChild<CommonButton *>(
-            QLatin1String(buttonName));
-        ASSERT_NE(button, nullptr);
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
-
-    int versionRequests()
-    {
-        int count = 0;
-        for (const StandinRequest &request : m_server.requests())
-            count += request.path == QLatin1String("/api/vx/conf/version") ? 1 : 0;
-        return count;
-    }
-
     static void makeDirty()
     {
         RIRUndoStack::instance()->clear();
@@ -215,15 +134,8 @@ protected:
     }
 
     AllToasts m_allToasts;
-    StandinServer m_server;
     std::unique_ptr<SettingsUpgradePageModel> m_model;
     int m_exits = 0;
-
-private:
-    QByteArray m_savedServerUrl;
-    bool m_hadServerUrl = false;
-    QString m_savedVersion;
-    QString m_savedBuild;
 };
 
 // Saving and the check's toasts need the studio window, which only a process of its own
@@ -259,9 +171,9 @@ TEST_F(SettingsUpgradePageTest, TheLabelNamesTheRunningVersionAndTheLastAnswer)
     EXPECT_EQ(page->findChild<CommonButton *>(QStringLiteral("updateBtn"))->text(), "立即更新");
 
     // A check answered: the next page built names the newest version.
-    offer({});
+    offer({}, QStringLiteral("p.zip"), "not a zip");
     clickUpdate(page);
-    clickOffer("actionButton0"); // "下次再说"
+    clickUpgradeOffer("actionButton0"); // "下次再说"
     EXPECT_EQ(label->text(), "当前版本：1.8.6 (Build 321)\n最新版本：") << "set once";
     EXPECT_EQ(openPage()->findChild<QLabel *>(QStringLiteral("versonLabel"))->text(),
         "当前版本：1.8.6 (Build 321)\n最新版本：1.9.0");
@@ -292,9 +204,9 @@ UPGRADE_SCENARIO(AFailedRequestToastsItsMessage)
 UPGRADE_SCENARIO(DecliningAnOptionalUpdateEndsQuietly)
 {
     makeDirty();
-    offer({{"force_update", false}});
+    offer({{"force_update", false}}, QStringLiteral("p.zip"), "not a zip");
     clickUpdate(openPage());
-    clickOffer("actionButton0");
+    clickUpgradeOffer("actionButton0");
     ASSERT_TRUE(qovtest::waitUntil([] { return !UserUpgradeCheck::instance()->isRunning(); }));
     QApplication::processEvents();
     EXPECT_EQ(m_exits, 0);
@@ -325,12 +237,12 @@ UPGRADE_SCENARIO(DecliningAMandatoryUpdateExitsOnlyOnceTheWorkIsSafe)
         else
             RIRUndoStack::instance()->clear();
         ProjectFileIO::Private::g_packHook = c.saveFails ? &failingPack : nullptr;
-        offer({{"force_update", true}});
+        offer({{"force_update", true}}, QStringLiteral("p.zip"), "not a zip");
         clickUpdate(openPage());
         std::unique_ptr<AlertClicker> save;
         if (c.saveButton >= 0)
             save = std::make_unique<AlertClicker>(RIRProjectIO::kCloseAskDialogName, c.saveButton);
-        clickOffer("actionButton0"); // "退出程序"
+        clickUpgradeOffer("actionButton0"); // "退出程序"
         if (save) {
             ASSERT_TRUE(save->waitClicked());
             EXPECT_EQ(save->buttonTexts(), (QStringList {"不保存", "保存"})) << "no cancel";
@@ -346,18 +258,9 @@ UPGRADE_SCENARIO(DecliningAMandatoryUpdateExitsOnlyOnceTheWorkIsSafe)
 
 UPGRADE_SCENARIO(APageSwitchMidDownloadEndsNoDownload)
 {
-    // A package that is signed but is no archive, sent slowly.
-    StandinRoute slow;
-    slow.path = QStringLiteral("/files/slow.zip");
-    slow.body = QByteArray(4000, 'z');
-    slow.dripBytes = 100;
-    slow.dripIntervalMs = 20;
-    ASSERT_TRUE(m_server.addRoute(slow));
-    offer({{"resource_url",
-              QStringLiteral("http://127.0.0.1:%1/files/slow.zip").arg(m_server.httpPort())}},
-        slow.body, QStringLiteral("slow.zip"));
+    ASSERT_NO_FATAL_FAILURE(offerSlowPackage());
     clickUpdate(openPage());
-    clickOffer("actionButton1"); // "立即更新"
+    clickUpgradeOffer("actionButton1"); // "立即更新"
     ASSERT_TRUE(qovtest::waitUntil([] { return visibleTopLevel<CommonProgressDialog>(); }));
     m_model.reset(); // the dialog shows another page
     QApplication::processEvents();
@@ -373,18 +276,18 @@ UPGRADE_SCENARIO(APageSwitchMidDownloadEndsNoDownload)
 
 UPGRADE_SCENARIO(ASecondClickWhileOneRunsStartsNone)
 {
-    offer({});
+    offer({}, QStringLiteral("p.zip"), "not a zip");
     SettingsUpgradePage *page = openPage();
     clickUpdate(page);
     clickUpdate(page);
-    clickOffer("actionButton0");
+    clickUpgradeOffer("actionButton0");
     ASSERT_TRUE(qovtest::waitUntil([] { return !UserUpgradeCheck::instance()->isRunning(); }));
     EXPECT_EQ(versionRequests(), 1);
     EXPECT_TRUE(m_allToasts.texts.contains("请求中，请稍等"));
 
     // Once it has ended, a click checks again.
     clickUpdate(page);
-    clickOffer("actionButton0");
+    clickUpgradeOffer("actionButton0");
     EXPECT_EQ(versionRequests(), 2);
 }
 

@@ -41,6 +41,29 @@ QSpacerItem *makeCentringSpacer()
 
 } // namespace
 
+QLabel *DialogCardForm::setupAlertCard(
+    QDialog *dialog, const char *dialogName, QSize dialogSize, int buttonRowSpacing)
+{
+    Look look;
+    look.dialogName = dialogName;
+    look.dialogSize = dialogSize;
+    look.dialogLayoutName = "verticalLayout_4";
+    look.fakeFrameLayoutName = "verticalLayout";
+    look.fakeFrameStyleSheet = nullptr;
+    look.styledFrame = true;
+    look.frameMinimumWidth = 388;
+    look.iconRowSpacing = -1;
+    look.buttonRowSpacing = buttonRowSpacing;
+    look.newIconView = [](QWidget *parent) { return new QLabel(parent); };
+    look.iconViewStyleSheet = "#iconView{\nborder-image: "
+                              "url(://res/Base/UIkit/Common/Dialog/dialog_warning.svg);\n}";
+    setupCard(dialog, look);
+    titleLbl->setWordWrap(true);
+    QLabel *message = addTextLabel("messageLbl", "message");
+    message->setWordWrap(true);
+    return message;
+}
+
 void DialogCardForm::setupCard(QDialog *dialog, const Look &look)
 {
     const QString dialogName = QString::fromLatin1(look.dialogName);

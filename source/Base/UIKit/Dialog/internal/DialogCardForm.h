@@ -39,6 +39,10 @@ struct DialogCardForm
     };
 
     void setupCard(QDialog *dialog, const Look &look);
+    // The alert's card: a warning icon over a wrapped title and message; returns the message
+    // label.
+    QLabel *setupAlertCard(QDialog *dialog, const char *dialogName, QSize dialogSize,
+        int buttonRowSpacing);
     // Appends a centred white label to the text column.
     QLabel *addTextLabel(const char *name, const char *placeholder);
 

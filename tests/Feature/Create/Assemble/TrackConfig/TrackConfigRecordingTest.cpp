@@ -12,10 +12,9 @@
 #include "Component/AudioModel/RIRAudioEngine.h"
 #include "Component/NotificationCenter/NotificationCenter.h"
 #include "Feature/Create/Assemble/TrackConfig/AudioTrackRecordSetWidget.h"
-#include "Feature/Settings/SettingsDialog.h"
-#include "Feature/Settings/SettingsManager.h"
 #include "TrackConfigFixture.h"
 #include "support/PointerEvents.h"
+#include "support/SettingsExpectations.h"
 
 namespace trackconfig_test {
 namespace {
@@ -107,17 +106,9 @@ TEST_F(TrackConfigRecordingTest, WithoutAnInputDeviceTheSettingsButtonShowsAndOp
     select({1});
     EXPECT_EQ(rec<QStackedWidget>("stackedWidget")->currentWidget(), rec<QWidget>("goSetPage"));
 
-    SettingsManager *settings = SettingsManager::instance();
-    settings->handleOpenSettings(SettingsPage::Common);
-    settings->dialog()->hide();
+    qovtest::openSettingsElsewhereHidden();
     rec<QPushButton>("goSetBtn")->click();
-    EXPECT_EQ(settings->currentPage(), SettingsPage::Audio);
-    ASSERT_TRUE(settings->dialog()->isVisible());
-    const auto *banner = settings->dialog()->currentPageWidget()->findChild<QWidget *>(
-        QStringLiteral("setAudioInputLabel"));
-    ASSERT_NE(banner, nullptr);
-    EXPECT_TRUE(banner->isVisible()) << "opened without the input-device banner";
-    settings->dialog()->hide();
+    qovtest::expectAudioSettingsAskingForAnInput();
 }
 
 TEST_F(TrackConfigRecordingTest, TheMenuOffersNoneAndOneEntryPerInput)

@@ -15,12 +15,11 @@
 #include "Feature/Create/Assemble/Topbar/Controls/RIRTempoBpmControl.h"
 #include "Feature/Create/Assemble/Track/Scene/Pattern/PatternRecordPreviewGraphicsObject.h"
 #include "Feature/Create/UndoStack/TrackCommands.h"
-#include "Feature/Settings/SettingsDialog.h"
-#include "Feature/Settings/SettingsManager.h"
 #include "TransportModelFixture.h"
 #include "support/BridgeSendRecorder.h"
 #include "support/LogCapture.h"
 #include "support/QtWaiters.h"
+#include "support/SettingsExpectations.h"
 #include "support/ToastPage.h"
 
 namespace transport_test {
@@ -214,20 +213,12 @@ TEST_F(TransportModelTest, RecordWithoutAnInputDeviceOpensTheAudioSettings)
     ToastPage toasts;
     ASSERT_TRUE(toasts.isActive());
     armA();
-    SettingsManager *settings = SettingsManager::instance();
-    settings->handleOpenSettings(SettingsPage::Common);
-    settings->dialog()->hide();
+    qovtest::openSettingsElsewhereHidden();
 
     pressRecord();
     EXPECT_FALSE(recordChecked());
     EXPECT_EQ(toasts.texts(), QStringList {kNoDeviceToast});
-    EXPECT_EQ(settings->currentPage(), SettingsPage::Audio);
-    ASSERT_TRUE(settings->dialog()->isVisible());
-    const auto *banner = settings->dialog()->currentPageWidget()->findChild<QWidget *>(
-        QStringLiteral("setAudioInputLabel"));
-    ASSERT_NE(banner, nullptr);
-    EXPECT_TRUE(banner->isVisible()) << "opened without the input-device banner";
-    settings->dialog()->hide();
+    ASSERT_NO_FATAL_FAILURE(qovtest::expectAudioSettingsAskingForAnInput());
     EXPECT_EQ(FakeEngine::count("startRecording"), 0);
 }
 
