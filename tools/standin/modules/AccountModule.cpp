@@ -34,6 +34,7 @@
 #include "Base/Core/Network/ServerEndpoints.h"
 #include "Feature/Login/Fetchers/LoginCapchaCodeCrypto.h"
 #include "core/ModuleRegistry.h"
+#include "core/Secrets.h"
 #include "modules/ApiAccounts.h"
 #include "modules/ApiEnvelope.h"
 #include "modules/RequestUrl.h"
@@ -51,8 +52,8 @@
 #include <QUrl>
 #include <QUrlQuery>
 
-#include <openssl/crypto.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
@@ -77,20 +78,6 @@ const QString kCodeVoid = QStringLiteral("验证码已失效，请重新获取")
 const QString kTooOften = QStringLiteral("验证码发送过于频繁，请稍后再试");
 const QString kWrongPassword = QStringLiteral("账号或密码错误");
 const QString kLocked = QStringLiteral("密码错误次数过多，账号已锁定，请15分钟后再试");
-
-QByteArray randomHex(int bytes)
-{
-    QByteArray data(bytes, Qt::Uninitialized);
-    for (char &c : data)
-        c = static_cast<char>(QRandomGenerator::system()->bounded(256));
-    return data.toHex();
-}
-
-bool sameText(const QByteArray &a, const QByteArray &b)
-{
-    return a.size() == b.size()
-        && CRYPTO_memcmp(a.constData(), b.constData(), static_cast<size_t>(a.size())) == 0;
-}
 
 QByteArray passwordHash(const QByteArray &salt, const QString &password)
 {
@@ -207,7 +194,7 @@ private:
 
     static void setPassword(Account &account, const QString &password)
     {
-        account.salt = randomHex(16);
+        account.salt = standin::randomHex(16);
         account.passwordHash = passwordHash(account.salt, password);
     }
 
@@ -274,7 +261,7 @@ private:
         for (const QString &key : keys)
             pairs.append(key + QLatin1Char('=') + values.value(key));
         // The program's HMAC, over this server's own reading of the parameters.
-        if (!sameText(LoginCapchaCodeCrypto::sign(
+        if (!standin::sameSecret(LoginCapchaCodeCrypto::sign(
                           ServerEndpoints::smsSignKey(), pairs.join(QLatin1Char('&')).toUtf8()),
                 sign))
             return false;
@@ -333,7 +320,7 @@ private:
                 m_codes.erase(it);
             return standin::ApiEnvelope::error(436, kCodeVoid);
         }
-        if (!sameText(code, it->code)) {
+        if (!standin::sameSecret(code, it->code)) {
             if (++it->wrongTries >= kCodeTries) {
                 m_codes.erase(it);
                 return standin::ApiEnvelope::error(436, kCodeVoid);
@@ -367,7 +354,7 @@ private:
             return standin::ApiEnvelope::error(436, kLocked);
         Account *account = findAccount({}, email);
         if (account && !account->passwordHash.isEmpty()
-            && sameText(passwordHash(account->salt, password), account->passwordHash)) {
+            && standin::sameSecret(passwordHash(account->salt, password), account->passwordHash)) {
             m_lockouts.remove(email);
             return standin::ApiEnvelope::ok(signIn(*account, true));
         }
@@ -413,7 +400,7 @@ private:
         }
         if (m_grants.size() >= kMaxEntries)
             m_grants.clear();
-        const QByteArray code = randomHex(16);
+        const QByteArray code = standin::randomHex(16);
         m_grants.insert(code,
             Grant {account->uid, account->newbie, challenge.toLatin1(), redirect,
                 now().addSecs(kGrantLifeSecs)});
@@ -439,17 +426,14 @@ private:
         const std::optional<Grant> grant
             = m_grants.contains(code) ? std::optional<Grant>(m_grants.take(code)) : std::nullopt;
         if (!grant || grant->expires < now() || grant->redirectUri != redirect
-            || !sameText(
+            || !standin::sameSecret(
                 QCryptographicHash::hash(verifier.toLatin1(), QCryptographicHash::Sha256)
                     .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals),
                 grant->challenge))
             return standin::ApiEnvelope::error(400, QStringLiteral("授权码无效"));
-        Account *account = nullptr;
-        for (Account &candidate : m_accounts) {
-            if (candidate.uid == grant->uid)
-                account = &candidate;
-        }
-        if (!account)
+        const auto account = std::find_if(m_accounts.begin(), m_accounts.end(),
+            [&](const Account &candidate) { return candidate.uid == grant->uid; });
+        if (account == m_accounts.end())
             return standin::ApiEnvelope::error(400, QStringLiteral("授权码无效"));
         const bool newbie = grant->newbie;
         QJsonObject data = signIn(*account, false);
@@ -472,7 +456,7 @@ private:
             return standin::ApiEnvelope::error(400, QStringLiteral("bad Host header"));
         if (m_tickets.size() >= kMaxEntries)
             m_tickets.clear();
-        const QByteArray ticket = randomHex(16);
+        const QByteArray ticket = standin::randomHex(16);
         m_tickets.insert(ticket, Ticket {signedIn->uid, now().addSecs(kGrantLifeSecs)});
         return standin::ApiEnvelope::ok(QJsonObject {
             {QStringLiteral("link"), base->toString() + QStringLiteral("/web/account_home")},

@@ -22,6 +22,7 @@
 //                                   unknown), {} every one: 200 {"revoked": n}
 #include "core/ControlApi.h"
 #include "core/ModuleRegistry.h"
+#include "core/Secrets.h"
 #include "modules/StorageObjects.h"
 #include "modules/StsCredentials.h"
 
@@ -67,17 +68,6 @@ standin::HttpReply storageError(int status, const char *code, const QString &mes
         QJsonDocument(QJsonObject {{QStringLiteral("code"), QString::fromLatin1(code)},
             {QStringLiteral("message"), message},
             {QStringLiteral("requestId"), QString::fromLatin1(requestId)}}));
-}
-
-// Constant time, so a test of the stand-in cannot be timed into a signature.
-bool sameBytes(const QByteArray &a, const QByteArray &b)
-{
-    if (a.size() != b.size())
-        return false;
-    unsigned char diff = 0;
-    for (qsizetype i = 0; i < a.size(); ++i)
-        diff |= static_cast<unsigned char>(a[i] ^ b[i]);
-    return diff == 0;
 }
 
 struct Authorization
@@ -147,7 +137,7 @@ private:
         if (credential->revoked)
             return storageError(403, "InvalidAccessKeyId", QStringLiteral("access key revoked"));
         const QByteArray token = request.header("x-qov-security-token");
-        if (!sameBytes(token, credential->securityToken))
+        if (!standin::sameSecret(token, credential->securityToken))
             return storageError(
                 403, "InvalidSecurityToken", QStringLiteral("security token does not match"));
         const QDateTime now = QDateTime::currentDateTimeUtc();
@@ -166,12 +156,12 @@ private:
         const QByteArray expected = QMessageAuthenticationCode::hash(
             stringToSign, credential->secret, QCryptographicHash::Sha256)
                                         .toHex();
-        if (!sameBytes(authorization->signature.toLower(), expected))
+        if (!standin::sameSecret(authorization->signature.toLower(), expected))
             return storageError(
                 403, "SignatureDoesNotMatch", QStringLiteral("signature does not match"));
 
         const QByteArray actualDigest = sha256Hex(request.body);
-        if (!sameBytes(claimedDigest.toLower(), actualDigest))
+        if (!standin::sameSecret(claimedDigest.toLower(), actualDigest))
             return storageError(403, "BadDigest", QStringLiteral("body does not match its digest"));
         return *credential;
     }
@@ -197,7 +187,7 @@ private:
     {
         const QString key = request.path.mid(objectPrefix().size());
         const bool control = !m_controlToken.isEmpty()
-            && sameBytes(request.header(standin::ControlApi::TokenHeader), m_controlToken);
+            && standin::sameSecret(request.header(standin::ControlApi::TokenHeader), m_controlToken);
         std::optional<qint64> readerUid; // none: anyone may read
         if (!control && !isPublic(key)) {
             const auto verified = verify(request);

@@ -1,17 +1,8 @@
 #include "modules/StsCredentials.h"
 
-#include <QRandomGenerator>
+#include "core/Secrets.h"
 
 namespace standin {
-
-namespace {
-QByteArray randomHex(int bytes)
-{
-    QByteArray raw(bytes, Qt::Uninitialized);
-    QRandomGenerator::system()->generate(raw.begin(), raw.end());
-    return raw.toHex();
-}
-} // namespace
 
 StsCredentials &StsCredentials::shared()
 {

@@ -7,6 +7,7 @@
 // random bits. The newest MaxFiles are kept. Failures answer {"code": <status>, "error":
 // "..."} with that HTTP status.
 #include "core/ModuleRegistry.h"
+#include "core/Secrets.h"
 #include "modules/RequestUrl.h"
 #include "modules/SynthesisRenderer.h"
 #include "modules/SynthesisRequest.h"
@@ -19,7 +20,6 @@
 #include <QRandomGenerator>
 #include <QUrl>
 
-#include <openssl/crypto.h>
 
 #include <iterator>
 #include <optional>
@@ -131,10 +131,7 @@ private:
     // Constant time in the value, so that the token cannot be timed out of the server.
     static bool sameToken(const QByteArray &given, const QByteArray &owner)
     {
-        return !owner.isEmpty() && given.size() == owner.size()
-            && CRYPTO_memcmp(
-                   given.constData(), owner.constData(), static_cast<size_t>(owner.size()))
-            == 0;
+        return !owner.isEmpty() && standin::sameSecret(given, owner);
     }
 
     static QString fileUrl(QUrl base, const QString &id)
