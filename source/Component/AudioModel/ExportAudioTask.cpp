@@ -1,9 +1,8 @@
 #include "Component/AudioModel/ExportAudioTask.h"
 
-#include <memory>
-
 #include <QMetaObject>
 
+#include <memory>
 #include <string>
 #include <utility>
 

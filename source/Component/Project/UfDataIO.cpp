@@ -74,11 +74,6 @@ private:
     QString m_problem;
 };
 
-bool isUsableBpm(double bpm)
-{
-    return isFiniteNumber(bpm) && bpm > 0.0 && bpm <= UfDataIO::kMaxBpm;
-}
-
 QJsonObject noteObject(
     const SingNoteInfo &note, qint64 shift, ForeignProjectIODefines::ExportOptions options)
 {
@@ -146,6 +141,11 @@ QJsonArray tempoArray(const ProjectInfo &project, int startTick)
 }
 
 } // namespace
+
+bool UfDataIO::isUsableBpm(double bpm)
+{
+    return isFiniteNumber(bpm) && bpm > 0.0 && bpm <= kMaxBpm;
+}
 
 std::optional<UfDataIO::ImportedUfData> UfDataIO::parseUfData(
     const QJsonObject &root, LanguageNS::Language language, QString *error)

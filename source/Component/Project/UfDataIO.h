@@ -27,6 +27,8 @@ public:
     static constexpr int kFormatVersion = 1;
     // Tempos above this are refused on reading, like tempos that are not positive.
     static constexpr double kMaxBpm = 1000.0;
+    // Whether a project can play the tempo: finite, above 0 and at most kMaxBpm.
+    static bool isUsableBpm(double bpm);
 
     struct TimeSignature
     {

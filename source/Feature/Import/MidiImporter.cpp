@@ -22,11 +22,6 @@ namespace {
 constexpr int kTicksPerBeat = 480;
 constexpr int kMetaTempo = 0x51;
 
-bool isUsableBpm(double bpm)
-{
-    return ForeignProjectIOLimits::isFiniteNumber(bpm) && bpm > 0.0 && bpm <= UfDataIO::kMaxBpm;
-}
-
 // The first tempo of the file that a project cannot play, as ufdata tempos are judged; NaN
 // for none. The reader skips a tempo event of 0 us per quarter as no tempo at all, so the
 // events are walked here: such an event is an infinite tempo.
@@ -42,7 +37,7 @@ double firstUnusableBpm(const QByteArray &bytes)
                 continue;
             const double bpm
                 = event.isTempo() ? event.getTempoBPM() : std::numeric_limits<double>::infinity();
-            if (!isUsableBpm(bpm))
+            if (!UfDataIO::isUsableBpm(bpm))
                 return bpm;
         }
     }

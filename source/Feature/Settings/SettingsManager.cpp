@@ -93,8 +93,8 @@ void SettingsManager::showSettingsDialog(SettingsPage page, const QVariant &argu
             [this](SettingsPage type) { showSettingsDialog(type, QVariant()); });
     }
 
+    // Shows a hidden dialog itself; one already open only comes to the front.
     m_dialog->setCurrentPage(m_dialogModel->getCurrentPage(argument), page);
-    m_dialog->show();
     m_dialog->raise();
 }
 

@@ -47,7 +47,6 @@ MainMenuBarArea::MainMenuBarArea(QWidget *parent)
 
     m_menuBar = new QMenuBar(this);
     m_menuBar->setObjectName(QStringLiteral("mainMenuBar"));
-    m_menuBar->setStyleSheet(QString::fromLatin1(kMenuBarStyle));
     m_menuBar->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Fixed);
 
     const QMetaEnum categories = QMetaEnum::fromType<MainMenuCreator::Category>();
@@ -56,7 +55,7 @@ MainMenuBarArea::MainMenuBarArea(QWidget *parent)
         // The area, not the bar, owns the menus.
         m_menuBar->addMenu(MainMenuCreator::createMenu(category, this));
     }
-    // Again, now that the bar holds its menus.
+    // The items it styles are the menus' titles, so it goes on once they are in.
     m_menuBar->setStyleSheet(QString::fromLatin1(kMenuBarStyle));
     layout->addWidget(m_menuBar);
 }

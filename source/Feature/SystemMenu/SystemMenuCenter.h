@@ -43,7 +43,8 @@ public:
     bool isActionAvailable(SystemMenuAction::ActionType type) const;
     bool isMenuAvailable(SystemMenuAction::MenuType type) const;
     // An empty constructor makes the type unavailable again.
-    void registerActionConstructor(SystemMenuAction::ActionType type, ActionConstructor constructor);
+    void registerActionConstructor(
+        SystemMenuAction::ActionType type, ActionConstructor constructor);
     void registerMenuConstructor(SystemMenuAction::MenuType type, MenuConstructor constructor);
 
     static QString caption(SystemMenuAction::ActionType type);
@@ -63,7 +64,6 @@ public:
     // Kept guarded, so a destroyed toolbar reads as none.
     void registerPatternEditToolbar(PatternEditToolbar *toolbar);
     PatternEditToolbar *pianoToolBar() const;
-    PatternEditToolbar *patternEditToolbar() const { return pianoToolBar(); }
 
 private:
     QAction *createManagedAction(SystemMenuAction::ActionType type, QObject *parent);

@@ -677,8 +677,8 @@ QAction *SystemMenuCenter::createManagedAction(ActionType type, QObject *parent)
     }
     if (type == SystemMenuAction::Undo || type == SystemMenuAction::Redo) {
         if (RIRUndoStack *stack = RIRUndoStack::instance()) {
-            return type == SystemMenuAction::Undo ? stack->createUndoAction(parent, tr("撤销"))
-                                                  : stack->createRedoAction(parent, tr("重做"));
+            return type == SystemMenuAction::Undo ? stack->createUndoAction(parent, caption(type))
+                                                  : stack->createRedoAction(parent, caption(type));
         }
         auto *action = new QAction(caption(type), parent);
         action->setEnabled(false);

@@ -19,11 +19,18 @@ UserAvatarWidget::UserAvatarWidget(QWidget *parent)
 void UserAvatarWidget::updateImg(const QString &path)
 {
     QOV_LOG_DEBUG << "image = " << path;
-    const double ratio = devicePixelRatioF();
-    m_imagePath = path.isEmpty() ? kDefaultAvatar : path;
-    m_pixmap = QPixmapHelper::pixmapToSquare(m_imagePath);
-    m_pixmapRatio = ratio;
+    m_imagePath = path;
+    loadPixmap();
     update();
+}
+
+void UserAvatarWidget::loadPixmap()
+{
+    // Also on a first paint before any updateImg.
+    if (m_imagePath.isEmpty())
+        m_imagePath = kDefaultAvatar;
+    m_pixmap = QPixmapHelper::pixmapToSquare(m_imagePath);
+    m_pixmapRatio = devicePixelRatioF();
 }
 
 void UserAvatarWidget::setHasMask(bool hasMask)
@@ -42,8 +49,9 @@ void UserAvatarWidget::paintEvent(QPaintEvent *event)
     painter.drawEllipse(QRect(0, 0, kDiscSide, kDiscSide));
 
     const double ratio = devicePixelRatioF();
+    // Reloading here, not through updateImg, so a paint does not schedule another one.
     if (ratio != m_pixmapRatio)
-        updateImg(m_imagePath);
+        loadPixmap();
 
     const int side = static_cast<int>(kAvatarSide * ratio);
     if (!m_pixmap.isNull()) {

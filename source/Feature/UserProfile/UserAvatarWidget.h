@@ -35,6 +35,9 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // From m_imagePath (empty: the default avatar), for the current device pixel ratio.
+    void loadPixmap();
+
     QString m_imagePath;
     QPixmap m_pixmap;
     // 0 until the first pixmap, so the first paint always makes one.

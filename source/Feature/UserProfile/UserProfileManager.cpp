@@ -43,9 +43,7 @@ void UserProfileManager::openUserProfileWebLink()
     ++m_openWebLinkCount;
     if (!m_fetcher) {
         m_fetcher = new UserWebPageFetcher;
-        // The fetcher hands over the link alone: the page opens without signing the user in.
-        connect(m_fetcher, &UserWebPageFetcher::fetchFinished, this,
-            [](const QString &link, const QString &ticket) { openPage(link, ticket); });
+        connect(m_fetcher, &UserWebPageFetcher::fetchFinished, this, &UserProfileManager::openPage);
     }
     m_fetcher->fetch(UserWebPageFetcher::AccountHome);
 }

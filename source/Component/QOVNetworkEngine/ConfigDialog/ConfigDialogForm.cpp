@@ -60,20 +60,7 @@ void fitText(QLabel *label, const QString &text)
 
 void ConfigDialogForm::setupUi(QDialog *dialog, const char *dialogName)
 {
-    Look look;
-    look.dialogName = dialogName;
-    look.dialogSize = QSize(414, 273);
-    look.dialogLayoutName = "verticalLayout_4";
-    look.fakeFrameLayoutName = "verticalLayout";
-    look.fakeFrameStyleSheet = nullptr;
-    look.styledFrame = true;
-    look.frameMinimumWidth = 388;
-    look.iconRowSpacing = -1;
-    look.buttonRowSpacing = 8;
-    look.newIconView = [](QWidget *parent) { return new QLabel(parent); };
-    look.iconViewStyleSheet = "#iconView{\nborder-image: "
-                              "url(://res/Base/UIkit/Common/Dialog/dialog_warning.svg);\n}";
-    setupCard(dialog, look);
+    setupCard(dialog, alertLook(dialogName, QSize(414, 273), 8));
 
     // The combo row sits between the text and the buttons.
     comboFrame = makeFrame(contentFrame, "comboFrame");

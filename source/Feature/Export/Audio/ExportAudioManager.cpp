@@ -64,11 +64,6 @@ ExportAudioManager::~ExportAudioManager()
         m_synthesisDialog->deleteLater();
     if (m_progressDialog)
         m_progressDialog->deleteLater();
-    m_config = nullptr;
-    m_configDialog = nullptr;
-    m_synthesisDialog = nullptr;
-    m_progressDialog = nullptr;
-    m_lastExportPath.clear();
 }
 
 ExportAudioConfig *ExportAudioManager::config()

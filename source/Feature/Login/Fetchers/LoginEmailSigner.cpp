@@ -17,7 +17,7 @@ void LoginEmailSigner::signIn()
         QOVRouterToast::show(tr("正在请求中，请稍后"), QOVRouterToast::Normal, 3.0, nullptr);
         return;
     }
-    m_isRequesting = true;
+    setIsRequesting(true);
     // The address stored on success is the one sent, whatever the owner sets meanwhile.
     m_sentEmail = email;
     auto *client = new QOVNetworkClient;
@@ -44,7 +44,7 @@ void LoginEmailSigner::setIsRequesting(bool isRequesting)
 
 void LoginEmailSigner::onRequestDidFinish(const QJsonObject &data, const QOVNetworkReply &reply)
 {
-    m_isRequesting = false;
+    setIsRequesting(false);
     if (reply.code != QOVNetworkReply::Success) {
         Q_EMIT signInFinished(reply);
         return;

@@ -17,7 +17,7 @@ void LoginPhoneSigner::signIn()
         QOVRouterToast::show(tr("正在请求中，请稍后"), QOVRouterToast::Normal, 3.0, nullptr);
         return;
     }
-    m_isRequesting = true;
+    setIsRequesting(true);
     auto *client = new QOVNetworkClient;
     connect(
         client, &QOVNetworkClient::requestDidFinish, this, &LoginPhoneSigner::onRequestDidFinish);
@@ -42,7 +42,7 @@ void LoginPhoneSigner::setIsRequesting(bool isRequesting)
 
 void LoginPhoneSigner::onRequestDidFinish(const QJsonObject &data, const QOVNetworkReply &reply)
 {
-    m_isRequesting = false;
+    setIsRequesting(false);
     if (reply.code != QOVNetworkReply::Success) {
         Q_EMIT signInFinished(reply);
         return;

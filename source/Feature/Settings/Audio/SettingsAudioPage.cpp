@@ -213,8 +213,24 @@ void SettingsAudioPage::connectEngine()
         &SettingsAudioPage::onCurrentInputAudioDeviceChanged);
     connect(engine, &RIRAudioEngine::currentOutputAudioDeviceChanged, this,
         &SettingsAudioPage::onCurrentOutputAudioDeviceChanged);
-    connect(RIRAudioGraphModel::instance(), &RIRAudioGraphModel::projectSampleRateChanged, this,
+    connect(engine, &RIRAudioEngine::currentOutputChannelsChanged, this,
+        &SettingsAudioPage::onCurrentOutputChannelsChanged);
+    connect(engine, &RIRAudioEngine::bufferSizeChanged, this,
+        &SettingsAudioPage::onBufferSizeChanged);
+    connect(engine, &RIRAudioEngine::fixedRecordDelayTimeChanged, this,
+        &SettingsAudioPage::onFixedRecordDelayTimeChanged);
+
+    RIRAudioGraphModel *graph = RIRAudioGraphModel::instance();
+    connect(graph, &RIRAudioGraphModel::projectSampleRateChanged, this,
         &SettingsAudioPage::onCurrentProjectSampleRateChanged);
+    connect(graph, &RIRAudioGraphModel::projectBackendReloadStateChanged, this,
+        &SettingsAudioPage::onProjectBackendReloadStateChanged);
+
+    SettingsAudioDataGroup *settings = audioSettings();
+    connect(settings, &SettingsAudioDataGroup::preBeatsLengthChanged, this,
+        &SettingsAudioPage::onPreBeatsLengthChanged);
+    connect(settings, &SettingsAudioDataGroup::shouldNoticeForNewDeviceChanged, this,
+        &SettingsAudioPage::onShouldNoticeForNewDeviceChanged);
 }
 
 void SettingsAudioPage::setInputRowInLayout(bool inLayout)
@@ -268,8 +284,6 @@ void SettingsAudioPage::initViews(bool showBanner)
     m_samplingCom->setComboBoxActive(!graph->projectBackendReloading());
     connect(m_samplingCom, &CommonComboBox::currentChanged, this,
         &SettingsAudioPage::onSamplingComCurrentTextChanged, unique);
-    connect(graph, &RIRAudioGraphModel::projectBackendReloadStateChanged, this,
-        &SettingsAudioPage::onProjectBackendReloadStateChanged, unique);
 
     const qint64 deviceRate = engine->currentDeviceSampleRate();
     m_sampleRateMissLabel->setText(
@@ -280,8 +294,6 @@ void SettingsAudioPage::initViews(bool showBanner)
         engine->currentOutputChannelsIndex());
     connect(m_outputChannelCom, &CommonComboBox::currentChanged, this,
         &SettingsAudioPage::onOutputChannelComCurrentIndexChanged, unique);
-    connect(engine, &RIRAudioEngine::currentOutputChannelsChanged, this,
-        &SettingsAudioPage::onCurrentOutputChannelsChanged, unique);
 
     // A stored length outside the offer shows the default item and is left as stored.
     QList<QString> preBars;
@@ -292,26 +304,18 @@ void SettingsAudioPage::initViews(bool showBanner)
         storedIndex >= 0 ? storedIndex : m_defaultPreBarIndex);
     connect(m_prebeatComboBox, &CommonComboBox::currentChanged, this,
         &SettingsAudioPage::onPreBeatComboBoxCurrentIndexChanged, unique);
-    connect(settings, &SettingsAudioDataGroup::preBeatsLengthChanged, this,
-        &SettingsAudioPage::onPreBeatsLengthChanged, unique);
 
     setComBoxListInfo(m_blockSamplesComboBox, decimalTexts(engine->availableBufferSizes()),
         QString::number(engine->bufferSize()), -1);
     connect(m_blockSamplesComboBox, &CommonComboBox::currentChanged, this,
         &SettingsAudioPage::onBlockSamplesComboBoxCurrentIndexChanged, unique);
-    connect(engine, &RIRAudioEngine::bufferSizeChanged, this,
-        &SettingsAudioPage::onBufferSizeChanged, unique);
 
     showLatency();
-    connect(engine, &RIRAudioEngine::fixedRecordDelayTimeChanged, this,
-        &SettingsAudioPage::onFixedRecordDelayTimeChanged, unique);
 
     connect(m_asioBtn, &QPushButton::clicked, this, &SettingsAudioPage::onAsioClicked, unique);
     m_newDevicetip->setChecked(settings->shouldNoticeForNewDevice());
     connect(m_newDevicetip, &QCheckBox::clicked, this, &SettingsAudioPage::onNewDeviceTipClicked,
         unique);
-    connect(settings, &SettingsAudioDataGroup::shouldNoticeForNewDeviceChanged, this,
-        &SettingsAudioPage::onShouldNoticeForNewDeviceChanged, unique);
 }
 
 void SettingsAudioPage::setComBoxListInfo(CommonComboBox *comboBox, const QList<QString> &items,

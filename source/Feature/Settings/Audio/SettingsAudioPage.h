@@ -10,7 +10,6 @@ class BaseLineEdit;
 class CommonComboBox;
 class QCheckBox;
 class QFrame;
-class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;

@@ -484,8 +484,9 @@ TEST_F(UserDefaultsTest, AFileHoldingASerializedValueIsNeverParsed)
         const QString path = freshCopy(file());
         const QByteArray text = QByteArray("[vst_group]\nport_key=") + c.value + "\nother_key=7\n";
         ASSERT_TRUE(writeRaw(path, text));
-        if (c.qtMayRead)
+        if (c.qtMayRead) {
             EXPECT_EQ(qsettingsStreams(freshCopy(path)), c.ignored) << "not what QSettings reads";
+        }
         LogCapture log;
 
         EXPECT_EQ(UserDefaults::getInt(path, "vst_group", "other_key"), c.ignored ? 0 : 7);

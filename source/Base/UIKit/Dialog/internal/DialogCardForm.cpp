@@ -41,8 +41,8 @@ QSpacerItem *makeCentringSpacer()
 
 } // namespace
 
-QLabel *DialogCardForm::setupAlertCard(
-    QDialog *dialog, const char *dialogName, QSize dialogSize, int buttonRowSpacing)
+DialogCardForm::Look DialogCardForm::alertLook(
+    const char *dialogName, QSize dialogSize, int buttonRowSpacing)
 {
     Look look;
     look.dialogName = dialogName;
@@ -57,7 +57,13 @@ QLabel *DialogCardForm::setupAlertCard(
     look.newIconView = [](QWidget *parent) { return new QLabel(parent); };
     look.iconViewStyleSheet = "#iconView{\nborder-image: "
                               "url(://res/Base/UIkit/Common/Dialog/dialog_warning.svg);\n}";
-    setupCard(dialog, look);
+    return look;
+}
+
+QLabel *DialogCardForm::setupAlertCard(
+    QDialog *dialog, const char *dialogName, QSize dialogSize, int buttonRowSpacing)
+{
+    setupCard(dialog, alertLook(dialogName, dialogSize, buttonRowSpacing));
     titleLbl->setWordWrap(true);
     QLabel *message = addTextLabel("messageLbl", "message");
     message->setWordWrap(true);

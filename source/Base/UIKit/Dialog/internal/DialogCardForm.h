@@ -38,6 +38,8 @@ struct DialogCardForm
         const char *iconViewStyleSheet;
     };
 
+    // The look of the warning cards: icon, texts and a row of buttons.
+    static Look alertLook(const char *dialogName, QSize dialogSize, int buttonRowSpacing);
     void setupCard(QDialog *dialog, const Look &look);
     // The alert's card: a warning icon over a wrapped title and message; returns the message
     // label.

@@ -97,7 +97,7 @@ TEST_F(ToolbarModelTest, BlankLookBeforeAnyPattern)
     EXPECT_FALSE(bar()->patternTitleCanEdit());
     EXPECT_EQ(bar()->trackType(), TrackTypeNS::Empty);
     EXPECT_EQ(langLabel(), QStringLiteral("中"));
-    EXPECT_EQ(SystemMenuCenter::instance()->patternEditToolbar(), bar());
+    EXPECT_EQ(SystemMenuCenter::instance()->pianoToolBar(), bar());
     EXPECT_EQ(m_container->layout()->indexOf(bar()), 0);
 }
 
@@ -316,7 +316,7 @@ TEST_F(ToolbarModelTest, ADeletedToolbarLeavesTheModelInert)
     QPointer<PatternEditToolbar> toolbar = bar();
     delete toolbar.data();
     EXPECT_EQ(m_model->pianoToolBar(), nullptr);
-    EXPECT_EQ(SystemMenuCenter::instance()->patternEditToolbar(), nullptr);
+    EXPECT_EQ(SystemMenuCenter::instance()->pianoToolBar(), nullptr);
     showScenePattern();
     m_model->switchPatternEditTool(PianoTools::PTM_Pitch, 2);
     m_model->handleTabKey();
