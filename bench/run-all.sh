@@ -19,7 +19,7 @@ esac
 programs=(qov_bench qov_engine_bench audiomodel_mirror audiomodel_peaks qov_oss_upload_bench
   synthesis_latency faceparam pianoroll_paint pianoroll_ruler pitch_brush timeline_paint
   arrangement_paint trackview_meters singerlib_list audioeditor_paint studio_frames projectio_save
-  pitch_analyse bench_startup bridge_stream bridge_plugin exportimport_audio)
+  pitch_analyse bench_startup bridge_stream bridge_plugin exportimport_audio guide_card)
 
 note() { printf '%s\n' "$*" >&2; }
 
@@ -107,6 +107,7 @@ plain bench_startup QOV_BENCH_ROUNDS=3
 plain bridge_stream
 plain bridge_plugin QOV_BENCH_ROUNDS=3
 plain exportimport_audio QOV_BENCH_ROUNDS=3 "${pin[@]}"
+plain guide_card QOV_BENCH_ROUNDS=3
 
 python3 - "$work" "${pin[*]:-}" "${programs[@]}" <<'PY'
 import json
@@ -298,6 +299,10 @@ LINES = [
     ("pitch_analyse", "pitch_analyse", "Harvest / windowed FFT per frame",
      r"^Harvest / windowed FFT per frame: ratio (?P<fig>[\d.]+) \(target Harvest <= "
      r"(?P<lim>[\d.]+)x FFT\) (?P<v>met|MISSED)",
+     "{fig}x", "<= {lim}x"),
+    ("guide_card", "guide_card", "later loops / first loop",
+     r"^later loops +[\d.]+ ms/frame +(?P<fig>[\d.]+) x first +\(target <= (?P<lim>[\d.]+): "
+     r"(?P<v>met|MISSED)\)",
      "{fig}x", "<= {lim}x"),
     ("studio_frames", "studio_frames", "playback position / repaint",
      r"^playback position +[\d.]+ ms/frame +(?P<fig>[\d.]+) x baseline +\(target <= "

@@ -1,9 +1,12 @@
 #include "support/StandinSignIn.h"
 
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "Base/Core/Path/PathHelper.h"
 #include "Base/Core/UserDefaults/UserDefaults.h"
+#include "Component/DataManagement/FileManager.h"
 #include "Component/Plugin/Login/LoginPlugin.h"
 #include "support/StandinServer.h"
 
@@ -34,12 +37,37 @@ QString signInCompleteAccount(const StandinServer &standin, qint64 uid, QString 
     return QString();
 }
 
-QString storeLogin(const StandinServer &standin, qint64 uid, QString *record)
+QString setGuides(Guides guides)
+{
+    if (guides == Guides::Kept)
+        return QString();
+    // The program's own names for the flags; spelled out so this does not follow a rename.
+    for (const char *name : {"newbie_guide", "rookie_guide", "video_guide"}) {
+        const QString path = PathHelper::appendComponent(
+            FileManager::getUserDefaultsFolderPath(), QString::fromLatin1(name));
+        const QString group = QString::fromLatin1(name) + QStringLiteral("_ini");
+        const QString key = QStringLiteral("has_been_confirmed");
+        if (guides == Guides::Fresh) {
+            if (QFile::exists(path) && !QFile::remove(path))
+                return QStringLiteral("cannot remove ") + path;
+            continue;
+        }
+        UserDefaults::setBool(path, group, key, true);
+        if (!UserDefaults::getBool(path, group, key))
+            return QStringLiteral("cannot confirm the guide in ") + path;
+    }
+    return QString();
+}
+
+QString storeLogin(const StandinServer &standin, qint64 uid, QString *record, Guides guides)
 {
     QString json;
     const QString error = signInCompleteAccount(standin, uid, &json);
     if (!error.isEmpty())
         return error;
+    const QString guidesError = setGuides(guides);
+    if (!guidesError.isEmpty())
+        return guidesError;
     const QString path = LoginPlugin::settingsFilePath();
     UserDefaults::setString(path, LoginPlugin::kTokenGroup, LoginPlugin::kTokenKey, json);
     if (UserDefaults::getString(path, LoginPlugin::kTokenGroup, LoginPlugin::kTokenKey) != json)

@@ -47,6 +47,7 @@
 #include "support/FakeEngine.h"
 #include "support/QtWaiters.h"
 #include "support/WavWriter.h"
+#include "support/StandinSignIn.h"
 
 namespace {
 
@@ -117,6 +118,8 @@ StudioDemo::StudioDemo()
     LocalizePlugin::instance()->loadLocalizationFiles(qApp);
     AnimationManager::Start();
     // As the router does when the studio starts: the window first, hidden until a load.
+    // A user who has met the guides: their offer and tip are not part of this picture.
+    qovtest::setGuides(qovtest::Guides::Confirmed);
     CreateManager *create = CreateManager::instance();
     create->constructMainStudioWidget();
     m_studio = create->getMainStudioWidget();

@@ -18,6 +18,7 @@
 #include "Component/DataManagement/internal/FileManagerHooks.h"
 #include "Component/Plugin/User/UserDataModel.h"
 #include "Component/Plugin/User/UserPlugin.h"
+#include "Platform/LaunchServices/UserTemporaryFolder.h"
 
 namespace FileManagerPrivate {
 CopiedFileHook g_copiedFileHook = nullptr;
@@ -242,7 +243,9 @@ QString FileManager::getSystemTempFolderPath()
 
 QString FileManager::getFeedbackFolderPath()
 {
-    return PathHelper::appendComponent(getSystemTempFolderPath(), QStringLiteral("Feedback"));
+    // Screenshots and logs wait here before packing: the shared temporary folder would let
+    // other users read them or plant files that travel with the report.
+    return PathHelper::appendComponent(UserTemporaryFolder::path(), QStringLiteral("Feedback"));
 }
 
 QString FileManager::getAppBundleFolderPath()

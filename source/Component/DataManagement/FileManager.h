@@ -32,6 +32,8 @@ public:
     static QString getDefaultExportFolderPath();
 
     static QString getSystemTempFolderPath();
+    // "Feedback" in the user's private temporary folder (UserTemporaryFolder); creates
+    // nothing.
     static QString getFeedbackFolderPath();
 
     // The folder of the executable and the bundle's "../Resources" beside it.

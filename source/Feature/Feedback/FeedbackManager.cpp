@@ -1,7 +1,18 @@
 #include "Feature/Feedback/FeedbackManager.h"
 
+#include <new>
+
 #include "Base/Core/Log/QOVLog.h"
 #include "Base/SingletonDefine/SingletonHelper.h"
+#include "Base/Utils/Screen/ScreenUtils.h"
+#include "Component/Router/QOVRouterToast.h"
+#include "Feature/Feedback/Widgets/FeedbackDialog.h"
+
+namespace {
+
+constexpr double kToastSeconds = 3.0;
+
+} // namespace
 
 FeedbackManager *FeedbackManager::instance()
 {
@@ -12,9 +23,44 @@ FeedbackManager::FeedbackManager(QObject *parent)
     : QObject(parent)
 { }
 
-FeedbackManager::~FeedbackManager() = default;
+FeedbackManager::~FeedbackManager()
+{
+    delete m_feedbackDialog.data();
+}
+
+FeedbackDialog *FeedbackManager::dialog() const
+{
+    return m_feedbackDialog.data();
+}
 
 void FeedbackManager::showFeedbackDialog()
 {
-    QOV_LOG_INFO << "feedback asked; no feedback dialog in this build";
+    if (m_feedbackDialog) {
+        if (m_feedbackDialog->isMinimized())
+            m_feedbackDialog->showNormal();
+        m_feedbackDialog->raise();
+        return;
+    }
+    auto *dialog = new (std::nothrow) FeedbackDialog(nullptr);
+    if (!dialog) {
+        QOV_LOG_INFO << "failed to new FeedbackDialog.";
+        return;
+    }
+    m_feedbackDialog = dialog;
+    const auto toastOn = [this, dialog](void (FeedbackDialog::*signal)(), const char *text,
+                             QOVRouterToast::Style style) {
+        connect(dialog, signal, this,
+            [text, style] { QOVRouterToast::show(tr(text), style, kToastSeconds); });
+    };
+    toastOn(
+        &FeedbackDialog::FBPicFileSizeDa, QT_TR_NOOP("单张截图最大5MB！"), QOVRouterToast::Error);
+    toastOn(&FeedbackDialog::FBOSSUploadFailed, QT_TR_NOOP("反馈数据上传失败！"),
+        QOVRouterToast::Error);
+    toastOn(&FeedbackDialog::FBRequestFailed, QT_TR_NOOP("请求反馈失败！"), QOVRouterToast::Error);
+    toastOn(&FeedbackDialog::FBRequestSucceed, QT_TR_NOOP("反馈成功！"), QOVRouterToast::Normal);
+
+    dialog->show();
+    ScreenUtils::moveToMainWidgetCenter(dialog);
+    dialog->raise();
+    dialog->show();
 }

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 
-// The user's way to report a problem. Its dialog is not built yet: asking for it is logged
-// and shows nothing. GUI thread only.
+class FeedbackDialog;
+
+// Opens the problem-report dialog, at most one at a time, and turns its outcomes into
+// toasts. GUI thread only.
 class FeedbackManager : public QObject
 {
     Q_OBJECT
@@ -15,5 +18,11 @@ public:
     explicit FeedbackManager(QObject *parent = nullptr);
     ~FeedbackManager() override;
 
+    // Opens the dialog centred on the studio window, or restores and raises the open one.
     void showFeedbackDialog();
+    // The open dialog, or null.
+    FeedbackDialog *dialog() const;
+
+private:
+    QPointer<FeedbackDialog> m_feedbackDialog;
 };

@@ -127,7 +127,7 @@ QString dataFolder()
 
 } // namespace
 
-Studio::Studio(const QStringList &arguments, const QString &platform, SignIn signIn)
+Studio::Studio(const QStringList &arguments, const QString &platform, SignIn signIn, Guides guides)
     : m_process(std::make_unique<QProcess>())
 {
     m_logFilesBefore = logFiles(dataFolder());
@@ -152,7 +152,9 @@ Studio::Studio(const QStringList &arguments, const QString &platform, SignIn sig
         }
     }
     if (standin && signIn == SignIn::Stored)
-        m_setupError = storeLogin(*standin, 1);
+        m_setupError = storeLogin(*standin, 1, nullptr, guides);
+    else if (m_setupError.isEmpty())
+        m_setupError = qovtest::setGuides(guides);
     m_markFile = environment.value(QStringLiteral("QOV_STARTUP_MARK_FILE"));
     if (m_markFile.isEmpty()) {
         m_markFile = m_workDir.filePath(QStringLiteral("marks"));
@@ -321,8 +323,9 @@ bool paintedAt(const QString &windowId, int x, int y)
 
 } // namespace
 
-StandinStudio::StandinStudio(const QStringList &arguments)
+StandinStudio::StandinStudio(const QStringList &arguments, Guides guides)
     : m_arguments(arguments)
+    , m_guides(guides)
     , m_standin(std::make_unique<StandinServer>())
 { }
 
@@ -333,7 +336,8 @@ QString StandinStudio::start()
     if (!m_standin->start())
         return QStringLiteral("the stand-in did not start: ") + m_standin->errorString();
     m_pointed = std::make_unique<StandinPointedEnv>(*m_standin);
-    m_studio = std::make_unique<Studio>(m_arguments, QStringLiteral("xcb"));
+    m_studio = std::make_unique<Studio>(
+        m_arguments, QStringLiteral("xcb"), Studio::SignIn::Stored, m_guides);
     if (!m_studio->waitUntilReady() || !m_studio->waitForLog("building the arrangement view"))
         return QStringLiteral("the studio did not get ready\n") + m_studio->describe();
     QString window;

@@ -34,6 +34,7 @@ QStringList logFiles(const QString &dataFolder);
 // Whether some record of some log file contains the text.
 bool logsContain(const QString &dataFolder, const QByteArray &text);
 
+using qovtest::Guides;
 using qovtest::storeLogin;
 
 // For its scope, a program started from here talks to the stand-in (its server, certificate
@@ -76,6 +77,8 @@ private:
 // it starts for itself. With SignIn::Stored it starts signed in: a stand-in account (uid 1)
 // with a complete profile, its login stored in the caller's home as the program keeps it.
 // The child never sees a session bus, so no credential store of the machine is touched.
+// Unless told otherwise the guides for new users count as confirmed in the home (either way of
+// signing in), so their windows stay away.
 class Studio
 {
 public:
@@ -86,7 +89,8 @@ public:
 
     // platform: the child's QT_QPA_PLATFORM ("xcb" puts it on the display of DISPLAY).
     explicit Studio(const QStringList &arguments = {},
-        const QString &platform = QStringLiteral("offscreen"), SignIn signIn = SignIn::Stored);
+        const QString &platform = QStringLiteral("offscreen"), SignIn signIn = SignIn::Stored,
+        Guides guides = Guides::Confirmed);
     ~Studio(); // kills a child still running
 
     bool started() const;
@@ -133,7 +137,7 @@ class StandinStudio
 {
 public:
     // arguments: the studio's command line, e.g. a project file to open.
-    explicit StandinStudio(const QStringList &arguments = {});
+    explicit StandinStudio(const QStringList &arguments = {}, Guides guides = Guides::Confirmed);
     ~StandinStudio(); // the studio ends first, the stand-in last
 
     // Starts the stand-in, then the studio, and waits until the studio has built its
@@ -147,6 +151,7 @@ public:
 
 private:
     QStringList m_arguments;
+    Guides m_guides = Guides::Confirmed;
     std::unique_ptr<StandinServer> m_standin;
     std::unique_ptr<StandinPointedEnv> m_pointed;
     std::unique_ptr<Studio> m_studio;

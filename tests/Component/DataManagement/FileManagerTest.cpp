@@ -13,6 +13,7 @@
 #include "Component/DataManagement/FileManager.h"
 #include "Component/Plugin/User/UserDataModel.h"
 #include "Component/Plugin/User/UserPlugin.h"
+#include "Platform/LaunchServices/UserTemporaryFolder.h"
 #include "support/FileStat.h"
 #include "support/LogCapture.h"
 #include "support/TempHome.h"
@@ -104,10 +105,12 @@ INSTANTIATE_TEST_SUITE_P(Table, FileManagerPathTest,
         PathCase {"clientSetUp", &FileManager::getClientSetUpFolderPath, "ClientSetUp"},
         PathCase {"export", &FileManager::getDefaultExportFolderPath, "export"}));
 
+// The feedback's staging holds screenshots and a log: it lives in the user's private
+// temporary folder, not the shared one.
 TEST_F(FileManagerTest, TemporaryFoldersFollowTheSystemTemporaryLocation)
 {
     EXPECT_EQ(FileManager::getSystemTempFolderPath(), m_home.tempDir());
-    EXPECT_EQ(FileManager::getFeedbackFolderPath(), m_home.tempDir() + "/Feedback");
+    EXPECT_EQ(FileManager::getFeedbackFolderPath(), UserTemporaryFolder::path() + "/Feedback");
 }
 
 TEST_F(FileManagerTest, ResourceFolderIsBesideTheExecutableEvenWhenMissing)

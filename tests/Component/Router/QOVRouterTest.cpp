@@ -24,6 +24,7 @@
 #include "support/ScenarioChild.h"
 #include "support/ScopedEnv.h"
 #include "support/StandinServer.h"
+#include "support/StandinSignIn.h"
 
 namespace {
 
@@ -162,6 +163,8 @@ TEST(QOVRouterChild, DISABLED_Switches)
     QString record;
     ASSERT_EQ(qovtest::signInCompleteAccount(standin, 1, &record), QString());
     LoginPlugin::instance()->setTokenDataModel(LoginTokenDataModel::fromJsonString(record));
+    // A user who has met the guides: the intro would hold the after-login pipeline.
+    ASSERT_EQ(qovtest::setGuides(qovtest::Guides::Confirmed), QString());
     ASSERT_TRUE(AnalyticsPlugin::initSetup());
     QOVRouter *router = QOVRouter::instance();
 

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QCoreApplication>
 #include <QSignalSpy>
 
@@ -19,6 +20,7 @@
 #include "Feature/AfterLogin/Tasks/AfterLoginNewbieIntroGuideTask.h"
 #include "Feature/AfterLogin/Tasks/AudioModel/AfterLoginRetainAudioModelTask.h"
 #include "Feature/Guide/Newbie/NewbieGuideManager.h"
+#include "Feature/Guide/Newbie/NewbieGuidePage.h"
 #include "support/FakeEngine.h"
 #include "support/LogCapture.h"
 #include "support/QtWaiters.h"
@@ -46,6 +48,15 @@ struct Outcomes
 
 class AfterLoginTasksTest : public TempHomeTest
 {
+protected:
+    // What the user does with the window's close button.
+    static void closeGuidePage()
+    {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (auto *page = qobject_cast<NewbieGuidePage *>(window))
+                page->close();
+        }
+    }
 };
 
 TEST_F(AfterLoginTasksTest, TheIntroGuideShowsOnceAndHidesTheLoadingDialogMeanwhile)
@@ -54,8 +65,7 @@ TEST_F(AfterLoginTasksTest, TheIntroGuideShowsOnceAndHidesTheLoadingDialogMeanwh
     NewbieGuideManager *guide = NewbieGuideManager::instance();
     for (const bool confirmed : {false, true}) {
         SCOPED_TRACE(confirmed);
-        UserDefaults::setBool(NewbieGuideManager::settingsFilePath(), NewbieGuideManager::kGroup,
-            NewbieGuideManager::kConfirmedKey, confirmed);
+        guide->setHasBeenConfirmed(confirmed);
         manager->showLoadingDialog();
         const QPointer<AfterLoginDialog> before = manager->loadingDialog();
         ASSERT_NE(before, nullptr);
@@ -74,6 +84,9 @@ TEST_F(AfterLoginTasksTest, TheIntroGuideShowsOnceAndHidesTheLoadingDialogMeanwh
         } else {
             EXPECT_TRUE(outcomes.list.isEmpty());
             EXPECT_EQ(manager->loadingDialog(), nullptr) << "the guide stands alone";
+            ASSERT_TRUE(guide->isNewbieGuideRunning());
+            EXPECT_TRUE(outcomes.list.isEmpty()) << "waits for the user";
+            closeGuidePage();
             ASSERT_TRUE(qovtest::waitUntil([&] { return !outcomes.list.isEmpty(); }));
             EXPECT_EQ(outcomes.list, QStringList {"finish:Newbie guide finished"});
             EXPECT_FALSE(guide->needToShow()) << "confirmed once read through";

@@ -48,8 +48,9 @@ QJsonObject aboutUsLanguage(const QString &language, const QString &title, const
         QJsonObject {{QStringLiteral("type"), QStringLiteral("link")},
             {QStringLiteral("title"), QStringLiteral("Web")},
             {QStringLiteral("obj"), base + QStringLiteral("/")}},
-        // The program opens only https links; the community link is one.
-        QJsonObject {{QStringLiteral("type"), QStringLiteral("discord")},
+        // The program opens only https links; the community link is one. The about dialog
+        // matches the type in lower case, the guide exactly: "Discord" serves both.
+        QJsonObject {{QStringLiteral("type"), QStringLiteral("Discord")},
             {QStringLiteral("title"), QStringLiteral("Discord")},
             {QStringLiteral("obj"), QStringLiteral("https://discord.invalid/qov-studio")}},
         QJsonObject {{QStringLiteral("type"), QStringLiteral("qq")},

@@ -5,9 +5,10 @@
 //                               "region" and "email" (texts; no other key) over the profile;
 //                               a body that is no such object: code 400, nothing changed
 //   (GET /api/vx/user/web/page is the account module's: its link carries a one-time ticket)
-//   POST /api/vx/user/feedback  a signed-in account's JSON object body (a crash report:
-//                               {"kind", "desc", "resource": [urls]}), recorded with its uid:
-//                               data {}; a body that is no object or over 64 KiB: code 400,
+//   POST /api/vx/user/feedback  a signed-in account's report {"kind": 0 (crash) or 1 (user),
+//                               "desc": text of at most 200 UTF-16 units, "resource": [the URL
+//                               of one object the storage holds]}, recorded with its uid:
+//                               data {}; any other body (or one over 64 KiB): code 400,
 //                               nothing recorded; while a failure is set: its code and
 //                               message, nothing recorded
 // A profile: {"uid", "nickname" ("user<uid>" at first), "avatar", "region", "email"}.
@@ -25,6 +26,7 @@
 #include "core/ModuleRegistry.h"
 #include "modules/ApiAccounts.h"
 #include "modules/ApiEnvelope.h"
+#include "modules/StorageObjects.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -47,6 +49,8 @@ constexpr int kMaxTextLength = 4096;
 // Recorded feedback bodies kept, the oldest going first, and the largest body taken.
 constexpr int kMaxFeedback = 1000;
 constexpr qsizetype kMaxFeedbackBytes = 64 * 1024;
+// The description box's limit, in UTF-16 units.
+constexpr qsizetype kMaxFeedbackDesc = 200;
 
 class UserModule : public standin::RouteModule
 {
@@ -141,6 +145,9 @@ private:
             return error;
         if (request.body.size() > kMaxFeedbackBytes)
             return standin::ApiEnvelope::error(400, QStringLiteral("feedback body too large"));
+        QString problem;
+        if (!isValidFeedback(*body, &problem))
+            return standin::ApiEnvelope::error(400, problem);
         m_feedback.append({account->uid, *body});
         while (m_feedback.size() > kMaxFeedback)
             m_feedback.removeFirst();
@@ -176,6 +183,32 @@ private:
             QJsonDocument(QJsonObject {{QStringLiteral("code"), m_feedbackFailure.code},
                 {QStringLiteral("message"), m_feedbackFailure.message},
                 {QStringLiteral("times"), m_feedbackFailure.timesLeft}}));
+    }
+
+    static bool isValidFeedback(const QJsonObject &body, QString *problem)
+    {
+        const QJsonValue kind = body.value(QStringLiteral("kind"));
+        const QJsonValue desc = body.value(QStringLiteral("desc"));
+        const QJsonValue resource = body.value(QStringLiteral("resource"));
+        if (!isWholeNumber(kind, 0, 1))
+            *problem = QStringLiteral("\"kind\" must be 0 or 1");
+        else if (!desc.isString() || desc.toString().size() > kMaxFeedbackDesc)
+            *problem = QStringLiteral("\"desc\" must be a text of at most %1 characters")
+                           .arg(kMaxFeedbackDesc);
+        else if (!resource.isArray() || resource.toArray().size() != 1
+            || !isStoredObject(resource.toArray().first()))
+            *problem = QStringLiteral("\"resource\" must name one stored object");
+        else
+            return true;
+        return false;
+    }
+
+    static bool isStoredObject(const QJsonValue &url)
+    {
+        if (!url.isString())
+            return false;
+        const std::optional<QString> key = standin::StorageObjects::keyOfUrl(url.toString());
+        return key && standin::StorageObjects::shared().find(*key);
     }
 
     static bool isWholeNumber(const QJsonValue &value, double least, double most)

@@ -57,3 +57,28 @@ void FileDialogs::open(QWidget *parent, Mode mode, const QString &caption, const
         QObject::connect(dialog, &QFileDialog::fileSelected, context, std::move(onSelected));
     dialog->open();
 }
+
+void FileDialogs::openFiles(QWidget *parent, const QString &caption, const QString &folder,
+    const QString &filter, QObject *context, std::function<void(const QStringList &paths)> onClosed)
+{
+    if (const Answerer &answer = answerer()) {
+        const QString chosen = answer({Mode::OpenFiles, caption, folder, filter});
+        if (context && onClosed)
+            onClosed(chosen.split(QLatin1Char('\n'), Qt::SkipEmptyParts));
+        return;
+    }
+    auto *dialog = new QFileDialog(parent, caption, QString(), filter);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(QFileDialog::ExistingFiles);
+    if (!folder.isEmpty())
+        dialog->setDirectory(folder);
+    if (context && onClosed) {
+        QObject::connect(dialog, &QDialog::finished, context,
+            [dialog, onClosed = std::move(onClosed)](int result) {
+                onClosed(result == QDialog::Accepted ? dialog->selectedFiles() : QStringList());
+            });
+    }
+    dialog->open();
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -12,7 +13,8 @@ class QWidget;
 class FileDialogs
 {
 public:
-    enum class Mode { Open, Save };
+    // OpenFiles: several existing files; its answer joins the paths with "\n".
+    enum class Mode { Open, Save, OpenFiles };
 
     struct Request
     {
@@ -37,4 +39,10 @@ public:
     // all when the user cancels. The dialog deletes itself.
     static void open(QWidget *parent, Mode mode, const QString &caption, const QString &path,
         const QString &filter, QObject *context, std::function<void(const QString &path)> onSelected);
+
+    // As open() for several existing files, but onClosed runs however the dialog ends: with
+    // the chosen files, empty when the user cancelled.
+    static void openFiles(QWidget *parent, const QString &caption, const QString &folder,
+        const QString &filter, QObject *context,
+        std::function<void(const QStringList &paths)> onClosed);
 };

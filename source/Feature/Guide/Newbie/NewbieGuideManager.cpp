@@ -1,13 +1,14 @@
 #include "Feature/Guide/Newbie/NewbieGuideManager.h"
 
-#include <QTimer>
-
-#include "Base/Core/Log/QOVLog.h"
+#include "Base/Core/Assert/QOVAssert.h"
 #include "Base/Core/Path/PathHelper.h"
 #include "Base/Core/UserDefaults/UserDefaults.h"
 #include "Base/SingletonDefine/SingletonHelper.h"
+#include "Base/Utils/Screen/ScreenUtils.h"
 #include "Component/DataManagement/FileManager.h"
 #include "Component/Plugin/Analytics/AnalyticsPlugin.h"
+#include "Feature/Guide/Newbie/NewbieGuideDataModel.h"
+#include "Feature/Guide/Newbie/NewbieGuidePage.h"
 
 NewbieGuideManager *NewbieGuideManager::instance()
 {
@@ -16,29 +17,84 @@ NewbieGuideManager *NewbieGuideManager::instance()
 
 NewbieGuideManager::NewbieGuideManager(QObject *parent)
     : QObject(parent)
+    , m_dataModel(new NewbieGuideDataModel(this))
 { }
 
-QString NewbieGuideManager::settingsFilePath()
+NewbieGuideManager::~NewbieGuideManager()
 {
-    return PathHelper::appendComponent(FileManager::getUserDefaultsFolderPath(), kSettingsFile);
+    // A page left open would outlive the data it shows.
+    delete m_page.data();
+}
+
+QString NewbieGuideManager::configPath()
+{
+    return PathHelper::appendComponent(FileManager::getUserDefaultsFolderPath(), kConfigFile);
+}
+
+bool NewbieGuideManager::hasBeenConfirmed() const
+{
+    return UserDefaults::getBool(configPath(), kConfigGroup, kConfirmedKey);
+}
+
+void NewbieGuideManager::setHasBeenConfirmed(bool confirmed)
+{
+    UserDefaults::setBool(configPath(), kConfigGroup, kConfirmedKey, confirmed);
 }
 
 bool NewbieGuideManager::needToShow() const
 {
-    return !UserDefaults::getBool(settingsFilePath(), kGroup, kConfirmedKey);
+    return !hasBeenConfirmed();
+}
+
+void NewbieGuideManager::showGuideIfNeeded()
+{
+    if (hasBeenConfirmed()) {
+        emit finished();
+        return;
+    }
+    showGuide();
 }
 
 void NewbieGuideManager::showGuide()
 {
-    if (m_showing)
+    A_ASSERT(!isNewbieGuideRunning());
+    if (isNewbieGuideRunning())
         return;
-    m_showing = true;
+    setCurrentPageIndex(0);
+
+    auto *page = new NewbieGuidePage;
+    m_page = page;
+    connect(page, &NewbieGuidePage::nextAsked, this, &NewbieGuideManager::stepForward);
+    connect(page, &NewbieGuidePage::finishAsked, this, &NewbieGuideManager::finishGuide);
+    ScreenUtils::moveToScreenCenterThatCursorIsOn(page);
+    page->raise();
+    page->show();
     AnalyticsPlugin::event(QStringLiteral("IntroStart"), {});
-    QOV_LOG_INFO << "intro guide shown";
-    // No pages yet: the guide counts as read through, a turn later as a real guide would.
-    QTimer::singleShot(0, this, [this] {
-        UserDefaults::setBool(settingsFilePath(), kGroup, kConfirmedKey, true);
-        m_showing = false;
-        emit finished();
-    });
+}
+
+bool NewbieGuideManager::isNewbieGuideRunning() const
+{
+    return !m_page.isNull();
+}
+
+void NewbieGuideManager::setCurrentPageIndex(qsizetype index)
+{
+    if (index == m_currentPageIndex)
+        return;
+    m_currentPageIndex = index;
+    emit currentPageIndexChanged();
+}
+
+void NewbieGuideManager::stepForward()
+{
+    A_ASSERT(currentPageIndex() < dataModel()->count() - 1);
+    if (currentPageIndex() >= dataModel()->count() - 1)
+        return;
+    setCurrentPageIndex(currentPageIndex() + 1);
+}
+
+void NewbieGuideManager::finishGuide()
+{
+    setHasBeenConfirmed(true);
+    emit finished();
 }

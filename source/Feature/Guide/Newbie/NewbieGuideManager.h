@@ -1,33 +1,60 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
+#include <QString>
 
-// The intro guide for new users. Its pages are not built yet: showing the guide stores the
-// confirmed flag and reports finished() on the next turn of the event loop. GUI thread only.
+class NewbieGuideDataModel;
+class NewbieGuidePage;
+
+// The intro guide for new users: its confirmed flag, its one open page window and the page
+// index that the window follows. GUI thread only.
 class NewbieGuideManager : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(qsizetype currentPageIndex READ currentPageIndex WRITE setCurrentPageIndex NOTIFY
+            currentPageIndexChanged)
 
 public:
-    static inline const QString kSettingsFile = QStringLiteral("newbie_guide");
-    static inline const QString kGroup = QStringLiteral("newbie_guide_ini");
+    static inline const QString kConfigFile = QStringLiteral("newbie_guide");
+    static inline const QString kConfigGroup = QStringLiteral("newbie_guide_ini");
     static inline const QString kConfirmedKey = QStringLiteral("has_been_confirmed");
 
+    // Null during teardown.
     static NewbieGuideManager *instance();
 
     explicit NewbieGuideManager(QObject *parent = nullptr);
+    ~NewbieGuideManager() override;
 
-    // True while the guide has not been confirmed.
+    // The user-defaults file that holds the confirmed flag.
+    static QString configPath();
+
+    bool hasBeenConfirmed() const;
+    void setHasBeenConfirmed(bool confirmed);
     bool needToShow() const;
-    // Does nothing while a guide is open; otherwise records "IntroStart" and shows it.
-    void showGuide();
 
-    static QString settingsFilePath();
+    // Emits finished() at once when confirmed, else shows the guide.
+    void showGuideIfNeeded();
+    // Opens the guide at page 0 whatever the flag says; a second call while it is open only
+    // logs.
+    void showGuide();
+    bool isNewbieGuideRunning() const;
+
+    qsizetype currentPageIndex() const { return m_currentPageIndex; }
+    void setCurrentPageIndex(qsizetype index);
+
+    NewbieGuideDataModel *dataModel() const { return m_dataModel; }
 
 Q_SIGNALS:
-    // The user finished the guide; the confirmed flag is stored by then.
+    void currentPageIndexChanged();
+    // The guide was read through or closed; the confirmed flag is stored by then.
     void finished();
 
 private:
-    bool m_showing = false;
+    void stepForward();
+    void finishGuide();
+
+    NewbieGuideDataModel *m_dataModel = nullptr;
+    QPointer<NewbieGuidePage> m_page;
+    qsizetype m_currentPageIndex = 0;
 };

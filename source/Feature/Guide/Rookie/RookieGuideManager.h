@@ -1,24 +1,74 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
+#include <QString>
 
-// The step-by-step guide through the studio. Its entrance dialog and pages are not built yet:
-// offering the guide shows nothing and no guide page is ever showing. GUI thread only.
+class GuideEntranceHintDialog;
+class RookieGuideDataModel;
+class RookieGuidePage;
+
+// The step-by-step guide: its offer, its run over a template project and the current step
+// the guide page shows. GUI thread only.
 class RookieGuideManager : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(qsizetype currentPageIndex READ currentPageIndex WRITE setCurrentPageIndex NOTIFY
+            currentPageIndexChanged)
 
 public:
+    static inline const QString kSettingsFile = QStringLiteral("rookie_guide");
+    static inline const QString kGroup = QStringLiteral("rookie_guide_ini");
+    static inline const QString kConfirmedKey = QStringLiteral("has_been_confirmed");
+
     // Null during teardown.
     static RookieGuideManager *instance();
 
     explicit RookieGuideManager(QObject *parent = nullptr);
     ~RookieGuideManager() override;
 
-    // Offers the guided tour unless the user has confirmed it; returns at once.
+    static QString configPath();
+    bool hasBeenConfirmed() const;
+    void setHasBeenConfirmed(bool confirmed);
+    bool needToShow() const;
+
+    // Offers the guide unless it is confirmed; returns at once (the offer is not modal).
     void showGuideEntranceDialogIfNeeded();
-    // Starts the guided tour at once; the tour itself is not built yet, so it only logs.
-    void startRookieGuide();
-    // Ends the guide page that is showing, if any.
+    // Offers the guide whatever the flag says; returns at once.
+    void showGuideEntranceDialog();
+    static QString getGuideEntranceImageUrl();
+    // The offer while it is open, else null.
+    GuideEntranceHintDialog *entranceDialog() const;
+
+    // Loads the template project and lays the guide page over the studio; does nothing while
+    // a guide runs or when the template did not load.
+    Q_INVOKABLE void startRookieGuide();
+    // Ends a running guide as if the user had left it; the flag stays as it is.
     void exitRookieGuide();
+    bool isRookieGuideRunning() const;
+
+    qsizetype currentPageIndex() const;
+    void setCurrentPageIndex(qsizetype index);
+    // Created on first use; deleted when a guide run ends.
+    RookieGuideDataModel *dataModel();
+
+    // The page of the running guide, null when none runs.
+    RookieGuidePage *page() const;
+
+Q_SIGNALS:
+    void currentPageIndexChanged();
+
+private:
+    bool loadTemplate();
+    void onPrevAsked();
+    void onNextAsked();
+    void onRestartAsked();
+    void onFinishAsked();
+    void onExitAsked();
+    void deleteDataModel();
+
+    QPointer<RookieGuideDataModel> m_dataModel;
+    QPointer<RookieGuidePage> m_page;
+    QPointer<GuideEntranceHintDialog> m_entranceDialog;
+    qsizetype m_currentPageIndex = 0;
 };

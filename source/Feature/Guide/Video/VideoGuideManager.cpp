@@ -1,7 +1,13 @@
 #include "Feature/Guide/Video/VideoGuideManager.h"
 
 #include "Base/Core/Log/QOVLog.h"
+#include "Base/Core/Path/PathHelper.h"
+#include "Base/Core/UserDefaults/UserDefaults.h"
 #include "Base/SingletonDefine/SingletonHelper.h"
+#include "Component/DataManagement/FileManager.h"
+#include "Component/Service/QOVBridge/QOVBridgeService.h"
+#include "Feature/Create/CreateManager.h"
+#include "Feature/Guide/Video/VideoGuideBalloonTip.h"
 
 VideoGuideManager *VideoGuideManager::instance()
 {
@@ -14,8 +20,51 @@ VideoGuideManager::VideoGuideManager(QObject *parent)
 
 VideoGuideManager::~VideoGuideManager() = default;
 
+QString VideoGuideManager::configPath()
+{
+    return PathHelper::appendComponent(FileManager::getUserDefaultsFolderPath(), kSettingsFile);
+}
+
+bool VideoGuideManager::hasBeenConfirmed() const
+{
+    return UserDefaults::getBool(configPath(), kGroup, kConfirmedKey);
+}
+
+void VideoGuideManager::setHasBeenConfirmed(bool confirmed)
+{
+    UserDefaults::setBool(configPath(), kGroup, kConfirmedKey, confirmed);
+}
+
+VideoGuideBalloonTip *VideoGuideManager::balloonTip() const
+{
+    return m_balloonTip;
+}
+
 void VideoGuideManager::showBalloonTipIfNeeded()
 {
-    // The tip and the video guides it points to are not part of the studio yet.
-    QOV_LOG_DEBUG << "no video guide tip to show";
+    if (needToShow())
+        showBalloonTip();
+}
+
+void VideoGuideManager::showBalloonTip()
+{
+    if (m_balloonTip) {
+        QOV_LOG_DEBUG << "showBallonTip called when m_balloonTip is not null.";
+        return;
+    }
+    CreateManager *create = CreateManager::instance();
+    MainStudioWidget *studio = create ? create->getMainStudioWidget() : nullptr;
+    if (!studio) {
+        QOV_LOG_WARN << "video guide tip not shown: there is no studio window";
+        return;
+    }
+    m_balloonTip = new VideoGuideBalloonTip(studio);
+    connect(m_balloonTip, &VideoGuideBalloonTip::accepted, this, [this] {
+        setHasBeenConfirmed(true);
+        if (QOVBridgeService *bridge = QOVBridgeService::instance())
+            bridge->askUserForInstallingVST();
+    });
+    m_balloonTip->resize(m_balloonTip->sizeHint());
+    m_balloonTip->show();
+    m_balloonTip->raise();
 }

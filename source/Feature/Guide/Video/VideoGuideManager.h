@@ -1,21 +1,43 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
+#include <QString>
 
-// The video guides for new users. Its balloon tip is not built yet: asking for it shows
-// nothing. GUI thread only.
+class VideoGuideBalloonTip;
+
+// The one-time tip under the studio's account control saying the video tutorials are there.
+// Owns the confirmed flag and the one shown tip. GUI thread only.
 class VideoGuideManager : public QObject
 {
     Q_OBJECT
 
 public:
+    static inline const QString kSettingsFile = QStringLiteral("video_guide");
+    static inline const QString kGroup = QStringLiteral("video_guide_ini");
+    static inline const QString kConfirmedKey = QStringLiteral("has_been_confirmed");
+
     // Null during teardown.
     static VideoGuideManager *instance();
 
     explicit VideoGuideManager(QObject *parent = nullptr);
     ~VideoGuideManager() override;
 
-    // Shows the tip pointing to the video guides unless the user has confirmed it; returns at
-    // once.
+    // The user-defaults file that holds the confirmed flag.
+    static QString configPath();
+    bool hasBeenConfirmed() const;
+    void setHasBeenConfirmed(bool confirmed);
+    bool needToShow() const { return !hasBeenConfirmed(); }
+
+    // Shows the tip unless the user has confirmed it; returns at once.
     void showBalloonTipIfNeeded();
+    // Shows the tip whatever the flag says, unless one is shown already. Without a studio
+    // window it only logs.
+    void showBalloonTip();
+
+    // The shown tip; null when none is.
+    VideoGuideBalloonTip *balloonTip() const;
+
+private:
+    QPointer<VideoGuideBalloonTip> m_balloonTip;
 };

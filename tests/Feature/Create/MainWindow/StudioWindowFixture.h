@@ -18,6 +18,7 @@
 #include "Test/Unit/TestConfigs.h"
 #include "Test/Unit/TestManager.h"
 #include "support/ChildTest.h"
+#include "support/StandinSignIn.h"
 
 namespace studiowindowtest {
 
@@ -37,6 +38,8 @@ inline void runAlone(const char *test,
 // Builds the studio as the program does and lets its panels jump instead of animating.
 inline MainStudioWidget *buildStudio()
 {
+    // A user who has met the guides: their windows would take the toasts and the focus.
+    qovtest::setGuides(qovtest::Guides::Confirmed);
     CreateManager::instance()->constructMainStudioWidget();
     MainStudioWidget *studio = CreateManager::instance()->getMainStudioWidget();
     // The window resets the developer switches while it is built.

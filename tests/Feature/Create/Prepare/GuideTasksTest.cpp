@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QPointer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -8,6 +9,10 @@
 
 #include "Feature/Create/Prepare/Tasks/RIRPrepareRookieGuideTask.h"
 #include "Feature/Create/Prepare/Tasks/RIRPrepareVideoGuideTask.h"
+#include "Feature/Guide/Rookie/GuideEntranceHintDialog.h"
+#include "Feature/Guide/Rookie/RookieGuideManager.h"
+#include "Feature/Guide/Video/VideoGuideManager.h"
+#include "support/QtWaiters.h"
 #include "support/TempHome.h"
 
 namespace {
@@ -22,12 +27,20 @@ int visibleTopLevelCount()
 
 class GuideTasksTest : public TempHomeTest
 {
+protected:
+    // Both guides confirmed: their tasks have nothing to show.
+    static void confirmGuides()
+    {
+        RookieGuideManager::instance()->setHasBeenConfirmed(true);
+        VideoGuideManager::instance()->setHasBeenConfirmed(true);
+    }
 };
 
 // Neither task waits for the user: each finishes inside its start() (or retry()), so the
-// pipeline may end while a guide window is still up. The guides show nothing yet.
+// pipeline may end while a guide window is still up.
 TEST_F(GuideTasksTest, EachGuideTaskFinishesInsideItsCallWithItsMessage)
 {
+    confirmGuides();
     const struct
     {
         const char *name;
@@ -57,6 +70,27 @@ TEST_F(GuideTasksTest, EachGuideTaskFinishesInsideItsCallWithItsMessage)
             EXPECT_EQ(visibleTopLevelCount(), shownBefore);
         }
     }
+}
+
+TEST_F(GuideTasksTest, UnconfirmedTourTaskLeavesItsOfferOpenAndFinishes)
+{
+    RookieGuideManager *guide = RookieGuideManager::instance();
+    guide->setHasBeenConfirmed(false);
+    RIRPrepareRookieGuideTask task;
+    QStringList reports;
+    QObject::connect(&task, &RIRPrepareBaseTask::taskDidFinish, &task,
+        [&](const RIRPrepareTaskFinishInfo &info) { reports << info.message; });
+
+    task.start();
+
+    EXPECT_EQ(reports, QStringList {"showGuideEntranceDialogIfNeeded called."});
+    QPointer<GuideEntranceHintDialog> offer = guide->entranceDialog();
+    ASSERT_NE(offer, nullptr);
+    EXPECT_TRUE(offer->isVisible());
+    EXPECT_FALSE(offer->isModal());
+    offer->deleteLater();
+    EXPECT_TRUE(qovtest::waitUntil([&] { return offer.isNull(); }));
+    EXPECT_FALSE(guide->hasBeenConfirmed()) << "only an answer confirms";
 }
 
 } // namespace

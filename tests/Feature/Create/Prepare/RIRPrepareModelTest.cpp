@@ -15,6 +15,8 @@
 #include "Feature/Create/Prepare/RIRPrepareModel.h"
 #include "Feature/Create/Prepare/Tasks/RIRPrepareRecoverTask.h"
 #include "Feature/Create/ProjectIO/RIRProjectIO.h"
+#include "Feature/Guide/Rookie/RookieGuideManager.h"
+#include "Feature/Guide/Video/VideoGuideManager.h"
 #include "support/AlertClicker.h"
 #include "support/QtWaiters.h"
 #include "support/TempHome.h"
@@ -39,6 +41,9 @@ protected:
         ASSERT_TRUE(m_home.isValid());
         m_analytics = std::make_unique<SVSStagedAnalytics>();
         ASSERT_TRUE(m_analytics->isOn());
+        // A user who has seen the guides: the pipeline then opens no window of its own.
+        RookieGuideManager::instance()->setHasBeenConfirmed(true);
+        VideoGuideManager::instance()->setHasBeenConfirmed(true);
     }
 
     void TearDown() override

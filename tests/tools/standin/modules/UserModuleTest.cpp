@@ -1,8 +1,10 @@
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 #include "tools/standin/ApiAccountFixture.h"
+#include "tools/standin/StorageSigning.h"
 
 namespace {
 
@@ -24,6 +26,22 @@ protected:
     static QJsonObject user(const QJsonObject &envelope)
     {
         return envelope.value("data").toObject().value("user").toObject();
+    }
+
+    // Stores an object under key with the account's credential; its address.
+    QString storeObject(const QByteArray &token, const QString &key)
+    {
+        const QJsonObject sts
+            = api("/api/vx/oss/sts", token).value("data").toObject().value("sts_token").toObject();
+        const QString path = "/" + sts.value("bucket").toString() + "/" + key;
+        const QByteArray body = "PK archive";
+        const FetchResult r = fetch(m_server.httpUrl(path), "PUT", body,
+            signedStorageHeaders("PUT", path, body, sts.value("access_key").toString().toUtf8(),
+                sts.value("access_Secret").toString().toUtf8(),
+                sts.value("security_token").toString().toUtf8(),
+                QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toLatin1()));
+        EXPECT_EQ(r.status, 200);
+        return m_server.httpUrl(path).toString();
     }
 };
 
@@ -97,7 +115,8 @@ TEST_F(UserModuleTest, ControlSetsAProfile)
 TEST_F(UserModuleTest, FeedbackIsRecordedAndFailsOnRequest)
 {
     const QByteArray seven = signIn(7);
-    const QByteArray report = R"({"kind":0,"desc":"","resource":["https://s/a.zip"]})";
+    const QString stored = storeObject(seven, "app/user/feedback/7_1.zip");
+    const QByteArray report = R"({"kind":0,"desc":"","resource":[")" + stored.toUtf8() + R"("]})";
     const auto recorded = [this] {
         const FetchResult r
             = fetch(m_server.httpUrl("/__standin/user/feedback"), "GET", {}, controlHeaders());
@@ -148,6 +167,49 @@ TEST_F(UserModuleTest, FeedbackIsRecordedAndFailsOnRequest)
         fetch(m_server.httpUrl("/__standin/user/feedback"), "DELETE", {}, controlHeaders()).status,
         200);
     EXPECT_TRUE(recorded().isEmpty());
+}
+
+TEST_F(UserModuleTest, FeedbackBodyIsCheckedBeforeItIsRecorded)
+{
+    const QByteArray seven = signIn(7);
+    const QByteArray url = storeObject(seven, "app/user/feedback/7_2.zip").toUtf8();
+    const QByteArray resource = R"("resource":[")" + url + R"("])";
+    const QByteArray missing = R"("resource":[")" + url + R"(x"])";
+    const QString emoji = QString(199, u'd') + QString::fromUtf8("\xF0\x9F\x98\x80");
+    const struct
+    {
+        const char *name;
+        QByteArray body;
+        int code;
+    } cases[] = {
+        {"user report", R"({"kind":1,"desc":"no sound",)" + resource + "}", 200},
+        {"200 units", R"({"kind":1,"desc":")" + QByteArray(200, 'd') + "\"," + resource + "}", 200},
+        {"201 units", R"({"kind":1,"desc":")" + QByteArray(201, 'd') + "\"," + resource + "}", 400},
+        {"emoji past 200 units", R"({"kind":1,"desc":")" + emoji.toUtf8() + "\"," + resource + "}",
+            400},
+        {"kind 2", R"({"kind":2,"desc":"",)" + resource + "}", 400},
+        {"kind a text", R"({"kind":"1","desc":"",)" + resource + "}", 400},
+        {"no kind", R"({"desc":"",)" + resource + "}", 400},
+        {"desc a number", R"({"kind":1,"desc":5,)" + resource + "}", 400},
+        {"no resource", R"({"kind":1,"desc":""})", 400},
+        {"empty resource", R"({"kind":1,"desc":"","resource":[]})", 400},
+        {"two resources", R"({"kind":1,"desc":"","resource":[")" + url + R"(",")" + url + R"("]})",
+            400},
+        {"resource a text", R"({"kind":1,"desc":"","resource":")" + url + R"("})", 400},
+        {"no stored object", R"({"kind":1,"desc":"",)" + missing + "}", 400},
+        {"no storage address", R"({"kind":1,"desc":"","resource":["https://s/a.zip"]})", 400},
+    };
+    int accepted = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(
+            api("/api/vx/user/feedback", seven, "POST", c.body).value("code").toInt(), c.code);
+        accepted += c.code == 200 ? 1 : 0;
+    }
+    const FetchResult r
+        = fetch(m_server.httpUrl("/__standin/user/feedback"), "GET", {}, controlHeaders());
+    EXPECT_EQ(
+        QJsonDocument::fromJson(r.body).object().value("feedback").toArray().size(), accepted);
 }
 
 } // namespace

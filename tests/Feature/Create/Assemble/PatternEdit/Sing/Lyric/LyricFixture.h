@@ -6,6 +6,7 @@
 #include "Feature/Create/Assemble/PatternEdit/Sing/Note/LRC/NoteLRCEditBaseProxyItem.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/Note/LRC/RIRNoteLRCEditManager.h"
 #include "Feature/Create/CreateManager.h"
+#include "support/StandinSignIn.h"
 
 // A shown piano roll whose pattern holds 480-tick notes end to end with the lyrics
 // noteLyrics() gives (Chinese unless the entry names another language). The lyric manager starts
@@ -43,6 +44,9 @@ protected:
 
     void SetUp() override
     {
+        // In every test's home: a project load may run the studio's first prepare, whose
+        // guide offer would take the focus from the piano roll under test.
+        qovtest::setGuides(qovtest::Guides::Confirmed);
         ensureStudio();
         resetManager();
         RoutingFixture::SetUp();

@@ -1,0 +1,317 @@
+// The tour over the studio: the offer and its answers, the run over the template project, and
+// how the run ends (finish, leave, another project). The studio is the real one on the fake
+// engine; the template projects are the ones the build ships.
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+#include <QUndoCommand>
+
+#include <gtest/gtest.h>
+
+#include "Base/Core/UserDefaults/UserDefaults.h"
+#include "Base/UIKit/Button/CommonButton.h"
+#include "Component/DataManagement/FileManager.h"
+#include "Component/Plugin/Analytics/AnalyticsPlugin.h"
+#include "Component/Plugin/Settings/SettingsGeneralDataGroup.h"
+#include "Component/Plugin/Settings/SettingsPlugin.h"
+#include "Component/Project/Project.h"
+#include "Feature/Create/CreateManager.h"
+#include "Feature/Create/ProjectIO/RIRProjectIO.h"
+#include "Feature/Create/UndoStack/RIRUndoStack.h"
+#include "Feature/Guide/Rookie/GuideEntranceHintDialog.h"
+#include "Feature/Guide/Rookie/RookieGuideDataModel.h"
+#include "Feature/Guide/Rookie/RookieGuideManager.h"
+#include "Feature/Guide/Rookie/RookieGuidePage.h"
+#include "Feature/Guide/Video/VideoGuideBalloonTip.h"
+#include "Feature/Guide/Video/VideoGuideManager.h"
+#include "support/AlertClicker.h"
+#include "support/LogCapture.h"
+#include "support/QtWaiters.h"
+#include "support/TempHome.h"
+
+namespace rookiemanager_test {
+namespace {
+
+const QString kAskClose = QStringLiteral("BeginnerGuideAskClose");
+const QString kTemplateFailed = QStringLiteral(
+    "loadTemplateProject terminated. It may caused by user cancelling, or faulty project file.");
+
+// The "close_reason" of each staged offer event, oldest first. Events stay in this home's
+// staging file while the service runs without a sink.
+QStringList closeReasons()
+{
+    QFile file(
+        FileManager::getSensorsStagingPath() + QLatin1Char('/') + AnalyticsPlugin::stagingFile);
+    QStringList reasons;
+    if (!file.open(QIODevice::ReadOnly))
+        return reasons;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        const QJsonObject record = QJsonDocument::fromJson(line).object();
+        if (record.value("event").toString() == kAskClose)
+            reasons << record.value("properties").toObject().value("close_reason").toString();
+    }
+    return reasons;
+}
+
+class RookieGuideManagerTest : public TempHomeTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_home.isValid());
+        UserDefaults::remove(AnalyticsPlugin::settingsFilePath(), AnalyticsPlugin::kSettingsGroup,
+            AnalyticsPlugin::kSinkUrlKey);
+        ASSERT_TRUE(AnalyticsPlugin::initSetup());
+        CreateManager::instance()->constructMainStudioWidget();
+        m_studio = CreateManager::instance()->getMainStudioWidget();
+        ASSERT_NE(m_studio, nullptr);
+        m_general = SettingsPlugin::instance()->general();
+        m_savedLanguage = m_general->interfaceLanguage();
+        m_general->setInterfaceLanguage(InterfaceLanguageNS::InterfaceLanguage::English);
+        RIRUndoStack::instance()->clear();
+    }
+
+    void TearDown() override
+    {
+        endEverything();
+        RIRProjectIO::instance()->unloadCurrentProject();
+        RIRUndoStack::instance()->clear();
+        m_general->setInterfaceLanguage(m_savedLanguage);
+        AnalyticsPlugin::shutdown(true);
+    }
+
+    static RookieGuideManager *guide() { return RookieGuideManager::instance(); }
+    static VideoGuideManager *video() { return VideoGuideManager::instance(); }
+
+    // Closes the card, the offer and the tip that a case left, without touching the flags. The
+    // card goes first: its end may offer the tip.
+    static void endEverything()
+    {
+        const QList<QPointer<QWidget>> cardAndOffer {guide()->page(), guide()->entranceDialog()};
+        closeAll(cardAndOffer);
+        closeAll({video()->balloonTip()});
+        delete guide()->dataModel();
+        guide()->setCurrentPageIndex(0);
+    }
+
+    static void closeAll(const QList<QPointer<QWidget>> &widgets)
+    {
+        for (const QPointer<QWidget> &widget : widgets) {
+            if (widget)
+                widget->deleteLater();
+        }
+        EXPECT_TRUE(qovtest::waitUntilAllDestroyed(widgets));
+    }
+
+    static void dirtyProject()
+    {
+        RIRUndoStack::instance()->push(new QUndoCommand(QStringLiteral("edit")));
+    }
+
+    // The card is up over the studio's window.
+    bool cardShown() const
+    {
+        RookieGuidePage *page = guide()->page();
+        return page && page->parentWidget() == m_studio && page->isVisible();
+    }
+
+    static bool templateOpen()
+    {
+        return QFileInfo(RIRProjectIO::instance()->projectPath()).path().contains("/template_");
+    }
+
+    QWidget *m_studio = nullptr;
+    SettingsGeneralDataGroup *m_general = nullptr;
+    InterfaceLanguageNS::InterfaceLanguage m_savedLanguage {};
+};
+
+TEST_F(RookieGuideManagerTest, OfferAnswersDecideEventFlagCardAndTip)
+{
+    enum Answer { Accept, AcceptThenCancelSave, Decline };
+    const struct
+    {
+        const char *name;
+        Answer answer;
+        const char *reason;
+        bool confirmed;
+        bool card;
+        bool tip;
+    } cases[] = {
+        {"accept", Accept, "Begin", false, true, false},
+        {"accept, cancel the save question", AcceptThenCancelSave, "Begin", false, false, false},
+        {"decline", Decline, "Cancel", true, false, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        guide()->setHasBeenConfirmed(false);
+        video()->setHasBeenConfirmed(false);
+        const QStringList reasonsBefore = closeReasons();
+        const QString projectBefore = RIRProjectIO::instance()->projectPath();
+        if (c.answer == AcceptThenCancelSave)
+            dirtyProject();
+
+        guide()->showGuideEntranceDialogIfNeeded();
+        QPointer<GuideEntranceHintDialog> offer = guide()->entranceDialog();
+        ASSERT_NE(offer, nullptr);
+        EXPECT_TRUE(offer->isVisible());
+        EXPECT_FALSE(offer->isModal());
+        EXPECT_EQ(offer->title(), "还是新手？");
+        EXPECT_EQ(offer->description(), "点击“开启引导”，\n快速了解如何使用QOV Studio！");
+        EXPECT_EQ(offer->okButtonText(), "开始引导");
+        EXPECT_EQ(offer->cancelButtonText(), "不用了");
+        EXPECT_EQ(offer->imageUrl(), ":/res/Feature/Guide/Rookie/hint_image.png");
+        // Asking again while it is open brings the same offer up.
+        guide()->showGuideEntranceDialogIfNeeded();
+        EXPECT_EQ(guide()->entranceDialog(), offer.data());
+
+        LogCapture log;
+        std::unique_ptr<AlertClicker> cancelSave;
+        if (c.answer == AcceptThenCancelSave)
+            cancelSave = std::make_unique<AlertClicker>(RIRProjectIO::kCloseAskDialogName, 0);
+        auto *button
+            = offer->findChild<CommonButton *>(c.answer == Decline ? "cancelButton" : "okButton");
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+        if (cancelSave) {
+            EXPECT_TRUE(cancelSave->clicked());
+        }
+
+        EXPECT_TRUE(qovtest::waitUntil([&] { return offer.isNull(); })) << "offer closes";
+        EXPECT_EQ(closeReasons(), reasonsBefore + QStringList {c.reason});
+        EXPECT_EQ(guide()->hasBeenConfirmed(), c.confirmed);
+        EXPECT_EQ(guide()->needToShow(), !c.confirmed);
+        EXPECT_EQ(cardShown(), c.card);
+        EXPECT_EQ(guide()->isRookieGuideRunning(), c.card);
+        EXPECT_EQ(video()->balloonTip() != nullptr, c.tip);
+        if (c.answer == AcceptThenCancelSave) {
+            EXPECT_TRUE(log.contains(kTemplateFailed));
+            EXPECT_EQ(RIRProjectIO::instance()->projectPath(), projectBefore);
+        }
+        if (c.card) {
+            EXPECT_TRUE(templateOpen());
+            EXPECT_NE(RIRProjectIO::instance()->projectPath(), projectBefore);
+            EXPECT_EQ(guide()->currentPageIndex(), 0);
+        }
+        endEverything();
+        RIRUndoStack::instance()->clear();
+    }
+
+    // Declined: the offer no longer comes.
+    guide()->showGuideEntranceDialogIfNeeded();
+    EXPECT_EQ(guide()->entranceDialog(), nullptr);
+}
+
+TEST_F(RookieGuideManagerTest, MenuStartRunsWithTheFlagSetAndFinishingKeepsIt)
+{
+    guide()->setHasBeenConfirmed(true);
+    video()->setHasBeenConfirmed(false);
+    guide()->startRookieGuide();
+    ASSERT_TRUE(cardShown());
+    QPointer<RookieGuideDataModel> model = guide()->dataModel();
+    QSignalSpy changed(guide(), &RookieGuideManager::currentPageIndexChanged);
+
+    {
+        LogCapture log;
+        guide()->startRookieGuide();
+        EXPECT_TRUE(log.contains("startRookieGuide being asked while an active rookie guide "
+                                 "session is running. Ignored."));
+    }
+    LogCapture log;
+    emit guide()->page()->prevAsked();
+    EXPECT_TRUE(log.contains("currentPageIndex() > 0"));
+    EXPECT_EQ(guide()->currentPageIndex(), 0);
+    for (int step = 1; step <= 5; ++step)
+        emit guide()->page()->nextAsked();
+    EXPECT_EQ(guide()->currentPageIndex(), 5);
+    EXPECT_EQ(changed.count(), 5);
+    log.clear();
+    emit guide()->page()->nextAsked();
+    EXPECT_TRUE(log.contains("currentPageIndex() < dataModel()->count() - 1"));
+    EXPECT_EQ(guide()->currentPageIndex(), 5);
+
+    QPointer<RookieGuidePage> page = guide()->page();
+    emit page->finishAsked();
+    EXPECT_TRUE(model.isNull()) << "the steps and their movies go at the end of a run";
+    EXPECT_TRUE(guide()->hasBeenConfirmed());
+    EXPECT_NE(video()->balloonTip(), nullptr);
+    EXPECT_TRUE(qovtest::waitUntil([&] { return page.isNull(); }));
+    EXPECT_FALSE(guide()->isRookieGuideRunning());
+}
+
+TEST_F(RookieGuideManagerTest, RestartReloadsTheTemplateAndGoesBackToTheFirstStep)
+{
+    guide()->startRookieGuide();
+    ASSERT_TRUE(cardShown());
+    const QString firstCopy = RIRProjectIO::instance()->projectPath();
+    emit guide()->page()->nextAsked();
+    emit guide()->page()->nextAsked();
+    ASSERT_EQ(guide()->currentPageIndex(), 2);
+
+    // The user keeps the edits: the guide stays on its step and on the open project.
+    dirtyProject();
+    {
+        LogCapture log;
+        AlertClicker cancel(RIRProjectIO::kCloseAskDialogName, 0);
+        emit guide()->page()->restartAsked();
+        EXPECT_TRUE(cancel.clicked());
+        EXPECT_TRUE(log.contains(kTemplateFailed));
+        EXPECT_EQ(guide()->currentPageIndex(), 2);
+        EXPECT_EQ(RIRProjectIO::instance()->projectPath(), firstCopy);
+    }
+
+    RIRUndoStack::instance()->clear();
+    emit guide()->page()->restartAsked();
+    EXPECT_EQ(guide()->currentPageIndex(), 0);
+    EXPECT_TRUE(templateOpen());
+    EXPECT_NE(RIRProjectIO::instance()->projectPath(), firstCopy) << "a fresh copy";
+    EXPECT_TRUE(cardShown());
+}
+
+TEST_F(RookieGuideManagerTest, AnotherProjectClosesTheCardWithoutConfirming)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void()> load;
+    } cases[] = {
+        {"new project", [] { RIRProjectIO::instance()->initNewProject(); }},
+        {"project file",
+            [] {
+                // The template's copy is a project file like any other.
+                EXPECT_TRUE(
+                    RIRProjectIO::instance()->loadProject(RIRProjectIO::instance()->projectPath()));
+            }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        guide()->setHasBeenConfirmed(false);
+        video()->setHasBeenConfirmed(false);
+        guide()->startRookieGuide();
+        ASSERT_TRUE(cardShown());
+        emit guide()->page()->nextAsked();
+        QPointer<RookieGuidePage> page = guide()->page();
+        QPointer<RookieGuideDataModel> model = guide()->dataModel();
+        QSignalSpy exits(page.data(), &RookieGuidePage::exitAsked);
+
+        c.load();
+
+        EXPECT_EQ(exits.count(), 1);
+        EXPECT_TRUE(qovtest::waitUntil([&] { return page.isNull(); }));
+        EXPECT_TRUE(model.isNull());
+        EXPECT_FALSE(guide()->hasBeenConfirmed());
+        EXPECT_NE(video()->balloonTip(), nullptr);
+        endEverything();
+    }
+    // Nothing runs: leaving from outside does nothing.
+    guide()->exitRookieGuide();
+    EXPECT_FALSE(guide()->isRookieGuideRunning());
+}
+
+} // namespace
+} // namespace rookiemanager_test
