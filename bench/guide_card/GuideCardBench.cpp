@@ -4,6 +4,7 @@
 // (the movie decodes it, the card scales it); the later loops draw the cached frames. Each
 // figure is one frame step of the movie and one repaint of the card.
 // Target: later loops <= 0.3x the first loop, per frame. QOV_BENCH_ROUNDS sets the later loops.
+#include <QElapsedTimer>
 #include <QImage>
 #include <QMovie>
 #include <QPainter>
@@ -14,11 +15,11 @@
 
 #include "../support/BenchApplication.h"
 #include "../support/BenchStats.h"
-#include "AnimatedGif.h"
 #include "Base/SingletonDefine/SingletonHelper.h"
 #include "Feature/Guide/Rookie/RookieGuideDataModel.h"
 #include "Feature/Guide/Rookie/RookieGuideManager.h"
 #include "Feature/Guide/Rookie/RookieGuidePageTopCard.h"
+#include "support/AnimatedGif.h"
 
 namespace {
 
@@ -42,13 +43,6 @@ QList<QImage> generatedFrames(int step)
     }
     return frames;
 }
-
-struct StepFigures
-{
-    double firstMs = 0;
-    double laterMs = 0;
-    int frames = 0;
-};
 
 double frameMs(QMovie &movie, int frame, RookieGuidePageTopCard &card, QImage &target)
 {

@@ -7,6 +7,7 @@
 #include <QPalette>
 #include <QPixmap>
 #include <QSaveFile>
+#include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -20,6 +21,9 @@
 #include "Component/Project/Track/SingTrack.h"
 #include "Feature/Create/Assemble/Common/Timeline/TimelineGlobalState.h"
 #include "Feature/Create/CreateManager.h"
+#include "Feature/Create/MainWindow/MainStudioWidget.h"
+#include "Feature/Create/ProjectIO/RIRProjectIO.h"
+#include "support/QtWaiters.h"
 #include "support/TempHome.h"
 
 namespace qovtest {
@@ -109,15 +113,30 @@ void announceStudioWindow()
     QCoreApplication::processEvents();
 }
 
-bool saveWindowGrab(QWidget *window, const QString &path)
+bool saveGrab(const QPixmap &grab, const QString &path)
 {
-    const QPixmap shot = window->grab();
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !shot.save(path, "PNG")) {
+    if (grab.isNull() || !QDir().mkpath(QFileInfo(path).absolutePath())
+        || !grab.save(path, "PNG")) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
         return false;
     }
-    std::printf("%s (%dx%d device pixels)\n", qPrintable(path), shot.width(), shot.height());
+    std::printf("%s (%dx%d device pixels)\n", qPrintable(path), grab.width(), grab.height());
     return true;
+}
+
+bool saveWindowGrab(QWidget *window, const QString &path)
+{
+    return saveGrab(window->grab(), path);
+}
+
+void settleDemo()
+{
+    for (int i = 0; i < 4; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+    QTest::qWait(50);
+    QCoreApplication::processEvents();
 }
 
 QString saveLayoutJson(const QString &grabPath, const QJsonObject &layout)
@@ -132,6 +151,32 @@ QString saveLayoutJson(const QString &grabPath, const QJsonObject &layout)
         return QString();
     }
     return path;
+}
+
+MainStudioWidget *showDemoStudio(
+    QSize size, int projectTicks, const std::function<void(const QString &problem)> &note)
+{
+    CreateManager *create = CreateManager::instance();
+    create->constructMainStudioWidget();
+    MainStudioWidget *studio = create->getMainStudioWidget();
+    if (!studio) {
+        note(QStringLiteral("the create manager built no studio window"));
+        return nullptr;
+    }
+    RIRProjectIO *io = RIRProjectIO::instance();
+    if (io)
+        io->unloadCurrentProject();
+    makeDemoProject(projectTicks);
+    if (io)
+        Q_EMIT io->projectLoaded();
+    studio->showNormal();
+    studio->setGeometry(QRect(QPoint(0, 0), size));
+    if (!waitUntil([studio, size] { return studio->size() == size; }, 20000))
+        note(QStringLiteral("the window is not %1x%2").arg(size.width()).arg(size.height()));
+    if (!QTest::qWaitForWindowExposed(studio))
+        note(QStringLiteral("the window was not exposed"));
+    settleDemo();
+    return studio;
 }
 
 std::unique_ptr<QWidget> makeDemoWindow(const QString &title, QSize size, const QColor &colour)

@@ -11,6 +11,8 @@
 #include <functional>
 #include <memory>
 
+class MainStudioWidget;
+class QPixmap;
 class QWidget;
 class SingTrack;
 
@@ -33,9 +35,15 @@ int runStudioDemoMain(int argc, char *argv[], const char *program,
 // stands in for it, once per process.
 void announceStudioWindow();
 
-// Grabs the window to a PNG at path, creating its folder; prints the size and returns false
-// with a message on stderr when it cannot be written.
+// Writes the grab as a PNG at path, creating its folder; prints the size and returns false
+// with a message on stderr when it is null or cannot be written.
+bool saveGrab(const QPixmap &grab, const QString &path);
+// saveGrab of the window's grab.
 bool saveWindowGrab(QWidget *window, const QString &path);
+
+// Runs deferred deletions and a few event turns, then waits 50 ms: enough for a demo's
+// layouts and short timers to settle before a grab.
+void settleDemo();
 
 // Writes the layout as JSON beside the grab at grabPath (<grab's base name>.json) and returns
 // that path; empty, with a message on stderr, when it cannot be written.
@@ -46,6 +54,12 @@ QString saveLayoutJson(const QString &grabPath, const QJsonObject &layout);
 void makeDemoProject(int durationTicks);
 // The same with one English sing track of the colour (no singer), and returns that track.
 std::shared_ptr<SingTrack> makeDemoSingProject(int durationTicks, const QString &trackColour);
+
+// Builds the studio window through the create manager, puts an empty project of
+// projectTicks in it (makeDemoProject), shows it at size and settles. Null when no window was
+// built; note hears each shortfall.
+MainStudioWidget *showDemoStudio(
+    QSize size, int projectTicks, const std::function<void(const QString &problem)> &note);
 
 // A fixed-size top-level window filled with colour, to hold a demo's editor.
 std::unique_ptr<QWidget> makeDemoWindow(const QString &title, QSize size, const QColor &colour);

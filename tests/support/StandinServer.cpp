@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "Base/Core/Network/NetworkPolicy.h"
+#include "support/QtWaiters.h"
 
 #ifdef Q_OS_LINUX
 #include <csignal>
@@ -248,6 +249,20 @@ bool StandinServer::control(const QByteArray &verb, const QString &path, const Q
     if (replyBody)
         *replyBody = answer;
     return true;
+}
+
+QByteArray StandinServer::fetchStored(const QString &url) const
+{
+    QNetworkAccessManager network;
+    QNetworkRequest request {QUrl(url)};
+    request.setSslConfiguration(sslConfiguration());
+    request.setRawHeader(controlTokenHeader(), m_controlToken);
+    QNetworkReply *reply = network.get(request);
+    qovtest::waitUntil([reply] { return reply->isFinished(); }, 15000);
+    const QByteArray body
+        = reply->error() == QNetworkReply::NoError ? reply->readAll() : QByteArray();
+    reply->deleteLater();
+    return body;
 }
 
 bool StandinServer::addRoute(const StandinRoute &route)

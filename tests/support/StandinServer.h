@@ -106,6 +106,10 @@ public:
     QList<StandinRequest> requests();
     bool clearRequests();
 
+    // The stored object at url (either port), read with the run's control token, which reads
+    // any stored object where unsigned readers get only the public folders; empty on failure.
+    QByteArray fetchStored(const QString &url) const;
+
     // One control-API call that must answer expectedStatus; its body into replyBody.
     bool control(const QByteArray &verb, const QString &path, const QByteArray &body,
         int expectedStatus, QByteArray *replyBody = nullptr) const;

@@ -26,7 +26,6 @@
 #include "Feature/AiPluginTask/UI/Toast/AiPluginTaskSuccessToast.h"
 #include "Feature/Create/Assemble/AcapellaConvert/AcapellaConvertBusyIndicator.h"
 #include "Feature/Create/Assemble/AcapellaConvert/AcapellaConvertConfirmDialog.h"
-#include "Feature/Create/CreateManager.h"
 #include "Feature/Create/MainWindow/MainStudioWidget.h"
 #include "Feature/Create/ProjectIO/RIRProjectIO.h"
 #include "support/DemoMain.h"
@@ -123,32 +122,15 @@ void AiTasksDemo::run()
     grabManageDialog();
     grabToast();
     grabConfirmDialog();
-    settle();
+    qovtest::settleDemo();
 }
 
 bool AiTasksDemo::showStudio()
 {
-    CreateManager *create = CreateManager::instance();
-    create->constructMainStudioWidget();
-    m_studio = create->getMainStudioWidget();
-    if (!m_studio) {
-        note(QStringLiteral("the create manager built no studio window"));
+    m_studio = qovtest::showDemoStudio(QSize(kWindowWidth, kWindowHeight), kProjectTicks,
+        [this](const QString &problem) { note(problem); });
+    if (!m_studio)
         return false;
-    }
-    RIRProjectIO *io = RIRProjectIO::instance();
-    if (io)
-        io->unloadCurrentProject();
-    qovtest::makeDemoProject(kProjectTicks);
-    if (io)
-        Q_EMIT io->projectLoaded();
-    m_studio->showNormal();
-    m_studio->setGeometry(0, 0, kWindowWidth, kWindowHeight);
-    if (!qovtest::waitUntil(
-            [this] { return m_studio->size() == QSize(kWindowWidth, kWindowHeight); }, kWaitMs))
-        note(QStringLiteral("the window is not %1x%2").arg(kWindowWidth).arg(kWindowHeight));
-    if (!QTest::qWaitForWindowExposed(m_studio))
-        note(QStringLiteral("the window was not exposed"));
-    settle();
     return true;
 }
 
@@ -167,7 +149,7 @@ void AiTasksDemo::addRows()
         operation->setTitle(QString::fromUtf8(row.title));
         operation->setStatus(row.status);
     }
-    settle();
+    qovtest::settleDemo();
 }
 
 void AiTasksDemo::grabAlert()
@@ -177,7 +159,7 @@ void AiTasksDemo::grabAlert()
         note(QStringLiteral("the task rows raised no alert over the studio window"));
         return;
     }
-    settle();
+    qovtest::settleDemo();
     m_layout.alert = windowRect(alert, m_studio);
     m_layout.alertCard
         = qovtest::childRect(alert, "aptawFrame").translated(m_layout.alert.topLeft());
@@ -203,7 +185,7 @@ void AiTasksDemo::grabManageDialog()
     }
     if (!QTest::qWaitForWindowExposed(dialog))
         note(QStringLiteral("the task list was not exposed"));
-    settle();
+    qovtest::settleDemo();
     auto *list = dialog->findChild<QListWidget *>(QStringLiteral("listWidget"));
     if (!list) {
         note(QStringLiteral("the task list has no list"));
@@ -226,7 +208,7 @@ void AiTasksDemo::grabManageDialog()
     const QPoint inside(row->width() / 2, row->height() / 2);
     QTest::mouseMove(row, inside);
     qovtest::sendEnter(row, inside);
-    settle();
+    qovtest::settleDemo();
     m_layout.hoveredRow = windowRect(row, dialog);
     auto *cancel = row->findChild<QPushButton *>(QStringLiteral("cancelBtn"));
     if (cancel && cancel->isVisible()) {
@@ -242,7 +224,7 @@ void AiTasksDemo::grabManageDialog()
     dialog->close();
     if (!qovtest::waitUntil([&guard] { return guard.isNull(); }, kWaitMs))
         note(QStringLiteral("the closed task list was not deleted"));
-    settle();
+    qovtest::settleDemo();
 }
 
 void AiTasksDemo::grabToast()
@@ -256,7 +238,7 @@ void AiTasksDemo::grabToast()
     }
     if (!qovtest::waitUntil([&] { return !toast || !isAnimated(m_studio, toast); }, kWaitMs))
         note(QStringLiteral("the toast's slide did not end"));
-    settle();
+    qovtest::settleDemo();
     if (!toast) {
         note(QStringLiteral("the toast went before it was grabbed"));
         return;
@@ -266,7 +248,7 @@ void AiTasksDemo::grabToast()
     m_layout.toastText = toast->label() ? toast->label()->text() : QString();
     m_grabs.toast = m_studio->grab();
     delete toast.data();
-    settle();
+    qovtest::settleDemo();
 }
 
 void AiTasksDemo::grabConfirmDialog()
@@ -288,7 +270,7 @@ void AiTasksDemo::grabConfirmDialog()
             [&] { return dialog && indicator->level() == kQueueLevel; }, kWaitMs)) {
         note(QStringLiteral("the confirm dialog shows no level %1 queue").arg(kQueueLevel));
     }
-    settle();
+    qovtest::settleDemo();
     if (!dialog) {
         note(QStringLiteral("the confirm dialog closed by itself"));
         return;
@@ -308,7 +290,7 @@ void AiTasksDemo::grabConfirmDialog()
     dialog->reject();
     if (dialog)
         dialog->deleteLater();
-    settle();
+    qovtest::settleDemo();
     AcapellaConvertConfirmDialog::setConfigTaskMakerForTests({});
 }
 
@@ -321,17 +303,7 @@ void AiTasksDemo::removeRows()
         for (AiPluginTaskUIOperation *operation : group->getOperationList())
             manager->deleteOperation({operation->groupType(), operation->taskId()});
     }
-    settle();
-}
-
-void AiTasksDemo::settle() const
-{
-    for (int i = 0; i < 4; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
-    QTest::qWait(50);
-    QCoreApplication::processEvents();
+    qovtest::settleDemo();
 }
 
 QJsonObject AiTasksDemo::toJson(const Layout &layout)

@@ -71,8 +71,6 @@ public:
     // A few lines for the console.
     QString describe() const;
 
-    // Lets queued work, deferred deletions and layouts settle.
-    void settle() const;
     // Empty when every step worked; else what did not, one line each.
     QString problem() const { return m_problems.join(QLatin1Char('\n')); }
 

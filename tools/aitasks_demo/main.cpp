@@ -19,27 +19,19 @@
 
 namespace {
 
-bool save(const QPixmap &grab, const QDir &folder, const char *name)
-{
-    const QString path = folder.filePath(QLatin1String(name));
-    if (grab.isNull() || !QDir().mkpath(folder.absolutePath()) || !grab.save(path, "PNG")) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-        return false;
-    }
-    std::printf("%s (%dx%d device pixels)\n", qPrintable(path), grab.width(), grab.height());
-    return true;
-}
-
 int run(const QString &output, bool keepOpen)
 {
     AiTasksDemo demo;
     demo.run();
     const QDir folder(output);
+    const auto save = [&folder](const QPixmap &grab, const char *name) {
+        return qovtest::saveGrab(grab, folder.filePath(QLatin1String(name)));
+    };
     const AiTasksDemo::Grabs &grabs = demo.grabs();
-    bool saved = save(grabs.alert, folder, "alert.png");
-    saved = save(grabs.manage, folder, "manage.png") && saved;
-    saved = save(grabs.toast, folder, "toast.png") && saved;
-    saved = save(grabs.confirm, folder, "confirm.png") && saved;
+    bool saved = save(grabs.alert, "alert.png");
+    saved = save(grabs.manage, "manage.png") && saved;
+    saved = save(grabs.toast, "toast.png") && saved;
+    saved = save(grabs.confirm, "confirm.png") && saved;
     if (qovtest::saveLayoutJson(
             folder.filePath(QStringLiteral("layout.png")), AiTasksDemo::toJson(demo.layout()))
             .isEmpty())

@@ -21,7 +21,6 @@
 #include "Component/Plugin/Font/FontPlugin.h"
 #include "Component/Plugin/Localize/LocalizePlugin.h"
 #include "Feature/Create/Assemble/Topbar/Controls/RIRUserControl.h"
-#include "Feature/Create/CreateManager.h"
 #include "Feature/Create/MainWindow/MainStudioWidget.h"
 #include "Feature/Create/ProjectIO/RIRProjectIO.h"
 #include "Feature/Feedback/FeedbackManager.h"
@@ -47,7 +46,6 @@ using qovtest::rectJson;
 using qovtest::rectsJson;
 using qovtest::windowRect;
 
-constexpr int kWaitMs = 20000;
 constexpr int kProjectTicks = 1920 * 32;
 
 QString labelText(const QWidget *widget, const char *name)
@@ -118,7 +116,7 @@ GuidesDemo::~GuidesDemo()
         guide->exitRookieGuide();
     if (RIRProjectIO *io = RIRProjectIO::instance())
         io->unloadCurrentProject();
-    settle();
+    qovtest::settleDemo();
 }
 
 void GuidesDemo::run()
@@ -130,17 +128,7 @@ void GuidesDemo::run()
     grabEntrance();
     grabCard();
     grabTip();
-    settle();
-}
-
-void GuidesDemo::settle() const
-{
-    for (int i = 0; i < 4; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
-    QTest::qWait(50);
-    QCoreApplication::processEvents();
+    qovtest::settleDemo();
 }
 
 bool GuidesDemo::showStudio()
@@ -150,27 +138,10 @@ bool GuidesDemo::showStudio()
     NewbieGuideManager::instance()->setHasBeenConfirmed(true);
     RookieGuideManager::instance()->setHasBeenConfirmed(true);
     VideoGuideManager::instance()->setHasBeenConfirmed(true);
-    CreateManager *create = CreateManager::instance();
-    create->constructMainStudioWidget();
-    m_studio = create->getMainStudioWidget();
-    if (!m_studio) {
-        note(QStringLiteral("the create manager built no studio window"));
+    m_studio = qovtest::showDemoStudio(QSize(kWindowWidth, kWindowHeight), kProjectTicks,
+        [this](const QString &problem) { note(problem); });
+    if (!m_studio)
         return false;
-    }
-    RIRProjectIO *io = RIRProjectIO::instance();
-    if (io)
-        io->unloadCurrentProject();
-    qovtest::makeDemoProject(kProjectTicks);
-    if (io)
-        Q_EMIT io->projectLoaded();
-    m_studio->showNormal();
-    m_studio->setGeometry(0, 0, kWindowWidth, kWindowHeight);
-    if (!qovtest::waitUntil(
-            [this] { return m_studio->size() == QSize(kWindowWidth, kWindowHeight); }, kWaitMs))
-        note(QStringLiteral("the window is not %1x%2").arg(kWindowWidth).arg(kWindowHeight));
-    if (!QTest::qWaitForWindowExposed(m_studio))
-        note(QStringLiteral("the window was not exposed"));
-    settle();
     m_layout.topBarBottom = m_studio->getTopBarContainerBottom();
     return true;
 }
@@ -195,7 +166,7 @@ void GuidesDemo::grabFeedback()
     } else {
         area->handlePicFileSelected(pictures);
     }
-    settle();
+    qovtest::settleDemo();
     m_layout.feedback = QRectF(QPointF(0, 0), QSizeF(dialog->size()));
     m_layout.titleStrip = childRect(dialog, "topMoveableWid");
     m_layout.submit = childRect(dialog, "FBSubmitBtn");
@@ -211,7 +182,7 @@ void GuidesDemo::grabFeedback()
     m_layout.logPeriods = dialog->logPeriodTexts();
     m_grabs.feedback = dialog->grab();
     dialog->close();
-    settle();
+    qovtest::settleDemo();
 }
 
 void GuidesDemo::grabIntro()
@@ -223,7 +194,7 @@ void GuidesDemo::grabIntro()
         note(QStringLiteral("the intro shows no page"));
         return;
     }
-    settle();
+    qovtest::settleDemo();
     m_layout.intro = QRectF(QPointF(0, 0), QSizeF(page->size()));
     m_layout.introNext = childRect(page, "nextButton");
     m_layout.introNextText = [page] {
@@ -235,12 +206,12 @@ void GuidesDemo::grabIntro()
     m_grabs.introFirst = page->grab();
 
     manager->setCurrentPageIndex(manager->dataModel() ? manager->dataModel()->count() - 1 : 3);
-    settle();
+    qovtest::settleDemo();
     m_layout.introTitles << labelText(page, "titleLabel");
     m_layout.introRows << introRows(page);
     m_grabs.introLast = page->grab();
     page->close();
-    settle();
+    qovtest::settleDemo();
 }
 
 void GuidesDemo::grabEntrance()
@@ -252,7 +223,7 @@ void GuidesDemo::grabEntrance()
         note(QStringLiteral("the tour offer did not show"));
         return;
     }
-    settle();
+    qovtest::settleDemo();
     m_layout.entrance = QRectF(QPointF(0, 0), QSizeF(dialog->size()));
     m_layout.entranceTop = childRect(dialog, "topWidget");
     m_layout.entranceOk = childRect(dialog, "okButton");
@@ -262,7 +233,7 @@ void GuidesDemo::grabEntrance()
     m_grabs.entrance = dialog->grab();
     // Gone without an answer: neither flag nor tip changes.
     delete dialog;
-    settle();
+    qovtest::settleDemo();
 }
 
 void GuidesDemo::grabCard()
@@ -273,7 +244,7 @@ void GuidesDemo::grabCard()
     page->show();
     page->raise();
     manager->setCurrentPageIndex(kCardStep);
-    settle();
+    qovtest::settleDemo();
     if (!page->isVisible()) {
         note(QStringLiteral("the card did not show over the studio"));
         return;
@@ -294,7 +265,7 @@ void GuidesDemo::grabCard()
     m_grabs.card = m_studio->grab();
     page->close();
     manager->setCurrentPageIndex(0);
-    settle();
+    qovtest::settleDemo();
 }
 
 void GuidesDemo::grabTip()
@@ -302,7 +273,7 @@ void GuidesDemo::grabTip()
     VideoGuideManager *manager = VideoGuideManager::instance();
     manager->showBalloonTip();
     VideoGuideBalloonTip *tip = manager->balloonTip();
-    settle();
+    qovtest::settleDemo();
     if (!tip || !tip->isVisible()) {
         note(QStringLiteral("the video tip did not show over the studio"));
         return;
@@ -312,7 +283,7 @@ void GuidesDemo::grabTip()
         m_layout.userControl = windowRect(control, m_studio);
     m_grabs.tip = m_studio->grab();
     tip->close();
-    settle();
+    qovtest::settleDemo();
 }
 
 QJsonObject GuidesDemo::toJson(const Layout &layout)

@@ -94,7 +94,6 @@ public:
 
 private:
     void note(const QString &problem) { m_problems.append(problem); }
-    void settle() const;
     bool showStudio();
     void grabFeedback();
     void grabIntro();

@@ -18,29 +18,21 @@
 
 namespace {
 
-bool save(const QPixmap &grab, const QDir &folder, const char *name)
-{
-    const QString path = folder.filePath(QLatin1String(name));
-    if (grab.isNull() || !QDir().mkpath(folder.absolutePath()) || !grab.save(path, "PNG")) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-        return false;
-    }
-    std::printf("%s (%dx%d device pixels)\n", qPrintable(path), grab.width(), grab.height());
-    return true;
-}
-
 int run(const QString &output, bool keepOpen)
 {
     GuidesDemo demo;
     demo.run();
     const QDir folder(output);
+    const auto save = [&folder](const QPixmap &grab, const char *name) {
+        return qovtest::saveGrab(grab, folder.filePath(QLatin1String(name)));
+    };
     const GuidesDemo::Grabs &grabs = demo.grabs();
-    bool saved = save(grabs.feedback, folder, "feedback.png");
-    saved = save(grabs.introFirst, folder, "intro_1.png") && saved;
-    saved = save(grabs.introLast, folder, "intro_4.png") && saved;
-    saved = save(grabs.entrance, folder, "entrance.png") && saved;
-    saved = save(grabs.card, folder, "card.png") && saved;
-    saved = save(grabs.tip, folder, "tip.png") && saved;
+    bool saved = save(grabs.feedback, "feedback.png");
+    saved = save(grabs.introFirst, "intro_1.png") && saved;
+    saved = save(grabs.introLast, "intro_4.png") && saved;
+    saved = save(grabs.entrance, "entrance.png") && saved;
+    saved = save(grabs.card, "card.png") && saved;
+    saved = save(grabs.tip, "tip.png") && saved;
     if (qovtest::saveLayoutJson(
             folder.filePath(QStringLiteral("layout.png")), GuidesDemo::toJson(demo.layout()))
             .isEmpty())

@@ -62,5 +62,4 @@ void FeedbackManager::showFeedbackDialog()
     dialog->show();
     ScreenUtils::moveToMainWidgetCenter(dialog);
     dialog->raise();
-    dialog->show();
 }

@@ -122,6 +122,43 @@ int countIn(const QImage &image, const QRect &rect, const std::function<bool(QCo
     return count;
 }
 
+QRect boxOf(const QImage &image, const QRect &area, const std::function<bool(QColor)> &test)
+{
+    QRect box;
+    const QRect rect = area & image.rect();
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            if (test(image.pixelColor(x, y)))
+                box |= QRect(x, y, 1, 1);
+        }
+    }
+    return box;
+}
+
+QList<QRect> menuTitlesIn(const QImage &studio)
+{
+    constexpr int kTopBarHeight = 54;
+    const auto bright = [](QColor c) { return c.lightness() > 120; };
+    QList<QRect> runs;
+    int lastInked = -1000;
+    for (int x = 0; x < studio.width() / 2; ++x) {
+        const QRect column = boxOf(studio, QRect(x, 0, 1, kTopBarHeight), bright);
+        if (column.isEmpty())
+            continue;
+        if (!runs.isEmpty() && x - lastInked <= 7)
+            runs.last() |= column;
+        else
+            runs.append(column);
+        lastInked = x;
+    }
+    QList<QRect> titles;
+    for (const QRect &run : runs) {
+        if (run.width() >= 16 && run.width() <= 80)
+            titles.append(run);
+    }
+    return titles.mid(0, 4);
+}
+
 namespace {
 const QColor kCornerFill(0x20, 0x22, 0x26);
 const QColor kCornerBorder(0x34, 0x37, 0x40);
@@ -156,7 +193,6 @@ std::optional<QPoint> findArrangement(const QImage &image, int headerWidth)
     }
     return std::nullopt;
 }
-
 
 bool isPaletteColour(QColor c)
 {

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QList>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -54,6 +55,12 @@ QImage grabXWindow(const QString &window);
 bool same(const QImage &image, int x, int y, const QColor &colour);
 // How many pixels of the rectangle pass the test.
 int countIn(const QImage &image, const QRect &rect, const std::function<bool(QColor)> &test);
+// The bounding box of the rectangle's pixels that pass the test; empty when none does.
+QRect boxOf(const QImage &image, const QRect &area, const std::function<bool(QColor)> &test);
+// The first four menu titles of the top bar in a grab of the studio's window, left to right:
+// runs of bright columns in its left half, set apart by more than a character's inner gap, as
+// wide as two characters and an arrow.
+QList<QRect> menuTitlesIn(const QImage &studio);
 // The top-left corner of the arrangement in a grab of the studio's window: the corner piece
 // above the header column (header width x the 40 px ruler) in #202226, with its right column
 // and bottom row in #343740.

@@ -2,7 +2,6 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QPointer>
 
 namespace {
 
@@ -10,6 +9,14 @@ FileDialogs::Answerer &answerer()
 {
     static FileDialogs::Answerer instance;
     return instance;
+}
+
+QFileDialog *newDialog(QWidget *parent, const QString &caption, const QString &filter)
+{
+    auto *dialog = new QFileDialog(parent, caption, QString(), filter);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    return dialog;
 }
 
 } // namespace
@@ -37,9 +44,7 @@ void FileDialogs::open(QWidget *parent, Mode mode, const QString &caption, const
             onSelected(chosen);
         return;
     }
-    auto *dialog = new QFileDialog(parent, caption, QString(), filter);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    QFileDialog *dialog = newDialog(parent, caption, filter);
     if (mode == Mode::Save) {
         dialog->setAcceptMode(QFileDialog::AcceptSave);
         dialog->setFileMode(QFileDialog::AnyFile);
@@ -67,9 +72,7 @@ void FileDialogs::openFiles(QWidget *parent, const QString &caption, const QStri
             onClosed(chosen.split(QLatin1Char('\n'), Qt::SkipEmptyParts));
         return;
     }
-    auto *dialog = new QFileDialog(parent, caption, QString(), filter);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    QFileDialog *dialog = newDialog(parent, caption, filter);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(QFileDialog::ExistingFiles);
     if (!folder.isEmpty())

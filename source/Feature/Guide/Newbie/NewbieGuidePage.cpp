@@ -12,6 +12,7 @@
 #include "Base/UIKit/Button/CommonButton.h"
 #include "Base/UIKit/Movable/MovableFrameHelper.h"
 #include "Base/UIKit/Movable/MovableWidgetHelper.h"
+#include "Base/UIKit/WindowControl/MacOSWindowControlButtons.h"
 #include "Base/UIKit/WindowControl/WindowsWindowControlButtons.h"
 #include "Component/Plugin/Analytics/AnalyticsPlugin.h"
 #include "Feature/Guide/Newbie/NewbieGuideDataModel.h"
@@ -64,6 +65,12 @@ NewbieGuidePage::NewbieGuidePage(QWidget *parent)
     auto *topWidget = new QWidget(m_contentFrame);
     topWidget->setObjectName(QStringLiteral("topWidget"));
     auto *topLayout = tightLayout<QHBoxLayout>(topWidget, 0);
+    m_macWindowControlButtons
+        = new MacOSWindowControlButtons(BaseWindowControlButtons::CloseButton, topWidget);
+    m_macWindowControlButtons->setObjectName(QStringLiteral("macWindowControlButtons"));
+    m_macWindowControlButtons->setForceLegacyMode(true);
+    m_macWindowControlButtons->setMarginMode(MacOSWindowControlButtons::NoMargin);
+    topLayout->addWidget(m_macWindowControlButtons);
     topLayout->addStretch();
     m_winWindowControlButtons
         = new WindowsWindowControlButtons(BaseWindowControlButtons::CloseButton, topWidget);

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class CommonButton;
+class MacOSWindowControlButtons;
 class MovableFrameHelper;
 class NewbieGuideDataModel;
 class NewbieGuideDescriptionWidget;
@@ -45,6 +46,7 @@ private:
 
     QFrame *m_rootFrame = nullptr;
     MovableFrameHelper *m_contentFrame = nullptr;
+    MacOSWindowControlButtons *m_macWindowControlButtons = nullptr;
     WindowsWindowControlButtons *m_winWindowControlButtons = nullptr;
     QLabel *m_titleLabel = nullptr;
     NewbieGuideDescriptionWidget *m_descriptionWidget = nullptr;

@@ -92,15 +92,5 @@ int OssFixture::postControl(const QString &path, const QByteArray &json)
 
 QByteArray OssFixture::fetch(const QString &url)
 {
-    QNetworkAccessManager network;
-    QNetworkRequest request {QUrl(url)};
-    request.setSslConfiguration(m_server.sslConfiguration());
-    // The run's token reads any stored object; unsigned readers get only the public folders.
-    request.setRawHeader(StandinServer::controlTokenHeader(), m_server.controlToken());
-    QNetworkReply *reply = network.get(request);
-    qovtest::waitUntil([reply] { return reply->isFinished(); }, 15000);
-    const QByteArray body
-        = reply->error() == QNetworkReply::NoError ? reply->readAll() : QByteArray();
-    reply->deleteLater();
-    return body;
+    return m_server.fetchStored(url);
 }

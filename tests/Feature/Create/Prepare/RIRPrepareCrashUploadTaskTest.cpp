@@ -7,7 +7,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -31,6 +30,7 @@
 #include "support/ModalWatchdog.h"
 #include "support/QtWaiters.h"
 #include "support/TempHome.h"
+#include "support/TestFiles.h"
 
 namespace {
 
@@ -167,13 +167,7 @@ protected:
     {
         const QString path = m_crashFiles.filePath("fetched.zip");
         writeFile(path, archive);
-        QProcess unzip;
-        unzip.start("/usr/bin/unzip", {"-Z1", path});
-        EXPECT_TRUE(unzip.waitForFinished(15000));
-        QStringList entries
-            = QString::fromUtf8(unzip.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-        entries.sort();
-        return entries;
+        return qovtest::zipEntries(path);
     }
 
     QString tempFolder() const { return RIRPrepareCrashUploadTask::tempFolderPath(); }

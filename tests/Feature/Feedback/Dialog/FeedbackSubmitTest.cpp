@@ -6,7 +6,6 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QPointer>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QThreadPool>
 
@@ -135,13 +134,7 @@ protected:
     {
         const QString path = m_files.filePath("fetched.zip");
         EXPECT_TRUE(qovtest::writeFile(path, fetch(url)));
-        QProcess unzip;
-        unzip.start("unzip", {"-Z1", path});
-        EXPECT_TRUE(unzip.waitForFinished(15000));
-        QStringList entries
-            = QString::fromUtf8(unzip.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-        entries.sort();
-        return entries;
+        return qovtest::zipEntries(path);
     }
 
     static QStringList expectedEntries(const QStringList &copies, const QString &log)

@@ -6,13 +6,15 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 #include "Base/Core/UserDefaults/UserDefaults.h"
 #include "Base/UIKit/Button/CommonButton.h"
 #include "Base/UIKit/WindowControl/WindowsWindowControlButtons.h"
 #include "Component/DataManagement/FileManager.h"
-#include "Component/Plugin/Analytics/AnalyticsPlugin.h"
+#include "Component/Service/Synthesis/SingingVoiceSynthesis/SVSStagedAnalytics.h"
 #include "Feature/Guide/Newbie/NewbieGuideDataModel.h"
 #include "Feature/Guide/Newbie/NewbieGuideDescriptionEntry.h"
 #include "Feature/Guide/Newbie/NewbieGuideDescriptionWidget.h"
@@ -32,9 +34,8 @@ protected:
     {
         ASSERT_TRUE(m_home.isValid());
         // Events stay in this home's staging file and are logged as they are recorded.
-        UserDefaults::remove(AnalyticsPlugin::settingsFilePath(), AnalyticsPlugin::kSettingsGroup,
-            AnalyticsPlugin::kSinkUrlKey);
-        ASSERT_TRUE(AnalyticsPlugin::initSetup());
+        m_analytics = std::make_unique<SVSStagedAnalytics>();
+        ASSERT_TRUE(m_analytics->isOn());
         guide()->setCurrentPageIndex(0);
     }
 
@@ -44,7 +45,7 @@ protected:
             open->close();
             EXPECT_TRUE(qovtest::waitUntil([&] { return open.isNull(); }));
         }
-        AnalyticsPlugin::shutdown(true);
+        m_analytics.reset();
     }
 
     static NewbieGuideManager *guide() { return NewbieGuideManager::instance(); }
@@ -78,6 +79,8 @@ protected:
     {
         QTest::mouseClick(open->findChild<CommonButton *>("nextButton"), Qt::LeftButton);
     }
+
+    std::unique_ptr<SVSStagedAnalytics> m_analytics;
 };
 
 TEST_F(NewbieGuideTest, ReadToTheEndTheRowsFollowEachPageAndTheGuideEndsOnce)

@@ -12,9 +12,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -35,9 +32,11 @@
 #include "support/ScopedEnv.h"
 #include "support/StandinServer.h"
 
+using studiotest::boxOf;
 using studiotest::clickUntil;
 using studiotest::geometryOf;
 using studiotest::Guides;
+using studiotest::menuTitlesIn;
 using studiotest::Studio;
 using studiotest::windowsOf;
 using studiotest::windowTitled;
@@ -97,20 +96,6 @@ std::string windowList(qint64 pid)
     return QStringLiteral("windows: %1\n").arg(lines.join(QStringLiteral("; "))).toStdString();
 }
 
-// The bounding box of the pixels of the area that pass the test; empty when none does.
-QRect boxOf(const QImage &image, const QRect &area, const std::function<bool(QColor)> &test)
-{
-    QRect box;
-    const QRect rect = area & image.rect();
-    for (int y = rect.top(); y <= rect.bottom(); ++y) {
-        for (int x = rect.left(); x <= rect.right(); ++x) {
-            if (test(image.pixelColor(x, y)))
-                box |= QRect(x, y, 1, 1);
-        }
-    }
-    return box;
-}
-
 bool isBlack(QColor c)
 {
     return c.red() < 4 && c.green() < 4 && c.blue() < 4;
@@ -134,31 +119,6 @@ std::optional<QRect> balloonIn(const QImage &studio)
     if (body.width() < 395 || body.width() > 400 || body.height() < 100)
         return std::nullopt;
     return body;
-}
-
-// The menu titles of the top bar, left to right: runs of bright columns in its left half, set
-// apart by more than a character's inner gap, as wide as two characters and an arrow.
-QList<QRect> menuTitlesIn(const QImage &studio)
-{
-    const auto bright = [](QColor c) { return c.lightness() > 120; };
-    QList<QRect> runs;
-    int lastInked = -1000;
-    for (int x = 0; x < studio.width() / 2; ++x) {
-        const QRect column = boxOf(studio, QRect(x, 0, 1, kTopBarHeight), bright);
-        if (column.isEmpty())
-            continue;
-        if (!runs.isEmpty() && x - lastInked <= 7)
-            runs.last() |= column;
-        else
-            runs.append(column);
-        lastInked = x;
-    }
-    QList<QRect> titles;
-    for (const QRect &run : runs) {
-        if (run.width() >= 16 && run.width() <= 80)
-            titles.append(run);
-    }
-    return titles.mid(0, 4);
 }
 
 class GuidesProcessTest : public studiotest::XdoToolTest
@@ -300,22 +260,6 @@ TEST_F(GuidesProcessTest, AFreshUserMeetsTheIntroTheOfferAndTheTipOnce)
 class FeedbackProcessTest : public GuidesProcessTest
 {
 protected:
-    // The stored object at url, read with the run's control token; empty on failure.
-    QByteArray fetch(const QString &url)
-    {
-        QNetworkAccessManager network;
-        QNetworkRequest request {QUrl(url)};
-        request.setSslConfiguration(m_running.standin().sslConfiguration());
-        request.setRawHeader(
-            StandinServer::controlTokenHeader(), m_running.standin().controlToken());
-        QNetworkReply *reply = network.get(request);
-        qovtest::waitUntil([reply] { return reply->isFinished(); }, 15000);
-        const QByteArray body
-            = reply->error() == QNetworkReply::NoError ? reply->readAll() : QByteArray();
-        reply->deleteLater();
-        return body;
-    }
-
     QJsonArray recordedFeedback()
     {
         QByteArray body;
@@ -436,7 +380,7 @@ TEST_F(FeedbackProcessTest, AReportWithOnePictureReachesTheStandinWithThisRunsLo
     const QJsonArray resource = body.value(QStringLiteral("resource")).toArray();
     ASSERT_EQ(resource.size(), 1);
 
-    const QByteArray archive = fetch(resource.at(0).toString());
+    const QByteArray archive = m_running.standin().fetchStored(resource.at(0).toString());
     ASSERT_FALSE(archive.isEmpty()) << "the archive is not in the storage";
     const QString zipPath = m_scratch.filePath(QStringLiteral("feedback.zip"));
     QFile zip(zipPath);

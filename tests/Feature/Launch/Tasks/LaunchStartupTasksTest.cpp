@@ -129,10 +129,11 @@ TEST_F(LaunchDNSResolveTaskTest, resolvesTheServerHostByTheChosenMethod)
 
         EXPECT_EQ(dohRequests() > 0, c.asksDoH);
         // The resolve center may race the system resolver against DoH; the bypass asks it alone.
-        if (c.bypass)
+        if (c.bypass) {
             EXPECT_EQ(systemLookups(), QStringList({c.host}));
-        else if (c.host == "127.0.0.1")
+        } else if (c.host == "127.0.0.1") {
             EXPECT_TRUE(systemLookups().isEmpty());
+        }
     }
 }
 

@@ -25,6 +25,7 @@
 
 using studiotest::clickUntil;
 using studiotest::geometryOf;
+using studiotest::menuTitlesIn;
 using studiotest::Studio;
 using studiotest::windowsOf;
 using studiotest::windowTitled;
@@ -37,7 +38,6 @@ const QString kSettingsTitle = QStringLiteral("设置");
 const QColor kTitleStrip(0x34, 0x37, 0x40);
 const QColor kCheckedPage(0x3A, 0x3E, 0x48);
 constexpr int kPageButtonHeight = 40;
-constexpr int kTopBarHeight = 54;
 
 bool bright(QColor c)
 {
@@ -75,19 +75,6 @@ QList<QRect> brightRuns(const QImage &image, const QRect &area, Qt::Orientation 
         run = ink;
     }
     return runs;
-}
-
-// The menu titles of the top bar, left to right: the first words in its left half, two
-// characters and an arrow each, set apart by more than a character's inner gap.
-QList<QRect> menuTitlesIn(const QImage &studio)
-{
-    QList<QRect> titles;
-    for (const QRect &run :
-        brightRuns(studio, QRect(0, 0, studio.width() / 2, kTopBarHeight), Qt::Horizontal, 6)) {
-        if (run.width() >= 16 && run.width() <= 80)
-            titles.append(run);
-    }
-    return titles.mid(0, 4);
 }
 
 // The entries of an open menu, top to bottom: its lines of text (a separator is too thin

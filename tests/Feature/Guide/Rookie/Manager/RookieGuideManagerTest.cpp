@@ -2,9 +2,7 @@
 // how the run ends (finish, leave, another project). The studio is the real one on the fake
 // engine; the template projects are the ones the build ships.
 #include <QApplication>
-#include <QFile>
 #include <QFileInfo>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QPointer>
@@ -14,13 +12,11 @@
 
 #include <gtest/gtest.h>
 
-#include "Base/Core/UserDefaults/UserDefaults.h"
 #include "Base/UIKit/Button/CommonButton.h"
-#include "Component/DataManagement/FileManager.h"
-#include "Component/Plugin/Analytics/AnalyticsPlugin.h"
 #include "Component/Plugin/Settings/SettingsGeneralDataGroup.h"
 #include "Component/Plugin/Settings/SettingsPlugin.h"
 #include "Component/Project/Project.h"
+#include "Component/Service/Synthesis/SingingVoiceSynthesis/SVSStagedAnalytics.h"
 #include "Feature/Create/CreateManager.h"
 #include "Feature/Create/ProjectIO/RIRProjectIO.h"
 #include "Feature/Create/UndoStack/RIRUndoStack.h"
@@ -42,32 +38,14 @@ const QString kAskClose = QStringLiteral("BeginnerGuideAskClose");
 const QString kTemplateFailed = QStringLiteral(
     "loadTemplateProject terminated. It may caused by user cancelling, or faulty project file.");
 
-// The "close_reason" of each staged offer event, oldest first. Events stay in this home's
-// staging file while the service runs without a sink.
-QStringList closeReasons()
-{
-    QFile file(
-        FileManager::getSensorsStagingPath() + QLatin1Char('/') + AnalyticsPlugin::stagingFile);
-    QStringList reasons;
-    if (!file.open(QIODevice::ReadOnly))
-        return reasons;
-    for (const QByteArray &line : file.readAll().split('\n')) {
-        const QJsonObject record = QJsonDocument::fromJson(line).object();
-        if (record.value("event").toString() == kAskClose)
-            reasons << record.value("properties").toObject().value("close_reason").toString();
-    }
-    return reasons;
-}
-
 class RookieGuideManagerTest : public TempHomeTest
 {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_home.isValid());
-        UserDefaults::remove(AnalyticsPlugin::settingsFilePath(), AnalyticsPlugin::kSettingsGroup,
-            AnalyticsPlugin::kSinkUrlKey);
-        ASSERT_TRUE(AnalyticsPlugin::initSetup());
+        m_analytics = std::make_unique<SVSStagedAnalytics>();
+        ASSERT_TRUE(m_analytics->isOn());
         CreateManager::instance()->constructMainStudioWidget();
         m_studio = CreateManager::instance()->getMainStudioWidget();
         ASSERT_NE(m_studio, nullptr);
@@ -83,7 +61,7 @@ protected:
         RIRProjectIO::instance()->unloadCurrentProject();
         RIRUndoStack::instance()->clear();
         m_general->setInterfaceLanguage(m_savedLanguage);
-        AnalyticsPlugin::shutdown(true);
+        m_analytics.reset();
     }
 
     static RookieGuideManager *guide() { return RookieGuideManager::instance(); }
@@ -126,6 +104,16 @@ protected:
         return QFileInfo(RIRProjectIO::instance()->projectPath()).path().contains("/template_");
     }
 
+    // The "close_reason" of each staged offer event, oldest first.
+    QStringList closeReasons() const
+    {
+        QStringList reasons;
+        for (const QJsonObject &properties : m_analytics->events(kAskClose))
+            reasons << properties.value("close_reason").toString();
+        return reasons;
+    }
+
+    std::unique_ptr<SVSStagedAnalytics> m_analytics;
     QWidget *m_studio = nullptr;
     SettingsGeneralDataGroup *m_general = nullptr;
     InterfaceLanguageNS::InterfaceLanguage m_savedLanguage {};

@@ -13,7 +13,6 @@
 
 #include <memory>
 
-#include "AnimatedGif.h"
 #include "Base/UIKit/Dialog/CommonAlertDialog.h"
 #include "Feature/Guide/Rookie/RookieGuideDataModel.h"
 #include "Feature/Guide/Rookie/RookieGuideManager.h"
@@ -23,6 +22,7 @@
 #include "Feature/Guide/Rookie/RookieGuidePageTopCard.h"
 #include "Platform/LaunchServices/UrlOpener.h"
 #include "support/AlertClicker.h"
+#include "support/AnimatedGif.h"
 #include "support/ColourProbe.h"
 #include "support/LogCapture.h"
 #include "support/QtWaiters.h"
