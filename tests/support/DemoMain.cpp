@@ -81,6 +81,21 @@ int runStudioDemoMain(int argc, char *argv[], const char *program,
         outputName);
 }
 
+bool saveDemoOutput(const QString &folder, const QList<DemoGrab> &grabs, const QJsonObject &layout,
+    const QString &description, const QString &problem)
+{
+    const QDir dir(folder);
+    bool saved = true;
+    for (const DemoGrab &grab : grabs)
+        saved = saveGrab(grab.pixmap, dir.filePath(QLatin1String(grab.fileName))) && saved;
+    if (saveLayoutJson(dir.filePath(QStringLiteral("layout.png")), layout).isEmpty())
+        saved = false;
+    std::printf("%s\n", qPrintable(description));
+    if (!problem.isEmpty())
+        std::fprintf(stderr, "%s\n", qPrintable(problem));
+    return saved && problem.isEmpty();
+}
+
 void makeDemoProject(int durationTicks)
 {
     ProjectInfo info = Project::instance()->getProjectInfo();

@@ -4,6 +4,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
+#include <QPixmap>
 #include <QRectF>
 #include <QSize>
 #include <QString>
@@ -48,6 +49,16 @@ void settleDemo();
 // Writes the layout as JSON beside the grab at grabPath (<grab's base name>.json) and returns
 // that path; empty, with a message on stderr, when it cannot be written.
 QString saveLayoutJson(const QString &grabPath, const QJsonObject &layout);
+
+struct DemoGrab
+{
+    QPixmap pixmap;
+    const char *fileName;
+};
+// A demo's output in folder: each grab, "layout.json", the description on stdout and the
+// problem, if any, on stderr. False when something was not saved or the demo found a problem.
+bool saveDemoOutput(const QString &folder, const QList<DemoGrab> &grabs, const QJsonObject &layout,
+    const QString &description, const QString &problem);
 
 // Replaces the live project by an empty one without tracks at 120 bpm in 4/4 lasting
 // durationTicks. The caller keeps the previous project's info to put it back.

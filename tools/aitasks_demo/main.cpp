@@ -8,10 +8,6 @@
 // window stays up until it is closed. It runs on the fake engine front, in a temporary home
 // folder.
 #include <QApplication>
-#include <QDir>
-#include <QPixmap>
-
-#include <cstdio>
 
 #include "AiTasksDemo.h"
 #include "Feature/Create/MainWindow/MainStudioWidget.h"
@@ -23,23 +19,11 @@ int run(const QString &output, bool keepOpen)
 {
     AiTasksDemo demo;
     demo.run();
-    const QDir folder(output);
-    const auto save = [&folder](const QPixmap &grab, const char *name) {
-        return qovtest::saveGrab(grab, folder.filePath(QLatin1String(name)));
-    };
     const AiTasksDemo::Grabs &grabs = demo.grabs();
-    bool saved = save(grabs.alert, "alert.png");
-    saved = save(grabs.manage, "manage.png") && saved;
-    saved = save(grabs.toast, "toast.png") && saved;
-    saved = save(grabs.confirm, "confirm.png") && saved;
-    if (qovtest::saveLayoutJson(
-            folder.filePath(QStringLiteral("layout.png")), AiTasksDemo::toJson(demo.layout()))
-            .isEmpty())
-        saved = false;
-    std::printf("%s\n", qPrintable(demo.describe()));
-    if (!demo.problem().isEmpty())
-        std::fprintf(stderr, "%s\n", qPrintable(demo.problem()));
-    if (!saved || !demo.problem().isEmpty())
+    if (!qovtest::saveDemoOutput(output,
+            {{grabs.alert, "alert.png"}, {grabs.manage, "manage.png"}, {grabs.toast, "toast.png"},
+                {grabs.confirm, "confirm.png"}},
+            AiTasksDemo::toJson(demo.layout()), demo.describe(), demo.problem()))
         return 1;
     return keepOpen && demo.studio() ? QApplication::exec() : 0;
 }

@@ -7,10 +7,6 @@
 // pieces in "layout.json". With --keep-open the studio stays up until it is closed. It runs
 // on the fake engine front, in a temporary home folder.
 #include <QApplication>
-#include <QDir>
-#include <QPixmap>
-
-#include <cstdio>
 
 #include "Feature/Create/MainWindow/MainStudioWidget.h"
 #include "GuidesDemo.h"
@@ -22,25 +18,12 @@ int run(const QString &output, bool keepOpen)
 {
     GuidesDemo demo;
     demo.run();
-    const QDir folder(output);
-    const auto save = [&folder](const QPixmap &grab, const char *name) {
-        return qovtest::saveGrab(grab, folder.filePath(QLatin1String(name)));
-    };
     const GuidesDemo::Grabs &grabs = demo.grabs();
-    bool saved = save(grabs.feedback, "feedback.png");
-    saved = save(grabs.introFirst, "intro_1.png") && saved;
-    saved = save(grabs.introLast, "intro_4.png") && saved;
-    saved = save(grabs.entrance, "entrance.png") && saved;
-    saved = save(grabs.card, "card.png") && saved;
-    saved = save(grabs.tip, "tip.png") && saved;
-    if (qovtest::saveLayoutJson(
-            folder.filePath(QStringLiteral("layout.png")), GuidesDemo::toJson(demo.layout()))
-            .isEmpty())
-        saved = false;
-    std::printf("%s\n", qPrintable(demo.describe()));
-    if (!demo.problem().isEmpty())
-        std::fprintf(stderr, "%s\n", qPrintable(demo.problem()));
-    if (!saved || !demo.problem().isEmpty())
+    if (!qovtest::saveDemoOutput(output,
+            {{grabs.feedback, "feedback.png"}, {grabs.introFirst, "intro_1.png"},
+                {grabs.introLast, "intro_4.png"}, {grabs.entrance, "entrance.png"},
+                {grabs.card, "card.png"}, {grabs.tip, "tip.png"}},
+            GuidesDemo::toJson(demo.layout()), demo.describe(), demo.problem()))
         return 1;
     return keepOpen && demo.studio() ? QApplication::exec() : 0;
 }
