@@ -14,7 +14,6 @@
 #include "AiTasksDemo.h"
 #include "support/ColourProbe.h"
 #include "support/DemoGrabTest.h"
-#include "support/TempHome.h"
 
 namespace {
 
@@ -38,13 +37,12 @@ void expectColour(const Shot &shot, const QPointF &at, const QColor &expected)
         << " instead of " << expected.name().toStdString();
 }
 
-class AiTasksDemoVisualTest : public ::testing::Test
+class AiTasksDemoVisualTest : public qovtest::DemoSuiteTest<AiTasksDemo>
 {
 protected:
     static void SetUpTestSuite()
     {
-        s_home = std::make_unique<TempHome>();
-        s_demo = std::make_unique<AiTasksDemo>();
+        DemoSuiteTest::SetUpTestSuite();
         s_demo->run();
         const AiTasksDemo::Grabs &grabs = s_demo->grabs();
         s_alert
@@ -52,12 +50,6 @@ protected:
         s_manage = keep(grabs.manage, QStringLiteral("manage_"));
         s_toast = keep(grabs.toast, QStringLiteral("toast_"));
         s_confirm = keep(grabs.confirm, QStringLiteral("confirm_"));
-    }
-
-    static void TearDownTestSuite()
-    {
-        s_demo.reset();
-        s_home.reset();
     }
 
     void SetUp() override
@@ -68,8 +60,6 @@ protected:
 
     static const AiTasksDemo::Layout &layout() { return s_demo->layout(); }
 
-    static inline std::unique_ptr<TempHome> s_home;
-    static inline std::unique_ptr<AiTasksDemo> s_demo;
     static inline Shot s_alert;
     static inline Shot s_manage;
     static inline Shot s_toast;

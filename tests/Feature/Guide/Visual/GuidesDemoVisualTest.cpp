@@ -13,7 +13,6 @@
 #include "GuidesDemo.h"
 #include "support/ColourProbe.h"
 #include "support/DemoGrabTest.h"
-#include "support/TempHome.h"
 
 namespace {
 
@@ -34,13 +33,12 @@ DemoShot keep(const QPixmap &pixmap, const QString &stem, const QJsonObject &lay
         pixmap, "QOV_GUIDES_DEMO_DIR", QStringLiteral("guides_demo"), stem, layout);
 }
 
-class GuidesDemoVisualTest : public ::testing::Test
+class GuidesDemoVisualTest : public qovtest::DemoSuiteTest<GuidesDemo>
 {
 protected:
     static void SetUpTestSuite()
     {
-        s_home = std::make_unique<TempHome>();
-        s_demo = std::make_unique<GuidesDemo>();
+        DemoSuiteTest::SetUpTestSuite();
         s_demo->run();
         const GuidesDemo::Grabs &grabs = s_demo->grabs();
         s_feedback = keep(
@@ -52,12 +50,6 @@ protected:
         s_tip = keep(grabs.tip, QStringLiteral("tip_"));
     }
 
-    static void TearDownTestSuite()
-    {
-        s_demo.reset();
-        s_home.reset();
-    }
-
     void SetUp() override
     {
         ASSERT_TRUE(s_demo->studio());
@@ -66,8 +58,6 @@ protected:
 
     static const GuidesDemo::Layout &layout() { return s_demo->layout(); }
 
-    static inline std::unique_ptr<TempHome> s_home;
-    static inline std::unique_ptr<GuidesDemo> s_demo;
     static inline DemoShot s_feedback;
     static inline DemoShot s_introFirst;
     static inline DemoShot s_introLast;
