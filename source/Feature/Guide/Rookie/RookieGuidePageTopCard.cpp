@@ -100,33 +100,48 @@ void RookieGuidePageTopCard::sync()
 void RookieGuidePageTopCard::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    A_ASSERT(m_targetMovie);
+    const int frameCount = m_targetMovie ? m_targetMovie->frameCount() : 0;
+    if (frameCount <= 0) {
+        paintCard(painter, nullptr);
+        return;
+    }
+    const int frame = m_targetMovie->currentFrameNumber() % frameCount;
+    const qreal ratio = devicePixelRatioF();
+    const size_t key = qHashMulti(
+        0, static_cast<const void *>(m_targetMovie.data()), frame, ratio, width(), height());
+    QPixmap *cached = m_frameCache.object(key);
+    QPixmap composed;
+    if (!cached) {
+        const QPixmap scaled = m_targetMovie->currentPixmap().scaled(
+            QSize(int(std::lround(kCardWidth * ratio)), int(std::lround(kCardHeight * ratio))),
+            Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        // The whole card is kept, shade and outline included: a looping step then repaints
+        // with one plain copy per frame.
+        composed = QPixmap(
+            QSize(int(std::lround(width() * ratio)), int(std::lround(height() * ratio))));
+        composed.setDevicePixelRatio(ratio);
+        composed.fill(Qt::transparent);
+        QPainter compose(&composed);
+        paintCard(compose, &scaled);
+        compose.end();
+        // A cache too small for even one frame (it follows the frame count) keeps nothing.
+        if (m_frameCache.insert(key, new QPixmap(composed), 1))
+            cached = m_frameCache.object(key);
+    }
+    painter.drawPixmap(0, 0, cached ? *cached : composed);
+}
+
+void RookieGuidePageTopCard::paintCard(QPainter &painter, const QPixmap *frame) const
+{
     painter.setRenderHint(QPainter::Antialiasing);
     const QPainterPath outline
         = QPainterPathHelper::painterPathOfRoundedRect(QRectF(rect()), 10, 10, 0, 0);
     painter.setClipPath(outline);
-
-    A_ASSERT(m_targetMovie);
-    const int frameCount = m_targetMovie ? m_targetMovie->frameCount() : 0;
-    if (frameCount <= 0) {
+    if (frame)
+        painter.drawPixmap(rect(), *frame);
+    else
         painter.fillRect(rect(), Qt::white);
-    } else {
-        const int frame = m_targetMovie->currentFrameNumber() % frameCount;
-        const qreal ratio = devicePixelRatioF();
-        const size_t key
-            = qHashMulti(0, static_cast<const void *>(m_targetMovie.data()), frame, ratio);
-        QPixmap *cached = m_frameCache.object(key);
-        QPixmap scaled;
-        if (!cached) {
-            scaled = m_targetMovie->currentPixmap().scaled(
-                QSize(int(std::lround(kCardWidth * ratio)), int(std::lround(kCardHeight * ratio))),
-                Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-            scaled.setDevicePixelRatio(ratio);
-            // A cache too small for even one frame (it follows the frame count) keeps nothing.
-            if (m_frameCache.insert(key, new QPixmap(scaled), 1))
-                cached = m_frameCache.object(key);
-        }
-        painter.drawPixmap(rect(), cached ? *cached : scaled);
-    }
 
     QLinearGradient shade(0, 0, 0, 1);
     shade.setCoordinateMode(QGradient::ObjectMode);

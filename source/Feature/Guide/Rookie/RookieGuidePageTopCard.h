@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class QPainter;
 class QPushButton;
 class RookieGuideDataModel;
 class RookieGuideManager;
@@ -47,6 +48,8 @@ protected:
 
 private:
     void layoutButtons();
+    // The clipped frame (white without one), the top shade and the outline.
+    void paintCard(QPainter &painter, const QPixmap *frame) const;
 
     QPointer<QMovie> m_targetMovie;
     QCache<size_t, QPixmap> m_frameCache;
