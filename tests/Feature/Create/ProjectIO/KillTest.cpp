@@ -456,8 +456,9 @@ TEST(ProjectIOKillChild, DISABLED_OpenTheRecord)
     const QStringList audio = sessiontest::liveAudioPaths();
     for (const QString &path : audio)
         EXPECT_TRUE(QFileInfo(path).isFile()) << qPrintable(path);
-    if (Kind(qEnvironmentVariableIntValue(kKindVar)) == Kind::AutoSaveTempFile)
+    if (Kind(qEnvironmentVariableIntValue(kKindVar)) == Kind::AutoSaveTempFile) {
         EXPECT_EQ(audio.size(), kTakes);
+    }
 }
 
 // --- The parent's side ------------------------------------------------------------------
@@ -761,15 +762,17 @@ TEST(ProjectIOKillTest, AKilledAutoSaveLeavesARecordNamingACompleteCopyOfTheLast
                 EXPECT_GE(edit, 0) << "does not open: " << qPrintable(file);
                 // A copy holds exactly the edits made before the tick that named it.
                 const QString stamp = stampOfCopy(file);
-                if (journal.editsAtClock.contains(stamp))
+                if (journal.editsAtClock.contains(stamp)) {
                     EXPECT_EQ(edit, journal.editsAtClock.value(stamp)) << qPrintable(file);
+                }
             }
             expectWholeSamples(killCase, layout.tempSamples());
 
             const QString record = killCase.record();
             if (journal.records.isEmpty()) {
-                if (!record.isEmpty())
+                if (!record.isEmpty()) {
                     EXPECT_GE(editInFile(record), 0) << qPrintable(record);
+                }
                 continue;
             }
             // The record names a complete file holding at least what the last finished

@@ -74,10 +74,11 @@ TEST_F(SessionStateTest, ProjectFolderTestLooksAtDirectSubfoldersOnly)
         const QString folder = QDir(root).filePath(QLatin1String(c.folder));
         QDir().mkpath(folder);
         const QString inside = QLatin1String(c.inside);
-        if (inside.endsWith(QLatin1Char('/')))
+        if (inside.endsWith(QLatin1Char('/'))) {
             makeDir(QLatin1String(c.folder) + QLatin1Char('/') + inside);
-        else if (!inside.isEmpty())
+        } else if (!inside.isEmpty()) {
             ASSERT_TRUE(qovtest::writeFile(QDir(folder).filePath(inside), "not a folder"));
+        }
         const QString song = QDir(folder).filePath("Song.qovp");
         ASSERT_TRUE(qovtest::writeFile(song, "bytes"));
 
