@@ -1,12 +1,10 @@
 #include "Feature/Guide/Newbie/NewbieGuideManager.h"
 
 #include "Base/Core/Assert/QOVAssert.h"
-#include "Base/Core/Path/PathHelper.h"
-#include "Base/Core/UserDefaults/UserDefaults.h"
 #include "Base/SingletonDefine/SingletonHelper.h"
 #include "Base/Utils/Screen/ScreenUtils.h"
-#include "Component/DataManagement/FileManager.h"
 #include "Component/Plugin/Analytics/AnalyticsPlugin.h"
+#include "Feature/Guide/GuideConfirmation.h"
 #include "Feature/Guide/Newbie/NewbieGuideDataModel.h"
 #include "Feature/Guide/Newbie/NewbieGuidePage.h"
 
@@ -28,17 +26,17 @@ NewbieGuideManager::~NewbieGuideManager()
 
 QString NewbieGuideManager::configPath()
 {
-    return PathHelper::appendComponent(FileManager::getUserDefaultsFolderPath(), kConfigFile);
+    return GuideConfirmation::configPath(kConfigFile);
 }
 
 bool NewbieGuideManager::hasBeenConfirmed() const
 {
-    return UserDefaults::getBool(configPath(), kConfigGroup, kConfirmedKey);
+    return GuideConfirmation::isConfirmed(kConfigFile);
 }
 
 void NewbieGuideManager::setHasBeenConfirmed(bool confirmed)
 {
-    UserDefaults::setBool(configPath(), kConfigGroup, kConfirmedKey, confirmed);
+    GuideConfirmation::setConfirmed(kConfigFile, confirmed);
 }
 
 bool NewbieGuideManager::needToShow() const

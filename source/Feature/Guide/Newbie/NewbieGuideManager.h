@@ -17,8 +17,6 @@ class NewbieGuideManager : public QObject
 
 public:
     static inline const QString kConfigFile = QStringLiteral("newbie_guide");
-    static inline const QString kConfigGroup = QStringLiteral("newbie_guide_ini");
-    static inline const QString kConfirmedKey = QStringLiteral("has_been_confirmed");
 
     // Null during teardown.
     static NewbieGuideManager *instance();

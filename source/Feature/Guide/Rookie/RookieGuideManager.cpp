@@ -2,14 +2,12 @@
 
 #include "Base/Core/Assert/QOVAssert.h"
 #include "Base/Core/Log/QOVLog.h"
-#include "Base/Core/Path/PathHelper.h"
-#include "Base/Core/UserDefaults/UserDefaults.h"
 #include "Base/SingletonDefine/SingletonHelper.h"
 #include "Base/Utils/Screen/ScreenUtils.h"
-#include "Component/DataManagement/FileManager.h"
 #include "Component/Plugin/Analytics/AnalyticsPlugin.h"
 #include "Feature/Create/CreateManager.h"
 #include "Feature/Create/ProjectIO/RIRProjectIO.h"
+#include "Feature/Guide/GuideConfirmation.h"
 #include "Feature/Guide/Rookie/GuideEntranceHintDialog.h"
 #include "Feature/Guide/Rookie/RookieGuideDataModel.h"
 #include "Feature/Guide/Rookie/RookieGuidePage.h"
@@ -41,17 +39,17 @@ RookieGuideManager::~RookieGuideManager() = default;
 
 QString RookieGuideManager::configPath()
 {
-    return PathHelper::appendComponent(FileManager::getUserDefaultsFolderPath(), kSettingsFile);
+    return GuideConfirmation::configPath(kSettingsFile);
 }
 
 bool RookieGuideManager::hasBeenConfirmed() const
 {
-    return UserDefaults::getBool(configPath(), kGroup, kConfirmedKey);
+    return GuideConfirmation::isConfirmed(kSettingsFile);
 }
 
 void RookieGuideManager::setHasBeenConfirmed(bool confirmed)
 {
-    UserDefaults::setBool(configPath(), kGroup, kConfirmedKey, confirmed);
+    GuideConfirmation::setConfirmed(kSettingsFile, confirmed);
 }
 
 bool RookieGuideManager::needToShow() const

@@ -18,8 +18,6 @@ class RookieGuideManager : public QObject
 
 public:
     static inline const QString kSettingsFile = QStringLiteral("rookie_guide");
-    static inline const QString kGroup = QStringLiteral("rookie_guide_ini");
-    static inline const QString kConfirmedKey = QStringLiteral("has_been_confirmed");
 
     // Null during teardown.
     static RookieGuideManager *instance();

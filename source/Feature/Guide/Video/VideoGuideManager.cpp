@@ -1,12 +1,10 @@
 #include "Feature/Guide/Video/VideoGuideManager.h"
 
 #include "Base/Core/Log/QOVLog.h"
-#include "Base/Core/Path/PathHelper.h"
-#include "Base/Core/UserDefaults/UserDefaults.h"
 #include "Base/SingletonDefine/SingletonHelper.h"
-#include "Component/DataManagement/FileManager.h"
 #include "Component/Service/QOVBridge/QOVBridgeService.h"
 #include "Feature/Create/CreateManager.h"
+#include "Feature/Guide/GuideConfirmation.h"
 #include "Feature/Guide/Video/VideoGuideBalloonTip.h"
 
 VideoGuideManager *VideoGuideManager::instance()
@@ -22,17 +20,17 @@ VideoGuideManager::~VideoGuideManager() = default;
 
 QString VideoGuideManager::configPath()
 {
-    return PathHelper::appendComponent(FileManager::getUserDefaultsFolderPath(), kSettingsFile);
+    return GuideConfirmation::configPath(kSettingsFile);
 }
 
 bool VideoGuideManager::hasBeenConfirmed() const
 {
-    return UserDefaults::getBool(configPath(), kGroup, kConfirmedKey);
+    return GuideConfirmation::isConfirmed(kSettingsFile);
 }
 
 void VideoGuideManager::setHasBeenConfirmed(bool confirmed)
 {
-    UserDefaults::setBool(configPath(), kGroup, kConfirmedKey, confirmed);
+    GuideConfirmation::setConfirmed(kSettingsFile, confirmed);
 }
 
 VideoGuideBalloonTip *VideoGuideManager::balloonTip() const

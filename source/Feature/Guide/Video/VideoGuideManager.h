@@ -14,8 +14,6 @@ class VideoGuideManager : public QObject
 
 public:
     static inline const QString kSettingsFile = QStringLiteral("video_guide");
-    static inline const QString kGroup = QStringLiteral("video_guide_ini");
-    static inline const QString kConfirmedKey = QStringLiteral("has_been_confirmed");
 
     // Null during teardown.
     static VideoGuideManager *instance();
