@@ -180,8 +180,11 @@ struct CapCase
 TEST_F(NetworkTaskTest, ABodyOverItsCapEndsTheRequestWithItsMemoryBounded)
 {
     constexpr qint64 kCap = 1024 * 1024;
-    // What may wait in the reply beyond the body taken so far.
-    constexpr qint64 kAllowance = 1024 * 1024;
+    // What may wait in the reply beyond the body taken so far. Qt bounds its read buffer
+    // only loosely: chunks the HTTP thread already handed over queue while this thread is
+    // busy (over 1 MiB on a loaded machine). An unbounded endless body would pass this on
+    // loopback within milliseconds.
+    constexpr qint64 kAllowance = 16 * 1024 * 1024;
     addRoute({"GET", "/over", 200, {}, QByteArray(kCap + 1, 'o')});
     const QList<CapCase> cases = {
         {"endless, no length", QStringLiteral("/stream/endless?token=s3cr3t"), false},
