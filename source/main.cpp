@@ -19,6 +19,9 @@
 #include "Component/Plugin/Log/LogPlugin.h"
 #include "Component/Plugin/Settings/SettingsPlugin.h"
 #include "Feature/Launch/LaunchManager.h"
+#ifdef QOV_DEVELOPER_TOOLS
+#include "Test/Unit/DeveloperTools.h"
+#endif
 
 int main(int argc, char *argv[])
 {
@@ -44,6 +47,9 @@ int main(int argc, char *argv[])
         // decoding pictures on a worker must not race its set-up.
         LaunchManager::prefetchResources();
         ServerEndpoints::installExtraCa();
+#ifdef QOV_DEVELOPER_TOOLS
+        DeveloperTools::install();
+#endif
         {
             const RestartLauncher restartLauncher;
 

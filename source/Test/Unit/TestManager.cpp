@@ -1,12 +1,13 @@
 #include "Test/Unit/TestManager.h"
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <QThread>
 
 #include <mutex>
 
+#include "Base/Core/Log/QOVLog.h"
 #include "Base/SingletonDefine/SingletonHelper.h"
-#include "Test/Unit/TestUnitDialog.h"
 
 namespace {
 
@@ -31,11 +32,12 @@ TestManager::TestManager(QObject *parent)
 TestManager::~TestManager()
 {
     // Deferred: the registry may tear down from inside a handler of either object.
-    if (m_unitTestDialog) {
-        disconnect(m_unitTestDialog, nullptr, this, nullptr);
-        m_unitTestDialog->deleteLater();
-        m_unitTestDialog = nullptr;
+    if (m_unitTestDialog && s_dialogType.widget) {
+        QDialog *dialog = s_dialogType.widget(m_unitTestDialog);
+        disconnect(dialog, nullptr, this, nullptr);
+        dialog->deleteLater();
     }
+    m_unitTestDialog = nullptr;
     std::unique_lock lock(m_configsLock);
     if (m_configs)
         m_configs->deleteLater();
@@ -109,12 +111,16 @@ void TestManager::setUnitTestDialog(TestUnitDialog *dialog)
 
 void TestManager::showUnitTestDialog()
 {
-    if (m_unitTestDialog) {
-        m_unitTestDialog->raise();
+    if (!s_dialogType.make) {
+        QOV_LOG_WARN << "showUnitTestDialog: this build has no developer tools.";
         return;
     }
-    auto *dialog = new TestUnitDialog();
-    m_unitTestDialog = dialog;
+    if (m_unitTestDialog) {
+        s_dialogType.widget(m_unitTestDialog)->raise();
+        return;
+    }
+    m_unitTestDialog = s_dialogType.make();
+    QDialog *dialog = s_dialogType.widget(m_unitTestDialog);
     connect(dialog, &QObject::destroyed, this,
         [this](QObject *gone) { forgetDialog(gone); });
     // A closed dialog deletes itself only later; until then it must not pass for an open
@@ -125,16 +131,15 @@ void TestManager::showUnitTestDialog()
 
 void TestManager::dismissUnitTestDialog()
 {
-    TestUnitDialog *dialog = m_unitTestDialog;
-    if (!dialog)
+    if (!m_unitTestDialog || !s_dialogType.widget)
         return;
-    dialog->close();
+    s_dialogType.widget(m_unitTestDialog)->close();
 }
 
 void TestManager::testEntrance() { }
 
 void TestManager::forgetDialog(QObject *dialog)
 {
-    if (static_cast<QObject *>(m_unitTestDialog) == dialog)
+    if (m_unitTestDialog && s_dialogType.widget(m_unitTestDialog) == dialog)
         m_unitTestDialog = nullptr;
 }

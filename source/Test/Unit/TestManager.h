@@ -7,8 +7,10 @@
 
 #include "Test/Unit/TestConfigs.h"
 
+class QDialog;
 class TestUnitDialog;
-Q_MOC_INCLUDE("Test/Unit/TestUnitDialog.h")
+// The dialog is built by the developer tools library, which a program without them lacks.
+Q_DECLARE_OPAQUE_POINTER(TestUnitDialog *)
 
 // The developer test manager: owns the developer switches that production views read,
 // passes animation durations through one hook and opens the developer test dialog.
@@ -46,10 +48,18 @@ public:
     // The open developer test dialog; null while none is open.
     TestUnitDialog *unitTestDialog() const { return m_unitTestDialog; }
     void setUnitTestDialog(TestUnitDialog *dialog);
-    // Raises the open dialog, or opens a new one (modeless).
+    // Raises the open dialog, or opens a new one (modeless); without the developer tools
+    // installed, only logs.
     void showUnitTestDialog();
     // Closes the open dialog, if any.
     void dismissUnitTestDialog();
+
+    // Called by the developer tools library once at start-up: the dialog type it builds.
+    template <class Dialog> static void installUnitTestDialog()
+    {
+        s_dialogType = {[]() -> TestUnitDialog * { return new Dialog(); },
+            [](TestUnitDialog *dialog) -> QDialog * { return static_cast<Dialog *>(dialog); }};
+    }
 
 public Q_SLOTS:
     // The system menu's test entrance; deliberately inert: the dialog opens only through
@@ -61,6 +71,14 @@ Q_SIGNALS:
     void configsChanged();
 
 private:
+    struct DialogType
+    {
+        TestUnitDialog *(*make)();
+        QDialog *(*widget)(TestUnitDialog *);
+    };
+    // Zero until installed (static storage).
+    static inline DialogType s_dialogType {};
+
     void forgetDialog(QObject *dialog);
 
     TestUnitDialog *m_unitTestDialog = nullptr;

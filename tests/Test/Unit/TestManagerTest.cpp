@@ -15,7 +15,6 @@
 #include <thread>
 
 #include "Test/Unit/TestConfigs.h"
-#include "Test/Unit/TestUnitDialog.h"
 
 namespace {
 
@@ -25,11 +24,11 @@ void flushDeferredDeletes()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-int openTestDialogs()
+int openWindows()
 {
     int count = 0;
     for (QWidget *widget : QApplication::topLevelWidgets())
-        count += qobject_cast<TestUnitDialog *>(widget) && widget->isVisible() ? 1 : 0;
+        count += widget->isVisible() ? 1 : 0;
     return count;
 }
 
@@ -257,109 +256,15 @@ TEST_F(TestManagerTest, ConfigsAskedOffTheGuiThreadBelongToTheGuiThread)
     EXPECT_EQ(m_manager.configs(), made);
 }
 
-TEST_F(TestManagerTest, ShowingTwiceOpensOneModelessDialog)
-{
-    QSignalSpy dialogChanged(&m_manager, &TestManager::unitTestDialogChanged);
-    const int before = openTestDialogs();
-    m_manager.showUnitTestDialog();
-    TestUnitDialog *dialog = m_manager.unitTestDialog();
-    ASSERT_NE(dialog, nullptr);
-    EXPECT_TRUE(dialog->isVisible());
-    EXPECT_FALSE(dialog->isModal());
-    EXPECT_EQ(dialog->parent(), nullptr);
-    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Internal Test Dialog"));
-    EXPECT_TRUE(dialog->testAttribute(Qt::WA_DeleteOnClose));
-    EXPECT_FALSE(dialog->routerToastEnabled());
-
-    m_manager.showUnitTestDialog();
-    EXPECT_EQ(m_manager.unitTestDialog(), dialog);
-    EXPECT_EQ(openTestDialogs(), before + 1);
-    EXPECT_EQ(dialogChanged.count(), 0);
-}
-
-TEST_F(TestManagerTest, ClosingByHandForgetsTheDialogSilently)
-{
-    QSignalSpy dialogChanged(&m_manager, &TestManager::unitTestDialogChanged);
-    m_manager.showUnitTestDialog();
-    QPointer<TestUnitDialog> dialog = m_manager.unitTestDialog();
-    ASSERT_FALSE(dialog.isNull());
-    dialog->close();
-    flushDeferredDeletes();
-    EXPECT_TRUE(dialog.isNull());
-    EXPECT_EQ(m_manager.unitTestDialog(), nullptr);
-    EXPECT_EQ(dialogChanged.count(), 0);
-}
-
-TEST_F(TestManagerTest, DismissClosesTheDialogAndAShowRightAfterOpensANewOne)
-{
-    m_manager.dismissUnitTestDialog(); // nothing open: nothing happens
-    EXPECT_EQ(m_manager.unitTestDialog(), nullptr);
-
-    m_manager.showUnitTestDialog();
-    QPointer<TestUnitDialog> first = m_manager.unitTestDialog();
-    m_manager.dismissUnitTestDialog();
-    EXPECT_EQ(m_manager.unitTestDialog(), nullptr);
-    // Before the closed dialog has deleted itself.
-    m_manager.showUnitTestDialog();
-    TestUnitDialog *second = m_manager.unitTestDialog();
-    ASSERT_NE(second, nullptr);
-    EXPECT_NE(second, first.data());
-    EXPECT_TRUE(second->isVisible());
-    flushDeferredDeletes();
-    EXPECT_TRUE(first.isNull());
-    EXPECT_EQ(m_manager.unitTestDialog(), second);
-}
-
-TEST_F(TestManagerTest, SetUnitTestDialogSignalsOnlyAChange)
-{
-    QSignalSpy dialogChanged(&m_manager, &TestManager::unitTestDialogChanged);
-    m_manager.setUnitTestDialog(nullptr);
-    EXPECT_EQ(dialogChanged.count(), 0);
-    auto *dialog = new TestUnitDialog();
-    m_manager.setUnitTestDialog(dialog);
-    EXPECT_EQ(dialogChanged.count(), 1);
-    EXPECT_EQ(m_manager.property("unitTestDialog").value<TestUnitDialog *>(), dialog);
-    m_manager.setUnitTestDialog(nullptr);
-    EXPECT_EQ(dialogChanged.count(), 2);
-    delete dialog;
-}
-
 TEST_F(TestManagerTest, TestEntranceChangesNothing)
 {
     TestConfigs *configs = m_manager.configs();
     QSignalSpy dialogChanged(&m_manager, &TestManager::unitTestDialogChanged);
     QSignalSpy configsChanged(&m_manager, &TestManager::configsChanged);
-    const int before = openTestDialogs();
+    const int before = openWindows();
     ASSERT_TRUE(QMetaObject::invokeMethod(&m_manager, "testEntrance"));
     EXPECT_EQ(m_manager.unitTestDialog(), nullptr);
-    EXPECT_EQ(openTestDialogs(), before);
+    EXPECT_EQ(openWindows(), before);
     EXPECT_EQ(m_manager.configs(), configs);
     EXPECT_EQ(dialogChanged.count() + configsChanged.count(), 0);
-}
-
-TEST(TestUnitDialogTest, FilterShowsRowsContainingTheTextIgnoringCase)
-{
-    TestUnitDialog dialog;
-    for (const char *title : {"Show Old Global Test", "Toggle should draw sec on time ruler",
-             "User Info Confirm Dialog"})
-        dialog.listWidget()->addItem(QString::fromUtf8(title));
-    struct Case
-    {
-        const char *filter;
-        std::vector<bool> shown;
-    };
-    const Case cases[] = {
-        {"", {true, true, true}},
-        {"show", {true, false, false}},
-        {"DIALOG", {false, false, true}},
-        {"o", {true, true, true}},
-        {"nothing like it", {false, false, false}},
-        {"", {true, true, true}},
-    };
-    for (const Case &c : cases) {
-        dialog.filterEdit()->setText(QString::fromUtf8(c.filter));
-        for (int row = 0; row < 3; ++row)
-            EXPECT_EQ(!dialog.listWidget()->item(row)->isHidden(), c.shown[row])
-                << "filter '" << c.filter << "' row " << row;
-    }
 }
