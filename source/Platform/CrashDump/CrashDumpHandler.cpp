@@ -158,6 +158,8 @@ private:
 const char *signalName(int sig)
 {
     switch (sig) {
+    case 0:
+        return "none";
     case SIGSEGV:
         return "SIGSEGV";
     case SIGBUS:
@@ -195,19 +197,19 @@ void writeRegisters(SafeWriter &out, const void *context)
 #endif
 }
 
-bool writeDump(
-    const Prepared &prepared, int sig, const siginfo_t *info, const void *context, pid_t tid)
+// sig 0: a dump asked for while the program goes on.
+bool writeDump(const char *folderPath, const char *dumpName, int sig, const siginfo_t *info,
+    const void *context, pid_t tid)
 {
     // The folder is made only now, so that launches without a crash leave none behind.
-    if (::mkdir(prepared.folderPath, 0700) != 0 && errno != EEXIST)
+    if (::mkdir(folderPath, 0700) != 0 && errno != EEXIST)
         return false;
-    const int folderFd
-        = ::open(prepared.folderPath, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int folderFd = ::open(folderPath, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (folderFd < 0)
         return false;
     // Never through a link or into a file that is already there: the dump's name is new.
-    const int fd = ::openat(
-        folderFd, prepared.dumpName, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd
+        = ::openat(folderFd, dumpName, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     ::close(folderFd);
     if (fd < 0)
         return false;
@@ -305,7 +307,8 @@ void onFatalSignal(int sig, siginfo_t *info, void *context)
         return;
     }
     if (const Prepared *prepared = s_prepared.load()) {
-        const bool written = writeDump(*prepared, sig, info, context, tid);
+        const bool written
+            = writeDump(prepared->folderPath, prepared->dumpName, sig, info, context, tid);
         writeNote(*prepared, written, sig);
     }
     dieWithDefaultAction(sig);
@@ -493,4 +496,27 @@ QString CrashDumpHandler::dumpPathWithoutExtension()
     State &s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
     return s.dumpPathWithoutExtension;
+}
+
+QString CrashDumpHandler::writeDumpNow()
+{
+    const Prepared *prepared = s_prepared.load();
+    if (!prepared)
+        return {};
+    const QString folder = QFile::decodeName(prepared->folderPath);
+    const QString path = PathHelper::appendComponent(
+        folder, QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".dmp"));
+    const QByteArray name = QFile::encodeName(QFileInfo(path).fileName());
+    ucontext_t context;
+    const bool hasContext = ::getcontext(&context) == 0;
+    const pid_t tid = static_cast<pid_t>(::syscall(SYS_gettid));
+    if (writeDump(prepared->folderPath, name.constData(), 0, nullptr,
+            hasContext ? &context : nullptr, tid))
+        return path;
+    // A torn dump would pass for a whole one.
+    const QByteArray encoded = QFile::encodeName(path);
+    struct stat entry;
+    if (::lstat(encoded.constData(), &entry) == 0 && S_ISREG(entry.st_mode))
+        ::unlink(encoded.constData());
+    return {};
 }

@@ -45,4 +45,10 @@ public:
     // The file the next crash of this process writes, without extension; empty before the
     // handler is installed. Any thread.
     static QString dumpPathWithoutExtension();
+
+    // Writes a dump of the calling thread now, as a new file beside the crash dumps, and
+    // returns: the program goes on, no crash note is left and the next crash still gets its
+    // own dump. Returns the file's path; empty, with nothing left behind, when the handler
+    // is not installed or the file could not be written. Any thread.
+    static QString writeDumpNow();
 };

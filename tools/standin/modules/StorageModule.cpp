@@ -14,8 +14,8 @@
 // "Authorization: QOV-HMAC-SHA256 Credential=<key id>,Signature=<hex>", the HMAC-SHA256 with
 // the secret over "<method>\n/<bucket>/<key>\n<sha256>\n<date>\n<token>" (method "PUT",
 // "GET" or "HEAD"; the path as percent-decoded).
-// Objects under PublicFolders are read by anyone: the studio shows profile pictures and reads
-// its voice-mix library back by their plain addresses.
+// Objects under PublicFolders are read by anyone: the studio shows profile pictures, reads
+// its voice-mix library back and fetches client configuration files by their plain addresses.
 // Bodies stop at the core's 64 MiB. Checked with code of its own, not the program's.
 // Control routes (the run's token in X-Standin-Token):
 //   POST /__standin/storage/revoke  {"accessKey": "..."} revokes one credential (404 when
@@ -92,7 +92,8 @@ std::optional<Authorization> parseAuthorization(const QByteArray &value)
 }
 
 // Folders whose objects anyone may read.
-const char *const PublicFolders[] = {"app/user/avatar/", "app/user/singer/file/"};
+const char *const PublicFolders[]
+    = {"app/user/avatar/", "app/user/singer/file/", "app/conf/client/"};
 
 bool isPublic(const QString &key)
 {

@@ -3,6 +3,9 @@
 #include <QHash>
 #include <QJsonObject>
 #include <QString>
+#include <QVariant>
+
+#include <type_traits>
 
 // Builds queries onto URLs and reads single values out of a URL's query. Keys are matched
 // exactly; a value is everything after the first "=" of its part, decoded. Any thread,
@@ -30,4 +33,21 @@ public:
     static double findQueryDoubleValue(const QString &url, const QString &key, double defaultValue);
     // "true" / "false" in any case; any other text gives defaultValue.
     static bool findQueryBoolValue(const QString &url, const QString &key, bool defaultValue);
+
+    // The typed look-up chosen by T (int, bool, float, double; any other type reads the
+    // text), with that look-up's zero default, in a variant of the value's type.
+    template <typename T>
+    static QVariant findQueryValue(const QString &url, const QString &key)
+    {
+        if constexpr (std::is_same_v<T, qint32>)
+            return QVariant::fromValue(findQueryIntValue(url, key, 0));
+        else if constexpr (std::is_same_v<T, bool>)
+            return QVariant::fromValue(findQueryBoolValue(url, key, false));
+        else if constexpr (std::is_same_v<T, float>)
+            return QVariant::fromValue(findQueryFloatValue(url, key, 0.0f));
+        else if constexpr (std::is_same_v<T, double>)
+            return QVariant::fromValue(findQueryDoubleValue(url, key, 0.0));
+        else
+            return QVariant::fromValue(findQueryStringValue(url, key, QString()));
+    }
 };

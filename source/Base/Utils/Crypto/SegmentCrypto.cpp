@@ -1,6 +1,11 @@
 #include "Base/Utils/Crypto/SegmentCrypto.h"
 
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentMap>
+
+#include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 #include "Base/Core/Log/QOVLog.h"
 #include "Base/Utils/Crypto/CryptoKeyManagerImpl.h"
@@ -36,6 +41,22 @@ int numberBetween(const QByteArray &header, char from, char to)
     const int number = header.mid(start + 1, end - start - 1).toInt(&ok, 10);
     return ok ? number : 0;
 }
+
+// Lines read one after another into one result; the pool gets runs of lines, not single
+// ones, since one line is far less work than handing a task to a thread.
+QByteArray decryptLines(
+    const QByteArray &log, const std::vector<qsizetype> &starts, size_t first, size_t last)
+{
+    QByteArray text;
+    for (size_t i = first; i < last; ++i) {
+        const qsizetype begin = starts[i];
+        const qsizetype end = starts[i + 1] - 1; // the line feed, or one past the end
+        text += SegmentCrypto::decryptSegment(log.mid(begin, end - begin).trimmed());
+    }
+    return text;
+}
+
+constexpr size_t kLinesPerRunMin = 256;
 
 } // namespace
 
@@ -110,4 +131,41 @@ QByteArray SegmentCrypto::decryptSegment(const QByteArray &segment)
     const QByteArray text
         = ZstdUtils::zstdDecompress(frame, static_cast<ZstdUtils::ZStdDictType>(dictType));
     return text.isNull() ? QByteArray() : text;
+}
+
+QByteArray SegmentCrypto::decryptSegments(const QByteArray &log)
+{
+    // starts[i] is where line i begins; starts[count] is one past the last line's end plus
+    // one, so that every line ends at starts[i + 1] - 1. A final line feed gives a final
+    // empty line, an empty log one empty line.
+    std::vector<qsizetype> starts {0};
+    for (qsizetype at = log.indexOf('\n'); at >= 0; at = log.indexOf('\n', at + 1))
+        starts.push_back(at + 1);
+    starts.push_back(log.size() + 1);
+    const size_t lineCount = starts.size() - 1;
+
+    QThreadPool *pool = QThreadPool::globalInstance();
+    const size_t threads = size_t(std::max(1, pool->maxThreadCount()));
+    if (threads == 1 || lineCount < 2 * kLinesPerRunMin)
+        return decryptLines(log, starts, 0, lineCount);
+
+    // A few runs per thread evens out threads that the rest of the program keeps busy.
+    const size_t runCount = std::min(threads * 4, lineCount / kLinesPerRunMin);
+    std::vector<std::pair<size_t, size_t>> runs;
+    runs.reserve(runCount);
+    for (size_t r = 0; r < runCount; ++r)
+        runs.emplace_back(lineCount * r / runCount, lineCount * (r + 1) / runCount);
+
+    const QList<QByteArray> parts = QtConcurrent::blockingMapped<QList<QByteArray>>(
+        pool, runs, [&log, &starts](const std::pair<size_t, size_t> &run) {
+            return decryptLines(log, starts, run.first, run.second);
+        });
+    qsizetype total = 0;
+    for (const QByteArray &part : parts)
+        total += part.size();
+    QByteArray text;
+    text.reserve(total);
+    for (const QByteArray &part : parts)
+        text += part;
+    return text;
 }

@@ -19,4 +19,9 @@ public:
     // cannot be read (logged). A plain line, one that begins with a level tag such as
     // "[INFO ]", comes back with "\n" appended. Never throws.
     static QByteArray decryptSegment(const QByteArray &segment);
+    // A whole log: split at every line feed, each line trimmed and read by decryptSegment
+    // on the global thread pool, the results joined in line order with nothing between them
+    // (a line that cannot be read adds nothing). Blocks until done. Any thread but a pool
+    // thread.
+    static QByteArray decryptSegments(const QByteArray &log);
 };

@@ -205,8 +205,9 @@ TEST_F(StorageModuleTest, GetNeedsASignatureOfTheStoringAccountOrTheControlToken
     }
     EXPECT_EQ(json(signedGet(prefix + "none", owner)).value("code").toString(), "NoSuchKey");
 
-    // What the studio reads back by plain address: profile pictures, the voice-mix library.
-    for (const char *folder : {"app/user/avatar/", "app/user/singer/file/"}) {
+    // What the studio reads back by plain address: profile pictures, the voice-mix library,
+    // client configuration files.
+    for (const char *folder : {"app/user/avatar/", "app/user/singer/file/", "app/conf/client/"}) {
         SCOPED_TRACE(folder);
         const QString path = prefix + QLatin1String(folder) + "7_ab";
         ASSERT_EQ(put(path, owner).status, 200);
