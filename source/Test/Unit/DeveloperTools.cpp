@@ -5,6 +5,7 @@
 
 #include "Test/Unit/TestManager.h"
 #include "Test/Unit/TestUnitDialog.h"
+#include "Test/Unit/Units/Json/TestJsonMetaTypes.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ namespace DeveloperTools {
 
 void install()
 {
+    TestJsonMetaTypes::registerMetaTypes();
     TestManager::installUnitTestDialog<TestUnitDialog>();
     if (QCoreApplication *app = QCoreApplication::instance())
         app->installEventFilter(new DialogShortcutFilter(app));

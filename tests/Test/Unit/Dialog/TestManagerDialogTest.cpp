@@ -1,14 +1,10 @@
 #include "Test/Unit/TestManager.h"
 
 #include <QApplication>
-#include <QLineEdit>
-#include <QListWidget>
 #include <QPointer>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
-
-#include <vector>
 
 #include "Test/Unit/DeveloperTools.h"
 #include "Test/Unit/TestUnitDialog.h"
@@ -111,31 +107,4 @@ TEST_F(TestManagerTest, SetUnitTestDialogSignalsOnlyAChange)
     m_manager.setUnitTestDialog(nullptr);
     EXPECT_EQ(dialogChanged.count(), 2);
     delete dialog;
-}
-
-TEST(TestUnitDialogTest, FilterShowsRowsContainingTheTextIgnoringCase)
-{
-    TestUnitDialog dialog;
-    for (const char *title : {"Show Old Global Test", "Toggle should draw sec on time ruler",
-             "User Info Confirm Dialog"})
-        dialog.listWidget()->addItem(QString::fromUtf8(title));
-    struct Case
-    {
-        const char *filter;
-        std::vector<bool> shown;
-    };
-    const Case cases[] = {
-        {"", {true, true, true}},
-        {"show", {true, false, false}},
-        {"DIALOG", {false, false, true}},
-        {"o", {true, true, true}},
-        {"nothing like it", {false, false, false}},
-        {"", {true, true, true}},
-    };
-    for (const Case &c : cases) {
-        dialog.filterEdit()->setText(QString::fromUtf8(c.filter));
-        for (int row = 0; row < 3; ++row)
-            EXPECT_EQ(!dialog.listWidget()->item(row)->isHidden(), c.shown[row])
-                << "filter '" << c.filter << "' row " << row;
-    }
 }

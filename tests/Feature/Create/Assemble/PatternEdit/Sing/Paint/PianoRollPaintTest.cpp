@@ -27,6 +27,7 @@
 #include "Feature/Create/Assemble/PatternEdit/Sing/Note/SingNoteGraphicsObject.h"
 #include "support/ColourProbe.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/Note/Pitch/NotePitchLayer.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/Paint/PianoRollRenderFixture.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/Scene/SingPatternEditGraphicsScene.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/SingPatternEditState/SingPatternEditState.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/View/SingPatternEditView.h"
@@ -38,51 +39,15 @@
 namespace {
 
 using SVSTestSupport::NoteSpec;
-
-constexpr int kViewWidth = 1000;
-constexpr int kViewHeight = 600;
-constexpr double kScaleX = 4; // 480 ticks = 64 px
-constexpr int kTopRow = 72;
-
-NoteSpec note(int pos, int dur, int pitch, const QString &lyric = QStringLiteral("la"),
-    const QList<int> &head = {})
-{
-    NoteSpec spec = SVSTestSupport::span(pos, dur);
-    spec.pitch = pitch;
-    spec.lyric = lyric;
-    spec.headConsonants = head;
-    return spec;
-}
-
 using qovtest::channelDistance;
 using qovtest::over;
 
-class PianoRollPaintTest : public SVSTestSupport::SVSSceneTest
+class PianoRollPaintTest : public PianoRollRenderFixture
 {
 protected:
     void build(const QList<NoteSpec> &notes, int patternDur = 9600)
     {
-        SVSTestSupport::SceneOptions options;
-        options.patternPos = 1920;
-        options.patternDur = patternDur;
-        options.notes = notes;
-        makeScene(options);
-        // The scene spans the project's length; an empty project has none.
-        Project::instance()->setDuration(options.patternPos + options.patternDur);
-        RIRUndoStack::instance()->clear();
-        m_trackState = std::make_unique<TrackViewState>();
-        m_state = std::make_unique<SingPatternEditState>();
-        m_view = std::make_unique<SingPatternEditView>(m_state.get());
-        m_scene = qobject_cast<SingPatternEditGraphicsScene *>(m_view->QGraphicsView::scene());
-        ASSERT_NE(m_scene, nullptr);
-        m_view->resize(kViewWidth, kViewHeight);
-        m_view->show();
-        m_state->setCurrPattern(scene().track(), scene().pattern());
-        // The view settles its saved vision once shown; the test's zoom and scroll come after.
-        QCoreApplication::processEvents();
-        m_view->setScaleX(kScaleX);
-        scrollToStart();
-        QCoreApplication::processEvents();
+        PianoRollRenderFixture::build(notes, patternDur);
         if (ActionFocus *focus = ActionFocus::instance())
             focus->grabFocus(ActionFocus::Note);
         // The curve crosses the rows the probes read; only the opacity test wants it.
@@ -92,51 +57,12 @@ protected:
     void TearDown() override
     {
         TestManager::instance()->configs()->setShowPitch(true);
-        RIRUndoStack::instance()->clear();
-        m_view.reset();
-        m_state.reset();
-        m_trackState.reset();
+        PianoRollRenderFixture::TearDown();
     }
 
-    void scrollToStart()
-    {
-        m_view->alignTickToX(0, 0);
-        m_view->horizontalScrollBar()->setValue(m_view->horizontalScrollBar()->minimum());
-        const double top = calcY()->getPaintYForSemitone(kTopRow + 1);
-        m_view->verticalScrollBar()->setValue(int(top - m_scene->sceneRect().top()));
-    }
-
-    RIRPianoScaleYAxisCalculator *calcY() const { return m_state->scaleCalcY(); }
-    std::shared_ptr<SingNote> noteAt(int i) { return scene().pattern()->getNoteAt(i); }
-    SingNoteGraphicsObject *itemAt(int i) { return m_scene->getNoteItemFor(noteAt(i)); }
-
-    QImage render()
-    {
-        QCoreApplication::processEvents();
-        m_view->resetCachedContent();
-        QImage image(m_view->viewport()->size(), QImage::Format_RGB32);
-        m_view->viewport()->render(&image);
-        return image;
-    }
-
-    // Viewport pixel of a scene point.
-    QPoint at(double tick, double y) const
-    {
-        return m_view->mapFromScene(QPointF(m_scene->getPaintXForTick(tick), y));
-    }
-    // The centre of a row at a tick, in viewport pixels.
-    QPoint rowCentre(double row, double tick) const
-    {
-        return at(tick, calcY()->getPaintYForSemitone(row) - calcY()->semitoneHeight() / 2);
-    }
     static QColor pixel(const QImage &image, const QPoint &p) { return image.pixelColor(p); }
 
     bool m_showPitch = false;
-    SVSTestSupport::FakeSingSegmentBackend m_backend;
-    std::unique_ptr<TrackViewState> m_trackState;
-    std::unique_ptr<SingPatternEditState> m_state;
-    std::unique_ptr<SingPatternEditView> m_view;
-    SingPatternEditGraphicsScene *m_scene = nullptr;
 };
 
 // Off: black-key rows are darker than white-key rows, whatever the scale. On: the rows of

@@ -1,0 +1,1 @@
+<TS><context><message><source>a</source><translation>b</translation></message></context></TS>

@@ -1,0 +1,1 @@
+<xliff><context><message><source>a</source></message></context></xliff>
