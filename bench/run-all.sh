@@ -19,7 +19,8 @@ esac
 programs=(qov_bench qov_engine_bench audiomodel_mirror audiomodel_peaks qov_oss_upload_bench
   synthesis_latency faceparam pianoroll_paint pianoroll_ruler pitch_brush timeline_paint
   arrangement_paint trackview_meters singerlib_list audioeditor_paint studio_frames projectio_save
-  pitch_analyse bench_startup bridge_stream bridge_plugin exportimport_audio guide_card)
+  pitch_analyse bench_startup bridge_stream bridge_plugin exportimport_audio guide_card
+  log_inspect)
 
 note() { printf '%s\n' "$*" >&2; }
 
@@ -108,6 +109,7 @@ plain bridge_stream
 plain bridge_plugin QOV_BENCH_ROUNDS=3
 plain exportimport_audio QOV_BENCH_ROUNDS=3 "${pin[@]}"
 plain guide_card QOV_BENCH_ROUNDS=3
+gbench log_inspect
 
 python3 - "$work" "${pin[*]:-}" "${programs[@]}" <<'PY'
 import json
@@ -342,6 +344,10 @@ LINES = [
      r"^stems / master wall: ratio (?P<fig>[\d.]+) \(target <= (?P<lim>[\d.]+)\) "
      r"(?P<v>met|MISSED)",
      "{fig}x", "<= {lim}x"),
+    ("log_inspect", "log_inspect", "decryptSegments / one-thread loop",
+     r"^log_inspect: .*, (?P<cores>\d+) cores: ratio (?P<fig>[\d.]+) \(target <= (?P<lim>[\d.]+) "
+     r"on 2\+ cores\) (?P<v>met|MISSED)",
+     "{fig}x on {cores} cores", "<= {lim}x"),
     ("bench_startup", "startup", "warm start to studio / bare",
      r"^start to studio shown, warm +[\d.]+ ms +(?P<fig>[\d.]+) x bare +\(target <= "
      r"(?P<lim>[\d.]+): (?P<v>met|MISSED)\)",
