@@ -197,7 +197,14 @@ TEST_F(SwitchViewsTest, EachSwitchChangesItsOwnPartOfItsView)
         Check check;
     } cases[] = {
         {"showNote", View::PianoRoll, &TestConfigs::setShowNote, false, &TestConfigs::setShowPitch,
-            gone},
+            [this](const QImage &before, const QImage &after) {
+                // The block itself goes, not only its texts: its row looks like the next one.
+                const int tick = 480 + 800;
+                const QPoint inBlock = rowCentre(60, tick);
+                const QPoint emptyRow = rowCentre(62, tick);
+                EXPECT_NE(before.pixel(inBlock), before.pixel(emptyRow));
+                EXPECT_EQ(after.pixel(inBlock), after.pixel(emptyRow));
+            }},
         {"showPitch", View::PianoRoll, &TestConfigs::setShowPitch, false, &TestConfigs::setShowNote,
             gone},
         {"antiAliasing", View::PianoRoll, &TestConfigs::setAntiAliasing, false,

@@ -1,5 +1,7 @@
 #include "Test/Unit/Units/Global/TestGlobalDialog.h"
 
+#include <QAbstractScrollArea>
+#include <QApplication>
 #include <QDebug>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +25,23 @@ namespace {
 constexpr double kColorChangeTime = 0.05;
 constexpr int kRowHeight = 22;
 const QColor kAccent(0x90, 0x87, 0xF6);
+
+// The views read the switches only when they paint: without this a switch would show
+// only where something else happens to repaint.
+void repaintOtherWindows(const QWidget *self)
+{
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window == self || !window->isVisible())
+            continue;
+        // A view's contents are its viewport's, which a repaint of the frame leaves alone.
+        QList<QAbstractScrollArea *> views = window->findChildren<QAbstractScrollArea *>();
+        if (auto *view = qobject_cast<QAbstractScrollArea *>(window))
+            views.append(view);
+        window->update();
+        for (QAbstractScrollArea *view : views)
+            view->viewport()->update();
+    }
+}
 
 ColorButtonStyle buttonStyle()
 {
@@ -68,8 +87,10 @@ TestGlobalDialog::TestGlobalDialog(TestConfigs *configs, QWidget *parent)
         toggle->setText(text);
         toggle->setStyle(togglesLook);
         toggle->setMinimumHeight(kRowHeight);
-        if (configs)
+        if (configs) {
             connect(toggle, &Toggle::checkedChange, configs, setter);
+            connect(toggle, &Toggle::checkedChange, configs, [this] { repaintOtherWindows(this); });
+        }
         layout->addWidget(toggle);
         return toggle;
     };

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -121,6 +123,47 @@ TEST_F(TestGlobalDialogTest, EachToggleSetsItsOwnSwitchOnly)
         for (const Switch &other : kSwitches)
             EXPECT_EQ((configs.*other.get)(), &other != &s) << other.text;
         byText<ColorToggle>(dialog.get(), QString::fromUtf8(s.text))->setChecked(true);
+    }
+}
+
+namespace {
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject
+{
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        count += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
+} // namespace
+
+// The views read the switches only when they paint, so a toggle must repaint them itself.
+TEST_F(TestGlobalDialogTest, EachToggleRepaintsTheOpenViewsAtOnce)
+{
+    QGraphicsScene scene(0, 0, 100, 100);
+    QGraphicsView view(&scene);
+    view.resize(200, 200);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    PaintCounter paints;
+    view.viewport()->installEventFilter(&paints);
+
+    TestConfigs configs;
+    open(&configs)->show();
+    for (const Switch &s : kSwitches) {
+        SCOPED_TRACE(s.text);
+        QCoreApplication::processEvents();
+        paints.count = 0;
+        ColorToggle *toggle = byText<ColorToggle>(dialog.get(), QString::fromUtf8(s.text));
+        toggle->setChecked(!toggle->isChecked());
+        EXPECT_TRUE(qovtest::waitUntil([&] { return paints.count > 0; }, 5000));
     }
 }
 

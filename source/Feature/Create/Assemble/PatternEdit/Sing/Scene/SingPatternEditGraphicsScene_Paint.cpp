@@ -441,6 +441,12 @@ void SingPatternEditGraphicsScene::drawNotes(QPainter *painter, const QRectF &ex
     // Scrolls and the playhead repaint a screen of unchanged notes again and again: the
     // lists are built anew only when a note or what they depend on changed.
     const NotePaintKey key = notePaintKey(painter);
+    // With the notes switched off they draw nothing here either, as their items do not.
+    if (!key.showNote) {
+        m_notePaintLists.texts.clear();
+        m_notePaintBuiltFor.reset();
+        return;
+    }
     // The notes' own records outlive a change of the window only.
     if (!m_notePaintBuiltFor || !m_notePaintBuiltFor->sameLooks(key))
         ++m_notePaintGeneration;
