@@ -1,7 +1,5 @@
 // A whole log file as the inspector reads it: every line at once, on the global thread pool.
 // The joined text must be what reading the lines one by one gives.
-#include <cstdlib>
-
 #include "Base/Utils/Crypto/SegmentCrypto.h"
 #include "support/FuzzSupport.h"
 
@@ -12,7 +10,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QByteArray oneByOne;
     for (const QByteArray &line : file.split('\n'))
         oneByOne += SegmentCrypto::decryptSegment(line.trimmed());
-    if (joined != oneByOne)
-        std::abort();
+    QOV_FUZZ_CHECK(joined == oneByOne);
     return 0;
 }

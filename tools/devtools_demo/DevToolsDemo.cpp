@@ -32,6 +32,7 @@
 #include "Test/Unit/Units/Drawing/TestCustomRoundedRectWidget.h"
 #include "Test/Unit/Units/Global/FPSWidget.h"
 #include "Test/Unit/Units/Global/TestGlobalDialog.h"
+#include "Test/Unit/Units/Global/TestGlobalUnit.h"
 #include "Test/Unit/Units/ProjectSpy/ProjectSpyMainWidget.h"
 #include "Test/Unit/Units/RapTest/RapTestInfoPanel.h"
 #include "Test/Unit/Units/RapTest/RapTestManager.h"
@@ -139,7 +140,19 @@ void DevToolsDemo::grabGlobal()
     configs->setShowBack(false);
     double now = 100;
     AnimationManager::setTimeSource([&now] { return now; });
-    QPointer<TestGlobalDialog> dialog = new TestGlobalDialog(configs);
+    // Opened by its unit, so the grab has the size the developer meets.
+    TestGlobalUnit unit;
+    unit.exec();
+    QPointer<TestGlobalDialog> dialog = unit.dialog();
+    const auto restore = [configs] {
+        AnimationManager::setTimeSource({});
+        configs->setShowBack(true);
+    };
+    if (!dialog) {
+        note(QStringLiteral("the global test unit opened no dialog"));
+        restore();
+        return;
+    }
     showTopLeft(dialog);
     // The toggles' colour changes run on this clock; a few steps finish them, and the last
     // one sets the meter's rate.
@@ -160,8 +173,7 @@ void DevToolsDemo::grabGlobal()
     m_layout.global = frameOf(dialog);
     m_grabs.global = dialog->grab();
     closeWindow(dialog);
-    AnimationManager::setTimeSource({});
-    configs->setShowBack(true);
+    restore();
 }
 
 void DevToolsDemo::grabInspector()

@@ -1,8 +1,10 @@
 #include "Test/Unit/TestUnitDialog.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QSet>
 #include <QVBoxLayout>
 
 #include <csignal>
@@ -11,9 +13,9 @@
 
 #include "Base/Core/Log/QOVLog.h"
 #include "Base/Core/QDateTime/QDateTimeHelper.h"
+#include "Base/UIKit/Dialog/CommonAlertDialog.h"
 #include "Base/UIKit/Dialog/CommonLoadingDialog.h"
 #include "Base/UIKit/Image/CommonImageWidget.h"
-// The progress unit's header hands its dialog out by QPointer, which wants the whole type.
 #include "Component/Plugin/Analytics/AnalyticsPlugin.h"
 #include "Component/Plugin/ClientSetup/ClientSetUpPlugin.h"
 #include "Component/Plugin/ClientSetup/DataModel/CSSvsSynthParamDataModel.h"
@@ -76,8 +78,9 @@ void showInformation(const QString &text)
 
 // A guide's show-if-needed entry: says so first when the guide needs no showing.
 template <class Manager>
-void showAsNeeded(Manager *manager, void (Manager::*showIfNeeded)())
+void showAsNeeded(void (Manager::*showIfNeeded)())
 {
+    Manager *manager = Manager::instance();
     if (!manager)
         return;
     if (!manager->needToShow())
@@ -92,6 +95,21 @@ Window *newWindow()
     auto *window = new Window();
     window->setAttribute(Qt::WA_DeleteOnClose);
     return window;
+}
+
+// For the rows that call one operation on a singleton, which may be gone at exit.
+template <class Manager>
+void onInstance(void (Manager::*operation)())
+{
+    if (Manager *manager = Manager::instance())
+        (manager->*operation)();
+}
+
+template <class Manager>
+void resetGuideFlag()
+{
+    if (Manager *manager = Manager::instance())
+        manager->setHasBeenConfirmed(false);
 }
 
 template <class Unit>
@@ -129,6 +147,31 @@ void writeMinidump()
         QOV_LOG_WARN << "No minidump written: crash reports are off or the folder is not writable.";
     else
         QOV_LOG_DEBUG << "Minidump written to" << path;
+}
+
+QSet<CommonAlertDialog *> openAlertDialogs()
+{
+    QSet<CommonAlertDialog *> dialogs;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *dialog = qobject_cast<CommonAlertDialog *>(widget))
+            dialogs.insert(dialog);
+    }
+    return dialogs;
+}
+
+void showUpgradeRestartDialog()
+{
+    // The restart button calls back into the checker, so the checker goes with the dialog.
+    const QSet<CommonAlertDialog *> before = openAlertDialogs();
+    auto *checker = new UpgradeChecker();
+    checker->showRestartDialog();
+    for (CommonAlertDialog *dialog : openAlertDialogs()) {
+        if (!before.contains(dialog)) {
+            checker->setParent(dialog);
+            return;
+        }
+    }
+    checker->deleteLater();
 }
 
 void showRapPanel()
@@ -210,11 +253,7 @@ void TestUnitDialog::makeTestUnits()
             }),
         inlineRow("Write Minidump", writeMinidump),
         {"Ai Plugin Task Test", unitRow<TestAiPluginTaskUnit>, {}},
-        inlineRow("Launch Task Test",
-            [] {
-                if (LaunchManager *launch = LaunchManager::instance())
-                    launch->testLaunch();
-            }),
+        inlineRow("Launch Task Test", [] { onInstance(&LaunchManager::testLaunch); }),
         {"Json Test", unitRow<TestJsonUnit>, {}},
         {"Notification Test", unitRow<TestNotificationUnit>, {}},
         {"QOV Network Test", unitRow<TestNetworkUnit>, {}},
@@ -243,75 +282,37 @@ void TestUnitDialog::makeTestUnits()
         {"Piece File Unpack Test", unitRow<TestPieceUnpackUnit>, {}},
         {"Notice Alert Dialog Test", unitRow<TestNoticeUnit>, {}},
         {"Upgrade Alert Dialog Test", unitRow<TestUpgrageUnit>, {}},
-        inlineRow("UpgradeChecker showRestartDialog",
-            [] {
-                // Kept alive: its restart button calls back into it.
-                (new UpgradeChecker())->showRestartDialog();
-            }),
+        inlineRow("UpgradeChecker showRestartDialog", showUpgradeRestartDialog),
         {"Load raw CMUDict data into CMUDictHelper", unitRow<TestLoadRawCMUDictUnit>, {}},
         {"Dump CMUDict data file from CMUDictHelper", unitRow<TestDumpCMUDictDataUnit>, {}},
         {"Restore CMUDictHelper by loading internal CMUDict data",
             unitRow<TestRestoreInternalCMUDictDataUnit>, {}},
         inlineRow("Launch Video Guide balloon tip (as needed)",
-            [] {
-                showAsNeeded(
-                    VideoGuideManager::instance(), &VideoGuideManager::showBalloonTipIfNeeded);
-            }),
+            [] { showAsNeeded(&VideoGuideManager::showBalloonTipIfNeeded); }),
         inlineRow("Launch Video Guide balloon tip (forced)",
-            [] {
-                if (VideoGuideManager *guide = VideoGuideManager::instance())
-                    guide->showBalloonTip();
-            }),
-        inlineRow("Reset Video Guide balloon tip flag",
-            [] {
-                if (VideoGuideManager *guide = VideoGuideManager::instance())
-                    guide->setHasBeenConfirmed(false);
-            }),
-        inlineRow("Login Options Dialog",
-            [] {
-                if (LoginManager *login = LoginManager::instance())
-                    login->showLoginOptionsDialog();
-            }),
-        inlineRow("Login Phone Dialog",
-            [] {
-                if (LoginManager *login = LoginManager::instance())
-                    login->showLoginPhoneDialog();
-            }),
+            [] { onInstance(&VideoGuideManager::showBalloonTip); }),
+        inlineRow(
+            "Reset Video Guide balloon tip flag", [] { resetGuideFlag<VideoGuideManager>(); }),
+        inlineRow(
+            "Login Options Dialog", [] { onInstance(&LoginManager::showLoginOptionsDialog); }),
+        inlineRow("Login Phone Dialog", [] { onInstance(&LoginManager::showLoginPhoneDialog); }),
         {"User Info Confirm Dialog", nullptr,
             [](TestBaseUnit *unit) {
                 // A child of its unit: it goes with the dialog.
                 (new UserInfoConfirmController(unit))->prepareToShowDialog();
             }},
         inlineRow("Launch Rookie Guide entrance hint dialog (as needed)",
-            [] {
-                showAsNeeded(RookieGuideManager::instance(),
-                    &RookieGuideManager::showGuideEntranceDialogIfNeeded);
-            }),
+            [] { showAsNeeded(&RookieGuideManager::showGuideEntranceDialogIfNeeded); }),
         inlineRow("Launch Rookie Guide entrance hint dialog (forced)",
-            [] {
-                if (RookieGuideManager *guide = RookieGuideManager::instance())
-                    guide->showGuideEntranceDialog();
-            }),
-        inlineRow("Reset Rookie Guide entrance hint flag",
-            [] {
-                if (RookieGuideManager *guide = RookieGuideManager::instance())
-                    guide->setHasBeenConfirmed(false);
-            }),
+            [] { onInstance(&RookieGuideManager::showGuideEntranceDialog); }),
+        inlineRow(
+            "Reset Rookie Guide entrance hint flag", [] { resetGuideFlag<RookieGuideManager>(); }),
         inlineRow("Launch Newbie Guide entrance hint dialog (as needed)",
-            [] {
-                showAsNeeded(
-                    NewbieGuideManager::instance(), &NewbieGuideManager::showGuideIfNeeded);
-            }),
+            [] { showAsNeeded(&NewbieGuideManager::showGuideIfNeeded); }),
         inlineRow("Launch Newbie Guide entrance hint dialog (forced)",
-            [] {
-                if (NewbieGuideManager *guide = NewbieGuideManager::instance())
-                    guide->showGuide();
-            }),
-        inlineRow("Reset Newbie Guide entrance hint flag",
-            [] {
-                if (NewbieGuideManager *guide = NewbieGuideManager::instance())
-                    guide->setHasBeenConfirmed(false);
-            }),
+            [] { onInstance(&NewbieGuideManager::showGuide); }),
+        inlineRow(
+            "Reset Newbie Guide entrance hint flag", [] { resetGuideFlag<NewbieGuideManager>(); }),
         {"Network Helper Unit Reset", unitRow<TestNetworkHelperUnit>, {}},
         {"NetworkDoHLookup test", unitRow<TestNetworkDoHLookup>, {}},
         {"Test Connect Unit", unitRow<TestConnectUnit>, {}},
@@ -335,11 +336,7 @@ void TestUnitDialog::makeTestUnits()
             [] {
                 QOV_LOG_DEBUG << QDateTimeHelper::utcDateTimeOfServerTimeStamp(1699216842027LL);
             }),
-        inlineRow("Test SettingsPlugin(new)",
-            [] {
-                if (SettingsPlugin *settings = SettingsPlugin::instance())
-                    settings->internalTest();
-            }),
+        inlineRow("Test SettingsPlugin(new)", [] { onInstance(&SettingsPlugin::internalTest); }),
         inlineRow("Segmentation Test", [] { newWindow<SVSSegmentationTestPanel>()->show(); }),
         {"Test TS Converter Unit", unitRow<TestTSConverterUnit>, {}},
         {"Test Area Code Sort Unit", unitRow<TestAreaCodeUnit>, {}},

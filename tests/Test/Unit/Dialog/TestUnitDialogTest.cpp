@@ -24,6 +24,8 @@
 #include <typeinfo>
 #include <vector>
 
+#include "Base/UIKit/Dialog/CommonAlertDialog.h"
+#include "Component/Plugin/Upgrade/UpgradeChecker.h"
 #include "Feature/Guide/Newbie/NewbieGuideManager.h"
 #include "Feature/Guide/Rookie/RookieGuideManager.h"
 #include "Feature/Guide/Video/VideoGuideManager.h"
@@ -428,6 +430,25 @@ TEST_F(TestUnitDialogTest, RowsThatNeedTheStudioDoNothingWithoutOne)
         EXPECT_EQ(log.contains(QStringLiteral("needs the studio window")), c.warns)
             << qPrintable(log.messages().join('\n'));
     }
+}
+
+TEST_F(TestUnitDialogTest, TheRestartRowsCheckerGoesWithItsDialog)
+{
+    TestUnitDialog dialog;
+    const QSet<QWidget *> windowsBefore = otherVisibleWindows();
+    click(dialog, 25);
+    QPointer<CommonAlertDialog> restart;
+    for (QWidget *window : otherVisibleWindows() - windowsBefore) {
+        if (window->objectName() == QLatin1String("upgradeRestartDialog"))
+            restart = qobject_cast<CommonAlertDialog *>(window);
+    }
+    ASSERT_FALSE(restart.isNull());
+    // Its restart button calls back into the checker.
+    QPointer<UpgradeChecker> checker
+        = restart->findChild<UpgradeChecker *>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_FALSE(checker.isNull());
+    restart->close();
+    EXPECT_TRUE(qovtest::waitUntil([&] { return restart.isNull() && checker.isNull(); }));
 }
 
 TEST_F(TestUnitDialogTest, TheDialogDeletesItsUnitsInListOrder)

@@ -95,10 +95,12 @@ TEST_F(DevToolsDemoVisualTest, TheTestDialogShowsItsFilterOverTheEntries)
         << "no titles in the list's first rows";
 }
 
-// Every switch but "显示背景" is on: the accent back; that one shows the off back.
+// Every switch but "显示背景" is on: the accent back; that one shows the off back. Its unit
+// gives it 240 x 560.
 TEST_F(DevToolsDemoVisualTest, TheGlobalDialogsTogglesShowTheirSwitches)
 {
     expectWholeWindow(s_global, layout().global, "global dialog");
+    EXPECT_EQ(layout().global.size(), QSizeF(240, 560));
     const int off = int(layout().toggleTexts.indexOf(QStringLiteral("显示背景")));
     ASSERT_GE(off, 0);
     ASSERT_EQ(layout().toggles.size(), layout().toggleOn.size());

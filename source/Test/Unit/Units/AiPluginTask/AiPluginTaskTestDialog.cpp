@@ -3,6 +3,7 @@
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QListWidget>
+#include <QPair>
 
 #include "Feature/AiPluginTask/UI/AiPluginTaskUIManager.h"
 #include "Feature/AiPluginTask/UI/AiPluginTaskUIOperation.h"
@@ -206,13 +207,15 @@ void AiPluginTaskTestDialog::makeTestItems()
                 *info, [&name](AiPluginTaskUIOperation *operation) { operation->setTitle(name); });
         });
     }
-    for (const Slot &slot : taskSlots) {
-        AiPluginTaskUIOpInfo *info = slot.info;
-        addItem(QStringLiteral("wait ") + slot.suffix, [info] { setStatus(*info, Waiting); });
-    }
-    for (const Slot &slot : taskSlots) {
-        AiPluginTaskUIOpInfo *info = slot.info;
-        addItem(QStringLiteral("start ") + slot.suffix, [info] { setStatus(*info, Running); });
+    const QPair<QString, OperationStatus> statusRows[] = {
+        {QStringLiteral("wait "), Waiting},
+        {QStringLiteral("start "), Running},
+    };
+    for (const auto &[verb, status] : statusRows) {
+        for (const Slot &slot : taskSlots) {
+            AiPluginTaskUIOpInfo *info = slot.info;
+            addItem(verb + slot.suffix, [info, status = status] { setStatus(*info, status); });
+        }
     }
 
     struct EndRow

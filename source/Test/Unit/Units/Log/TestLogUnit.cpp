@@ -2,6 +2,11 @@
 
 #include "Base/Core/Log/QOVLog.h"
 
+// The tag sits right against the location prefix, where QOV_LOG_* would put a blank.
+#define TEST_LOG_TAGGED_(level)                                                                    \
+    QMessageLogger(__FILE__, __LINE__, __func__).level().noquote()                                 \
+        << qov::log::prefix(QOV_LOG_BASENAME_, __func__, __LINE__) + QLatin1String("[TestLogTAG]")
+
 TestLogUnit::TestLogUnit(QObject *parent)
     : TestBaseUnit(parent)
 {
@@ -9,8 +14,8 @@ TestLogUnit::TestLogUnit(QObject *parent)
 
 void TestLogUnit::exec()
 {
-    QOV_LOG_DEBUG << "[TestLogTAG]" << "test log debug" << 1;
-    QOV_LOG_INFO << "[TestLogTAG]" << "test log info" << 2;
-    QOV_LOG_WARN << "[TestLogTAG]" << "test log warning" << 3;
-    QOV_LOG_CRITICAL << "[TestLogTAG]" << "test log error" << 4;
+    TEST_LOG_TAGGED_(debug) << "test log debug" << 1;
+    TEST_LOG_TAGGED_(info) << "test log info" << 2;
+    TEST_LOG_TAGGED_(warning) << "test log warning" << 3;
+    TEST_LOG_TAGGED_(critical) << "test log error" << 4;
 }

@@ -27,7 +27,6 @@
 
 namespace {
 
-const QString kBasePitch = QStringLiteral("basePitch");
 const QString kSeed = QStringLiteral("random_seed");
 const QString kTone = QStringLiteral("tone");
 const QString kPitchOffset = QStringLiteral("pitchOffset");
@@ -36,16 +35,6 @@ const QString kStd = QStringLiteral("std");
 constexpr int kToneCount = 4;
 
 constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
-
-// NaN is "no value": writing it leaves the key absent rather than a JSON null that would read
-// back as 0.
-void writeNumber(QJsonObject &info, const QString &key, double value)
-{
-    if (std::isnan(value))
-        info.remove(key);
-    else
-        info.insert(key, value);
-}
 
 } // namespace
 
@@ -67,7 +56,7 @@ RapTestInfoPanel::RapTestInfoPanel(QWidget *parent)
         if (!rap)
             return;
         if (pattern)
-            writeNumber(rap->getRapInfo(pattern), kBasePitch, value);
+            rap->setBasePitch(pattern, value);
         // Also without a pattern: the refresh puts the field back to "-".
         emit rap->rapInfoChanged(pattern);
     });
@@ -242,7 +231,7 @@ void RapTestInfoPanel::setNoteRapProperty(const QString &key, double value)
         return;
     for (SingNoteGraphicsObject *item : state->scene()->selectedNoteItems()) {
         if (const std::shared_ptr<SingNote> note = item->note())
-            writeNumber(manager->getRapInfo(note), key, value);
+            RapTestManager::setValue(manager->getRapInfo(note), key, value);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <QJsonValue>
 
+#include <cmath>
 #include <limits>
 
 #include "Base/SingletonDefine/SingletonHelper.h"
@@ -75,6 +76,14 @@ double RapTestManager::getValue(const QJsonObject &info, const QString &key)
     return it->toDouble(0.0);
 }
 
+void RapTestManager::setValue(QJsonObject &info, const QString &key, double value)
+{
+    if (std::isnan(value))
+        info.remove(key);
+    else
+        info.insert(key, value);
+}
+
 double RapTestManager::getBasePitch(const std::shared_ptr<SingPattern> &pattern)
 {
     return getValue(getRapInfo(pattern), QStringLiteral("basePitch"));
@@ -82,7 +91,7 @@ double RapTestManager::getBasePitch(const std::shared_ptr<SingPattern> &pattern)
 
 void RapTestManager::setBasePitch(const std::shared_ptr<SingPattern> &pattern, double value)
 {
-    getRapInfo(pattern).insert(QStringLiteral("basePitch"), value);
+    setValue(getRapInfo(pattern), QStringLiteral("basePitch"), value);
 }
 
 double RapTestManager::getRapNoteProperty(const std::shared_ptr<SingNote> &note, const QString &key)

@@ -32,6 +32,8 @@ public:
 
     // NaN when the key is absent; a present value that is not a number reads as 0.
     static double getValue(const QJsonObject &info, const QString &key);
+    // NaN removes the key, so that it reads back as absent.
+    static void setValue(QJsonObject &info, const QString &key, double value);
     double getBasePitch(const std::shared_ptr<SingPattern> &pattern);
     void setBasePitch(const std::shared_ptr<SingPattern> &pattern, double value);
     double getRapNoteProperty(const std::shared_ptr<SingNote> &note, const QString &key);

@@ -5,6 +5,22 @@
 
 #include "Base/Core/Log/QOVLog.h"
 
+namespace {
+
+// Hands each child element of that name to read, which must consume it; skips the others.
+template <typename Read>
+void readChildrenNamed(QXmlStreamReader &reader, QLatin1String name, Read read)
+{
+    while (reader.readNextStartElement()) {
+        if (reader.name() == name)
+            read();
+        else
+            reader.skipCurrentElement();
+    }
+}
+
+} // namespace
+
 TSDomParser::TSDomParser(QObject *parent)
     : QObject(parent)
 { }
@@ -37,10 +53,11 @@ QHash<QString, QString> TSDomParser::read(QXmlStreamReader &reader)
         if (!reader.isStartElement())
             continue;
         isTs = reader.name() == QLatin1String("TS");
-        if (!isTs)
-            break;
-        // Leaves the reader on the root's end; whatever follows must still be well-formed.
-        parseRoot(reader);
+        // Read to the end either way: a syntax error anywhere is reported before a wrong root.
+        if (isTs)
+            parseRoot(reader);
+        else
+            reader.skipCurrentElement();
     }
     if (reader.hasError()) {
         QOV_LOG_DEBUG << QStringLiteral("Error: Parse error at line %1, column %2: %3")
@@ -60,22 +77,12 @@ QHash<QString, QString> TSDomParser::read(QXmlStreamReader &reader)
 
 void TSDomParser::parseRoot(QXmlStreamReader &reader)
 {
-    while (reader.readNextStartElement()) {
-        if (reader.name() == QLatin1String("context"))
-            parseContextMembers(reader);
-        else
-            reader.skipCurrentElement();
-    }
+    readChildrenNamed(reader, QLatin1String("context"), [&] { parseContextMembers(reader); });
 }
 
 void TSDomParser::parseContextMembers(QXmlStreamReader &reader)
 {
-    while (reader.readNextStartElement()) {
-        if (reader.name() == QLatin1String("message"))
-            parseMessageMembers(reader);
-        else
-            reader.skipCurrentElement();
-    }
+    readChildrenNamed(reader, QLatin1String("message"), [&] { parseMessageMembers(reader); });
 }
 
 void TSDomParser::parseMessageMembers(QXmlStreamReader &reader)

@@ -61,7 +61,8 @@ TEST(TestLogUnitTest, EachLevelReachesTheLogFileInOrderWithItsName)
         SCOPED_TRACE(i);
         EXPECT_TRUE(tagged[i].startsWith(QStringLiteral("[%1]").arg(expected[i].level)))
             << qPrintable(tagged[i]);
-        const QRegularExpression tail(QStringLiteral("\\[TestLogUnit[^:]*:exec:\\d+\\] \\[TestLogTAG\\] ")
+        const QRegularExpression tail(
+            QStringLiteral("\\[TestLogUnit[^:]*:exec:\\d+\\]\\[TestLogTAG\\] ")
             + QRegularExpression::escape(expected[i].text) + QLatin1Char('$'));
         EXPECT_TRUE(tail.match(tagged[i]).hasMatch()) << qPrintable(tagged[i]);
     }

@@ -133,17 +133,23 @@ class ProjectSpyTest : public TempHomeTest
 protected:
     QString path(const QString &name) const { return QDir(m_home.home()).filePath(name); }
 
-    // A log of this process's log service, written by a child so that its handlers stay there.
-    QString writeChildLog()
+    // Runs one scenario of ProjectSpyChild.DISABLED_Run on the file; expects a clean exit.
+    static void runChild(const char *scenario, const QString &file)
     {
-        const QString logPath = path(QStringLiteral("child.qovlog"));
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QString::fromLatin1(kChildScenario), QStringLiteral("log"));
-        environment.insert(QString::fromLatin1(kChildPath), logPath);
+        environment.insert(QString::fromLatin1(kChildScenario), QString::fromLatin1(scenario));
+        environment.insert(QString::fromLatin1(kChildPath), file);
         const qovtest::ChildRun run = qovtest::runTestInChild(
             QStringLiteral("ProjectSpyChild.DISABLED_Run"), environment, 60000);
         EXPECT_TRUE(run.finished && run.exitStatus == QProcess::NormalExit && run.exitCode == 0)
             << run.standardOutput.constData() << run.standardError.constData();
+    }
+
+    // A log of this process's log service, written by a child so that its handlers stay there.
+    QString writeChildLog()
+    {
+        const QString logPath = path(QStringLiteral("child.qovlog"));
+        runChild("log", logPath);
         return logPath;
     }
 };
@@ -448,13 +454,7 @@ TEST_F(ProjectSpyTest, AFailedEncryptLeavesTheSourceWhole)
     const QByteArray old = FileCrypto::encrypt("{\"old\":true}", 1000, 0);
     ASSERT_TRUE(writeAll(target, old));
 
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QString::fromLatin1(kChildScenario), QStringLiteral("limit"));
-    environment.insert(QString::fromLatin1(kChildPath), target);
-    const qovtest::ChildRun run = qovtest::runTestInChild(
-        QStringLiteral("ProjectSpyChild.DISABLED_Run"), environment, 60000);
-    EXPECT_TRUE(run.finished && run.exitStatus == QProcess::NormalExit && run.exitCode == 0)
-        << run.standardOutput.constData();
+    runChild("limit", target);
     EXPECT_EQ(readAll(target), old);
     EXPECT_EQ(QDir(m_home.home()).entryList(QDir::Files), QStringList({"song.qovp"}));
 }

@@ -134,6 +134,7 @@ TEST_F(TestTSConverterUnitTest, UnreadableFilesGiveAnEmptyTableAndOneLine)
         {"broken XML", "<TS><context><message></context></TS>",
             "Error: Parse error at line 1, column "},
         {"broken after the root", "<TS></TS><TS>", "Error: Parse error at line "},
+        {"another root, broken", "<xliff><context></xliff>", "Error: Parse error at line "},
         {"empty", "", "Error: Parse error at line "},
     };
     TSDomParser parser;
