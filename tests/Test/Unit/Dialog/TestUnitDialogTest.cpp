@@ -35,6 +35,7 @@
 #include "Test/Unit/TestManager.h"
 #include "support/ChildTest.h"
 #include "support/LogCapture.h"
+#include "support/MessageBoxAnswerer.h"
 #include "support/ModalWatchdog.h"
 #include "support/QtWaiters.h"
 #include "support/StandinSignIn.h"
@@ -129,51 +130,6 @@ QListWidgetItem *rowItem(const TestUnitDialog &dialog, int number)
 {
     return dialog.listWidget()->item(number - 1);
 }
-
-// Answers, with OK, every information box the entries show while it lives, and keeps what
-// each said.
-class InfoBoxAnswerer : public QObject
-{
-public:
-    struct Box
-    {
-        QString title;
-        QString text;
-        QMessageBox::Icon icon = QMessageBox::NoIcon;
-        int buttons = 0;
-        bool parentless = false;
-    };
-
-    InfoBoxAnswerer()
-    {
-        connect(&m_timer, &QTimer::timeout, this, &InfoBoxAnswerer::poll);
-        m_timer.start(10);
-    }
-
-    const QList<Box> &boxes() const { return m_boxes; }
-    QStringList texts() const
-    {
-        QStringList texts;
-        for (const Box &box : m_boxes)
-            texts << box.text;
-        return texts;
-    }
-
-private:
-    void poll()
-    {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box || box->objectName() != TestUnitDialog::kInfoBoxName || !box->isVisible())
-            return;
-        m_boxes.append({box->windowTitle(), box->text(), box->icon(), int(box->buttons().size()),
-            box->parentWidget() == nullptr});
-        if (QAbstractButton *ok = box->button(QMessageBox::Ok))
-            ok->click();
-    }
-
-    QTimer m_timer;
-    QList<Box> m_boxes;
-};
 
 // The program's other windows that show; the test dialog and the boxes are left out.
 QSet<QWidget *> otherVisibleWindows()
@@ -350,7 +306,7 @@ TEST_F(TestUnitDialogTest, TheTimeRulerToggleFlipsTheSwitchAndSaysSoEachTime)
 
     TestUnitDialog dialog;
     ModalWatchdog watchdog;
-    InfoBoxAnswerer answerer;
+    MessageBoxAnswerer answerer(QMessageBox::Yes, TestUnitDialog::kInfoBoxName);
     click(dialog, 45);
     EXPECT_TRUE(manager->configs()->showSecOnTimeline());
     click(dialog, 45);
@@ -360,7 +316,7 @@ TEST_F(TestUnitDialogTest, TheTimeRulerToggleFlipsTheSwitchAndSaysSoEachTime)
     EXPECT_EQ(answerer.texts(),
         QStringList({QStringLiteral("Changed showSecOnTimeline to true"),
             QStringLiteral("Changed showSecOnTimeline to false")}));
-    for (const InfoBoxAnswerer::Box &box : answerer.boxes()) {
+    for (const MessageBoxAnswerer::Box &box : answerer.shown()) {
         EXPECT_TRUE(box.title.isEmpty());
         EXPECT_EQ(box.icon, QMessageBox::Information);
         EXPECT_EQ(box.buttons, 1);
@@ -376,7 +332,7 @@ TEST_F(TestUnitDialogTest, AsNeededRowsOfConfirmedGuidesOnlySayThereIsNoNeed)
         SCOPED_TRACE(qPrintable(titleOfRow(number)));
         const QSet<QWidget *> windowsBefore = otherVisibleWindows();
         ModalWatchdog watchdog;
-        InfoBoxAnswerer answerer;
+        MessageBoxAnswerer answerer(QMessageBox::Yes, TestUnitDialog::kInfoBoxName);
         click(dialog, number);
         EXPECT_EQ(answerer.texts(), QStringList {QStringLiteral("No need to show")});
         QCoreApplication::processEvents();

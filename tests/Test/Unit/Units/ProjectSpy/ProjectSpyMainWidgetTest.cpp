@@ -23,12 +23,12 @@
 #include "Base/Utils/Crypto/FileCrypto.h"
 #include "Base/Utils/Crypto/SegmentCrypto.h"
 #include "Component/Plugin/Log/LogPlugin.h"
-#include "MessageBoxAnswerer.h"
 #include "Test/Unit/Units/ProjectSpy/FileNameEditWithBrowse.h"
 #include "Test/Unit/Units/ProjectSpy/ProjectSpyMainWidget.h"
 #include "Test/Unit/Units/ProjectSpy/TestProjectSpyUnit.h"
 #include "support/ChildTest.h"
 #include "support/LogCapture.h"
+#include "support/MessageBoxAnswerer.h"
 #include "support/QtWaiters.h"
 #include "support/TempHome.h"
 
