@@ -12,7 +12,8 @@ QOV_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # program in the process tests; protobuf carries the bridge messages between the program and
 # the plug-in; lilv hosts the LV2 plug-in in its tests and tools; midicsv turns small CSV texts
 # into MIDI fixtures and reads exported MIDI back, jq reads exported ufdata; qt6-l10n-tools
-# gives lrelease, which makes the translation files the language tests load;
+# gives lupdate and lrelease, which make the program's translation files, and
+# qt6-translations-l10n the toolkit's own Chinese and Japanese ones;
 # qt6-image-formats-plugins decodes the guides' WebP animations).
 QOV_PACKAGES=(
   g++ cmake ninja-build ccache pkg-config fonts-noto-cjk
@@ -25,7 +26,7 @@ QOV_PACKAGES=(
   xvfb xauth libxcb1-dev abcmidi xdotool
   libprotobuf-dev protobuf-compiler
   liblilv-dev lilv-utils
-  midicsv jq qt6-l10n-tools qt6-image-formats-plugins
+  midicsv jq qt6-l10n-tools qt6-translations-l10n qt6-image-formats-plugins
 )
 
 qov_install_packages() {

@@ -14,6 +14,9 @@
 #include <cstdio>
 
 #include "Base/SingletonDefine/SingletonHelper.h"
+#include "Component/Plugin/Localize/LocalizePlugin.h"
+#include "Component/Plugin/Settings/SettingsGeneralDataGroup.h"
+#include "Component/Plugin/Settings/SettingsPlugin.h"
 #include "Component/Project/Project.h"
 #include "Component/Project/SingTrackInfo.h"
 #include "Component/Project/Singer/EmptySinger.h"
@@ -27,6 +30,13 @@
 #include "support/TempHome.h"
 
 namespace qovtest {
+
+void loadDesignInterfaceLanguage()
+{
+    if (SettingsPlugin *settings = SettingsPlugin::instance())
+        settings->general()->setInterfaceLanguage(InterfaceLanguageNS::InterfaceLanguage::Chinese);
+    LocalizePlugin::instance()->loadLocalizationFiles(qApp);
+}
 
 int runDemoMain(int argc, char *argv[], const char *program,
     const std::function<int(const QString &output, bool keepOpen)> &run, const char *outputName)

@@ -32,6 +32,10 @@ int runStudioDemoMain(int argc, char *argv[], const char *program,
     const std::function<int(const QString &output, bool keepOpen)> &run,
     const char *outputName = "<output.png>");
 
+// The program's translations and interface font as at start-up, for the design's Chinese
+// interface: a demo shows the texts its checks compare, whatever the machine's locale.
+void loadDesignInterfaceLanguage();
+
 // The engine front's reports reach the global state once the studio window exists; a demo
 // stands in for it, once per process.
 void announceStudioWindow();

@@ -12,6 +12,11 @@ int main(int argc, char *argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The design's Chinese interface, whatever the machine's locale says (a C locale would
+    // give English); the program and demos started from here inherit it. Tests of the
+    // language choice set their own.
+    if (qEnvironmentVariableIsEmpty("LANGUAGE"))
+        qputenv("LANGUAGE", "zh_CN");
     // The process-wide home must exist before Qt reads any location.
     TempHome processHome;
     if (!processHome.isValid()) {

@@ -15,7 +15,6 @@
 #include "Base/Core/Task/Task.h"
 #include "Base/Core/Theme/ThemeHelper.h"
 #include "Component/Plugin/Font/FontPlugin.h"
-#include "Component/Plugin/Localize/LocalizePlugin.h"
 #include "Component/Project/AudioPatternInfo.h"
 #include "Component/Project/Pattern/AudioPattern.h"
 #include "Component/Service/AcapellaConvert/AcapellaConvertConfig.h"
@@ -100,7 +99,7 @@ AiTasksDemo::AiTasksDemo()
     // font families; and the animation clock.
     ThemeHelper::overrideSystemThemeToDark();
     FontPlugin::instance()->loadFontResource();
-    LocalizePlugin::instance()->loadLocalizationFiles(qApp);
+    qovtest::loadDesignInterfaceLanguage();
     AnimationManager::Start();
     MetaRegistry::registerMetaTypes();
 }

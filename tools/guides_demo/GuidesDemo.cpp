@@ -19,7 +19,6 @@
 #include "Base/Core/Theme/ThemeHelper.h"
 #include "Component/DataManagement/FileManager.h"
 #include "Component/Plugin/Font/FontPlugin.h"
-#include "Component/Plugin/Localize/LocalizePlugin.h"
 #include "Feature/Create/Assemble/Topbar/Controls/RIRUserControl.h"
 #include "Feature/Create/MainWindow/MainStudioWidget.h"
 #include "Feature/Create/ProjectIO/RIRProjectIO.h"
@@ -105,7 +104,7 @@ GuidesDemo::GuidesDemo()
     // font families; and the animation clock.
     ThemeHelper::overrideSystemThemeToDark();
     FontPlugin::instance()->loadFontResource();
-    LocalizePlugin::instance()->loadLocalizationFiles(qApp);
+    qovtest::loadDesignInterfaceLanguage();
     AnimationManager::Start();
     MetaRegistry::registerMetaTypes();
 }

@@ -15,7 +15,6 @@
 #include "Base/Core/MetaRegistry/MetaRegistry.h"
 #include "Base/Core/Theme/ThemeHelper.h"
 #include "Component/Plugin/Font/FontPlugin.h"
-#include "Component/Plugin/Localize/LocalizePlugin.h"
 #include "Component/Plugin/Login/LoginPlugin.h"
 #include "Component/Plugin/Login/LoginTokenDataModel.h"
 #include "Component/Plugin/Singer/MixSingerLibrary.h"
@@ -107,7 +106,7 @@ SingerLibDemo::SingerLibDemo()
 {
     ThemeHelper::overrideSystemThemeToDark();
     FontPlugin::instance()->loadFontResource();
-    LocalizePlugin::instance()->loadLocalizationFiles(qApp);
+    qovtest::loadDesignInterfaceLanguage();
     AnimationManager::Start();
     MetaRegistry::registerMetaTypes();
 }

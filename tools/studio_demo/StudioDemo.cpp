@@ -17,7 +17,6 @@
 #include "Base/Core/Animation/AnimationManager.h"
 #include "Base/Core/Theme/ThemeHelper.h"
 #include "Component/Plugin/Font/FontPlugin.h"
-#include "Component/Plugin/Localize/LocalizePlugin.h"
 #include "Component/Project/AudioPatternInfo.h"
 #include "Component/Project/AudioTrackInfo.h"
 #include "Component/Project/EmptyTrackInfo.h"
@@ -115,7 +114,7 @@ StudioDemo::StudioDemo()
     // font families; and the animation clock, on which the panels slide.
     ThemeHelper::overrideSystemThemeToDark();
     FontPlugin::instance()->loadFontResource();
-    LocalizePlugin::instance()->loadLocalizationFiles(qApp);
+    qovtest::loadDesignInterfaceLanguage();
     AnimationManager::Start();
     // As the router does when the studio starts: the window first, hidden until a load.
     // A user who has met the guides: their offer and tip are not part of this picture.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <QApplication>
 #include <QFont>
 #include <QLocale>
@@ -111,29 +113,51 @@ TEST(LocalizePluginTest, DataNamesTheTranslationFilesAndFontOfEachLanguage)
 }
 
 // No translation files are shipped yet: every translator stays empty and says so.
-TEST(LocalizePluginTest, MissingTranslationFilesGiveEmptyTranslatorsInFileOrder)
+// The build leaves every language's files in the resource folder.
+TEST(LocalizePluginTest, EachLanguageLoadsItsBuiltFilesInOrderAndTranslates)
 {
     LocalizePlugin plugin;
     QObject parent;
-    LogCapture log;
-    const TranslatorsInfo info = plugin.createTranslators(InterfaceLanguage::Japanese, &parent);
-
-    ASSERT_EQ(info.translators.size(), 2);
-    EXPECT_FALSE(info.allLoaded);
-    for (QTranslator *translator : info.translators) {
-        EXPECT_EQ(translator->parent(), &parent);
-        EXPECT_TRUE(translator->isEmpty());
+    const struct
+    {
+        InterfaceLanguage language;
+        QStringList files;
+        // A context, its source and the text it shows in this language.
+        QList<std::array<const char *, 3>> samples;
+    } cases[] = {
+        {InterfaceLanguage::Chinese, {"qtbase_zh_CN.qm"}, {}},
+        {InterfaceLanguage::English, {"qov_studio_en.qm"},
+            {{{"FeedbackDialog", "问题反馈", "Feedback"}}, {{"MainMenuBarArea", "文件", "File"}},
+                {{"FeedbackManager", "反馈成功！", "Feedback sent!"}},
+                {{"CommonLoadingDialog", "取消", "Cancel"}}}},
+        {InterfaceLanguage::Japanese, {"qov_studio_jp.qm", "qtbase_ja.qm"},
+            {{{"FeedbackDialog", "问题反馈", "フィードバック"}},
+                {{"MainMenuBarArea", "文件", "ファイル"}},
+                {{"FeedbackManager", "反馈成功！", "フィードバックを送信しました！"}},
+                {{"CommonLoadingDialog", "取消", "キャンセル"}}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.language));
+        LogCapture log;
+        const TranslatorsInfo info = plugin.createTranslators(c.language, &parent);
+        EXPECT_TRUE(info.allLoaded);
+        ASSERT_EQ(info.translators.size(), c.files.size());
+        QStringList langLines;
+        for (const QString &line : log.messages(QtInfoMsg)) {
+            if (line.contains("lang ret:"))
+                langLines.append(line);
+        }
+        ASSERT_EQ(langLines.size(), c.files.size());
+        for (int i = 0; i < c.files.size(); ++i) {
+            EXPECT_EQ(info.translators[i]->parent(), &parent);
+            EXPECT_FALSE(info.translators[i]->isEmpty());
+            EXPECT_TRUE(langLines[i].contains(c.files[i])) << qPrintable(langLines[i]);
+            EXPECT_TRUE(langLines[i].endsWith("true")) << qPrintable(langLines[i]);
+        }
+        for (const auto &[context, source, shown] : c.samples)
+            EXPECT_EQ(info.translators.first()->translate(context, source), QString::fromUtf8(shown))
+                << context << " " << source;
     }
-    QStringList langLines;
-    for (const QString &line : log.messages(QtInfoMsg)) {
-        if (line.contains("lang ret:"))
-            langLines.append(line);
-    }
-    ASSERT_EQ(langLines.size(), 2);
-    EXPECT_TRUE(langLines[0].contains("qov_studio_jp.qm"));
-    EXPECT_TRUE(langLines[0].endsWith("false"));
-    EXPECT_TRUE(langLines[1].contains("qtbase_ja.qm"));
-    EXPECT_TRUE(langLines[1].endsWith("false"));
 
     const TranslatorsInfo none
         = plugin.createTranslators(static_cast<InterfaceLanguage>(7), &parent);

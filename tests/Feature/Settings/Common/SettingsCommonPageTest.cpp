@@ -5,10 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QLibraryInfo>
-#include <QProcess>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -16,7 +13,6 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 
 #include "Base/UIKit/ComboBox/CommonComboBox.h"
 #include "Base/UIKit/Dialog/CommonAlertDialog.h"
@@ -40,62 +36,11 @@ using InterfaceLanguageNS::InterfaceLanguage;
 using namespace SettingsGeneralDataDefine;
 
 const QString kLanguageAlert = QStringLiteral("interfaceLanguageChangedAlert");
-const QString kSourceMessage
-    = QStringLiteral("您已更改了界面语言设置，该设置将在下次启动QOV\n Studio时生效。");
 
 SettingsGeneralDataGroup *general()
 {
     return SettingsPlugin::instance()->general();
 }
-
-// The English translation file with only the alert's three texts, put where the
-// localisation service looks and taken away again (an existing one is restored).
-class EnglishAlertTranslation
-{
-public:
-    EnglishAlertTranslation()
-        : m_path(FileManager::getAppResourceFolderDir().absoluteFilePath(
-            QStringLiteral("lang/qov_studio_en.qm")))
-    {
-        QFile existing(m_path);
-        if (existing.open(QIODevice::ReadOnly))
-            m_saved = existing.readAll();
-        const QString ts = m_work.filePath(QStringLiteral("en.ts"));
-        EXPECT_TRUE(qovtest::writeFile(ts, R"(<?xml version="1.0" encoding="utf-8"?>
-<!DOCTYPE TS>
-<TS version="2.1" language="en_US">
-<context>
-    <name>SettingsCommonPage</name>
-    <message><source>您已更改了界面语言设置，该设置将在下次启动QOV
- Studio时生效。</source><translation>The interface language takes effect the next time QOV Studio starts.</translation></message>
-    <message><source>好的</source><translation>OK</translation></message>
-    <message><source>重启软件</source><translation>Restart</translation></message>
-</context>
-</TS>
-)"));
-        const QString lrelease
-            = QLibraryInfo::path(QLibraryInfo::BinariesPath) + QStringLiteral("/lrelease");
-        QDir().mkpath(QFileInfo(m_path).path());
-        QProcess process;
-        process.start(lrelease, {ts, QStringLiteral("-qm"), m_path});
-        m_made = process.waitForFinished(30000) && process.exitCode() == 0 && QFile::exists(m_path);
-        EXPECT_TRUE(m_made) << "lrelease (qt6-l10n-tools) at " << qPrintable(lrelease) << ": "
-                            << process.readAllStandardError().constData();
-    }
-    ~EnglishAlertTranslation()
-    {
-        QFile::remove(m_path);
-        if (m_saved)
-            qovtest::writeFile(m_path, *m_saved);
-    }
-    bool made() const { return m_made; }
-
-private:
-    QTemporaryDir m_work;
-    QString m_path;
-    std::optional<QByteArray> m_saved;
-    bool m_made = false;
-};
 
 class SettingsCommonPageTest : public TempHomeTest
 {
@@ -245,8 +190,6 @@ TEST_F(SettingsCommonPageTest, StoredValuesAtOpenAndTheCrashSwitch)
 
 TEST_F(SettingsCommonPageTest, EnglishIsStoredAndTheAlertSpeaksTheNewLanguage)
 {
-    EnglishAlertTranslation translation;
-    ASSERT_TRUE(translation.made());
     SettingsCommonPage *page = openPage();
     page->show();
     auto *box = child<CommonComboBox>(page, "transCom");
@@ -256,24 +199,25 @@ TEST_F(SettingsCommonPageTest, EnglishIsStoredAndTheAlertSpeaksTheNewLanguage)
     box->setCurrentIndex(1, true);
     ASSERT_TRUE(ok.waitClicked());
     EXPECT_EQ(general()->interfaceLanguage(), InterfaceLanguage::English);
-    EXPECT_EQ(ok.title(), "The interface language takes effect the next time QOV Studio starts.");
+    EXPECT_EQ(ok.title(),
+        "You have changed the interface language. The change takes effect the next time QOV\n"
+        " Studio starts.");
     EXPECT_EQ(ok.buttonTexts(), (QStringList {"Restart", "OK"}));
     // The running interface keeps its language.
     EXPECT_EQ(QCoreApplication::translate("SettingsCommonPage", "好的"), "好的");
     EXPECT_EQ(box->currentText(), "English-US");
 }
 
-TEST_F(SettingsCommonPageTest, ALanguageChangedElsewhereMovesTheBoxAndAlertsInSourceTexts)
+TEST_F(SettingsCommonPageTest, ALanguageChangedElsewhereMovesTheBoxAndAlertsInThatLanguage)
 {
     SettingsCommonPage *page = openPage();
     page->show();
     AlertClicker ok(kLanguageAlert, 1);
-    // No Japanese translation in a test build: the source texts stand.
     general()->setInterfaceLanguage(InterfaceLanguage::Japanese);
     ASSERT_TRUE(ok.waitClicked());
     EXPECT_EQ(child<CommonComboBox>(page, "transCom")->currentText(), "日本語");
-    EXPECT_EQ(ok.title(), kSourceMessage);
-    EXPECT_EQ(ok.buttonTexts(), (QStringList {"重启软件", "好的"}));
+    EXPECT_EQ(ok.title(), "表示言語の設定を変更しました。この設定は次回QOV\n Studioの起動時に反映されます。");
+    EXPECT_EQ(ok.buttonTexts(), (QStringList {"再起動", "OK"}));
 }
 
 TEST(SettingsCommonPageScenario, RestartFromTheLanguageAlertRestartsTheStudio)

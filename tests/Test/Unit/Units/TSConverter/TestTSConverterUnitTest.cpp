@@ -177,7 +177,7 @@ TEST_F(TestTSConverterUnitTest, EveryRowReadsBackAsThreeColumns)
     EXPECT_TRUE(text.contains("\"逗号,和\"\"引号\"\"\",")) << text.toStdString();
 }
 
-TEST_F(TestTSConverterUnitTest, TheEntryReplacesTheTableInTheLogFolder)
+TEST_F(TestTSConverterUnitTest, TheEntryTablesTheCompiledInSourcesInTheLogFolder)
 {
     const QString out = FileManager::getLogFolderPath() + "/ts_convent.csv";
     ASSERT_TRUE(qovtest::writeFile(out, "older,table,rows\n"));
@@ -185,13 +185,22 @@ TEST_F(TestTSConverterUnitTest, TheEntryReplacesTheTableInTheLogFolder)
 
     TestTSConverterUnit().exec();
 
-    // The program carries no translation sources: both tables are empty.
-    EXPECT_EQ(log.messages().filter("file open failed").size(), 2);
-    EXPECT_TRUE(QFileInfo::exists(out));
-    EXPECT_EQ(qovtest::readFile(out), QByteArray());
-    EXPECT_EQ(qovtest::modeOf(out), 0600u);
+    EXPECT_TRUE(log.messages().filter("file open failed").isEmpty());
     EXPECT_TRUE(log.contains("outfilePath =  " + out));
     EXPECT_TRUE(log.contains("trans form done " + out));
+    EXPECT_EQ(qovtest::modeOf(out), 0600u);
+    // Three cells for each English source: its text, the English and the Japanese.
+    QFile english(QStringLiteral(":/res/Test/qov_studio_en.ts"));
+    ASSERT_TRUE(english.open(QIODevice::ReadOnly));
+    const QByteArray source = english.readAll();
+    const QList<QStringList> rows = readCsv(QString::fromUtf8(qovtest::readFile(out)));
+    ASSERT_GT(rows.size(), 100);
+    EXPECT_LE(rows.size(), source.count("<message"));
+    for (const QStringList &row : rows) {
+        ASSERT_EQ(row.size(), 3) << qPrintable(row.join('|'));
+        EXPECT_FALSE(row[1].isEmpty()) << qPrintable(row[0]);
+        EXPECT_FALSE(row[2].isEmpty()) << qPrintable(row[0]);
+    }
 }
 
 TEST_F(TestTSConverterUnitTest, AnUnwritableTableIsReportedAndNothingElse)

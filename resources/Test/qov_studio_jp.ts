@@ -1,0 +1,3942 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ja_JP" sourcelanguage="zh_CN">
+<context>
+    <name>APTMDialogListItemWidget</name>
+    <message>
+        <source>进行中...</source>
+        <translation>処理中...</translation>
+    </message>
+    <message>
+        <source>取消任务</source>
+        <translation>タスクをキャンセル</translation>
+    </message>
+</context>
+<context>
+    <name>AboutQOVDialog</name>
+    <message>
+        <source>官方网站：</source>
+        <translation>公式サイト：</translation>
+    </message>
+    <message>
+        <source>商务咨询：</source>
+        <translation>ビジネスに関するお問い合わせ：</translation>
+    </message>
+    <message>
+        <source>官方QQ群：</source>
+        <translation>公式QQグループ：</translation>
+    </message>
+    <message>
+        <source>《用户协议》</source>
+        <translation>「利用規約」</translation>
+    </message>
+    <message>
+        <source>《隐私协议》</source>
+        <translation>「プライバシーポリシー」</translation>
+    </message>
+    <message>
+        <source>《开源组件法律声明》</source>
+        <translation>「オープンソースコンポーネントに関する法的通知」</translation>
+    </message>
+    <message>
+        <source>已复制</source>
+        <translation>コピーしました</translation>
+    </message>
+</context>
+<context>
+    <name>AcapellaConvertBusyIndicator</name>
+    <message>
+        <source>确认服务器队列状态中……</source>
+        <translation>サーバーのキュー状態を確認中……</translation>
+    </message>
+    <message>
+        <source>%1min</source>
+        <translation>%1分</translation>
+    </message>
+    <message>
+        <source>%1s</source>
+        <translation>%1秒</translation>
+    </message>
+    <message>
+        <source>队列畅通，预计耗时 %1</source>
+        <translation>キューは空いています。予想所要時間：%1</translation>
+    </message>
+    <message>
+        <source>队列缓慢，预计耗时 %1</source>
+        <translation>キューの処理が遅れています。予想所要時間：%1</translation>
+    </message>
+    <message>
+        <source>队列拥挤，预计耗时 %1</source>
+        <translation>キューが混雑しています。予想所要時間：%1</translation>
+    </message>
+    <message>
+        <source>预计耗时 %1</source>
+        <translation>予想所要時間：%1</translation>
+    </message>
+</context>
+<context>
+    <name>AcapellaConvertConfigTask</name>
+    <message>
+        <source>合成签名过期！</source>
+        <translation>合成の認証期限が切れました！</translation>
+    </message>
+    <message>
+        <source>AI 服务返回错误（%1）</source>
+        <translation>AIサービスがエラーを返しました（%1）</translation>
+    </message>
+</context>
+<context>
+    <name>AcapellaConvertConfirmDialog</name>
+    <message>
+        <source>网络初始化失败！</source>
+        <translation>ネットワークの初期化に失敗しました！</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;干声转换(Beta)&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;アカペラ→ノート変換(Beta)&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;p style=&apos;line-height: 16px;&apos;&gt;将干声音频转换为包含音符、歌词的MIDI片段&lt;/p&gt;</source>
+        <translation>&lt;p style=&apos;line-height: 16px;&apos;&gt;アカペラ音声を、ノートと歌詞を含むMIDIクリップに変換します&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;p style=&apos;line-height: 16px;&apos;&gt;*为保证转换效果，确保音频为单一语种的干声&lt;/p&gt;</source>
+        <translation>&lt;p style=&apos;line-height: 16px;&apos;&gt;*変換の品質を保つため、単一言語のアカペラ音声を使用してください&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>请确认这段干声[%1]所演唱的语言</source>
+        <translation>このアカペラ[%1]で歌われている言語を確認してください</translation>
+    </message>
+    <message>
+        <source>中文</source>
+        <translation>中国語</translation>
+    </message>
+    <message>
+        <source>英语</source>
+        <translation>英語</translation>
+    </message>
+    <message>
+        <source>日语</source>
+        <translation>日本語</translation>
+    </message>
+    <message>
+        <source>应用干声音高线</source>
+        <translation>アカペラのピッチカーブを適用</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>开始转换</source>
+        <translation>変換開始</translation>
+    </message>
+    <message>
+        <source>无法获得抽参服务状态：%1</source>
+        <translation>パラメータ抽出サービスの状態を取得できません：%1</translation>
+    </message>
+    <message>
+        <source>确认抽参服务器队列时出现问题：%1</source>
+        <translation>パラメータ抽出サーバーのキューの確認中に問題が発生しました：%1</translation>
+    </message>
+    <message>
+        <source>准备中...</source>
+        <translation>準備中...</translation>
+    </message>
+</context>
+<context>
+    <name>AcapellaConvertService</name>
+    <message>
+        <source>音频解析失败！</source>
+        <translation>オーディオの解析に失敗しました。</translation>
+    </message>
+</context>
+<context>
+    <name>AcapellaConvertTask</name>
+    <message>
+        <source>音频文件不存在！</source>
+        <translation>オーディオファイルが存在しません。</translation>
+    </message>
+    <message>
+        <source>网络初始化失败！</source>
+        <translation>ネットワークの初期化に失敗しました。</translation>
+    </message>
+    <message>
+        <source>转换失败，请重试</source>
+        <translation>変換に失敗しました。もう一度お試しください</translation>
+    </message>
+    <message>
+        <source>转换超时，请重试</source>
+        <translation>変換がタイムアウトしました。もう一度お試しください</translation>
+    </message>
+    <message>
+        <source>转换结果文件无效</source>
+        <translation>変換結果のファイルが無効です</translation>
+    </message>
+    <message>
+        <source>转换结果格式无效</source>
+        <translation>変換結果の形式が無効です</translation>
+    </message>
+</context>
+<context>
+    <name>AcapellaConvertUpdatePermissionTask</name>
+    <message>
+        <source>合成签名过期！</source>
+        <translation>合成の認証期限が切れました！</translation>
+    </message>
+</context>
+<context>
+    <name>AfterLoginManager</name>
+    <message>
+        <source>获取歌手配置</source>
+        <translation>シンガー設定の取得</translation>
+    </message>
+    <message>
+        <source>初始化登录后资源</source>
+        <translation>ログイン後リソースの初期化</translation>
+    </message>
+    <message>
+        <source>初始化音频后端</source>
+        <translation>オーディオバックエンドの初期化</translation>
+    </message>
+    <message>
+        <source>初始化合成后端</source>
+        <translation>合成バックエンドの初期化</translation>
+    </message>
+    <message>
+        <source>获取歌手配置失败</source>
+        <translation>シンガー設定の取得に失敗しました</translation>
+    </message>
+</context>
+<context>
+    <name>AfterLoginRetainAudioModelTask</name>
+    <message>
+        <source>无法初始化音频后端，请检查音频设备设置后重试。</source>
+        <translation>オーディオバックエンドを初期化できませんでした。オーディオデバイスの設定を確認して、もう一度お試しください。</translation>
+    </message>
+</context>
+<context>
+    <name>AiPluginTaskAcapellaConvertAttempt</name>
+    <message>
+        <source>抽参用资源准备失败</source>
+        <translation>パラメータ抽出用リソースの準備に失敗しました</translation>
+    </message>
+    <message>
+        <source>[%1] 转换失败：%2，请重试。</source>
+        <translation>[%1] 変換に失敗しました：%2。もう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>网络初始化失败！</source>
+        <translation>ネットワークの初期化に失敗しました！</translation>
+    </message>
+    <message>
+        <source>[%1] 转换成功，但是目标轨道已被删除，请重试。</source>
+        <translation>[%1] 変換は成功しましたが、対象のトラックが削除されています。もう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>转换结果格式无效</source>
+        <translation>変換結果の形式が無効です</translation>
+    </message>
+    <message>
+        <source>[%1] 转换完成。</source>
+        <translation>[%1] 変換が完了しました。</translation>
+    </message>
+    <message>
+        <source>[%1] 转换成功，但是此时无法建立新片段。</source>
+        <translation>[%1] 変換は成功しましたが、現在は新しいクリップを作成できません。</translation>
+    </message>
+</context>
+<context>
+    <name>AiPluginTaskAlertWidget</name>
+    <message>
+        <source>个任务进行中...</source>
+        <translation>件のタスクを実行中...</translation>
+    </message>
+    <message>
+        <source>查看</source>
+        <translation>表示</translation>
+    </message>
+</context>
+<context>
+    <name>AiPluginTaskManageDialog</name>
+    <message>
+        <source>AI插件任务</source>
+        <translation>AIプラグインタスク</translation>
+    </message>
+    <message>
+        <source>个任务进行中...</source>
+        <translation>件のタスクを実行中...</translation>
+    </message>
+</context>
+<context>
+    <name>AiPluginTaskSuccessToast</name>
+    <message>
+        <source>[音乐分离] 1个任务完成！</source>
+        <translation>[音源分離] 1件のタスクが完了しました！</translation>
+    </message>
+</context>
+<context>
+    <name>AiPluginTaskTempoDetectAttempt</name>
+    <message>
+        <source>节拍分析用资源准备失败</source>
+        <translation>ビート解析用リソースの準備に失敗しました</translation>
+    </message>
+    <message>
+        <source>[%1] 曲速分析失败：%2，请重试。</source>
+        <translation>[%1] テンポ解析に失敗しました（%2）。もう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>网络初始化失败！</source>
+        <translation>ネットワークの初期化に失敗しました！</translation>
+    </message>
+    <message>
+        <source>[%1] 曲速分析完成。</source>
+        <translation>[%1] テンポ解析が完了しました。</translation>
+    </message>
+</context>
+<context>
+    <name>AiPluginTaskUIHelper</name>
+    <message>
+        <source>干声转换</source>
+        <translation>アカペラ→ノート変換</translation>
+    </message>
+    <message>
+        <source>音乐分离</source>
+        <translation>音源分離</translation>
+    </message>
+    <message>
+        <source>节拍分析</source>
+        <translation>ビート解析</translation>
+    </message>
+    <message>
+        <source>未知任务类型</source>
+        <translation>不明なタスクの種類</translation>
+    </message>
+    <message>
+        <source>任务初始化中</source>
+        <translation>タスクを初期化中</translation>
+    </message>
+    <message>
+        <source>等待中</source>
+        <translation>待機中</translation>
+    </message>
+    <message>
+        <source>进行中...</source>
+        <translation>処理中...</translation>
+    </message>
+    <message>
+        <source>取消中...</source>
+        <translation>キャンセル中...</translation>
+    </message>
+    <message>
+        <source>已取消</source>
+        <translation>キャンセル済み</translation>
+    </message>
+    <message>
+        <source>已完成</source>
+        <translation>完了</translation>
+    </message>
+    <message>
+        <source>失败</source>
+        <translation>失敗</translation>
+    </message>
+    <message>
+        <source>未知任务状态</source>
+        <translation>不明なタスク状態</translation>
+    </message>
+</context>
+<context>
+    <name>AiPluginTaskUIManager</name>
+    <message>
+        <source>1个任务完成！</source>
+        <translation>1件のタスクが完了しました！</translation>
+    </message>
+    <message>
+        <source>1个任务失败！</source>
+        <translation>1件のタスクが失敗しました！</translation>
+    </message>
+    <message>
+        <source>AI渲染中...</source>
+        <translation>AIレンダリング中...</translation>
+    </message>
+    <message>
+        <source>取消渲染</source>
+        <translation>レンダリングをキャンセル</translation>
+    </message>
+    <message>
+        <source>参数加载中...</source>
+        <translation>パラメータを読み込み中...</translation>
+    </message>
+</context>
+<context>
+    <name>AppInfo</name>
+    <message>
+        <source>QOV Studio</source>
+        <translation>QOV Studio</translation>
+    </message>
+</context>
+<context>
+    <name>AudioDeviceChangedDialog</name>
+    <message>
+        <source>检测到系统中输出设备列表有变化，</source>
+        <translation>システムの出力デバイス一覧が変更されました。</translation>
+    </message>
+    <message>
+        <source>是否要切换输出设备？</source>
+        <translation>出力デバイスを切り替えますか？</translation>
+    </message>
+    <message>
+        <source>输出设备：</source>
+        <translation>出力デバイス：</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>AudioImporter</name>
+    <message>
+        <source>音频文件</source>
+        <translation>オーディオファイル</translation>
+    </message>
+</context>
+<context>
+    <name>AudioPatternEditActionWidget</name>
+    <message>
+        <source>&lt;p style=&apos;line-height: 16px;&apos;&gt;歌声&lt;/p&gt;</source>
+        <translation>&lt;p style=&apos;line-height: 16px;&apos;&gt;ボーカル&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>干声转换</source>
+        <translation>アカペラ→ノート変換</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;将干声音频转换为包含音符、歌词的MIDI片段&lt;/p&gt;&lt;p&gt;* 只能应用于干声&lt;br/&gt;* 请确保音频时长在5~240秒之间&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;アカペラ音声を、ノートと歌詞を含むMIDIクリップに変換します&lt;/p&gt;&lt;p&gt;* アカペラ音声にのみ使用できます&lt;br/&gt;* 音声の長さが5～240秒であることを確認してください&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;p style=&apos;line-height: 16px;&apos;&gt;曲速&lt;/p&gt;</source>
+        <translation>&lt;p style=&apos;line-height: 16px;&apos;&gt;テンポ&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>分析</source>
+        <translation>解析</translation>
+    </message>
+    <message>
+        <source>&lt;p style=&apos;line-height: 16px;&apos;&gt;分析该音频中的曲速&lt;/p&gt;</source>
+        <translation>&lt;p style=&apos;line-height: 16px;&apos;&gt;このオーディオのテンポを解析します&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>重新分析</source>
+        <translation>再解析</translation>
+    </message>
+    <message>
+        <source>单一 BPM</source>
+        <translation>単一BPM</translation>
+    </message>
+    <message>
+        <source>展示节拍</source>
+        <translation>拍を表示</translation>
+    </message>
+    <message>
+        <source>分析中……</source>
+        <translation>解析中…</translation>
+    </message>
+    <message>
+        <source>排队中……</source>
+        <translation>待機中…</translation>
+    </message>
+</context>
+<context>
+    <name>AudioPatternEditGraphicsScene</name>
+    <message>
+        <source>%1 BPM</source>
+        <translation>%1 BPM</translation>
+    </message>
+</context>
+<context>
+    <name>AudioPatternEditView</name>
+    <message>
+        <source>有 %1 个音频片段被选中</source>
+        <translation>%1 個のオーディオクリップが選択されています</translation>
+    </message>
+    <message>
+        <source>音频片段 %1 加载失败！
+请在轨道窗重新链接文件。</source>
+        <translation>オーディオクリップ %1 の読み込みに失敗しました！
+トラックビューでファイルを再リンクしてください。</translation>
+    </message>
+    <message>
+        <source>音频片段 %1 正在加载……</source>
+        <translation>オーディオクリップ %1 を読み込み中…</translation>
+    </message>
+</context>
+<context>
+    <name>AudioTrackRecordSetWidget</name>
+    <message>
+        <source>无</source>
+        <translation>なし</translation>
+    </message>
+    <message>
+        <source>设置音频
+ 输入设备→</source>
+        <translation>オーディオ入力
+ デバイスを設定→</translation>
+    </message>
+</context>
+<context>
+    <name>BaseImporter</name>
+    <message>
+        <source>%1 (%2);;所有文件 (*)</source>
+        <translation>%1 (%2);;すべてのファイル (*)</translation>
+    </message>
+</context>
+<context>
+    <name>CommonAlertDialog</name>
+    <message>
+        <source>提示</source>
+        <translation>お知らせ</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>CommonLoadingDialog</name>
+    <message>
+        <source>取消</source>
+        <translation>キャンセル</translation>
+    </message>
+</context>
+<context>
+    <name>CommonProgressDialog</name>
+    <message>
+        <source>取消</source>
+        <translation>キャンセル</translation>
+    </message>
+</context>
+<context>
+    <name>ConnectHostDialog</name>
+    <message>
+        <source>宿主地址：</source>
+        <translation>ホストアドレス：</translation>
+    </message>
+    <message>
+        <source>localhost</source>
+        <translation>localhost</translation>
+    </message>
+    <message>
+        <source>端口号码：</source>
+        <translation>ポート番号：</translation>
+    </message>
+</context>
+<context>
+    <name>CustomSingerHintWidget</name>
+    <message>
+        <source>上传歌声数据，定制自己的AI歌手</source>
+        <translation>歌声データをアップロードして、自分だけのAIシンガーを作成</translation>
+    </message>
+    <message>
+        <source>立即定制</source>
+        <translation>今すぐカスタマイズ</translation>
+    </message>
+</context>
+<context>
+    <name>CustomSingerItem</name>
+    <message>
+        <source>管理歌手</source>
+        <translation>シンガーを管理</translation>
+    </message>
+</context>
+<context>
+    <name>DownloadTask</name>
+    <message>
+        <source>下载已取消</source>
+        <translation>ダウンロードがキャンセルされました</translation>
+    </message>
+    <message>
+        <source>下载地址非法！</source>
+        <translation>ダウンロードURLが無効です！</translation>
+    </message>
+    <message>
+        <source>下载内容超过 %1 字节的上限，已中止</source>
+        <translation>ダウンロード内容が上限の %1 バイトを超えたため、中止しました</translation>
+    </message>
+    <message>
+        <source>下载不完整：收到 %1 字节，应为 %2 字节</source>
+        <translation>ダウンロードが不完全です：%1 バイトを受信、想定は %2 バイト</translation>
+    </message>
+</context>
+<context>
+    <name>EmailLoginWidget</name>
+    <message>
+        <source>邮箱</source>
+        <translation>メールアドレス</translation>
+    </message>
+    <message>
+        <source>密码</source>
+        <translation>パスワード</translation>
+    </message>
+    <message>
+        <source>忘记密码？</source>
+        <translation>パスワードをお忘れですか？</translation>
+    </message>
+    <message>
+        <source>继续</source>
+        <translation>続行</translation>
+    </message>
+    <message>
+        <source>还没有账号？</source>
+        <translation>アカウントをお持ちでないですか？</translation>
+    </message>
+    <message>
+        <source>注册</source>
+        <translation>新規登録</translation>
+    </message>
+</context>
+<context>
+    <name>EmptySingerItem</name>
+    <message>
+        <source>拖拽以开始混合声线</source>
+        <translation>ドラッグしてボイスミックスを開始</translation>
+    </message>
+</context>
+<context>
+    <name>ExportAudioConfigDialog</name>
+    <message>
+        <source>导出音频</source>
+        <translation>オーディオをエクスポート</translation>
+    </message>
+    <message>
+        <source>导出内容：</source>
+        <translation>エクスポート対象：</translation>
+    </message>
+    <message>
+        <source>导出区间：</source>
+        <translation>エクスポート範囲：</translation>
+    </message>
+    <message>
+        <source>开始：</source>
+        <translation>開始：</translation>
+    </message>
+    <message>
+        <source>结束：</source>
+        <translation>終了：</translation>
+    </message>
+    <message>
+        <source>导出时长：</source>
+        <translation>長さ：</translation>
+    </message>
+    <message>
+        <source>声道：</source>
+        <translation>チャンネル：</translation>
+    </message>
+    <message>
+        <source>格式：</source>
+        <translation>形式：</translation>
+    </message>
+    <message>
+        <source>采样率：</source>
+        <translation>サンプルレート：</translation>
+    </message>
+    <message>
+        <source>位深：</source>
+        <translation>ビット深度：</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>导出</source>
+        <translation>エクスポート</translation>
+    </message>
+    <message>
+        <source>导出Master</source>
+        <translation>マスターをエクスポート</translation>
+    </message>
+    <message>
+        <source>导出选中轨道</source>
+        <translation>選択したトラックをエクスポート</translation>
+    </message>
+    <message>
+        <source>导出分轨</source>
+        <translation>トラックごとにエクスポート</translation>
+    </message>
+    <message>
+        <source>导出全曲</source>
+        <translation>曲全体をエクスポート</translation>
+    </message>
+    <message>
+        <source>导出循环段</source>
+        <translation>ループ区間をエクスポート</translation>
+    </message>
+    <message>
+        <source>Mono</source>
+        <translation>モノラル</translation>
+    </message>
+    <message>
+        <source>Stereo</source>
+        <translation>ステレオ</translation>
+    </message>
+    <message>
+        <source>.WAV</source>
+        <translation>.WAV</translation>
+    </message>
+    <message>
+        <source>.MP3</source>
+        <translation>.MP3</translation>
+    </message>
+    <message>
+        <source>32000 Hz</source>
+        <translation>32000 Hz</translation>
+    </message>
+    <message>
+        <source>44100 Hz</source>
+        <translation>44100 Hz</translation>
+    </message>
+    <message>
+        <source>48000 Hz</source>
+        <translation>48000 Hz</translation>
+    </message>
+    <message>
+        <source>192 kbps</source>
+        <translation>192 kbps</translation>
+    </message>
+    <message>
+        <source>16 Bit</source>
+        <translation>16 Bit</translation>
+    </message>
+    <message>
+        <source>24 Bit</source>
+        <translation>24 Bit</translation>
+    </message>
+    <message>
+        <source>32 Bit</source>
+        <translation>32 Bit</translation>
+    </message>
+    <message>
+        <source>未命名</source>
+        <translation>無題</translation>
+    </message>
+    <message>
+        <source>保存至</source>
+        <translation>保存先</translation>
+    </message>
+</context>
+<context>
+    <name>ExportAudioManager</name>
+    <message>
+        <source>AI合成渲染中...</source>
+        <translation>AI合成をレンダリング中...</translation>
+    </message>
+    <message>
+        <source>合成未完成，无法导出音频</source>
+        <translation>合成が完了していないため、オーディオをエクスポートできません</translation>
+    </message>
+    <message>
+        <source>正在导出音频...</source>
+        <translation>オーディオをエクスポート中...</translation>
+    </message>
+    <message>
+        <source>无可导出内容！</source>
+        <translation>エクスポートする内容がありません！</translation>
+    </message>
+    <message>
+        <source>正在导出...</source>
+        <translation>エクスポート中...</translation>
+    </message>
+    <message>
+        <source>导出完成！</source>
+        <translation>エクスポートが完了しました！</translation>
+    </message>
+    <message>
+        <source>文件创建失败，请确保程序有写权限！</source>
+        <translation>ファイルの作成に失敗しました。アプリに書き込み権限があることを確認してください！</translation>
+    </message>
+</context>
+<context>
+    <name>ExportAudioSynthesisDialog</name>
+    <message>
+        <source>取消</source>
+        <translation>キャンセル</translation>
+    </message>
+</context>
+<context>
+    <name>ExportMidiConfigDialog</name>
+    <message>
+        <source>多轨合并</source>
+        <translation>トラックを統合</translation>
+    </message>
+    <message>
+        <source>逐个分轨</source>
+        <translation>トラックごとに分割</translation>
+    </message>
+    <message>
+        <source>.UFDATA</source>
+        <translation>.UFDATA</translation>
+    </message>
+    <message>
+        <source>.MID</source>
+        <translation>.MID</translation>
+    </message>
+    <message>
+        <source>导出内容：</source>
+        <translation>エクスポート範囲：</translation>
+    </message>
+    <message>
+        <source>开始小节：</source>
+        <translation>開始小節：</translation>
+    </message>
+    <message>
+        <source>结束小节：</source>
+        <translation>終了小節：</translation>
+    </message>
+    <message>
+        <source>导出方式：</source>
+        <translation>エクスポート方法：</translation>
+    </message>
+    <message>
+        <source>格式：</source>
+        <translation>形式：</translation>
+    </message>
+    <message>
+        <source>附带歌词：</source>
+        <translation>歌詞を含める：</translation>
+    </message>
+    <message>
+        <source>附带音素：</source>
+        <translation>音素を含める：</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>导出</source>
+        <translation>エクスポート</translation>
+    </message>
+</context>
+<context>
+    <name>ExportMidiManager</name>
+    <message>
+        <source>未命名工程</source>
+        <translation>無題のプロジェクト</translation>
+    </message>
+    <message>
+        <source>导出外源工程</source>
+        <translation>外部プロジェクトをエクスポート</translation>
+    </message>
+    <message>
+        <source>无法导出，请指定一个有效路径。</source>
+        <translation>エクスポートできません。有効なパスを指定してください。</translation>
+    </message>
+    <message>
+        <source>无法打开文件 %1</source>
+        <translation>ファイル %1 を開けません</translation>
+    </message>
+    <message>
+        <source>写入文件 %1 时出现错误：%2</source>
+        <translation>ファイル %1 の書き込み中にエラーが発生しました：%2</translation>
+    </message>
+    <message>
+        <source>导出外源工程完成</source>
+        <translation>外部プロジェクトのエクスポートが完了しました</translation>
+    </message>
+</context>
+<context>
+    <name>FBPicShowArea</name>
+    <message>
+        <source>点击添加或拖拽图片到此处</source>
+        <translation>クリックして追加、または画像をここにドラッグ</translation>
+    </message>
+    <message>
+        <source>选择图片</source>
+        <translation>画像を選択</translation>
+    </message>
+</context>
+<context>
+    <name>FaceP</name>
+    <message>
+        <source>呼吸</source>
+        <translation>ブレス</translation>
+    </message>
+    <message>
+        <source>咬字</source>
+        <translation>滑舌</translation>
+    </message>
+    <message>
+        <source>气声</source>
+        <translation>ブレッシー</translation>
+    </message>
+    <message>
+        <source>假声</source>
+        <translation>ファルセット</translation>
+    </message>
+    <message>
+        <source>张力</source>
+        <translation>テンション</translation>
+    </message>
+    <message>
+        <source>力度</source>
+        <translation>強さ</translation>
+    </message>
+    <message>
+        <source>共振峰</source>
+        <translation>フォルマント</translation>
+    </message>
+</context>
+<context>
+    <name>FacePBreathRender</name>
+    <message>
+        <source>呼吸</source>
+        <translation>ブレス</translation>
+    </message>
+</context>
+<context>
+    <name>FacePBreathToolArea</name>
+    <message>
+        <source>自动
+添加
+呼吸</source>
+        <translation>ブレス
+自動
+追加</translation>
+    </message>
+</context>
+<context>
+    <name>FacePDrawToolArea</name>
+    <message>
+        <source>包络</source>
+        <translation>エンベロープ</translation>
+    </message>
+    <message>
+        <source>实参</source>
+        <translation>ダイレクト</translation>
+    </message>
+</context>
+<context>
+    <name>FacePTabControl</name>
+    <message>
+        <source>呼吸</source>
+        <translation>ブレス</translation>
+    </message>
+</context>
+<context>
+    <name>FeedbackDialog</name>
+    <message>
+        <source>问题反馈</source>
+        <translation>フィードバック</translation>
+    </message>
+    <message>
+        <source>问题反馈：</source>
+        <translation>フィードバック：</translation>
+    </message>
+    <message>
+        <source>截图：</source>
+        <translation>スクリーンショット：</translation>
+    </message>
+    <message>
+        <source>日志上报：</source>
+        <translation>ログのアップロード：</translation>
+    </message>
+    <message>
+        <source>请选择出现问题对应的时间范围</source>
+        <translation>問題が発生した時間帯を選択してください</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>提交</source>
+        <translation>送信</translation>
+    </message>
+    <message>
+        <source>截图（%1/3）：</source>
+        <translation>スクリーンショット（%1/3）：</translation>
+    </message>
+    <message>
+        <source> 至 </source>
+        <translation> ～ </translation>
+    </message>
+    <message>
+        <source>请求中，请稍等</source>
+        <translation>リクエスト中です。お待ちください</translation>
+    </message>
+</context>
+<context>
+    <name>FeedbackManager</name>
+    <message>
+        <source>单张截图最大5MB！</source>
+        <translation>スクリーンショットは1枚あたり最大5MBです。</translation>
+    </message>
+    <message>
+        <source>反馈数据上传失败！</source>
+        <translation>フィードバックデータのアップロードに失敗しました。</translation>
+    </message>
+    <message>
+        <source>请求反馈失败！</source>
+        <translation>フィードバックの送信に失敗しました。</translation>
+    </message>
+    <message>
+        <source>反馈成功！</source>
+        <translation>フィードバックを送信しました！</translation>
+    </message>
+</context>
+<context>
+    <name>FeedbackTextEdit</name>
+    <message>
+        <source>请描述您遇到的问题，包括操作过程与出现问题的现象
+并留下您的联系方式！</source>
+        <translation>発生した問題について、操作の手順と起きた現象を含めてご記入ください。
+また、ご連絡先もご記入ください！</translation>
+    </message>
+</context>
+<context>
+    <name>FileNameEditWithBrowse</name>
+    <message>
+        <source>Browse</source>
+        <translation>参照</translation>
+    </message>
+</context>
+<context>
+    <name>Language</name>
+    <message>
+        <source>汉语</source>
+        <translation>中国語</translation>
+    </message>
+    <message>
+        <source>英语</source>
+        <translation>英語</translation>
+    </message>
+    <message>
+        <source>日语</source>
+        <translation>日本語</translation>
+    </message>
+    <message>
+        <source>中</source>
+        <translation>中</translation>
+    </message>
+    <message>
+        <source>英</source>
+        <translation>英</translation>
+    </message>
+    <message>
+        <source>日</source>
+        <translation>日</translation>
+    </message>
+</context>
+<context>
+    <name>LaunchBaseTask</name>
+    <message>
+        <source>重试</source>
+        <translation>再試行</translation>
+    </message>
+</context>
+<context>
+    <name>LaunchClientSetUpTask</name>
+    <message>
+        <source>启动资源配置失败</source>
+        <translation>起動リソースの設定に失敗しました</translation>
+    </message>
+    <message>
+        <source>启动资源配置成功</source>
+        <translation>起動リソースの設定が完了しました</translation>
+    </message>
+</context>
+<context>
+    <name>LaunchComponentInitTask</name>
+    <message>
+        <source>任务开始</source>
+        <translation>タスク開始</translation>
+    </message>
+    <message>
+        <source>加载资源</source>
+        <translation>リソースを読み込み中</translation>
+    </message>
+    <message>
+        <source>模块初始化</source>
+        <translation>モジュールを初期化中</translation>
+    </message>
+    <message>
+        <source>配置应用服务器环境</source>
+        <translation>アプリケーションサーバー環境を設定中</translation>
+    </message>
+    <message>
+        <source>任务完成</source>
+        <translation>タスク完了</translation>
+    </message>
+</context>
+<context>
+    <name>LaunchDialog</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>版权所有 © QOV Studio。保留所有权利。</source>
+        <translation>Copyright © QOV Studio. All rights reserved.</translation>
+    </message>
+</context>
+<context>
+    <name>LaunchLanguageTask</name>
+    <message>
+        <source>没有资源配置数据</source>
+        <translation>リソース設定データがありません</translation>
+    </message>
+    <message>
+        <source>语言配置文件下载失败</source>
+        <translation>言語設定ファイルのダウンロードに失敗しました</translation>
+    </message>
+    <message>
+        <source>语言配置文件读取失败</source>
+        <translation>言語設定ファイルの読み込みに失敗しました</translation>
+    </message>
+    <message>
+        <source>语言配置文件解析失败</source>
+        <translation>言語設定ファイルの解析に失敗しました</translation>
+    </message>
+</context>
+<context>
+    <name>LaunchManager</name>
+    <message>
+        <source>组件初始化</source>
+        <translation>コンポーネントの初期化</translation>
+    </message>
+    <message>
+        <source>网络联通性检查</source>
+        <translation>ネットワーク接続の確認</translation>
+    </message>
+    <message>
+        <source>版本更新检查</source>
+        <translation>アップデートの確認</translation>
+    </message>
+    <message>
+        <source>资源配置请求</source>
+        <translation>リソース設定の要求</translation>
+    </message>
+    <message>
+        <source>语言工具初始化</source>
+        <translation>言語ツールの初期化</translation>
+    </message>
+</context>
+<context>
+    <name>LaunchReachabilityTask</name>
+    <message>
+        <source>网络联通性检查</source>
+        <translation>ネットワーク接続チェック</translation>
+    </message>
+    <message>
+        <source>网络联通性检查成功</source>
+        <translation>ネットワーク接続チェックに成功しました</translation>
+    </message>
+    <message>
+        <source>网络联通性检查失败</source>
+        <translation>ネットワーク接続チェックに失敗しました</translation>
+    </message>
+</context>
+<context>
+    <name>LaunchUpgradeTask</name>
+    <message>
+        <source>没有新版本</source>
+        <translation>新しいバージョンはありません</translation>
+    </message>
+    <message>
+        <source>取消更新</source>
+        <translation>アップデートをキャンセルしました</translation>
+    </message>
+</context>
+<context>
+    <name>LoginAgreementWidget</name>
+    <message>
+        <source>我已阅读并同意</source>
+        <translation>以下の内容を確認し、同意します：</translation>
+    </message>
+    <message>
+        <source>《用户协议》</source>
+        <translation>「利用規約」</translation>
+    </message>
+    <message>
+        <source>和</source>
+        <translation>と</translation>
+    </message>
+    <message>
+        <source>《隐私政策》</source>
+        <translation>「プライバシーポリシー」</translation>
+    </message>
+</context>
+<context>
+    <name>LoginBrowserSigner</name>
+    <message>
+        <source>请求中，请稍等</source>
+        <translation>リクエスト中です。お待ちください</translation>
+    </message>
+    <message>
+        <source>Token错误</source>
+        <translation>トークンが無効です</translation>
+    </message>
+    <message>
+        <source>登录失败，请重试</source>
+        <translation>ログインに失敗しました。もう一度お試しください</translation>
+    </message>
+</context>
+<context>
+    <name>LoginCallbackListener</name>
+    <message>
+        <source>请求过大。</source>
+        <translation>リクエストが大きすぎます。</translation>
+    </message>
+    <message>
+        <source>请求无效。</source>
+        <translation>無効なリクエストです。</translation>
+    </message>
+    <message>
+        <source>页面不存在。</source>
+        <translation>ページが見つかりません。</translation>
+    </message>
+    <message>
+        <source>登录链接无效，请回到程序重新登录。</source>
+        <translation>ログインリンクが無効です。アプリに戻って再度ログインしてください。</translation>
+    </message>
+    <message>
+        <source>登录完成，请回到程序。可以关闭此页面。</source>
+        <translation>ログインが完了しました。アプリに戻ってください。このページは閉じてかまいません。</translation>
+    </message>
+</context>
+<context>
+    <name>LoginCapchaCodeFetcher</name>
+    <message>
+        <source>正在请求中，请稍后</source>
+        <translation>リクエスト中です。お待ちください</translation>
+    </message>
+</context>
+<context>
+    <name>LoginEmailSigner</name>
+    <message>
+        <source>正在请求中，请稍后</source>
+        <translation>リクエスト中です。お待ちください</translation>
+    </message>
+    <message>
+        <source>登录失败，请重试</source>
+        <translation>ログインに失敗しました。もう一度お試しください</translation>
+    </message>
+</context>
+<context>
+    <name>LoginManager</name>
+    <message>
+        <source>用户信息获取失败</source>
+        <translation>ユーザー情報の取得に失敗しました</translation>
+    </message>
+</context>
+<context>
+    <name>LoginOptionsDialog</name>
+    <message>
+        <source>通过Google账号登录</source>
+        <translation>Googleアカウントでログイン</translation>
+    </message>
+    <message>
+        <source>通过短信验证码登录</source>
+        <translation>SMS認証コードでログイン</translation>
+    </message>
+    <message>
+        <source>登录</source>
+        <translation>ログイン</translation>
+    </message>
+    <message>
+        <source>登录您的账号</source>
+        <translation>アカウントにログイン</translation>
+    </message>
+    <message>
+        <source>或</source>
+        <translation>または</translation>
+    </message>
+    <message>
+        <source>无法打开登录页面</source>
+        <translation>ログインページを開けません</translation>
+    </message>
+    <message>
+        <source>请输入您的账号</source>
+        <translation>アカウントを入力してください</translation>
+    </message>
+    <message>
+        <source>请输入您的密码</source>
+        <translation>パスワードを入力してください</translation>
+    </message>
+    <message>
+        <source>请填写正确的邮箱</source>
+        <translation>正しいメールアドレスを入力してください</translation>
+    </message>
+    <message>
+        <source>密码错误!</source>
+        <translation>パスワードが正しくありません!</translation>
+    </message>
+    <message>
+        <source>邮箱登录中，请稍后</source>
+        <translation>メールアドレスでログイン中です。お待ちください</translation>
+    </message>
+    <message>
+        <source>Google登录中，请稍后</source>
+        <translation>Googleでログイン中です。お待ちください</translation>
+    </message>
+    <message>
+        <source>请先勾选同意条款</source>
+        <translation>先に規約に同意してください</translation>
+    </message>
+</context>
+<context>
+    <name>LoginPhoneDialog</name>
+    <message>
+        <source>发送验证码</source>
+        <translation>認証コードを送信</translation>
+    </message>
+    <message>
+        <source>继续</source>
+        <translation>続行</translation>
+    </message>
+    <message>
+        <source>使用其他登录方式</source>
+        <translation>他の方法でログイン</translation>
+    </message>
+    <message>
+        <source>手机登录</source>
+        <translation>電話番号でログイン</translation>
+    </message>
+    <message>
+        <source>通过短信验证码登录</source>
+        <translation>SMS認証コードでログイン</translation>
+    </message>
+    <message>
+        <source>请填写正确的手机号</source>
+        <translation>正しい電話番号を入力してください</translation>
+    </message>
+    <message>
+        <source>请先勾选同意条款</source>
+        <translation>先に利用規約に同意してください</translation>
+    </message>
+    <message>
+        <source>重新发送(%1)</source>
+        <translation>再送信(%1)</translation>
+    </message>
+    <message>
+        <source>请填写验证码</source>
+        <translation>認証コードを入力してください</translation>
+    </message>
+    <message>
+        <source>验证码错误</source>
+        <translation>認証コードが正しくありません</translation>
+    </message>
+    <message>
+        <source>手机登录中，请稍后</source>
+        <translation>電話番号でログイン中です。お待ちください</translation>
+    </message>
+</context>
+<context>
+    <name>LoginPhoneSigner</name>
+    <message>
+        <source>正在请求中，请稍后</source>
+        <translation>リクエスト中です。お待ちください</translation>
+    </message>
+    <message>
+        <source>登录失败，请重试</source>
+        <translation>ログインに失敗しました。もう一度お試しください</translation>
+    </message>
+</context>
+<context>
+    <name>LoginRetryAlert</name>
+    <message>
+        <source>退出程序</source>
+        <translation>終了</translation>
+    </message>
+    <message>
+        <source>重试</source>
+        <translation>再試行</translation>
+    </message>
+</context>
+<context>
+    <name>LogoutManager</name>
+    <message>
+        <source>已取消</source>
+        <translation>キャンセルしました</translation>
+    </message>
+    <message>
+        <source>确定退出当前登录用户吗？</source>
+        <translation>現在のアカウントからログアウトしますか？</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>确认</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>当前账号在其他设备登录，强制下线！</source>
+        <translation>このアカウントは別のデバイスでログインされたため、強制的にログアウトされました！</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>ログアウト</translation>
+    </message>
+</context>
+<context>
+    <name>MSThumbnailWidget</name>
+    <message>
+        <source>替换
+歌手</source>
+        <translation>シンガーを
+置き換え</translation>
+    </message>
+</context>
+<context>
+    <name>MainMenuBarArea</name>
+    <message>
+        <source>文件</source>
+        <translation>ファイル</translation>
+    </message>
+    <message>
+        <source>编辑</source>
+        <translation>編集</translation>
+    </message>
+    <message>
+        <source>视图</source>
+        <translation>表示</translation>
+    </message>
+    <message>
+        <source>帮助</source>
+        <translation>ヘルプ</translation>
+    </message>
+</context>
+<context>
+    <name>MainMenuCreator</name>
+    <message>
+        <source>走带：</source>
+        <translation>トラックビュー：</translation>
+    </message>
+    <message>
+        <source>编辑窗：</source>
+        <translation>エディター：</translation>
+    </message>
+</context>
+<context>
+    <name>MainStudioWidget</name>
+    <message>
+        <source>载入新工程!</source>
+        <translation>新しいプロジェクトを読み込みました！</translation>
+    </message>
+    <message>
+        <source>载入工程： </source>
+        <translation>プロジェクト </translation>
+    </message>
+    <message>
+        <source> 成功！</source>
+        <translation> の読み込みに成功しました！</translation>
+    </message>
+</context>
+<context>
+    <name>MakeSingerSaveDialog</name>
+    <message>
+        <source>保存歌手</source>
+        <translation>シンガーを保存</translation>
+    </message>
+    <message>
+        <source>歌手名：</source>
+        <translation>シンガー名：</translation>
+    </message>
+    <message>
+        <source>标签：</source>
+        <translation>タグ：</translation>
+    </message>
+    <message>
+        <source>按下回车确认</source>
+        <translation>Enterキーで確定</translation>
+    </message>
+    <message>
+        <source>原生语言：</source>
+        <translation>ネイティブ言語：</translation>
+    </message>
+    <message>
+        <source>标签</source>
+        <translation>タグ</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>保存</translation>
+    </message>
+</context>
+<context>
+    <name>MakeSingerSaveDialogTag</name>
+    <message>
+        <source>#</source>
+        <translation>#</translation>
+    </message>
+</context>
+<context>
+    <name>MidiImporter</name>
+    <message>
+        <source>MIDI 文件</source>
+        <translation>MIDI ファイル</translation>
+    </message>
+</context>
+<context>
+    <name>MixSingerItem</name>
+    <message>
+        <source>编辑信息</source>
+        <translation>情報を編集</translation>
+    </message>
+    <message>
+        <source>删除歌手</source>
+        <translation>シンガーを削除</translation>
+    </message>
+</context>
+<context>
+    <name>MixerMasterWidget</name>
+    <message>
+        <source>Master</source>
+        <translation>マスター</translation>
+    </message>
+</context>
+<context>
+    <name>NetworkPolicy</name>
+    <message>
+        <source>Request refused: not a valid URL</source>
+        <translation>リクエストを拒否しました：有効なURLではありません</translation>
+    </message>
+    <message>
+        <source>Request to %1 refused: only https, or plain http to this machine, is allowed</source>
+        <translation>%1 へのリクエストを拒否しました：https、またはこのマシンへの通常のhttpのみ許可されています</translation>
+    </message>
+</context>
+<context>
+    <name>NetworkTask</name>
+    <message>
+        <source>回复超过 %1 字节的上限，已中止</source>
+        <translation>応答が上限の%1バイトを超えたため、中止しました</translation>
+    </message>
+</context>
+<context>
+    <name>NewbieGuideDataModel</name>
+    <message>
+        <source>为你打破
+Vocal创作的局限</source>
+        <translation>ボーカル制作の
+限界を打ち破る</translation>
+    </message>
+    <message>
+        <source>唾手可得的丰富声线，打破音色与唱法的局限</source>
+        <translation>手軽に使える豊富なボイスで、音色と歌い方の限界を打ち破る</translation>
+    </message>
+    <message>
+        <source>音符级别的多语种合成，打破语言的局限</source>
+        <translation>ノート単位の多言語合成で、言語の壁を打ち破る</translation>
+    </message>
+    <message>
+        <source>高精度干声识别，打破输入方式的局限</source>
+        <translation>高精度なアカペラ認識で、入力方法の限界を打ち破る</translation>
+    </message>
+    <message>
+        <source>精准把控
+每一处细腻的表达</source>
+        <translation>細やかな表現のひとつひとつを
+的確にコントロール</translation>
+    </message>
+    <message>
+        <source>高效绘制可控清浊的音高曲线</source>
+        <translation>有声・無声をコントロールできるピッチカーブを効率よく描画</translation>
+    </message>
+    <message>
+        <source>精确可调的多维度AI情感参数</source>
+        <translation>細かく調整できる多次元のAI感情パラメータ</translation>
+    </message>
+    <message>
+        <source>忠实呈现
+高水平的唱功</source>
+        <translation>ハイレベルな歌唱力を
+忠実に再現</translation>
+    </message>
+    <message>
+        <source>令人惊叹的AI默认表现</source>
+        <translation>驚くほど表現豊かなAIのデフォルト歌唱</translation>
+    </message>
+    <message>
+        <source>潜力无限的表现力可塑空间</source>
+        <translation>無限の可能性を秘めた表現の幅</translation>
+    </message>
+    <message>
+        <source>轻松创造
+独一无二的声线</source>
+        <translation>唯一無二のボイスを
+手軽に作成</translation>
+    </message>
+    <message>
+        <source>风格多样的音色与唱法无限混合调配</source>
+        <translation>多彩な音色と歌い方を自由自在にミックス</translation>
+    </message>
+    <message>
+        <source>如同基因定制一般创造理想声线</source>
+        <translation>遺伝子をデザインするように理想のボイスを作成</translation>
+    </message>
+</context>
+<context>
+    <name>NewbieGuidePage</name>
+    <message>
+        <source>继续</source>
+        <translation>続ける</translation>
+    </message>
+</context>
+<context>
+    <name>NoteConsonantByTempoCommands</name>
+    <message>
+        <source>Round head consonants</source>
+        <translation>頭子音の長さを丸める</translation>
+    </message>
+    <message>
+        <source>Round tail consonants</source>
+        <translation>尾子音の長さを丸める</translation>
+    </message>
+</context>
+<context>
+    <name>NoteLRCEditDialog</name>
+    <message>
+        <source>Esc</source>
+        <translation>Esc</translation>
+    </message>
+    <message>
+        <source>跳过延音符</source>
+        <translation>延音ノートをスキップ</translation>
+    </message>
+    <message>
+        <source>顺延歌词填充</source>
+        <translation>後続のノートへ歌詞を続けて入力</translation>
+    </message>
+    <message>
+        <source>填充音符 %1/%2</source>
+        <translation>ノートに入力 %1/%2</translation>
+    </message>
+</context>
+<context>
+    <name>NotePitchVibratoTool</name>
+    <message>
+        <source>振幅：</source>
+        <translation>振幅：</translation>
+    </message>
+    <message>
+        <source>相位：</source>
+        <translation>位相：</translation>
+    </message>
+    <message>
+        <source>频率：</source>
+        <translation>周波数：</translation>
+    </message>
+</context>
+<context>
+    <name>NoticeAlertDailog</name>
+    <message>
+        <source>提示</source>
+        <translation>お知らせ</translation>
+    </message>
+    <message>
+        <source>知道了</source>
+        <translation>了解</translation>
+    </message>
+</context>
+<context>
+    <name>OSSBaseUploader</name>
+    <message>
+        <source>待上传文件不存在！</source>
+        <translation>アップロードするファイルが存在しません。</translation>
+    </message>
+    <message>
+        <source>上传权限失效！</source>
+        <translation>アップロード権限が失効しました。</translation>
+    </message>
+    <message>
+        <source>资源上传失败！</source>
+        <translation>リソースのアップロードに失敗しました。</translation>
+    </message>
+</context>
+<context>
+    <name>PatternAcapellaConvertPreviewGraphicsObject</name>
+    <message>
+        <source>[排队中...] %1</source>
+        <translation>[待機中...] %1</translation>
+    </message>
+    <message>
+        <source>[分析中...] %1</source>
+        <translation>[解析中...] %1</translation>
+    </message>
+    <message>
+        <source>确认后将分析人声并转换为MIDI片段</source>
+        <translation>確定すると、ボーカルを解析してMIDIクリップに変換します</translation>
+    </message>
+</context>
+<context>
+    <name>PatternAudioGraphicsObject</name>
+    <message>
+        <source>松手后将分析人声并转换为MIDI片段</source>
+        <translation>離すとボーカルを解析してMIDIクリップに変換します</translation>
+    </message>
+    <message>
+        <source>资源失效，双击重新加载</source>
+        <translation>リソースが無効です。ダブルクリックで再読み込み</translation>
+    </message>
+    <message>
+        <source>导入音频</source>
+        <translation>オーディオをインポート</translation>
+    </message>
+    <message>
+        <source>音频文件 (*.mp3 *.wav *.flac *.ape *.m4a *.ogg *.aac);;所有文件 (*)</source>
+        <translation>オーディオファイル (*.mp3 *.wav *.flac *.ape *.m4a *.ogg *.aac);;すべてのファイル (*)</translation>
+    </message>
+    <message>
+        <source>无法加载 %1</source>
+        <translation>%1 を読み込めません</translation>
+    </message>
+    <message>
+        <source>新的音频时长不足以替换指定音频 Pattern。</source>
+        <translation>新しいオーディオの長さが足りないため、このオーディオクリップを置き換えられません。</translation>
+    </message>
+</context>
+<context>
+    <name>PatternEditToolbar</name>
+    <message>
+        <source>双击设定此片段的标题</source>
+        <translation>ダブルクリックしてこのクリップのタイトルを設定</translation>
+    </message>
+    <message>
+        <source>剪切</source>
+        <translation>切り取り</translation>
+    </message>
+    <message>
+        <source>复制</source>
+        <translation>コピー</translation>
+    </message>
+    <message>
+        <source>粘贴</source>
+        <translation>貼り付け</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>すべて選択</translation>
+    </message>
+    <message>
+        <source>紧密</source>
+        <translation>細かめ</translation>
+    </message>
+    <message>
+        <source>疏松</source>
+        <translation>粗め</translation>
+    </message>
+    <message>
+        <source>标准</source>
+        <translation>標準</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>オフ</translation>
+    </message>
+    <message>
+        <source>画笔</source>
+        <translation>ペン</translation>
+    </message>
+    <message>
+        <source>锚点</source>
+        <translation>アンカー</translation>
+    </message>
+</context>
+<context>
+    <name>PatternToolFoldControl</name>
+    <message>
+        <source>收起</source>
+        <translation>折りたたむ</translation>
+    </message>
+    <message>
+        <source>展开</source>
+        <translation>展開</translation>
+    </message>
+    <message>
+        <source>收起编辑窗</source>
+        <translation>エディターを折りたたむ</translation>
+    </message>
+    <message>
+        <source>展开编辑窗</source>
+        <translation>エディターを展開</translation>
+    </message>
+</context>
+<context>
+    <name>PatternToolMaxControl</name>
+    <message>
+        <source>最大</source>
+        <translation>最大化</translation>
+    </message>
+    <message>
+        <source>恢复</source>
+        <translation>復元</translation>
+    </message>
+</context>
+<context>
+    <name>PatternToolNoteMouseControl</name>
+    <message>
+        <source>音符鼠标</source>
+        <translation>ノートポインター</translation>
+    </message>
+</context>
+<context>
+    <name>PatternToolNotePenControl</name>
+    <message>
+        <source>音符画笔</source>
+        <translation>ノートペン</translation>
+    </message>
+</context>
+<context>
+    <name>PatternToolNoteScissorsControl</name>
+    <message>
+        <source>音符剪刀</source>
+        <translation>ノートはさみツール</translation>
+    </message>
+</context>
+<context>
+    <name>PatternToolPitchBrushControl</name>
+    <message>
+        <source>音高画笔</source>
+        <translation>ピッチペン</translation>
+    </message>
+    <message>
+        <source>锚点画笔</source>
+        <translation>アンカーペン</translation>
+    </message>
+</context>
+<context>
+    <name>PatternToolPitchEraserControl</name>
+    <message>
+        <source>Pitch橡皮</source>
+        <translation>ピッチ消しゴム</translation>
+    </message>
+</context>
+<context>
+    <name>PatternToolPitchFixedControl</name>
+    <message>
+        <source>固定笔刷</source>
+        <translation>固定ブラシ</translation>
+    </message>
+</context>
+<context>
+    <name>PatternToolPitchSmoothControl</name>
+    <message>
+        <source>平滑</source>
+        <translation>スムーズ</translation>
+    </message>
+</context>
+<context>
+    <name>PatternToolPitchVibratoControl</name>
+    <message>
+        <source>颤音</source>
+        <translation>ビブラート</translation>
+    </message>
+</context>
+<context>
+    <name>PatternToolSpbControl</name>
+    <message>
+        <source>标准</source>
+        <translation>標準</translation>
+    </message>
+    <message>
+        <source>格/拍</source>
+        <translation>グリッド/拍</translation>
+    </message>
+    <message>
+        <source>点击设定钢琴窗网格的精度</source>
+        <translation>クリックしてピアノロールのグリッドの細かさを設定します</translation>
+    </message>
+</context>
+<context>
+    <name>PhoneEditWidget</name>
+    <message>
+        <source>请输入手机号</source>
+        <translation>電話番号を入力してください</translation>
+    </message>
+</context>
+<context>
+    <name>PianoToolFoldControl</name>
+    <message>
+        <source>G#</source>
+        <translation>G#</translation>
+    </message>
+    <message>
+        <source>Major</source>
+        <translation>Major</translation>
+    </message>
+    <message>
+        <source>音阶
+关</source>
+        <translation>スケール
+オフ</translation>
+    </message>
+    <message>
+        <source>音阶
+开</source>
+        <translation>スケール
+オン</translation>
+    </message>
+</context>
+<context>
+    <name>PianoToolMoreMenu</name>
+    <message>
+        <source>折叠</source>
+        <translation>折りたたむ</translation>
+    </message>
+</context>
+<context>
+    <name>PianoToolMoreMenuItem</name>
+    <message>
+        <source>F#</source>
+        <translation>F#</translation>
+    </message>
+</context>
+<context>
+    <name>PieceImporter</name>
+    <message>
+        <source>QovFile 数据格式</source>
+        <translation>QovFile データ形式</translation>
+    </message>
+</context>
+<context>
+    <name>PitchBrushMenuItemWidget</name>
+    <message>
+        <source>画笔</source>
+        <translation>ペン</translation>
+    </message>
+</context>
+<context>
+    <name>Project</name>
+    <message>
+        <source>该工程的声线混合中存在不可用的声音种子，
+已从配方中剔除。</source>
+        <translation>このプロジェクトのボイスミックスに使用できないボイスシードが含まれていたため、
+レシピから除外しました。</translation>
+    </message>
+    <message>
+        <source>知道了</source>
+        <translation>了解</translation>
+    </message>
+    <message>
+        <source>%1_片段_%2</source>
+        <translation>%1_クリップ_%2</translation>
+    </message>
+    <message>
+        <source>音频轨</source>
+        <translation>オーディオトラック</translation>
+    </message>
+    <message>
+        <source>空轨道</source>
+        <translation>空のトラック</translation>
+    </message>
+</context>
+<context>
+    <name>ProjectFileIO</name>
+    <message>
+        <source>无错误</source>
+        <translation>エラーなし</translation>
+    </message>
+    <message>
+        <source>无法打开文件</source>
+        <translation>ファイルを開けません</translation>
+    </message>
+    <message>
+        <source>工程容器版本不支持</source>
+        <translation>プロジェクトコンテナのバージョンに対応していません</translation>
+    </message>
+    <message>
+        <source>工程内容版本不支持</source>
+        <translation>プロジェクト内容のバージョンに対応していません</translation>
+    </message>
+    <message>
+        <source>工程内容无效</source>
+        <translation>プロジェクトの内容が無効です</translation>
+    </message>
+    <message>
+        <source>写入文件时遇到错误</source>
+        <translation>ファイルの書き込み中にエラーが発生しました</translation>
+    </message>
+    <message>
+        <source>容器压缩相关错误</source>
+        <translation>コンテナの圧縮エラー</translation>
+    </message>
+    <message>
+        <source>容器解密相关错误</source>
+        <translation>コンテナの復号エラー</translation>
+    </message>
+</context>
+<context>
+    <name>ProjectInfo</name>
+    <message>
+        <source>歌手轨</source>
+        <translation>シンガートラック</translation>
+    </message>
+</context>
+<context>
+    <name>ProjectSpyMainWidget</name>
+    <message>
+        <source>QOV Studio Project Spy</source>
+        <translation>QOV Studio Project Spy</translation>
+    </message>
+    <message>
+        <source>Encrypted</source>
+        <translation>暗号化済み</translation>
+    </message>
+    <message>
+        <source>From File</source>
+        <translation>ファイルから</translation>
+    </message>
+    <message>
+        <source>Supported Files (*.qovp *.qovlog *.txt);; QOV Studio Project File (*.qovp);; QOV Studio Log File (*.qovlog *.txt);; All Files (*.*)</source>
+        <translation>対応ファイル (*.qovp *.qovlog *.txt);; QOV Studio プロジェクトファイル (*.qovp);; QOV Studio ログファイル (*.qovlog *.txt);; すべてのファイル (*.*)</translation>
+    </message>
+    <message>
+        <source>From Data</source>
+        <translation>データから</translation>
+    </message>
+    <message>
+        <source>↓Decrypt</source>
+        <translation>↓復号</translation>
+    </message>
+    <message>
+        <source>Decrypt to file...</source>
+        <translation>ファイルに復号...</translation>
+    </message>
+    <message>
+        <source>Try to make JSON prettier when decrypt</source>
+        <translation>復号時にJSONを整形する</translation>
+    </message>
+    <message>
+        <source>↑Encrypt</source>
+        <translation>↑暗号化</translation>
+    </message>
+    <message>
+        <source>Encrypt version:</source>
+        <translation>暗号化バージョン:</translation>
+    </message>
+    <message>
+        <source>1</source>
+        <translation>1</translation>
+    </message>
+    <message>
+        <source>2</source>
+        <translation>2</translation>
+    </message>
+    <message>
+        <source>PACK_ONLY</source>
+        <translation>PACK_ONLY</translation>
+    </message>
+    <message>
+        <source>Decrypted</source>
+        <translation>復号済み</translation>
+    </message>
+    <message>
+        <source>Can not open file.</source>
+        <translation>ファイルを開けません。</translation>
+    </message>
+    <message>
+        <source>File contains invalid data.</source>
+        <translation>ファイルに無効なデータが含まれています。</translation>
+    </message>
+    <message>
+        <source>The file&apos;s integrity check failed: its content may have been changed.</source>
+        <translation>ファイルの整合性チェックに失敗しました。内容が変更されている可能性があります。</translation>
+    </message>
+    <message>
+        <source>Can not write file.</source>
+        <translation>ファイルに書き込めません。</translation>
+    </message>
+    <message>
+        <source>Supported Files (*.json *.qovlog *.txt);; Decrypted Project File (*.json);; Decrypted Log File (*.qovlog *.txt);; All Files (*.*)</source>
+        <translation>対応ファイル (*.json *.qovlog *.txt);; 復号済みプロジェクトファイル (*.json);; 復号済みログファイル (*.qovlog *.txt);; すべてのファイル (*.*)</translation>
+    </message>
+    <message>
+        <source>Decrypted successfully.</source>
+        <translation>復号に成功しました。</translation>
+    </message>
+    <message>
+        <source>The file you specified in encrypted source will be overriden. Continue?</source>
+        <translation>暗号化元に指定したファイルは上書きされます。続行しますか？</translation>
+    </message>
+    <message>
+        <source>Can not encrypt data.</source>
+        <translation>データを暗号化できません。</translation>
+    </message>
+    <message>
+        <source>Encrypted successfully.</source>
+        <translation>暗号化に成功しました。</translation>
+    </message>
+</context>
+<context>
+    <name>QOVBridgeService</name>
+    <message>
+        <source>QOV Bridge 安装失败，请授予安装权限。</source>
+        <translation>QOV Bridge のインストールに失敗しました。インストール権限を許可してください。</translation>
+    </message>
+    <message>
+        <source>QOV Bridge 安装完成</source>
+        <translation>QOV Bridge のインストールが完了しました</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>重试</source>
+        <translation>再試行</translation>
+    </message>
+    <message>
+        <source>QOV Bridge插件有新版可用，是否更新？</source>
+        <translation>QOV Bridge プラグインの新しいバージョンがあります。アップデートしますか？</translation>
+    </message>
+    <message>
+        <source>是否现在安装QOV Bridge插件？</source>
+        <translation>QOV Bridge プラグインを今すぐインストールしますか？</translation>
+    </message>
+    <message>
+        <source>您可以稍后在【设置】-【通用】中手动更新</source>
+        <translation>後で【設定】-【一般】から手動でアップデートできます</translation>
+    </message>
+    <message>
+        <source>您可以稍后在【设置】-【通用】中手动安装</source>
+        <translation>後で【設定】-【一般】から手動でインストールできます</translation>
+    </message>
+    <message>
+        <source>下次再说</source>
+        <translation>後で</translation>
+    </message>
+    <message>
+        <source>现在更新</source>
+        <translation>今すぐアップデート</translation>
+    </message>
+    <message>
+        <source>现在安装</source>
+        <translation>今すぐインストール</translation>
+    </message>
+</context>
+<context>
+    <name>QOVNetworkClient</name>
+    <message>
+        <source>网络请求失败，请重试</source>
+        <translation>ネットワークリクエストに失敗しました。もう一度お試しください</translation>
+    </message>
+    <message>
+        <source>资源下载失败</source>
+        <translation>リソースのダウンロードに失敗しました</translation>
+    </message>
+    <message>
+        <source>未知错误</source>
+        <translation>不明なエラー</translation>
+    </message>
+</context>
+<context>
+    <name>QOVSImporter</name>
+    <message>
+        <source>QOVSequence 数据格式</source>
+        <translation>QOVSequence データ形式</translation>
+    </message>
+</context>
+<context>
+    <name>QOVvstClientThread</name>
+    <message>
+        <source>成功与宿主建立连接！</source>
+        <translation>ホストに接続しました！</translation>
+    </message>
+    <message>
+        <source>与宿主断开连接！</source>
+        <translation>ホストから切断されました！</translation>
+    </message>
+</context>
+<context>
+    <name>RIRBackToBeginControl</name>
+    <message>
+        <source>回到开头</source>
+        <translation>先頭に戻る</translation>
+    </message>
+</context>
+<context>
+    <name>RIRExportAudioControl</name>
+    <message>
+        <source>导出音频</source>
+        <translation>オーディオをエクスポート</translation>
+    </message>
+</context>
+<context>
+    <name>RIRFlipPageControl</name>
+    <message>
+        <source>自动翻页</source>
+        <translation>自動スクロール</translation>
+    </message>
+</context>
+<context>
+    <name>RIRLoopControl</name>
+    <message>
+        <source>循环段</source>
+        <translation>ループ範囲</translation>
+    </message>
+</context>
+<context>
+    <name>RIRMetronomeControl</name>
+    <message>
+        <source>节拍器</source>
+        <translation>メトロノーム</translation>
+    </message>
+</context>
+<context>
+    <name>RIRPatternEditModel</name>
+    <message>
+        <source>无选中的可展示片段</source>
+        <translation>表示できるクリップが選択されていません</translation>
+    </message>
+</context>
+<context>
+    <name>RIRPatternToolbarModel</name>
+    <message>
+        <source>%1个片段</source>
+        <translation>%1個のクリップ</translation>
+    </message>
+</context>
+<context>
+    <name>RIRPlayControl</name>
+    <message>
+        <source>暂停</source>
+        <translation>一時停止</translation>
+    </message>
+    <message>
+        <source>播放</source>
+        <translation>再生</translation>
+    </message>
+</context>
+<context>
+    <name>RIRPrepareCrashUploadTask</name>
+    <message>
+        <source>软件刚刚遇到了崩溃问题。是否允许上传崩溃日志，以供开发人员排查？</source>
+        <translation>ソフトウェアがクラッシュしました。開発者の調査のため、クラッシュログのアップロードを許可しますか？</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>崩溃日志打包失败</source>
+        <translation>クラッシュログのパッケージ化に失敗しました</translation>
+    </message>
+    <message>
+        <source>上报失败:</source>
+        <translation>送信に失敗しました:</translation>
+    </message>
+    <message>
+        <source>重试</source>
+        <translation>再試行</translation>
+    </message>
+</context>
+<context>
+    <name>RIRPrepareModel</name>
+    <message>
+        <source>公告栏检查</source>
+        <translation>お知らせの確認</translation>
+    </message>
+</context>
+<context>
+    <name>RIRPrepareNoticeTask</name>
+    <message>
+        <source>%1</source>
+        <translation>%1</translation>
+    </message>
+</context>
+<context>
+    <name>RIRPrepareRecoverTask</name>
+    <message>
+        <source>是否恢复上次意外退出前的工程？</source>
+        <translation>前回予期せず終了する前のプロジェクトを復元しますか？</translation>
+    </message>
+    <message>
+        <source>点击恢复后将加载备份工程文件，若需合并到原工程，请手动保存</source>
+        <translation>「復元」をクリックするとバックアップのプロジェクトファイルを読み込みます。元のプロジェクトに統合するには、手動で保存してください。</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>恢复</source>
+        <translation>復元</translation>
+    </message>
+</context>
+<context>
+    <name>RIRProjectIO</name>
+    <message>
+        <source>临时工程文件.qovp</source>
+        <translation>一時プロジェクト.qovp</translation>
+    </message>
+    <message>
+        <source>是否保存当前工程？</source>
+        <translation>現在のプロジェクトを保存しますか？</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>不保存</source>
+        <translation>保存しない</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>无法打开工程文件。</source>
+        <translation>プロジェクトファイルを開けません。</translation>
+    </message>
+    <message>
+        <source>工程文件版本不支持，更新新版本Studio可能会有所帮助。</source>
+        <translation>このバージョンのプロジェクトファイルはサポートされていません。Studioを新しいバージョンにアップデートすると解決する場合があります。</translation>
+    </message>
+    <message>
+        <source>工程文件包含无效信息或版本过期，请删除或联系客服。</source>
+        <translation>プロジェクトファイルに無効な情報が含まれているか、バージョンが古くなっています。削除するか、サポートにお問い合わせください。</translation>
+    </message>
+    <message>
+        <source>保存工程时出现问题，错误：%1。</source>
+        <translation>プロジェクトの保存中に問題が発生しました。エラー：%1。</translation>
+    </message>
+    <message>
+        <source>保存工程时出现问题。</source>
+        <translation>プロジェクトの保存中に問題が発生しました。</translation>
+    </message>
+    <message>
+        <source>工程内产生了一些您未使用到的音频，
+需要帮您删除这些文件吗？</source>
+        <translation>プロジェクト内に使用されていないオーディオファイルがあります。
+これらのファイルを削除しますか？</translation>
+    </message>
+    <message>
+        <source>保留文件</source>
+        <translation>ファイルを残す</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>保存成功！</source>
+        <translation>保存しました！</translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation>保存に失敗しました</translation>
+    </message>
+    <message>
+        <source>未命名</source>
+        <translation>無題</translation>
+    </message>
+    <message>
+        <source>保存工程</source>
+        <translation>プロジェクトを保存</translation>
+    </message>
+    <message>
+        <source>QOV Studio 工程文件 (*.qovp)</source>
+        <translation>QOV Studio プロジェクトファイル (*.qovp)</translation>
+    </message>
+</context>
+<context>
+    <name>RIRProjectStateWidget</name>
+    <message>
+        <source>未命名工程哦</source>
+        <translation>無題のプロジェクト</translation>
+    </message>
+    <message>
+        <source>上次保存</source>
+        <translation>最終保存</translation>
+    </message>
+</context>
+<context>
+    <name>RIRRecordControl</name>
+    <message>
+        <source>录音</source>
+        <translation>録音</translation>
+    </message>
+</context>
+<context>
+    <name>RIRSingerLibPanelControl</name>
+    <message>
+        <source>歌手列表</source>
+        <translation>シンガーリスト</translation>
+    </message>
+</context>
+<context>
+    <name>RIRTopBarArea</name>
+    <message>
+        <source>暂停播放后修改！</source>
+        <translation>再生を一時停止してから変更してください！</translation>
+    </message>
+</context>
+<context>
+    <name>RIRTopbarContainer</name>
+    <message>
+        <source>拍/小节</source>
+        <translation>拍/小節</translation>
+    </message>
+</context>
+<context>
+    <name>RIRTopbarModel</name>
+    <message>
+        <source>工程文件中的歌手轨道数量超过限制，请减少到限制范围内再操作。</source>
+        <translation>プロジェクト内のシンガートラック数が上限を超えています。上限以内に減らしてから操作してください。</translation>
+    </message>
+    <message>
+        <source>工程文件中有音符使用了歌手不支持的语言，请修改后再操作。</source>
+        <translation>プロジェクト内に、シンガーが対応していない言語のノートがあります。修正してから操作してください。</translation>
+    </message>
+    <message>
+        <source>存在不合法的音素。</source>
+        <translation>無効な音素があります。</translation>
+    </message>
+    <message>
+        <source>请先设置音频输入设备</source>
+        <translation>先にオーディオ入力デバイスを設定してください</translation>
+    </message>
+    <message>
+        <source>未找到开启录音的轨道</source>
+        <translation>録音待機中のトラックが見つかりません</translation>
+    </message>
+    <message>
+        <source>录音失败，请检查输入设备与通道设置！</source>
+        <translation>録音に失敗しました。入力デバイスとチャンネルの設定を確認してください！</translation>
+    </message>
+    <message>
+        <source>请在暂停播放后修改曲速！</source>
+        <translation>テンポを変更する前に再生を一時停止してください！</translation>
+    </message>
+</context>
+<context>
+    <name>RIRTrackConfigPanelControl</name>
+    <message>
+        <source>轨道面板</source>
+        <translation>トラックパネル</translation>
+    </message>
+</context>
+<context>
+    <name>RIRUserControl</name>
+    <message>
+        <source>账号中心</source>
+        <translation>アカウントセンター</translation>
+    </message>
+</context>
+<context>
+    <name>RIRVisionbarModel</name>
+    <message>
+        <source>未命名工程</source>
+        <translation>無題のプロジェクト</translation>
+    </message>
+    <message>
+        <source>【插件工程】</source>
+        <translation>【プラグインプロジェクト】</translation>
+    </message>
+    <message>
+        <source>尚未保存</source>
+        <translation>未保存</translation>
+    </message>
+    <message>
+        <source>自动备份已开启</source>
+        <translation>自動バックアップ有効</translation>
+    </message>
+    <message>
+        <source>上次保存 </source>
+        <translation>最終保存 </translation>
+    </message>
+</context>
+<context>
+    <name>RecipeLeftWidget</name>
+    <message>
+        <source>混合声线</source>
+        <translation>ボイスミックス</translation>
+    </message>
+    <message>
+        <source>音色</source>
+        <translation>音色</translation>
+    </message>
+    <message>
+        <source>唱法</source>
+        <translation>歌唱スタイル</translation>
+    </message>
+    <message>
+        <source>复制</source>
+        <translation>コピー</translation>
+    </message>
+    <message>
+        <source>粘贴</source>
+        <translation>貼り付け</translation>
+    </message>
+</context>
+<context>
+    <name>RecipeSeedsContentWidget</name>
+    <message>
+        <source>复制</source>
+        <translation>コピー</translation>
+    </message>
+    <message>
+        <source>粘贴</source>
+        <translation>貼り付け</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>拖拽声线种子参与混合</source>
+        <translation>ボイスシードをドラッグしてミックスに追加</translation>
+    </message>
+    <message>
+        <source>此歌手不支持声线混合</source>
+        <translation>このシンガーはボイスミックスに対応していません</translation>
+    </message>
+    <message>
+        <source>拖拽
+添加
+更多
+种子</source>
+        <translation>ドラッグ
+して
+シードを
+追加</translation>
+    </message>
+    <message>
+        <source>不可粘贴不同路的种子</source>
+        <translation>異なる合成ルートのシードは貼り付けできません</translation>
+    </message>
+</context>
+<context>
+    <name>RecipeWidget</name>
+    <message>
+        <source>另存为</source>
+        <translation>名前を付けて保存</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>最多保存20个声线混合</source>
+        <translation>ボイスミックスは最大20個まで保存できます</translation>
+    </message>
+</context>
+<context>
+    <name>RegionDataLoader</name>
+    <message>
+        <source>地区配置文件下载失败</source>
+        <translation>地域設定ファイルのダウンロードに失敗しました</translation>
+    </message>
+    <message>
+        <source>地区配置文件读取失败</source>
+        <translation>地域設定ファイルの読み込みに失敗しました</translation>
+    </message>
+    <message>
+        <source>地区配置文件解析失败</source>
+        <translation>地域設定ファイルの解析に失敗しました</translation>
+    </message>
+</context>
+<context>
+    <name>RegionDefaultFetcher</name>
+    <message>
+        <source>请求中，请稍等</source>
+        <translation>リクエスト中です。お待ちください</translation>
+    </message>
+</context>
+<context>
+    <name>RookieGuideDataModel</name>
+    <message>
+        <source>按下空格，渲染并播放！</source>
+        <translation>スペースキーでレンダリングして再生！</translation>
+    </message>
+    <message>
+        <source>在走带网格的起始位置上点击设定播放位置；
+在窗口顶部 点击播放按钮 或 按下空格 即可播放试听。在正式播放前，需要短暂的等待，让AI对当前需要演唱的内容进行渲染。</source>
+        <translation>タイムラインのグリッドの開始位置をクリックして再生位置を設定します。
+ウィンドウ上部の再生ボタンをクリックするか、スペースキーを押すと試聴できます。再生が始まる前に、歌う内容をAIがレンダリングするまで少しお待ちください。</translation>
+    </message>
+    <message>
+        <source>双击音符编辑歌词</source>
+        <translation>ノートをダブルクリックして歌詞を編集</translation>
+    </message>
+    <message>
+        <source>为最后一句旋律补上歌词吧！
+双击任意音符即可编辑歌词，您可以连续输入一长串歌词，按下回车后，歌词将会逐个填充到后续的音符上。</source>
+        <translation>最後のフレーズに歌詞を付けてみましょう！
+任意のノートをダブルクリックすると歌詞を編集できます。長い歌詞を続けて入力でき、Enterキーを押すと、歌詞が後続のノートに1つずつ割り当てられます。</translation>
+    </message>
+    <message>
+        <source>在走带上双击，创建新的片段</source>
+        <translation>タイムラインをダブルクリックして新しいクリップを作成</translation>
+    </message>
+    <message>
+        <source>在歌手轨道对应的空白网格区域双击，可以创建一个4小节长度的演唱片段。在片段标题上拖拽可以移动位置，在标题的左右边界拖拽可以调整片段的长度。</source>
+        <translation>シンガートラックの空いているグリッド領域をダブルクリックすると、4小節の長さの歌唱クリップを作成できます。クリップのタイトルをドラッグすると移動でき、タイトルの左右の端をドラッグするとクリップの長さを調整できます。</translation>
+    </message>
+    <message>
+        <source>使用音符画笔，拖拽创建音符</source>
+        <translation>ノートペンでドラッグしてノートを作成</translation>
+    </message>
+    <message>
+        <source>在钢琴窗顶部的工具栏中选用第二个“音符画笔”工具后，在下方空白网格上拖拽即可创建音符。</source>
+        <translation>ピアノロール上部のツールバーで2番目の「ノートペン」ツールを選び、下の空いているグリッド上でドラッグするとノートを作成できます。</translation>
+    </message>
+    <message>
+        <source>导出音频</source>
+        <translation>オーディオをエクスポート</translation>
+    </message>
+    <message>
+        <source>点击顶部最右侧的按钮打开导出窗口。在窗口内您可以设定要导出的轨道、时长范围、音频格式。</source>
+        <translation>上部の一番右のボタンをクリックすると、エクスポートウィンドウが開きます。ウィンドウでは、エクスポートするトラック、時間範囲、オーディオ形式を設定できます。</translation>
+    </message>
+    <message>
+        <source>遇到问题？</source>
+        <translation>お困りですか？</translation>
+    </message>
+    <message>
+        <source>&lt;div&gt;如果您在使用过程中遇到任何问题与困难，请点击[帮助]菜单并选择[问题反馈]，向我们分享更多信息。&lt;br/&gt;同时欢迎您加入我们的官方&lt;a href=&quot;%1&quot; style=&apos;color: #9087F6;&apos;&gt;Discord&lt;/a&gt;，与我们一同交流！&lt;/div&gt;</source>
+        <translation>&lt;div&gt;ご使用中に問題やお困りのことがありましたら、[ヘルプ]メニューから[フィードバック]を選択し、詳しい情報をお寄せください。&lt;br/&gt;また、公式&lt;a href=&quot;%1&quot; style=&apos;color: #9087F6;&apos;&gt;Discord&lt;/a&gt;にもぜひご参加ください。一緒に交流しましょう！&lt;/div&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;div&gt;如果您在使用过程中遇到任何问题与困难，请点击[帮助]菜单并选择[问题反馈]，向我们分享更多信息。&lt;br/&gt;同时欢迎您加入我们的官方Discord，与我们一同交流！&lt;/div&gt;</source>
+        <translation>&lt;div&gt;ご使用中に問題やお困りのことがありましたら、[ヘルプ]メニューから[フィードバック]を選択し、詳しい情報をお寄せください。&lt;br/&gt;また、公式Discordにもぜひご参加ください。一緒に交流しましょう！&lt;/div&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>RookieGuideManager</name>
+    <message>
+        <source>还是新手？</source>
+        <translation>初めてですか？</translation>
+    </message>
+    <message>
+        <source>点击“开启引导”，
+快速了解如何使用QOV Studio！</source>
+        <translation>「ガイドを開始」をクリックして、
+QOV Studioの使い方をすばやく確認しましょう！</translation>
+    </message>
+    <message>
+        <source>开始引导</source>
+        <translation>ガイドを開始</translation>
+    </message>
+    <message>
+        <source>不用了</source>
+        <translation>結構です</translation>
+    </message>
+</context>
+<context>
+    <name>RookieGuidePage</name>
+    <message>
+        <source>您确定退出新手引导吗？</source>
+        <translation>ガイドを終了してもよろしいですか？</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>RookieGuidePageNavigator</name>
+    <message>
+        <source>上一步</source>
+        <translation>戻る</translation>
+    </message>
+    <message>
+        <source>完成引导</source>
+        <translation>ガイドを完了</translation>
+    </message>
+    <message>
+        <source>下一步</source>
+        <translation>次へ</translation>
+    </message>
+</context>
+<context>
+    <name>RookieGuidePageTopCard</name>
+    <message>
+        <source>重新引导</source>
+        <translation>ガイドをやり直す</translation>
+    </message>
+</context>
+<context>
+    <name>SVSAudioDownloader</name>
+    <message>
+        <source>音频地址为空</source>
+        <translation>オーディオのURLが空です</translation>
+    </message>
+</context>
+<context>
+    <name>SVSFetchMixinfoTask</name>
+    <message>
+        <source>获取合成信息失败，请重试</source>
+        <translation>合成情報の取得に失敗しました。もう一度お試しください</translation>
+    </message>
+</context>
+<context>
+    <name>SVSManager</name>
+    <message>
+        <source>合成失败：%1</source>
+        <translation>合成に失敗しました：%1</translation>
+    </message>
+    <message>
+        <source>参数获取失败：%1</source>
+        <translation>パラメータの取得に失敗しました：%1</translation>
+    </message>
+    <message>
+        <source>未命名工程</source>
+        <translation>無題のプロジェクト</translation>
+    </message>
+</context>
+<context>
+    <name>SVSParamDownloader</name>
+    <message>
+        <source>参数文件地址为空</source>
+        <translation>パラメータファイルのURLが空です</translation>
+    </message>
+    <message>
+        <source>参数文件无法读取</source>
+        <translation>パラメータファイルを読み込めません</translation>
+    </message>
+</context>
+<context>
+    <name>SVSResultFetch</name>
+    <message>
+        <source>下载的文件为空</source>
+        <translation>ダウンロードしたファイルが空です</translation>
+    </message>
+</context>
+<context>
+    <name>SVSSegmentationTestPanel</name>
+    <message>
+        <source>最小片间隔：</source>
+        <translation>最小ピース間隔：</translation>
+    </message>
+    <message>
+        <source>期望片长度：</source>
+        <translation>目標ピース長：</translation>
+    </message>
+    <message>
+        <source>最大片长度：</source>
+        <translation>最大ピース長：</translation>
+    </message>
+    <message>
+        <source>最小大sp长度：</source>
+        <translation>大spの最小長：</translation>
+    </message>
+    <message>
+        <source>最大小sp长度：</source>
+        <translation>小spの最大長：</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>適用</translation>
+    </message>
+</context>
+<context>
+    <name>SVSUpdatePermissionTask</name>
+    <message>
+        <source>AI 服务令牌无效，请重试</source>
+        <translation>AI サービスのトークンが無効です。もう一度お試しください</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsAudioPage</name>
+    <message>
+        <source>无</source>
+        <translation>なし</translation>
+    </message>
+    <message>
+        <source>小节</source>
+        <translation>小節</translation>
+    </message>
+    <message>
+        <source>请设置音频输入</source>
+        <translation>オーディオ入力を設定してください</translation>
+    </message>
+    <message>
+        <source>驱动设备类型：</source>
+        <translation>ドライバーの種類：</translation>
+    </message>
+    <message>
+        <source>输入设备：</source>
+        <translation>入力デバイス：</translation>
+    </message>
+    <message>
+        <source>输出设备：</source>
+        <translation>出力デバイス：</translation>
+    </message>
+    <message>
+        <source>打开ASIO设置面板</source>
+        <translation>ASIO設定パネルを開く</translation>
+    </message>
+    <message>
+        <source>I/O设置：</source>
+        <translation>I/O設定：</translation>
+    </message>
+    <message>
+        <source>输出通道：</source>
+        <translation>出力チャンネル：</translation>
+    </message>
+    <message>
+        <source>新设备提示：</source>
+        <translation>新しいデバイスの通知：</translation>
+    </message>
+    <message>
+        <source>采样率：</source>
+        <translation>サンプリングレート：</translation>
+    </message>
+    <message>
+        <source>缓冲区间：</source>
+        <translation>バッファサイズ：</translation>
+    </message>
+    <message>
+        <source>延迟补偿：</source>
+        <translation>レイテンシー補正：</translation>
+    </message>
+    <message>
+        <source>预备拍：</source>
+        <translation>カウントイン：</translation>
+    </message>
+    <message>
+        <source>设备：</source>
+        <translation>デバイス：</translation>
+    </message>
+    <message>
+        <source>*当前设置的采样率与设备采样率
+（%1Hz）不一致</source>
+        <translation>*現在のサンプリングレートがデバイスのサンプリングレート
+（%1Hz）と一致しません</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsAudioPageModel</name>
+    <message>
+        <source>QOV Bridge已连接，请在宿主中进行音频相关设置</source>
+        <translation>QOV Bridgeが接続されています。オーディオ関連の設定はホストで行ってください。</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsCommonPage</name>
+    <message>
+        <source>您已更改了界面语言设置，该设置将在下次启动QOV
+ Studio时生效。</source>
+        <translation>表示言語の設定を変更しました。この設定は次回QOV
+ Studioの起動時に反映されます。</translation>
+    </message>
+    <message>
+        <source>好的</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>重启软件</source>
+        <translation>再起動</translation>
+    </message>
+    <message>
+        <source>语言：</source>
+        <translation>言語：</translation>
+    </message>
+    <message>
+        <source>默认歌唱语言：</source>
+        <translation>デフォルトの歌唱言語：</translation>
+    </message>
+    <message>
+        <source>翻页动画：</source>
+        <translation>ページ送りアニメーション：</translation>
+    </message>
+    <message>
+        <source>翻页位置：</source>
+        <translation>ページ送り位置：</translation>
+    </message>
+    <message>
+        <source>翻页失效：</source>
+        <translation>ページ送り無効：</translation>
+    </message>
+    <message>
+        <source>QOV Bridge：</source>
+        <translation>QOV Bridge：</translation>
+    </message>
+    <message>
+        <source>安装插件</source>
+        <translation>プラグインをインストール</translation>
+    </message>
+    <message>
+        <source>已安装</source>
+        <translation>インストール済み</translation>
+    </message>
+    <message>
+        <source>崩溃上报：</source>
+        <translation>クラッシュレポート：</translation>
+    </message>
+    <message>
+        <source>* 自动将崩溃数据上传到QOV服务器，以供开发人员排查</source>
+        <translation>* クラッシュデータをQOVサーバーに自動でアップロードし、開発者の調査に役立てます</translation>
+    </message>
+    <message>
+        <source>使用歌手原生语种</source>
+        <translation>シンガーのネイティブ言語を使用</translation>
+    </message>
+    <message>
+        <source>使用界面语言</source>
+        <translation>表示言語を使用</translation>
+    </message>
+    <message>
+        <source>使用中文</source>
+        <translation>中国語を使用</translation>
+    </message>
+    <message>
+        <source>使用英语</source>
+        <translation>英語を使用</translation>
+    </message>
+    <message>
+        <source>使用日语</source>
+        <translation>日本語を使用</translation>
+    </message>
+    <message>
+        <source>无</source>
+        <translation>なし</translation>
+    </message>
+    <message>
+        <source>标准</source>
+        <translation>標準</translation>
+    </message>
+    <message>
+        <source>缓速</source>
+        <translation>低速</translation>
+    </message>
+    <message>
+        <source>到达70%视野</source>
+        <translation>表示範囲の70%に到達時</translation>
+    </message>
+    <message>
+        <source>到达80%视野</source>
+        <translation>表示範囲の80%に到達時</translation>
+    </message>
+    <message>
+        <source>到达90%视野</source>
+        <translation>表示範囲の90%に到達時</translation>
+    </message>
+    <message>
+        <source>视野小于5秒</source>
+        <translation>表示範囲が5秒未満</translation>
+    </message>
+    <message>
+        <source>视野小于2.5秒</source>
+        <translation>表示範囲が2.5秒未満</translation>
+    </message>
+    <message>
+        <source>始终不失效</source>
+        <translation>無効にしない</translation>
+    </message>
+    <message>
+        <source>更新插件</source>
+        <translation>プラグインをアップデート</translation>
+    </message>
+    <message>
+        <source>QOV Bridge 安装失败，请授予安装权限。</source>
+        <translation>QOV Bridgeのインストールに失敗しました。インストール権限を許可してください。</translation>
+    </message>
+    <message>
+        <source>QOV Bridge 安装完成</source>
+        <translation>QOV Bridgeのインストールが完了しました</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsDialog</name>
+    <message>
+        <source>设置</source>
+        <translation>設定</translation>
+    </message>
+    <message>
+        <source>通用</source>
+        <translation>一般</translation>
+    </message>
+    <message>
+        <source>音频</source>
+        <translation>オーディオ</translation>
+    </message>
+    <message>
+        <source>更新</source>
+        <translation>アップデート</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsUpgradePage</name>
+    <message>
+        <source>立即更新</source>
+        <translation>今すぐアップデート</translation>
+    </message>
+    <message>
+        <source>当前版本：%1
+最新版本：%2</source>
+        <translation>現在のバージョン：%1
+最新バージョン：%2</translation>
+    </message>
+</context>
+<context>
+    <name>SingNoteGraphicsObject</name>
+    <message>
+        <source>由此前置歌词</source>
+        <translation>ここから歌詞を前へシフト</translation>
+    </message>
+    <message>
+        <source>由此后移歌词</source>
+        <translation>ここから歌詞を後ろへシフト</translation>
+    </message>
+</context>
+<context>
+    <name>SingPatternEditGraphicsScene</name>
+    <message>
+        <source>导出 QOVSequence 文件...</source>
+        <translation>QOVSequence ファイルをエクスポート...</translation>
+    </message>
+    <message>
+        <source>导出 QOVSequence List文件...</source>
+        <translation>QOVSequence List ファイルをエクスポート...</translation>
+    </message>
+</context>
+<context>
+    <name>Singer</name>
+    <message>
+        <source>空白声线</source>
+        <translation>空白ボイス</translation>
+    </message>
+    <message>
+        <source>未保存混合</source>
+        <translation>未保存のミックス</translation>
+    </message>
+</context>
+<context>
+    <name>SingerDetailPanel</name>
+    <message>
+        <source>拖拽歌手到轨道头以加载此歌手</source>
+        <translation>シンガーをトラックヘッダーにドラッグして読み込みます</translation>
+    </message>
+    <message>
+        <source>可支持的语言</source>
+        <translation>対応言語</translation>
+    </message>
+    <message>
+        <source>AI 模型</source>
+        <translation>AIモデル</translation>
+    </message>
+    <message>
+        <source>（原生语言）</source>
+        <translation>（ネイティブ言語）</translation>
+    </message>
+</context>
+<context>
+    <name>SingerLibListNativeLanguageLabelShelfDataModel</name>
+    <message>
+        <source>原生语言</source>
+        <translation>ネイティブ言語</translation>
+    </message>
+</context>
+<context>
+    <name>SingerLibListSearchBar</name>
+    <message>
+        <source>搜索歌手</source>
+        <translation>シンガーを検索</translation>
+    </message>
+</context>
+<context>
+    <name>SingerLibListStyleLabelShelfDataModel</name>
+    <message>
+        <source>标签</source>
+        <translation>タグ</translation>
+    </message>
+</context>
+<context>
+    <name>SingerLibListWidget</name>
+    <message>
+        <source>声线混合删除后不可恢复，确定要删除吗？</source>
+        <translation>削除したボイスミックスは復元できません。削除してもよろしいですか？</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>确认</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>SingerListArea</name>
+    <message>
+        <source>声线混合</source>
+        <translation>ボイスミックス</translation>
+    </message>
+    <message>
+        <source>定制歌手</source>
+        <translation>カスタムシンガー</translation>
+    </message>
+    <message>
+        <source>我的定制歌手</source>
+        <translation>マイカスタムシンガー</translation>
+    </message>
+    <message>
+        <source>协作歌手</source>
+        <translation>コラボレーションシンガー</translation>
+    </message>
+    <message>
+        <source>官方歌手</source>
+        <translation>公式シンガー</translation>
+    </message>
+</context>
+<context>
+    <name>SingerPlugin</name>
+    <message>
+        <source>AI歌手列表刷新失败，请重试！</source>
+        <translation>AIシンガーリストを更新できませんでした。もう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>重试</source>
+        <translation>再試行</translation>
+    </message>
+    <message>
+        <source>退出程序</source>
+        <translation>終了</translation>
+    </message>
+</context>
+<context>
+    <name>SingerThumbnailCache</name>
+    <message>
+        <source>资源下载错误</source>
+        <translation>リソースのダウンロードエラー</translation>
+    </message>
+</context>
+<context>
+    <name>SingerWebPageFetcher</name>
+    <message>
+        <source>请求中，请稍等</source>
+        <translation>リクエスト中です。お待ちください</translation>
+    </message>
+</context>
+<context>
+    <name>SynthesisNetworkClient</name>
+    <message>
+        <source>网络请求失败，请重试</source>
+        <translation>ネットワークリクエストに失敗しました。再試行してください</translation>
+    </message>
+    <message>
+        <source>未知错误</source>
+        <translation>不明なエラー</translation>
+    </message>
+</context>
+<context>
+    <name>SystemMenuCenter</name>
+    <message>
+        <source>导入</source>
+        <translation>インポート</translation>
+    </message>
+    <message>
+        <source>导入音频</source>
+        <translation>オーディオをインポート</translation>
+    </message>
+    <message>
+        <source>导入 MIDI</source>
+        <translation>MIDI をインポート</translation>
+    </message>
+    <message>
+        <source>导入 UtaFormatix 数据格式</source>
+        <translation>UtaFormatix データをインポート</translation>
+    </message>
+    <message>
+        <source>打开最近工程</source>
+        <translation>最近のプロジェクトを開く</translation>
+    </message>
+    <message>
+        <source>（空）</source>
+        <translation>（なし）</translation>
+    </message>
+    <message>
+        <source>撤销</source>
+        <translation>元に戻す</translation>
+    </message>
+    <message>
+        <source>重做</source>
+        <translation>やり直し</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>すべて選択</translation>
+    </message>
+    <message>
+        <source>复制</source>
+        <translation>コピー</translation>
+    </message>
+    <message>
+        <source>粘贴</source>
+        <translation>貼り付け</translation>
+    </message>
+    <message>
+        <source>剪切</source>
+        <translation>切り取り</translation>
+    </message>
+    <message>
+        <source>克隆</source>
+        <translation>複製</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>编辑歌词</source>
+        <translation>歌詞を編集</translation>
+    </message>
+    <message>
+        <source>分割</source>
+        <translation>分割</translation>
+    </message>
+    <message>
+        <source>合并片段</source>
+        <translation>クリップを結合</translation>
+    </message>
+    <message>
+        <source>全局视野</source>
+        <translation>全体を表示</translation>
+    </message>
+    <message>
+        <source>量化音符</source>
+        <translation>ノートをクオンタイズ</translation>
+    </message>
+    <message>
+        <source>展开编辑窗</source>
+        <translation>エディターを展開</translation>
+    </message>
+    <message>
+        <source>导出MIDI/Utaformatix 工程</source>
+        <translation>MIDI/UtaFormatix プロジェクトをエクスポート</translation>
+    </message>
+    <message>
+        <source>设置循环段</source>
+        <translation>ループ範囲を設定</translation>
+    </message>
+    <message>
+        <source>偏好设置</source>
+        <translation>環境設定</translation>
+    </message>
+    <message>
+        <source>说明文档</source>
+        <translation>ユーザーマニュアル</translation>
+    </message>
+    <message>
+        <source>关于</source>
+        <translation>バージョン情報</translation>
+    </message>
+    <message>
+        <source>账号信息</source>
+        <translation>アカウント情報</translation>
+    </message>
+    <message>
+        <source>退出登录</source>
+        <translation>ログアウト</translation>
+    </message>
+    <message>
+        <source>测试入口</source>
+        <translation>テスト入口</translation>
+    </message>
+    <message>
+        <source>导出音频</source>
+        <translation>オーディオをエクスポート</translation>
+    </message>
+    <message>
+        <source>问题反馈</source>
+        <translation>フィードバック</translation>
+    </message>
+    <message>
+        <source>打开工程</source>
+        <translation>プロジェクトを開く</translation>
+    </message>
+    <message>
+        <source>新建工程</source>
+        <translation>新規プロジェクト</translation>
+    </message>
+    <message>
+        <source>保存工程</source>
+        <translation>プロジェクトを保存</translation>
+    </message>
+    <message>
+        <source>另存工程</source>
+        <translation>名前を付けてプロジェクトを保存</translation>
+    </message>
+    <message>
+        <source>开启新手引导</source>
+        <translation>ガイドを開始</translation>
+    </message>
+</context>
+<context>
+    <name>TempoDetectTask</name>
+    <message>
+        <source>音频文件不存在！</source>
+        <translation>オーディオファイルが存在しません！</translation>
+    </message>
+    <message>
+        <source>网络初始化失败！</source>
+        <translation>ネットワークの初期化に失敗しました！</translation>
+    </message>
+    <message>
+        <source>AI 服务返回错误（%1）</source>
+        <translation>AI サービスがエラーを返しました（%1）</translation>
+    </message>
+    <message>
+        <source>分析超时，请重试</source>
+        <translation>解析がタイムアウトしました。もう一度お試しください</translation>
+    </message>
+    <message>
+        <source>分析失败，请重试</source>
+        <translation>解析に失敗しました。もう一度お試しください</translation>
+    </message>
+    <message>
+        <source>分析结果文件无效</source>
+        <translation>解析結果ファイルが無効です</translation>
+    </message>
+    <message>
+        <source>分析结果格式无效</source>
+        <translation>解析結果の形式が無効です</translation>
+    </message>
+</context>
+<context>
+    <name>TempoDetectUpdatePermissionTask</name>
+    <message>
+        <source>合成签名过期！</source>
+        <translation>合成の認証の有効期限が切れました！</translation>
+    </message>
+</context>
+<context>
+    <name>TestBaseUnit</name>
+    <message>
+        <source>取消</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>当前版本</source>
+        <translation>現在のバージョン</translation>
+    </message>
+    <message>
+        <source>最新版本</source>
+        <translation>最新バージョン</translation>
+    </message>
+    <message>
+        <source>下次再说</source>
+        <translation>後で</translation>
+    </message>
+    <message>
+        <source>立即更新</source>
+        <translation>今すぐアップデート</translation>
+    </message>
+</context>
+<context>
+    <name>TestBlurImageForm</name>
+    <message>
+        <source>radius</source>
+        <translation>半径</translation>
+    </message>
+    <message>
+        <source>prefer quality</source>
+        <translation>品質優先</translation>
+    </message>
+</context>
+<context>
+    <name>TestCollapsibleFlowLayoutForm</name>
+    <message>
+        <source>Append</source>
+        <translation>追加</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>クリア</translation>
+    </message>
+</context>
+<context>
+    <name>TimelineGlobalState</name>
+    <message>
+        <source>网格与吸附</source>
+        <translation>グリッドとスナップ</translation>
+    </message>
+    <message>
+        <source>Auto - 紧密</source>
+        <translation>Auto - 細かめ</translation>
+    </message>
+    <message>
+        <source>Auto - 标准</source>
+        <translation>Auto - 標準</translation>
+    </message>
+    <message>
+        <source>Auto - 疏松</source>
+        <translation>Auto - 粗め</translation>
+    </message>
+    <message>
+        <source>%1 格/拍</source>
+        <translation>%1 分割/拍</translation>
+    </message>
+    <message>
+        <source>无量化</source>
+        <translation>クオンタイズなし</translation>
+    </message>
+</context>
+<context>
+    <name>TimelineRulerTempoWidget</name>
+    <message>
+        <source>BPM 渐变</source>
+        <translation>BPMランプ</translation>
+    </message>
+    <message>
+        <source>取消 BPM 渐变</source>
+        <translation>BPMランプを解除</translation>
+    </message>
+    <message>
+        <source>添加曲速标记</source>
+        <translation>テンポマーカーを追加</translation>
+    </message>
+</context>
+<context>
+    <name>TimelineUtils::MixerUtils</name>
+    <message>
+        <source>-inf</source>
+        <translation>-inf</translation>
+    </message>
+</context>
+<context>
+    <name>ToolBarNoteLangMenuWidget</name>
+    <message>
+        <source>选语言</source>
+        <translation>言語を選択</translation>
+    </message>
+</context>
+<context>
+    <name>ToolBarNoteLangWidget</name>
+    <message>
+        <source>音符语言</source>
+        <translation>ノートの言語</translation>
+    </message>
+    <message>
+        <source>设定所选音符的语言：</source>
+        <translation>選択したノートの言語を設定：</translation>
+    </message>
+    <message>
+        <source>设定创建音符的默认语言：</source>
+        <translation>新規ノートのデフォルト言語を設定：</translation>
+    </message>
+</context>
+<context>
+    <name>TrackBaseHeader</name>
+    <message>
+        <source>取消静音</source>
+        <translation>ミュート解除</translation>
+    </message>
+    <message>
+        <source>静音</source>
+        <translation>ミュート</translation>
+    </message>
+    <message>
+        <source>解除静音</source>
+        <translation>ミュート解除</translation>
+    </message>
+    <message>
+        <source>解除独奏</source>
+        <translation>ソロ解除</translation>
+    </message>
+    <message>
+        <source>独奏</source>
+        <translation>ソロ</translation>
+    </message>
+    <message>
+        <source>默认音符语言</source>
+        <translation>デフォルトのノート言語</translation>
+    </message>
+    <message>
+        <source>下方新建空轨道</source>
+        <translation>下に空のトラックを新規作成</translation>
+    </message>
+</context>
+<context>
+    <name>TrackConfigPanel</name>
+    <message>
+        <source>当前没有轨道被选中</source>
+        <translation>トラックが選択されていません</translation>
+    </message>
+    <message>
+        <source>设定为音频轨</source>
+        <translation>オーディオトラックに設定</translation>
+    </message>
+    <message>
+        <source>设定为录音轨</source>
+        <translation>録音トラックに設定</translation>
+    </message>
+    <message>
+        <source>设定为歌手轨</source>
+        <translation>シンガートラックに設定</translation>
+    </message>
+</context>
+<context>
+    <name>TrackGraphicsScene</name>
+    <message>
+        <source>到达工程最大时长</source>
+        <translation>プロジェクトの最大長に達しました</translation>
+    </message>
+    <message>
+        <source>无法在这个位置创建 Pattern。</source>
+        <translation>この位置にはクリップを作成できません。</translation>
+    </message>
+    <message>
+        <source>无法完成操作，因为目标中有不兼容的轨道，或播放时长超过了限制。</source>
+        <translation>ターゲットに互換性のないトラックがあるか、再生時間が上限を超えるため、操作を完了できません。</translation>
+    </message>
+    <message>
+        <source>操作后歌手轨道数量超过了数量限制，请减少到限制范围内再操作。</source>
+        <translation>操作後のシンガートラック数が上限を超えます。上限内に減らしてから操作してください。</translation>
+    </message>
+    <message>
+        <source>操作后播放时长超过了数量限制，请减少到限制范围内再操作。</source>
+        <translation>操作後の再生時間が上限を超えます。上限内に収めてから操作してください。</translation>
+    </message>
+    <message>
+        <source>轨道不能全部删除！</source>
+        <translation>すべてのトラックを削除することはできません。</translation>
+    </message>
+    <message>
+        <source>录音中不能删除录音轨道，请结束录音后再试。</source>
+        <translation>録音中は録音トラックを削除できません。録音を終了してから、もう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>没有找到可导入的Pattern。</source>
+        <translation>インポートできるクリップが見つかりません。</translation>
+    </message>
+    <message>
+        <source>已经自动均衡了 MIDI 文件中的重叠音符。</source>
+        <translation>MIDIファイル内の重なったノートを自動で調整しました。</translation>
+    </message>
+    <message>
+        <source>导入音频</source>
+        <translation>オーディオをインポート</translation>
+    </message>
+    <message>
+        <source>无法加载音频 %1。</source>
+        <translation>オーディオ %1 を読み込めませんでした。</translation>
+    </message>
+    <message>
+        <source>导入 %1</source>
+        <translation>%1 をインポート</translation>
+    </message>
+    <message>
+        <source>无法导入 %1。</source>
+        <translation>%1 をインポートできませんでした。</translation>
+    </message>
+    <message>
+        <source>没有在 %1 里找到有效的音符序列信息。</source>
+        <translation>%1 に有効なノートシーケンスが見つかりませんでした。</translation>
+    </message>
+    <message>
+        <source>已经自动均衡了外源工程中的重叠音符。</source>
+        <translation>インポートしたプロジェクト内の重なったノートを自動で調整しました。</translation>
+    </message>
+    <message>
+        <source>新建片段</source>
+        <translation>新規クリップ</translation>
+    </message>
+    <message>
+        <source>导入 MIDI</source>
+        <translation>MIDIをインポート</translation>
+    </message>
+    <message>
+        <source>导入 UtaFormatix 数据格式</source>
+        <translation>UtaFormatix データをインポート</translation>
+    </message>
+    <message>
+        <source>AI 插件</source>
+        <translation>AIプラグイン</translation>
+    </message>
+    <message>
+        <source>干声转换(Beta)</source>
+        <translation>アカペラ→ノート変換 (Beta)</translation>
+    </message>
+    <message>
+        <source>启用片段</source>
+        <translation>クリップを有効化</translation>
+    </message>
+    <message>
+        <source>禁用片段</source>
+        <translation>クリップを無効化</translation>
+    </message>
+    <message>
+        <source>重命名</source>
+        <translation>名前を変更</translation>
+    </message>
+    <message>
+        <source>合并</source>
+        <translation>結合</translation>
+    </message>
+    <message>
+        <source>正在合并音频...</source>
+        <translation>オーディオを結合中...</translation>
+    </message>
+</context>
+<context>
+    <name>TrackHeadArea</name>
+    <message>
+        <source>新建空轨道</source>
+        <translation>空のトラックを新規作成</translation>
+    </message>
+</context>
+<context>
+    <name>TrackSingHeader</name>
+    <message>
+        <source>替换
+歌手</source>
+        <translation>シンガーを
+置き換え</translation>
+    </message>
+</context>
+<context>
+    <name>TrackUtils</name>
+    <message>
+        <source>歌手轨道数量已经到达上限。</source>
+        <translation>シンガートラックの数が上限に達しました。</translation>
+    </message>
+</context>
+<context>
+    <name>TrackViewState</name>
+    <message>
+        <source>知道了</source>
+        <translation>了解</translation>
+    </message>
+    <message>
+        <source>请确保这段干声 [%1] 的时长小于 %2 分钟</source>
+        <translation>アカペラ [%1] の長さは%2分未満にしてください</translation>
+    </message>
+    <message>
+        <source>请确保这段干声 [%1] 的时长大于 %2 秒</source>
+        <translation>アカペラ [%1] の長さは%2秒より長くしてください</translation>
+    </message>
+    <message>
+        <source>为此轨道创建Double</source>
+        <translation>このトラックのDoubleを作成</translation>
+    </message>
+    <message>
+        <source>为这些轨道创建Double</source>
+        <translation>これらのトラックのDoubleを作成</translation>
+    </message>
+    <message>
+        <source>录音</source>
+        <translation>録音</translation>
+    </message>
+    <message>
+        <source>录音失败，请检查输入设备与通道设置！</source>
+        <translation>録音に失敗しました。入力デバイスとチャンネルの設定を確認してください。</translation>
+    </message>
+    <message>
+        <source>录音被中断，因为录音轨道已被删除。</source>
+        <translation>録音トラックが削除されたため、録音が中断されました。</translation>
+    </message>
+</context>
+<context>
+    <name>UfDataImporter</name>
+    <message>
+        <source>UtaFormatix 数据格式</source>
+        <translation>UtaFormatix データ</translation>
+    </message>
+</context>
+<context>
+    <name>UpgradeAlertDialog</name>
+    <message>
+        <source>提示</source>
+        <translation>お知らせ</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>UpgradeChecker</name>
+    <message>
+        <source>请求中，请稍等</source>
+        <translation>リクエスト中です。お待ちください</translation>
+    </message>
+    <message>
+        <source>检查更新中...</source>
+        <translation>アップデートを確認中...</translation>
+    </message>
+    <message>
+        <source>当前版本</source>
+        <translation>現在のバージョン</translation>
+    </message>
+    <message>
+        <source>最新版本</source>
+        <translation>最新バージョン</translation>
+    </message>
+    <message>
+        <source>退出程序</source>
+        <translation>終了</translation>
+    </message>
+    <message>
+        <source>下次再说</source>
+        <translation>後で</translation>
+    </message>
+    <message>
+        <source>立即更新</source>
+        <translation>今すぐアップデート</translation>
+    </message>
+    <message>
+        <source>正在下载更新包...</source>
+        <translation>アップデートパッケージをダウンロード中...</translation>
+    </message>
+    <message>
+        <source>下载完成</source>
+        <translation>ダウンロード完了</translation>
+    </message>
+    <message>
+        <source>已取消</source>
+        <translation>キャンセルしました</translation>
+    </message>
+    <message>
+        <source>解压失败</source>
+        <translation>展開に失敗しました</translation>
+    </message>
+    <message>
+        <source>解压中</source>
+        <translation>展開中</translation>
+    </message>
+    <message>
+        <source>校验中</source>
+        <translation>検証中</translation>
+    </message>
+    <message>
+        <source>解压成功</source>
+        <translation>展開が完了しました</translation>
+    </message>
+    <message>
+        <source>更新完成！请重启软件</source>
+        <translation>アップデートが完了しました！ソフトウェアを再起動してください</translation>
+    </message>
+    <message>
+        <source>重启软件</source>
+        <translation>再起動</translation>
+    </message>
+    <message>
+        <source>更新包没有发布者的有效签名，已停止更新</source>
+        <translation>アップデートパッケージに発行元の有効な署名がないため、アップデートを中止しました</translation>
+    </message>
+    <message>
+        <source>更新包的版本不是所提示的新版本，已停止更新</source>
+        <translation>アップデートパッケージが通知された新しいバージョンではないため、アップデートを中止しました</translation>
+    </message>
+    <message>
+        <source>更新包与签名不符，已停止更新</source>
+        <translation>アップデートパッケージが署名と一致しないため、アップデートを中止しました</translation>
+    </message>
+    <message>
+        <source>更新包的内容与签名不符，已停止更新</source>
+        <translation>アップデートパッケージの内容が署名と一致しないため、アップデートを中止しました</translation>
+    </message>
+</context>
+<context>
+    <name>UpgradePlugin</name>
+    <message>
+        <source>提示</source>
+        <translation>お知らせ</translation>
+    </message>
+    <message>
+        <source>升级程序不存在，请重新检查更新！</source>
+        <translation>アップデートプログラムが見つかりません。もう一度アップデートを確認してください！</translation>
+    </message>
+    <message>
+        <source>升级程序不存在，请重装软件！</source>
+        <translation>アップデートプログラムが見つかりません。ソフトウェアを再インストールしてください！</translation>
+    </message>
+</context>
+<context>
+    <name>UserAvatarDownloader</name>
+    <message>
+        <source>用户头像地址不存在</source>
+        <translation>ユーザーアバターのURLが存在しません</translation>
+    </message>
+    <message>
+        <source>文件已存在</source>
+        <translation>ファイルは既に存在します</translation>
+    </message>
+</context>
+<context>
+    <name>UserAvatarUploader</name>
+    <message>
+        <source>上传中，请稍等</source>
+        <translation>アップロード中です。お待ちください</translation>
+    </message>
+    <message>
+        <source>头像上传失败！</source>
+        <translation>アバターのアップロードに失敗しました！</translation>
+    </message>
+    <message>
+        <source>头像上传成功</source>
+        <translation>アバターをアップロードしました</translation>
+    </message>
+</context>
+<context>
+    <name>UserInfoConfirmController</name>
+    <message>
+        <source>默认地区信息获取失败</source>
+        <translation>デフォルト地域情報の取得に失敗しました</translation>
+    </message>
+</context>
+<context>
+    <name>UserInfoConfirmDialog</name>
+    <message>
+        <source>用户信息确认</source>
+        <translation>ユーザー情報の確認</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>名前</translation>
+    </message>
+    <message>
+        <source>请输入名称</source>
+        <translation>名前を入力してください</translation>
+    </message>
+    <message>
+        <source>邮箱</source>
+        <translation>メールアドレス</translation>
+    </message>
+    <message>
+        <source>请输入邮箱</source>
+        <translation>メールアドレスを入力してください</translation>
+    </message>
+    <message>
+        <source>地区</source>
+        <translation>地域</translation>
+    </message>
+    <message>
+        <source>继续</source>
+        <translation>続行</translation>
+    </message>
+    <message>
+        <source>地区数据错误</source>
+        <translation>地域データが正しくありません</translation>
+    </message>
+    <message>
+        <source>默认地区数据错误</source>
+        <translation>デフォルトの地域データが正しくありません</translation>
+    </message>
+    <message>
+        <source>选择图片:</source>
+        <translation>画像を選択:</translation>
+    </message>
+    <message>
+        <source>images(*.png *.jpeg *.jpg);;All files(*.*)</source>
+        <translation>画像 (*.png *.jpeg *.jpg);;すべてのファイル (*.*)</translation>
+    </message>
+    <message>
+        <source>警告:</source>
+        <translation>警告:</translation>
+    </message>
+    <message>
+        <source>请输入昵称</source>
+        <translation>ニックネームを入力してください</translation>
+    </message>
+    <message>
+        <source>请填写正确的邮箱</source>
+        <translation>有効なメールアドレスを入力してください</translation>
+    </message>
+    <message>
+        <source>提交失败，请重试!</source>
+        <translation>送信に失敗しました。もう一度お試しください！</translation>
+    </message>
+</context>
+<context>
+    <name>UserInfoFetcher</name>
+    <message>
+        <source>用户信息获取失败</source>
+        <translation>ユーザー情報の取得に失敗しました</translation>
+    </message>
+</context>
+<context>
+    <name>UserInfoPoster</name>
+    <message>
+        <source>请求中，请稍等</source>
+        <translation>リクエスト中です。お待ちください</translation>
+    </message>
+    <message>
+        <source>修改成功</source>
+        <translation>変更を保存しました</translation>
+    </message>
+</context>
+<context>
+    <name>UserUpgradeCheck</name>
+    <message>
+        <source>请求中，请稍等</source>
+        <translation>リクエスト中です。お待ちください</translation>
+    </message>
+    <message>
+        <source>没有检查到新版本</source>
+        <translation>新しいバージョンは見つかりませんでした</translation>
+    </message>
+</context>
+<context>
+    <name>UserWebPageFetcher</name>
+    <message>
+        <source>请求中，请稍等</source>
+        <translation>リクエスト中です。お待ちください</translation>
+    </message>
+</context>
+<context>
+    <name>VideoGuideBalloonTip</name>
+    <message>
+        <source>点击进入账号中心</source>
+        <translation>クリックしてアカウントセンターを開く</translation>
+    </message>
+    <message>
+        <source>&lt;p style=&quot;color: rgba(255, 255, 255, 0.50);&quot;&gt;在这里管理您的&lt;span style=&quot;color: #FFF;&quot;&gt;账号信息&lt;/span&gt;&lt;/p&gt;&lt;p style=&quot;color: rgba(255, 255, 255, 0.50);&quot;&gt;也可以随时在这里观看&lt;span style=&quot;color: #FFF;&quot;&gt;视频教程&lt;/span&gt;&lt;/p&gt;</source>
+        <translation>&lt;p style=&quot;color: rgba(255, 255, 255, 0.50);&quot;&gt;ここで&lt;span style=&quot;color: #FFF;&quot;&gt;アカウント情報&lt;/span&gt;を管理できます&lt;/p&gt;&lt;p style=&quot;color: rgba(255, 255, 255, 0.50);&quot;&gt;いつでもここで&lt;span style=&quot;color: #FFF;&quot;&gt;動画チュートリアル&lt;/span&gt;を視聴することもできます&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>知道了</source>
+        <translation>了解</translation>
+    </message>
+</context>
+<context>
+    <name>VoiceSeedListWidget</name>
+    <message>
+        <source>声线种子</source>
+        <translation>ボイスシード</translation>
+    </message>
+</context>
+<context>
+    <name>WindowsWindowControlButtons</name>
+    <message>
+        <source>normal</source>
+        <translation>normal</translation>
+    </message>
+</context>
+<context>
+    <name>WrappedLineEdit</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+</context>
+</TS>
