@@ -1,0 +1,1 @@
+#include "I18nTour.h"
