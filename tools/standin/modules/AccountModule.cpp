@@ -286,12 +286,12 @@ private:
         const QString phone = query.queryItemValue(QStringLiteral("phone"), QUrl::FullyDecoded);
         static const QRegularExpression phonePattern(QStringLiteral("^[0-9]{1,4}-[0-9]{4,15}$"));
         if (!phonePattern.match(phone).hasMatch())
-            return standin::ApiEnvelope::error(400, QStringLiteral("手机号格式错误"));
+            return standin::ApiEnvelope::error(request, 400, QStringLiteral("手机号格式错误"));
         if (!signatureHolds(query))
-            return standin::ApiEnvelope::error(400, QStringLiteral("请求签名无效"));
+            return standin::ApiEnvelope::error(request, 400, QStringLiteral("请求签名无效"));
         const auto found = m_codes.constFind(phone);
         if (found != m_codes.constEnd() && found->issued.secsTo(now()) < kCodeIntervalSecs)
-            return standin::ApiEnvelope::error(436, kTooOften);
+            return standin::ApiEnvelope::error(request, 436, kTooOften);
         if (m_codes.size() >= kMaxEntries)
             m_codes.clear();
         const QByteArray code
@@ -318,14 +318,14 @@ private:
         if (phone.isEmpty() || it == m_codes.end() || it->issued.secsTo(now()) > kCodeLifeSecs) {
             if (it != m_codes.end())
                 m_codes.erase(it);
-            return standin::ApiEnvelope::error(436, kCodeVoid);
+            return standin::ApiEnvelope::error(request, 436, kCodeVoid);
         }
         if (!standin::sameSecret(code, it->code)) {
             if (++it->wrongTries >= kCodeTries) {
                 m_codes.erase(it);
-                return standin::ApiEnvelope::error(436, kCodeVoid);
+                return standin::ApiEnvelope::error(request, 436, kCodeVoid);
             }
-            return standin::ApiEnvelope::error(436, kWrongCode);
+            return standin::ApiEnvelope::error(request, 436, kWrongCode);
         }
         m_codes.erase(it);
         Account *account = findAccount(phone, {});
@@ -345,13 +345,13 @@ private:
         const QString email = textField(*body, QStringLiteral("email")).toLower();
         const QString password = textField(*body, QStringLiteral("password"));
         if (email.isEmpty() || password.isEmpty())
-            return standin::ApiEnvelope::error(436, kWrongPassword);
+            return standin::ApiEnvelope::error(request, 436, kWrongPassword);
         const QDateTime at = now();
         if (m_lockouts.size() >= kMaxEntries)
             m_lockouts.clear();
         Lockout &lockout = m_lockouts[email];
         if (lockout.lockedUntil.isValid() && at < lockout.lockedUntil)
-            return standin::ApiEnvelope::error(436, kLocked);
+            return standin::ApiEnvelope::error(request, 436, kLocked);
         Account *account = findAccount({}, email);
         if (account && !account->passwordHash.isEmpty()
             && standin::sameSecret(passwordHash(account->salt, password), account->passwordHash)) {
@@ -365,9 +365,9 @@ private:
         if (lockout.failures.size() >= kPasswordTries) {
             lockout.failures.clear();
             lockout.lockedUntil = at.addSecs(kLockSecs);
-            return standin::ApiEnvelope::error(436, kLocked);
+            return standin::ApiEnvelope::error(request, 436, kLocked);
         }
-        return standin::ApiEnvelope::error(436, kWrongPassword);
+        return standin::ApiEnvelope::error(request, 436, kWrongPassword);
     }
 
     standin::HttpReply webPage(const QString &page, const standin::HttpRequest &request)
@@ -430,11 +430,11 @@ private:
                 QCryptographicHash::hash(verifier.toLatin1(), QCryptographicHash::Sha256)
                     .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals),
                 grant->challenge))
-            return standin::ApiEnvelope::error(400, QStringLiteral("授权码无效"));
+            return standin::ApiEnvelope::error(request, 400, QStringLiteral("授权码无效"));
         const auto account = std::find_if(m_accounts.begin(), m_accounts.end(),
             [&](const Account &candidate) { return candidate.uid == grant->uid; });
         if (account == m_accounts.end())
-            return standin::ApiEnvelope::error(400, QStringLiteral("授权码无效"));
+            return standin::ApiEnvelope::error(request, 400, QStringLiteral("授权码无效"));
         const bool newbie = grant->newbie;
         QJsonObject data = signIn(*account, false);
         data.insert(QStringLiteral("is_newbie"), newbie);
@@ -446,7 +446,7 @@ private:
         const auto signedIn = standin::ApiAccounts::shared().findSignedIn(
             request.header("token"), QDateTime::currentDateTimeUtc());
         if (!signedIn)
-            return standin::ApiEnvelope::loginExpired();
+            return standin::ApiEnvelope::loginExpired(request);
         const QString mode
             = QUrlQuery(request.query).queryItemValue(QStringLiteral("mode"), QUrl::FullyDecoded);
         if (mode != QLatin1String("account_home"))

@@ -59,7 +59,7 @@ bool isSeed(const QJsonValue &value)
 standin::HttpReply mixInfo(const standin::HttpRequest &request)
 {
     if (!signedIn(request))
-        return standin::ApiEnvelope::loginExpired();
+        return standin::ApiEnvelope::loginExpired(request);
     standin::HttpReply error;
     const std::optional<QJsonObject> body = standin::ApiEnvelope::body(request, &error);
     if (!body)
@@ -98,7 +98,7 @@ public:
         routes.addBuiltIn(
             "GET", QStringLiteral("/api/vx/ai/token/vx"), [](const standin::HttpRequest &request) {
                 if (!signedIn(request))
-                    return standin::ApiEnvelope::loginExpired();
+                    return standin::ApiEnvelope::loginExpired(request);
                 const QDateTime expire = QDateTime::currentDateTimeUtc().addSecs(kAiTokenSecs);
                 return standin::ApiEnvelope::ok(QJsonObject {{QStringLiteral("vx"),
                     QJsonObject {{QStringLiteral("token"), newAiToken()},
@@ -113,7 +113,7 @@ private:
     {
         const std::optional<standin::ApiAccounts::Account> account = signedIn(request);
         if (!account)
-            return standin::ApiEnvelope::loginExpired();
+            return standin::ApiEnvelope::loginExpired(request);
         // The router is the tool's https address wherever the token was asked for.
         const bool tls = request.tls || m_httpsPort != 0;
         const quint16 port = request.tls ? request.localPort : tls ? m_httpsPort : m_httpPort;

@@ -1,5 +1,7 @@
 #include "modules/ApiEnvelope.h"
 
+#include "modules/ServerTexts.h"
+
 #include <QDateTime>
 #include <QJsonDocument>
 #include <QJsonParseError>
@@ -37,9 +39,14 @@ HttpReply ApiEnvelope::error(int code, const QString &message)
             {QStringLiteral("error"), message}}));
 }
 
-HttpReply ApiEnvelope::loginExpired()
+HttpReply ApiEnvelope::error(const HttpRequest &request, int code, const QString &message)
 {
-    return error(430, QStringLiteral("登录已过期"));
+    return error(code, ServerTexts::text(message, request));
+}
+
+HttpReply ApiEnvelope::loginExpired(const HttpRequest &request)
+{
+    return error(request, 430, QStringLiteral("登录已过期"));
 }
 
 std::optional<QJsonObject> ApiEnvelope::body(const HttpRequest &request, HttpReply *error)

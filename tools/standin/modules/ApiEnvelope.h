@@ -20,8 +20,11 @@ class ApiEnvelope
 public:
     static HttpReply ok(const QJsonObject &data);
     static HttpReply error(int code, const QString &message);
+    // A message the program shows, given in Chinese: in the request's language
+    // (ServerTexts).
+    static HttpReply error(const HttpRequest &request, int code, const QString &message);
     // Code 430: the "token" header is missing, unknown or expired.
-    static HttpReply loginExpired();
+    static HttpReply loginExpired(const HttpRequest &request);
     // The request body when it is a JSON object; otherwise nothing, and *error holds the
     // envelope's code 400.
     static std::optional<QJsonObject> body(const HttpRequest &request, HttpReply *error);

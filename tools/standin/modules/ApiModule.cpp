@@ -65,7 +65,7 @@ public:
                 const auto account = standin::ApiAccounts::shared().refresh(
                     request.header("token"), QDateTime::currentDateTimeUtc().addSecs(kWeekSecs));
                 if (!account)
-                    return standin::ApiEnvelope::loginExpired();
+                    return standin::ApiEnvelope::loginExpired(request);
                 QJsonObject auth = accountJson(*account);
                 auth.remove(QStringLiteral("uid"));
                 return standin::ApiEnvelope::ok(QJsonObject {{QStringLiteral("auth"), auth}});

@@ -28,7 +28,7 @@ public:
                 const auto account = standin::ApiAccounts::shared().findSignedIn(
                     request.header("token"), QDateTime::currentDateTimeUtc());
                 if (!account)
-                    return standin::ApiEnvelope::loginExpired();
+                    return standin::ApiEnvelope::loginExpired(request);
                 const standin::ImSigns::Sign sign
                     = standin::ImSigns::shared().issue(QString::number(account->uid));
                 return standin::ApiEnvelope::ok(

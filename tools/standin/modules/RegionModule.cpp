@@ -19,7 +19,7 @@ public:
             "GET", QStringLiteral("/api/vx/user/region"), [](const standin::HttpRequest &request) {
                 if (!standin::ApiAccounts::shared().findSignedIn(
                         request.header("token"), QDateTime::currentDateTimeUtc()))
-                    return standin::ApiEnvelope::loginExpired();
+                    return standin::ApiEnvelope::loginExpired(request);
                 return standin::ApiEnvelope::ok(
                     QJsonObject {{QStringLiteral("region"), QStringLiteral("CN")}});
             });

@@ -15,6 +15,7 @@
 //                                   code 400
 //   GET  /singer/thumbnail/<name>   the pictures the lists name (no login, like a CDN); 404
 //                                   for any other name
+// Labels and styles come in the request's "lan" language (modules/ServerTexts.h).
 // Thumbnails, routes ("router") and links name the Host header's host on the port and scheme
 // the request came in on, so they load wherever the client reached us.
 // Control routes (the run's token in X-Standin-Token), for the test cases the lists lack:
@@ -32,6 +33,7 @@
 #include "core/ModuleRegistry.h"
 #include "modules/ApiAccounts.h"
 #include "modules/ApiEnvelope.h"
+#include "modules/ServerTexts.h"
 #include "modules/SingerLists.h"
 
 #include <QDateTime>
@@ -119,19 +121,21 @@ public:
             routes.addBuiltIn("GET", QStringLiteral("/api/vx/") + name,
                 [this, name](const standin::HttpRequest &request) {
                     if (!signedIn(request))
-                        return standin::ApiEnvelope::loginExpired();
+                        return standin::ApiEnvelope::loginExpired(request);
                     QJsonObject data = m_lists.value(name).toObject();
                     if (name == QStringLiteral("singer/list/v2") && m_labels)
                         data.insert(QStringLiteral("labels"), *m_labels);
+                    const QJsonObject inLanguage
+                        = standin::ServerTexts::translated(data, request).toObject();
                     return standin::ApiEnvelope::ok(
-                        standin::SingerLists::withBase(data, baseUrl(request)));
+                        standin::SingerLists::withBase(inLanguage, baseUrl(request)));
                 });
         }
         routes.addBuiltIn("GET", QStringLiteral("/api/vx/singer/file"),
             [this](const standin::HttpRequest &request) {
                 const auto account = signedIn(request);
                 if (!account)
-                    return standin::ApiEnvelope::loginExpired();
+                    return standin::ApiEnvelope::loginExpired(request);
                 return standin::ApiEnvelope::ok(
                     QJsonObject {{QStringLiteral("file_url"), m_fileUrls.value(account->uid)}});
             });
@@ -139,7 +143,7 @@ public:
             [this](const standin::HttpRequest &request) {
                 const auto account = signedIn(request);
                 if (!account)
-                    return standin::ApiEnvelope::loginExpired();
+                    return standin::ApiEnvelope::loginExpired(request);
                 standin::HttpReply error;
                 const std::optional<QJsonObject> body = standin::ApiEnvelope::body(request, &error);
                 if (!body)
@@ -155,7 +159,7 @@ public:
         routes.addBuiltIn("GET", QStringLiteral("/api/vx/train/web/page"),
             [this](const standin::HttpRequest &request) {
                 if (!signedIn(request))
-                    return standin::ApiEnvelope::loginExpired();
+                    return standin::ApiEnvelope::loginExpired(request);
                 const QUrlQuery query(request.query);
                 const QString mode
                     = query.queryItemValue(QStringLiteral("mode"), QUrl::FullyDecoded);

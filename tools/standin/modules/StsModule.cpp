@@ -46,7 +46,7 @@ private:
         const auto account
             = standin::ApiAccounts::shared().findSignedIn(request.header("token"), now);
         if (!account)
-            return standin::ApiEnvelope::loginExpired();
+            return standin::ApiEnvelope::loginExpired(request);
         QString endpoint = m_endpoint;
         if (endpoint.isEmpty() && request.tls)
             endpoint = QStringLiteral("https://127.0.0.1:%1").arg(request.localPort);

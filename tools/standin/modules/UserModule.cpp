@@ -61,14 +61,14 @@ public:
             [this](const standin::HttpRequest &request) {
                 const auto account = signedIn(request);
                 if (!account)
-                    return standin::ApiEnvelope::loginExpired();
+                    return standin::ApiEnvelope::loginExpired(request);
                 return standin::ApiEnvelope::ok(userData(account->uid));
             });
         routes.addBuiltIn("POST", QStringLiteral("/api/vx/user/info"),
             [this](const standin::HttpRequest &request) {
                 const auto account = signedIn(request);
                 if (!account)
-                    return standin::ApiEnvelope::loginExpired();
+                    return standin::ApiEnvelope::loginExpired(request);
                 standin::HttpReply error;
                 const std::optional<QJsonObject> body = standin::ApiEnvelope::body(request, &error);
                 if (!body)
@@ -132,7 +132,7 @@ private:
     {
         const auto account = signedIn(request);
         if (!account)
-            return standin::ApiEnvelope::loginExpired();
+            return standin::ApiEnvelope::loginExpired(request);
         if (m_feedbackFailure.code != 200) {
             const FeedbackFailure failure = m_feedbackFailure;
             if (failure.timesLeft > 0 && --m_feedbackFailure.timesLeft == 0)

@@ -1,6 +1,7 @@
 // The product API's version route and the update package beside it, signed as the
 // publisher signs it (modules/PackageSigner.h) with a test key made for this run.
 //   GET  api/vx/conf/version        {"tip": {...}, "notice": {...}} as set; no tip by default.
+//        Their texts that modules/ServerTexts.h knows come in the request's "lan" language.
 //        With a package, the tip gets, unless it has them already: "sha256" of the package,
 //        a "resource_url" to it, and the publisher's word on it: "package_manifest" (the
 //        manifest's bytes, base64) and "package_signature" (its 64-byte Ed25519 signature,
@@ -23,6 +24,7 @@
 #include "core/ModuleRegistry.h"
 #include "modules/ApiEnvelope.h"
 #include "modules/PackageSigner.h"
+#include "modules/ServerTexts.h"
 
 #include <QCryptographicHash>
 #include <QJsonDocument>
@@ -65,7 +67,7 @@ private:
     {
         QJsonObject data;
         if (!m_tip.isEmpty()) {
-            QJsonObject tip = m_tip;
+            QJsonObject tip = standin::ServerTexts::translated(m_tip, request).toObject();
             if (!m_packageName.isEmpty()) {
                 if (!tip.contains("sha256")) {
                     tip.insert("sha256",
@@ -91,7 +93,7 @@ private:
             data.insert("tip", tip);
         }
         if (!m_notice.isEmpty())
-            data.insert("notice", m_notice);
+            data.insert("notice", standin::ServerTexts::translated(m_notice, request));
         return standin::ApiEnvelope::ok(data);
     }
 
