@@ -10,6 +10,6 @@ lupdate="$(qmake6 -query QT_INSTALL_BINS 2>/dev/null || echo /usr/lib/qt6/bin)/l
 
 cd "$QOV_ROOT"
 "$lupdate" -silent -locations none -no-obsolete -source-language zh_CN -target-language en \
-  source -ts resources/Test/qov_studio_en.ts
+  -I source source -ts resources/Test/qov_studio_en.ts
 "$lupdate" -silent -locations none -no-obsolete -source-language zh_CN -target-language ja_JP \
-  source -ts resources/Test/qov_studio_jp.ts
+  -I source source -ts resources/Test/qov_studio_jp.ts

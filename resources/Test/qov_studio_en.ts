@@ -207,6 +207,18 @@
         <source>获取歌手配置失败</source>
         <translation>Failed to fetch singer configuration</translation>
     </message>
+    <message>
+        <source>启动错误，任务中断</source>
+        <translation>Start-up error: the task was interrupted</translation>
+    </message>
+    <message>
+        <source>重试</source>
+        <translation>Retry</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>Quit</translation>
+    </message>
 </context>
 <context>
     <name>AfterLoginRetainAudioModelTask</name>
@@ -249,12 +261,15 @@
 <context>
     <name>AiPluginTaskAlertWidget</name>
     <message>
-        <source>个任务进行中...</source>
-        <translation>tasks in progress...</translation>
-    </message>
-    <message>
         <source>查看</source>
         <translation>View</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1/%2 个任务进行中...</source>
+        <translation>
+            <numerusform>%1/%2 task in progress...</numerusform>
+            <numerusform>%1/%2 tasks in progress...</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -263,9 +278,12 @@
         <source>AI插件任务</source>
         <translation>AI Plug-in Tasks</translation>
     </message>
-    <message>
-        <source>个任务进行中...</source>
-        <translation> tasks in progress...</translation>
+    <message numerus="yes">
+        <source>%1/%2个任务进行中...</source>
+        <translation>
+            <numerusform>%1/%2 task in progress...</numerusform>
+            <numerusform>%1/%2 tasks in progress...</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -397,6 +415,10 @@
         <source>确定</source>
         <translation>OK</translation>
     </message>
+    <message>
+        <source>确认</source>
+        <translation>OK</translation>
+    </message>
 </context>
 <context>
     <name>AudioImporter</name>
@@ -522,6 +544,21 @@ Please relink the file in the track view.</translation>
     </message>
 </context>
 <context>
+    <name>ConfigChoiceDialog</name>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>确认</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Notice</translation>
+    </message>
+</context>
+<context>
     <name>ConnectHostDialog</name>
     <message>
         <source>宿主地址：</source>
@@ -552,6 +589,60 @@ Please relink the file in the track view.</translation>
     <message>
         <source>管理歌手</source>
         <translation>Manage Singer</translation>
+    </message>
+</context>
+<context>
+    <name>DnsResolveConfigDialog</name>
+    <message>
+        <source>是否切换Dns 本地解析</source>
+        <translation>Switch local DNS resolution?</translation>
+    </message>
+    <message>
+        <source>解析状态 :</source>
+        <translation>Resolution :</translation>
+    </message>
+    <message>
+        <source>打开</source>
+        <translation>On</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Off</translation>
+    </message>
+</context>
+<context>
+    <name>DoubleDialog</name>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Double&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Double&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;以此轨道为基础，在下方创建两个Double轨。&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Create two Double tracks below, based on this track.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;*歌手轨道数量达到上限&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;*The number of singer tracks has reached its limit&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>与原唱的相似度</source>
+        <translation>Similarity to the original</translation>
+    </message>
+    <message>
+        <source>影响已绘制的Pitch</source>
+        <translation>Affect drawn pitch</translation>
+    </message>
+    <message>
+        <source>影响VoiceMix</source>
+        <translation>Affect Voice Mix</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>创建Double</source>
+        <translation>Create Double</translation>
     </message>
 </context>
 <context>
@@ -849,6 +940,14 @@ Please relink the file in the track view.</translation>
         <source>导出外源工程完成</source>
         <translation>External project export complete</translation>
     </message>
+    <message>
+        <source>UtaFormatix 数据格式 (*.ufdata);;所有文件 (*)</source>
+        <translation>UtaFormatix Data (*.ufdata);;All Files (*)</translation>
+    </message>
+    <message>
+        <source>MIDI 文件 (*.mid *.midi);;所有文件 (*)</source>
+        <translation>MIDI Files (*.mid *.midi);;All Files (*)</translation>
+    </message>
 </context>
 <context>
     <name>FBPicShowArea</name>
@@ -948,7 +1047,7 @@ Breaths</translation>
     </message>
     <message>
         <source>请选择出现问题对应的时间范围</source>
-        <translation>Select the time range in which the problem occurred</translation>
+        <translation>Select when the problem occurred</translation>
     </message>
     <message>
         <source>取消</source>
@@ -963,12 +1062,12 @@ Breaths</translation>
         <translation>Screenshots (%1/3):</translation>
     </message>
     <message>
-        <source> 至 </source>
-        <translation> to </translation>
-    </message>
-    <message>
         <source>请求中，请稍等</source>
         <translation>Request in progress, please wait</translation>
+    </message>
+    <message>
+        <source>%1 至 %2</source>
+        <translation>%1 to %2</translation>
     </message>
 </context>
 <context>
@@ -1054,10 +1153,6 @@ and leave your contact details!</translation>
 <context>
     <name>LaunchComponentInitTask</name>
     <message>
-        <source>任务开始</source>
-        <translation> task started</translation>
-    </message>
-    <message>
         <source>加载资源</source>
         <translation>Loading resources</translation>
     </message>
@@ -1070,8 +1165,12 @@ and leave your contact details!</translation>
         <translation>Configuring the application server environment</translation>
     </message>
     <message>
-        <source>任务完成</source>
-        <translation> task completed</translation>
+        <source>%1任务开始</source>
+        <translation>%1 started</translation>
+    </message>
+    <message>
+        <source>%1任务完成</source>
+        <translation>%1 completed</translation>
     </message>
 </context>
 <context>
@@ -1126,6 +1225,18 @@ and leave your contact details!</translation>
         <source>语言工具初始化</source>
         <translation>Language tool initialization</translation>
     </message>
+    <message>
+        <source>启动错误，任务中断</source>
+        <translation>Start-up error: the task was interrupted</translation>
+    </message>
+    <message>
+        <source>重试</source>
+        <translation>Retry</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>Quit</translation>
+    </message>
 </context>
 <context>
     <name>LaunchReachabilityTask</name>
@@ -1156,20 +1267,16 @@ and leave your contact details!</translation>
 <context>
     <name>LoginAgreementWidget</name>
     <message>
-        <source>我已阅读并同意</source>
-        <translation>I have read and agree to the </translation>
-    </message>
-    <message>
         <source>《用户协议》</source>
         <translation>User Agreement</translation>
     </message>
     <message>
-        <source>和</source>
-        <translation> and </translation>
-    </message>
-    <message>
         <source>《隐私政策》</source>
         <translation>Privacy Policy</translation>
+    </message>
+    <message>
+        <source>我已阅读并同意%1和%2</source>
+        <translation>I have read and agree to the %1 and %2</translation>
     </message>
 </context>
 <context>
@@ -1432,12 +1539,8 @@ singer</translation>
         <translation>New project loaded!</translation>
     </message>
     <message>
-        <source>载入工程： </source>
-        <translation>Project </translation>
-    </message>
-    <message>
-        <source> 成功！</source>
-        <translation> loaded successfully!</translation>
+        <source>载入工程： %1 成功！</source>
+        <translation>Project %1 loaded!</translation>
     </message>
 </context>
 <context>
@@ -1473,6 +1576,14 @@ singer</translation>
     <message>
         <source>保存</source>
         <translation>Save</translation>
+    </message>
+    <message>
+        <source>%1 %2/%3：</source>
+        <translation>%1 %2/%3:</translation>
+    </message>
+    <message>
+        <source>%1：</source>
+        <translation>%1:</translation>
     </message>
 </context>
 <context>
@@ -1531,7 +1642,7 @@ singer</translation>
         <source>为你打破
 Vocal创作的局限</source>
         <translation>Break through
-the limits of vocal creation</translation>
+vocal limits</translation>
     </message>
     <message>
         <source>唾手可得的丰富声线，打破音色与唱法的局限</source>
@@ -2147,6 +2258,17 @@ which have been removed from the recipe.</translation>
     </message>
 </context>
 <context>
+    <name>QOVNetworkConfigDialog</name>
+    <message>
+        <source>是否切换应用服务环境</source>
+        <translation>Switch the service environment?</translation>
+    </message>
+    <message>
+        <source>网络环境 :</source>
+        <translation>Environment :</translation>
+    </message>
+</context>
+<context>
     <name>QOVSImporter</name>
     <message>
         <source>QOVSequence 数据格式</source>
@@ -2243,12 +2365,12 @@ which have been removed from the recipe.</translation>
         <translation>Failed to package the crash log</translation>
     </message>
     <message>
-        <source>上报失败:</source>
-        <translation>Upload failed:</translation>
-    </message>
-    <message>
         <source>重试</source>
         <translation>Retry</translation>
+    </message>
+    <message>
+        <source>上报失败:%1</source>
+        <translation>Upload failed: %1</translation>
     </message>
 </context>
 <context>
@@ -2256,6 +2378,18 @@ which have been removed from the recipe.</translation>
     <message>
         <source>公告栏检查</source>
         <translation>Notice board check</translation>
+    </message>
+    <message>
+        <source>启动错误，任务中断</source>
+        <translation>Start-up error: the task was interrupted</translation>
+    </message>
+    <message>
+        <source>重试</source>
+        <translation>Retry</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>Quit</translation>
     </message>
 </context>
 <context>
@@ -2464,8 +2598,8 @@ Do you want to delete these files?</translation>
         <translation>Auto backup is on</translation>
     </message>
     <message>
-        <source>上次保存 </source>
-        <translation>Last saved </translation>
+        <source>上次保存 %1</source>
+        <translation>Last saved %1</translation>
     </message>
 </context>
 <context>
@@ -2770,10 +2904,6 @@ to quickly learn how to use QOV Studio!</translation>
         <translation>None</translation>
     </message>
     <message>
-        <source>小节</source>
-        <translation>bars</translation>
-    </message>
-    <message>
         <source>请设置音频输入</source>
         <translation>Please set an audio input</translation>
     </message>
@@ -2830,6 +2960,13 @@ to quickly learn how to use QOV Studio!</translation>
 （%1Hz）不一致</source>
         <translation>*The current sample rate does not match the device&apos;s
 (%1Hz)</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1小节</source>
+        <translation>
+            <numerusform>%1 bar</numerusform>
+            <numerusform>%1 bars</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -3044,8 +3181,8 @@ Latest version: %2</translation>
         <translation>AI model</translation>
     </message>
     <message>
-        <source>（原生语言）</source>
-        <translation> (native language)</translation>
+        <source>%1（原生语言）</source>
+        <translation>%1 (native language)</translation>
     </message>
 </context>
 <context>
@@ -3125,8 +3262,8 @@ Latest version: %2</translation>
 <context>
     <name>SingerThumbnailCache</name>
     <message>
-        <source>资源下载错误</source>
-        <translation>Resource download error</translation>
+        <source>资源下载错误：%1</source>
+        <translation>Resource download error: %1</translation>
     </message>
 </context>
 <context>
@@ -3288,6 +3425,41 @@ Latest version: %2</translation>
     <message>
         <source>开启新手引导</source>
         <translation>Start Guide</translation>
+    </message>
+    <message>
+        <source>QOV Studio 工程文件 (*.qovp);;所有文件 (*.*)</source>
+        <translation>QOV Studio Project Files (*.qovp);;All Files (*.*)</translation>
+    </message>
+</context>
+<context>
+    <name>Task&lt;SVSError&gt;</name>
+    <message>
+        <source>合成服务地址无效或不安全，未发送请求！</source>
+        <translation>The synthesis service address is invalid or unsafe; no request was sent!</translation>
+    </message>
+    <message>
+        <source>合成请求生成失败！</source>
+        <translation>Could not build the synthesis request!</translation>
+    </message>
+    <message>
+        <source>参数结果解析失败！</source>
+        <translation>Could not read the parameter result!</translation>
+    </message>
+    <message>
+        <source>网络异常，合成失败！</source>
+        <translation>Network error: synthesis failed!</translation>
+    </message>
+    <message>
+        <source>合成结果解析失败！</source>
+        <translation>Could not read the synthesis result!</translation>
+    </message>
+    <message>
+        <source>合成音频无法读取！</source>
+        <translation>The synthesized audio cannot be read!</translation>
+    </message>
+    <message>
+        <source>音频设置失败！</source>
+        <translation>Audio set-up failed!</translation>
     </message>
 </context>
 <context>
@@ -3621,6 +3793,13 @@ Singer</translation>
     </message>
 </context>
 <context>
+    <name>TrackView</name>
+    <message>
+        <source>混音器</source>
+        <translation>Mixer</translation>
+    </message>
+</context>
+<context>
     <name>TrackViewState</name>
     <message>
         <source>知道了</source>
@@ -3653,6 +3832,29 @@ Singer</translation>
     <message>
         <source>录音被中断，因为录音轨道已被删除。</source>
         <translation>Recording stopped because the recording track was deleted.</translation>
+    </message>
+</context>
+<context>
+    <name>TrackViewUtils</name>
+    <message>
+        <source>无法导入外源工程中的曲速，因为其含有超出支持范围的值。</source>
+        <translation>The external project&apos;s tempo cannot be imported: it holds values out of the supported range.</translation>
+    </message>
+    <message>
+        <source>导入的工程的曲速是%1, 需要同步更改工程曲速吗？</source>
+        <translation>The imported project&apos;s tempo is %1. Change this project&apos;s tempo to match?</translation>
+    </message>
+    <message>
+        <source>导入的工程有多个曲速，最小%1、最大%2。需要同步更改工程曲速吗？</source>
+        <translation>The imported project has several tempos, from %1 to %2. Change this project&apos;s tempo to match?</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>确认</source>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
@@ -3866,6 +4068,10 @@ Singer</translation>
         <source>提交失败，请重试!</source>
         <translation>Submission failed. Please try again!</translation>
     </message>
+    <message>
+        <source>打开图片失败,图片资源损坏</source>
+        <translation>Could not open the picture: the file is damaged</translation>
+    </message>
 </context>
 <context>
     <name>UserInfoFetcher</name>
@@ -3916,6 +4122,24 @@ Singer</translation>
     <message>
         <source>知道了</source>
         <translation>Got It</translation>
+    </message>
+</context>
+<context>
+    <name>VisualAnalyticsDialog</name>
+    <message>
+        <source>可视化埋点</source>
+        <translation>Visual Analytics</translation>
+    </message>
+    <message>
+        <source>埋点toast</source>
+        <translation>Event toasts</translation>
+    </message>
+</context>
+<context>
+    <name>VisualAnalyticsToast</name>
+    <message>
+        <source>鼠标悬停以暂停</source>
+        <translation>Hover to pause</translation>
     </message>
 </context>
 <context>

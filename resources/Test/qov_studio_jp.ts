@@ -207,6 +207,18 @@
         <source>获取歌手配置失败</source>
         <translation>シンガー設定の取得に失敗しました</translation>
     </message>
+    <message>
+        <source>启动错误，任务中断</source>
+        <translation>起動エラー：タスクが中断されました</translation>
+    </message>
+    <message>
+        <source>重试</source>
+        <translation>再試行</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>終了</translation>
+    </message>
 </context>
 <context>
     <name>AfterLoginRetainAudioModelTask</name>
@@ -249,12 +261,14 @@
 <context>
     <name>AiPluginTaskAlertWidget</name>
     <message>
-        <source>个任务进行中...</source>
-        <translation>件のタスクを実行中...</translation>
-    </message>
-    <message>
         <source>查看</source>
         <translation>表示</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1/%2 个任务进行中...</source>
+        <translation>
+            <numerusform>%1/%2 件のタスクを実行中...</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -263,9 +277,11 @@
         <source>AI插件任务</source>
         <translation>AIプラグインタスク</translation>
     </message>
-    <message>
-        <source>个任务进行中...</source>
-        <translation>件のタスクを実行中...</translation>
+    <message numerus="yes">
+        <source>%1/%2个任务进行中...</source>
+        <translation>
+            <numerusform>%1/%2 件のタスクを実行中...</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -397,6 +413,10 @@
         <source>确定</source>
         <translation>OK</translation>
     </message>
+    <message>
+        <source>确认</source>
+        <translation>OK</translation>
+    </message>
 </context>
 <context>
     <name>AudioImporter</name>
@@ -522,6 +542,21 @@
     </message>
 </context>
 <context>
+    <name>ConfigChoiceDialog</name>
+    <message>
+        <source>取消</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>确认</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>お知らせ</translation>
+    </message>
+</context>
+<context>
     <name>ConnectHostDialog</name>
     <message>
         <source>宿主地址：</source>
@@ -552,6 +587,60 @@
     <message>
         <source>管理歌手</source>
         <translation>シンガーを管理</translation>
+    </message>
+</context>
+<context>
+    <name>DnsResolveConfigDialog</name>
+    <message>
+        <source>是否切换Dns 本地解析</source>
+        <translation>ローカル DNS 解決を切り替えますか？</translation>
+    </message>
+    <message>
+        <source>解析状态 :</source>
+        <translation>解決状態 :</translation>
+    </message>
+    <message>
+        <source>打开</source>
+        <translation>オン</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>オフ</translation>
+    </message>
+</context>
+<context>
+    <name>DoubleDialog</name>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Double&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Double&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;以此轨道为基础，在下方创建两个Double轨。&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;このトラックをもとに、下に Double トラックを2つ作成します。&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;*歌手轨道数量达到上限&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;*シンガートラック数が上限に達しました&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>与原唱的相似度</source>
+        <translation>原曲との類似度</translation>
+    </message>
+    <message>
+        <source>影响已绘制的Pitch</source>
+        <translation>描画済みのピッチに反映</translation>
+    </message>
+    <message>
+        <source>影响VoiceMix</source>
+        <translation>ボイスミックスに反映</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>创建Double</source>
+        <translation>Double を作成</translation>
     </message>
 </context>
 <context>
@@ -849,6 +938,14 @@
         <source>导出外源工程完成</source>
         <translation>外部プロジェクトのエクスポートが完了しました</translation>
     </message>
+    <message>
+        <source>UtaFormatix 数据格式 (*.ufdata);;所有文件 (*)</source>
+        <translation>UtaFormatix データ (*.ufdata);;すべてのファイル (*)</translation>
+    </message>
+    <message>
+        <source>MIDI 文件 (*.mid *.midi);;所有文件 (*)</source>
+        <translation>MIDI ファイル (*.mid *.midi);;すべてのファイル (*)</translation>
+    </message>
 </context>
 <context>
     <name>FBPicShowArea</name>
@@ -963,12 +1060,12 @@
         <translation>スクリーンショット（%1/3）：</translation>
     </message>
     <message>
-        <source> 至 </source>
-        <translation> ～ </translation>
-    </message>
-    <message>
         <source>请求中，请稍等</source>
         <translation>リクエスト中です。お待ちください</translation>
+    </message>
+    <message>
+        <source>%1 至 %2</source>
+        <translation>%1 ～ %2</translation>
     </message>
 </context>
 <context>
@@ -1054,10 +1151,6 @@
 <context>
     <name>LaunchComponentInitTask</name>
     <message>
-        <source>任务开始</source>
-        <translation>タスク開始</translation>
-    </message>
-    <message>
         <source>加载资源</source>
         <translation>リソースを読み込み中</translation>
     </message>
@@ -1070,8 +1163,12 @@
         <translation>アプリケーションサーバー環境を設定中</translation>
     </message>
     <message>
-        <source>任务完成</source>
-        <translation>タスク完了</translation>
+        <source>%1任务开始</source>
+        <translation>%1を開始しました</translation>
+    </message>
+    <message>
+        <source>%1任务完成</source>
+        <translation>%1が完了しました</translation>
     </message>
 </context>
 <context>
@@ -1126,6 +1223,18 @@
         <source>语言工具初始化</source>
         <translation>言語ツールの初期化</translation>
     </message>
+    <message>
+        <source>启动错误，任务中断</source>
+        <translation>起動エラー：タスクが中断されました</translation>
+    </message>
+    <message>
+        <source>重试</source>
+        <translation>再試行</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>終了</translation>
+    </message>
 </context>
 <context>
     <name>LaunchReachabilityTask</name>
@@ -1156,20 +1265,16 @@
 <context>
     <name>LoginAgreementWidget</name>
     <message>
-        <source>我已阅读并同意</source>
-        <translation>以下の内容を確認し、同意します：</translation>
-    </message>
-    <message>
         <source>《用户协议》</source>
         <translation>「利用規約」</translation>
     </message>
     <message>
-        <source>和</source>
-        <translation>と</translation>
-    </message>
-    <message>
         <source>《隐私政策》</source>
         <translation>「プライバシーポリシー」</translation>
+    </message>
+    <message>
+        <source>我已阅读并同意%1和%2</source>
+        <translation>%1と%2を読み、同意します</translation>
     </message>
 </context>
 <context>
@@ -1432,12 +1537,8 @@
         <translation>新しいプロジェクトを読み込みました！</translation>
     </message>
     <message>
-        <source>载入工程： </source>
-        <translation>プロジェクト </translation>
-    </message>
-    <message>
-        <source> 成功！</source>
-        <translation> の読み込みに成功しました！</translation>
+        <source>载入工程： %1 成功！</source>
+        <translation>プロジェクト %1 を読み込みました！</translation>
     </message>
 </context>
 <context>
@@ -1473,6 +1574,14 @@
     <message>
         <source>保存</source>
         <translation>保存</translation>
+    </message>
+    <message>
+        <source>%1 %2/%3：</source>
+        <translation>%1 %2/%3：</translation>
+    </message>
+    <message>
+        <source>%1：</source>
+        <translation>%1：</translation>
     </message>
 </context>
 <context>
@@ -1763,7 +1872,7 @@ Vocal创作的局限</source>
     <name>PatternToolFoldControl</name>
     <message>
         <source>收起</source>
-        <translation>折りたたむ</translation>
+        <translation>閉じる</translation>
     </message>
     <message>
         <source>展开</source>
@@ -1898,7 +2007,7 @@ Vocal创作的局限</source>
     <name>PianoToolMoreMenu</name>
     <message>
         <source>折叠</source>
-        <translation>折りたたむ</translation>
+        <translation>畳む</translation>
     </message>
 </context>
 <context>
@@ -2147,6 +2256,17 @@ Vocal创作的局限</source>
     </message>
 </context>
 <context>
+    <name>QOVNetworkConfigDialog</name>
+    <message>
+        <source>是否切换应用服务环境</source>
+        <translation>サービス環境を切り替えますか？</translation>
+    </message>
+    <message>
+        <source>网络环境 :</source>
+        <translation>ネットワーク環境 :</translation>
+    </message>
+</context>
+<context>
     <name>QOVSImporter</name>
     <message>
         <source>QOVSequence 数据格式</source>
@@ -2243,12 +2363,12 @@ Vocal创作的局限</source>
         <translation>クラッシュログのパッケージ化に失敗しました</translation>
     </message>
     <message>
-        <source>上报失败:</source>
-        <translation>送信に失敗しました:</translation>
-    </message>
-    <message>
         <source>重试</source>
         <translation>再試行</translation>
+    </message>
+    <message>
+        <source>上报失败:%1</source>
+        <translation>アップロードに失敗しました：%1</translation>
     </message>
 </context>
 <context>
@@ -2256,6 +2376,18 @@ Vocal创作的局限</source>
     <message>
         <source>公告栏检查</source>
         <translation>お知らせの確認</translation>
+    </message>
+    <message>
+        <source>启动错误，任务中断</source>
+        <translation>起動エラー：タスクが中断されました</translation>
+    </message>
+    <message>
+        <source>重试</source>
+        <translation>再試行</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>終了</translation>
     </message>
 </context>
 <context>
@@ -2464,8 +2596,8 @@ Vocal创作的局限</source>
         <translation>自動バックアップ有効</translation>
     </message>
     <message>
-        <source>上次保存 </source>
-        <translation>最終保存 </translation>
+        <source>上次保存 %1</source>
+        <translation>最終保存 %1</translation>
     </message>
 </context>
 <context>
@@ -2770,10 +2902,6 @@ QOV Studioの使い方をすばやく確認しましょう！</translation>
         <translation>なし</translation>
     </message>
     <message>
-        <source>小节</source>
-        <translation>小節</translation>
-    </message>
-    <message>
         <source>请设置音频输入</source>
         <translation>オーディオ入力を設定してください</translation>
     </message>
@@ -2830,6 +2958,12 @@ QOV Studioの使い方をすばやく確認しましょう！</translation>
 （%1Hz）不一致</source>
         <translation>*現在のサンプリングレートがデバイスのサンプリングレート
 （%1Hz）と一致しません</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1小节</source>
+        <translation>
+            <numerusform>%1小節</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -3044,8 +3178,8 @@ QOV Studioの使い方をすばやく確認しましょう！</translation>
         <translation>AIモデル</translation>
     </message>
     <message>
-        <source>（原生语言）</source>
-        <translation>（ネイティブ言語）</translation>
+        <source>%1（原生语言）</source>
+        <translation>%1（ネイティブ言語）</translation>
     </message>
 </context>
 <context>
@@ -3125,8 +3259,8 @@ QOV Studioの使い方をすばやく確認しましょう！</translation>
 <context>
     <name>SingerThumbnailCache</name>
     <message>
-        <source>资源下载错误</source>
-        <translation>リソースのダウンロードエラー</translation>
+        <source>资源下载错误：%1</source>
+        <translation>リソースのダウンロードエラー：%1</translation>
     </message>
 </context>
 <context>
@@ -3288,6 +3422,41 @@ QOV Studioの使い方をすばやく確認しましょう！</translation>
     <message>
         <source>开启新手引导</source>
         <translation>ガイドを開始</translation>
+    </message>
+    <message>
+        <source>QOV Studio 工程文件 (*.qovp);;所有文件 (*.*)</source>
+        <translation>QOV Studio プロジェクトファイル (*.qovp);;すべてのファイル (*.*)</translation>
+    </message>
+</context>
+<context>
+    <name>Task&lt;SVSError&gt;</name>
+    <message>
+        <source>合成服务地址无效或不安全，未发送请求！</source>
+        <translation>合成サービスのアドレスが無効または安全でないため、リクエストは送信されませんでした！</translation>
+    </message>
+    <message>
+        <source>合成请求生成失败！</source>
+        <translation>合成リクエストを作成できませんでした！</translation>
+    </message>
+    <message>
+        <source>参数结果解析失败！</source>
+        <translation>パラメータ結果を解析できませんでした！</translation>
+    </message>
+    <message>
+        <source>网络异常，合成失败！</source>
+        <translation>ネットワークエラーのため、合成に失敗しました！</translation>
+    </message>
+    <message>
+        <source>合成结果解析失败！</source>
+        <translation>合成結果を解析できませんでした！</translation>
+    </message>
+    <message>
+        <source>合成音频无法读取！</source>
+        <translation>合成音声を読み込めません！</translation>
+    </message>
+    <message>
+        <source>音频设置失败！</source>
+        <translation>オーディオの設定に失敗しました！</translation>
     </message>
 </context>
 <context>
@@ -3621,6 +3790,13 @@ QOV Studioの使い方をすばやく確認しましょう！</translation>
     </message>
 </context>
 <context>
+    <name>TrackView</name>
+    <message>
+        <source>混音器</source>
+        <translation>ミキサー</translation>
+    </message>
+</context>
+<context>
     <name>TrackViewState</name>
     <message>
         <source>知道了</source>
@@ -3653,6 +3829,29 @@ QOV Studioの使い方をすばやく確認しましょう！</translation>
     <message>
         <source>录音被中断，因为录音轨道已被删除。</source>
         <translation>録音トラックが削除されたため、録音が中断されました。</translation>
+    </message>
+</context>
+<context>
+    <name>TrackViewUtils</name>
+    <message>
+        <source>无法导入外源工程中的曲速，因为其含有超出支持范围的值。</source>
+        <translation>外部プロジェクトのテンポに対応範囲外の値が含まれているため、インポートできません。</translation>
+    </message>
+    <message>
+        <source>导入的工程的曲速是%1, 需要同步更改工程曲速吗？</source>
+        <translation>インポートしたプロジェクトのテンポは %1 です。プロジェクトのテンポも合わせて変更しますか？</translation>
+    </message>
+    <message>
+        <source>导入的工程有多个曲速，最小%1、最大%2。需要同步更改工程曲速吗？</source>
+        <translation>インポートしたプロジェクトには複数のテンポがあります（最小 %1、最大 %2）。プロジェクトのテンポも合わせて変更しますか？</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>确认</source>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
@@ -3866,6 +4065,10 @@ QOV Studioの使い方をすばやく確認しましょう！</translation>
         <source>提交失败，请重试!</source>
         <translation>送信に失敗しました。もう一度お試しください！</translation>
     </message>
+    <message>
+        <source>打开图片失败,图片资源损坏</source>
+        <translation>画像を開けませんでした。画像ファイルが破損しています</translation>
+    </message>
 </context>
 <context>
     <name>UserInfoFetcher</name>
@@ -3916,6 +4119,24 @@ QOV Studioの使い方をすばやく確認しましょう！</translation>
     <message>
         <source>知道了</source>
         <translation>了解</translation>
+    </message>
+</context>
+<context>
+    <name>VisualAnalyticsDialog</name>
+    <message>
+        <source>可视化埋点</source>
+        <translation>ビジュアル分析</translation>
+    </message>
+    <message>
+        <source>埋点toast</source>
+        <translation>イベントトースト</translation>
+    </message>
+</context>
+<context>
+    <name>VisualAnalyticsToast</name>
+    <message>
+        <source>鼠标悬停以暂停</source>
+        <translation>ホバーで一時停止</translation>
     </message>
 </context>
 <context>

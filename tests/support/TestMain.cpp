@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "Base/SingletonDefine/SingletonHelper.h"
+#include "Component/Plugin/Settings/SettingsGeneralDataGroup.h"
+#include "Component/Plugin/Settings/SettingsPlugin.h"
 #include "support/TempHome.h"
 
 int main(int argc, char *argv[])
@@ -25,6 +27,10 @@ int main(int argc, char *argv[])
     }
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
+    // Likewise what the studio tells the servers ("lan"): the settings hold the language
+    // before anything has loaded them.
+    if (SettingsPlugin *settings = SettingsPlugin::instance())
+        settings->general()->setInterfaceLanguage(InterfaceLanguageNS::InterfaceLanguage::Chinese);
     const int result = RUN_ALL_TESTS();
     // As the program does: singletons go before the application object, so none of them
     // (a running animation, say) outlives the event machinery it uses.

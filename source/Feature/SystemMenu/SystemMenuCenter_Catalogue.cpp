@@ -48,7 +48,7 @@ using SystemMenuAction::ActionType;
 
 namespace {
 
-QString tr(const char *text)
+QString menuText(const char *text)
 {
     return QCoreApplication::translate("SystemMenuCenter", text);
 }
@@ -411,10 +411,12 @@ void openProject()
     // The top window comes back whether the dialog was answered or cancelled; a chosen file
     // raises it before the load, so nothing raised afterwards covers what the load shows.
     const auto raiseTopWindow = std::make_shared<RaiseTopWindowOnce>();
-    FileDialogs::open(nullptr, FileDialogs::Mode::Open, tr("打开工程"),
+    FileDialogs::open(nullptr, FileDialogs::Mode::Open,
+        QCoreApplication::translate("SystemMenuCenter", "打开工程"),
         QStandardPaths::writableLocation(QStandardPaths::DesktopLocation),
-        tr("QOV Studio 工程文件 (*.qovp);;所有文件 (*.*)"), RIRProjectIO::instance(),
-        [raiseTopWindow](const QString &path) {
+        QCoreApplication::translate(
+            "SystemMenuCenter", "QOV Studio 工程文件 (*.qovp);;所有文件 (*.*)"),
+        RIRProjectIO::instance(), [raiseTopWindow](const QString &path) {
             raiseTopWindow->raise();
             if (RIRProjectIO *target = RIRProjectIO::instance())
                 target->loadProject(path);
@@ -468,7 +470,7 @@ QString SystemMenuCenter::caption(ActionType type)
         {SystemMenuAction::RunRookieGuide, QT_TRANSLATE_NOOP("SystemMenuCenter", "开启新手引导")},
     };
     const char *text = titles.value(type, nullptr);
-    return text ? tr(text) : QString();
+    return text ? menuText(text) : QString();
 }
 
 QKeySequence SystemMenuCenter::shortcut(ActionType type)

@@ -35,7 +35,8 @@ TEST(ProjectInfoTest, DefaultProjectRecord)
     ASSERT_NE(audio, nullptr);
     EXPECT_EQ(sing->name, "歌手轨");
     EXPECT_EQ(sing->singer.id, -1);
-    EXPECT_EQ(sing->language, LanguageNS::Language::ENG);
+    // The track follows the interface language, Chinese in the tests.
+    EXPECT_EQ(sing->language, LanguageNS::Language::CHN);
     EXPECT_TRUE(sing->patterns.isEmpty());
     EXPECT_EQ(audio->name, "");
     EXPECT_FALSE(audio->record); // no input device here

@@ -5,13 +5,13 @@
 #include "Component/DnsResolveCenter/NetworkDnsResolveCenter.h"
 
 DnsResolveConfigDialog::DnsResolveConfigDialog(QWidget *parent)
-    : ConfigChoiceDialog("DnsResolveConfigDialog", QStringLiteral("是否切换Dns 本地解析"),
-        QStringLiteral("解析状态 :"), parent)
+    : ConfigChoiceDialog(
+        "DnsResolveConfigDialog", tr("是否切换Dns 本地解析"), tr("解析状态 :"), parent)
     , m_values {true, false}
 {
     QStringList entries;
     for (bool value : std::as_const(m_values))
-        entries.append(value ? QStringLiteral("打开") : QStringLiteral("关闭"));
+        entries.append(value ? tr("打开") : tr("关闭"));
     setChoices(entries);
 }
 

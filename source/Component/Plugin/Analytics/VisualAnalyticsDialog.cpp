@@ -15,7 +15,7 @@ VisualAnalyticsDialog::VisualAnalyticsDialog(QWidget *parent)
     : NavigatorDialog(parent)
 {
     setRouterToastEnabled(false);
-    setWindowTitle(QStringLiteral("可视化埋点"));
+    setWindowTitle(tr("可视化埋点"));
     resize(483, 283);
 
     auto *layout = new QVBoxLayout(this);
@@ -33,7 +33,7 @@ VisualAnalyticsDialog::VisualAnalyticsDialog(QWidget *parent)
         row->addWidget(button);
         return button;
     };
-    m_toastButton = makeButton(QStringLiteral("埋点toast"));
+    m_toastButton = makeButton(tr("埋点toast"));
     m_toastButton->setCheckable(true);
     m_toastButton->setStyleSheet(QStringLiteral("QPushButton:hover { background: #809087F6; } "
                                                 "QPushButton:checked { background: #9087F6; }"));

@@ -38,7 +38,7 @@ VisualAnalyticsToast::VisualAnalyticsToast(QWidget *parent)
     auto *content = new QVBoxLayout(inner);
     content->setContentsMargins(1, 0, 1, 1);
     content->setSpacing(0);
-    auto *hint = new QLabel(QStringLiteral("鼠标悬停以暂停"), inner);
+    auto *hint = new QLabel(tr("鼠标悬停以暂停"), inner);
     hint->setAlignment(Qt::AlignCenter);
     hint->setStyleSheet(QStringLiteral("color: white;"));
     content->addWidget(hint);

@@ -90,8 +90,7 @@ void SingerThumbnailCache::download(
             }
             QOV_LOG_WARN << owner << "download error" << error;
             QOVRouterToast::show(
-                QStringLiteral("%1：%2").arg(
-                    QCoreApplication::translate("SingerThumbnailCache", "资源下载错误"), error),
+                QCoreApplication::translate("SingerThumbnailCache", "资源下载错误：%1").arg(error),
                 QOVRouterToast::Error, 3.0, nullptr);
         });
     task->handle();

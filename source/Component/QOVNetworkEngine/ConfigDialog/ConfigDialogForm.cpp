@@ -1,5 +1,6 @@
 #include "Component/QOVNetworkEngine/ConfigDialog/ConfigDialogForm.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -76,11 +77,13 @@ void ConfigDialogForm::setupUi(QDialog *dialog, const char *dialogName)
     horizontalLayout_3->addWidget(combobox);
     verticalLayout_5->insertWidget(verticalLayout_5->indexOf(buttonframe), comboFrame);
 
-    cancelBtn = makeButton(buttonframe, "cancelBtn", QStringLiteral("取消"));
+    cancelBtn = makeButton(
+        buttonframe, "cancelBtn", QCoreApplication::translate("ConfigChoiceDialog", "取消"));
     horizontalLayout_2->addWidget(cancelBtn);
     horizontalLayout_2->addItem(
         new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    confirmBtn = makeButton(buttonframe, "confirmBtn", QStringLiteral("确认"));
+    confirmBtn = makeButton(
+        buttonframe, "confirmBtn", QCoreApplication::translate("ConfigChoiceDialog", "确认"));
     horizontalLayout_2->addWidget(confirmBtn);
 
     QMetaObject::connectSlotsByName(dialog);
@@ -89,7 +92,7 @@ void ConfigDialogForm::setupUi(QDialog *dialog, const char *dialogName)
 void ConfigDialogForm::setUpWindow(NavigatorDialog *dialog) const
 {
     setUpFramelessWindow(dialog);
-    dialog->setWindowTitle(QStringLiteral("提示"));
+    dialog->setWindowTitle(QCoreApplication::translate("ConfigChoiceDialog", "提示"));
     titleLbl->setWordWrap(true);
 }
 

@@ -4,8 +4,8 @@
 #include <QStringList>
 
 QOVNetworkConfigDialog::QOVNetworkConfigDialog(QWidget *parent)
-    : ConfigChoiceDialog("QOVNetworkConfigDialog", QStringLiteral("是否切换应用服务环境"),
-        QStringLiteral("网络环境 :"), parent)
+    : ConfigChoiceDialog(
+        "QOVNetworkConfigDialog", tr("是否切换应用服务环境"), tr("网络环境 :"), parent)
     , m_serverTypes {QOVNetworkEngine::Online, QOVNetworkEngine::Test, QOVNetworkEngine::Develop}
 {
     const QMetaEnum meta = QMetaEnum::fromType<QOVNetworkEngine::ServerType>();

@@ -365,8 +365,7 @@ void MainStudioWidget::onProjectLoaded()
                 QOVRouterToast::show(tr("载入新工程!"), QOVRouterToast::Normal, 3.0);
             s_tempProjectLoadedOnce = true;
         } else {
-            QOVRouterToast::show(QStringLiteral("%1%2%3").arg(
-                                     tr("载入工程： "), projectIO->projectName(), tr(" 成功！")),
+            QOVRouterToast::show(tr("载入工程： %1 成功！").arg(projectIO->projectName()),
                 QOVRouterToast::Normal, 3.0);
         }
         QTimer::singleShot(kLoadedToastMuteMs, this, [this] { m_loadedToastMuted = false; });

@@ -118,10 +118,10 @@ void ExportMidiManager::onConfigDialogDidConfirm(
     QString filter;
     QString suffix;
     if (format == ForeignProjectFormat::UfData) {
-        filter = QStringLiteral("UtaFormatix 数据格式 (*.ufdata);;所有文件 (*)");
+        filter = tr("UtaFormatix 数据格式 (*.ufdata);;所有文件 (*)");
         suffix = QStringLiteral(".ufdata");
     } else if (format == ForeignProjectFormat::MIDI) {
-        filter = QStringLiteral("MIDI 文件 (*.mid *.midi);;所有文件 (*)");
+        filter = tr("MIDI 文件 (*.mid *.midi);;所有文件 (*)");
         suffix = QStringLiteral(".mid");
     } else {
         QOV_LOG_WARN << "Invalid targetFormat found, return.";

@@ -282,7 +282,7 @@ void FeedbackDialog::initLogComboBox()
         if (!start.isValid() || !end.isValid() || start < limit)
             continue;
         m_logPeriodTexts.append(
-            start.toString(kPeriodFormat) + tr(" 至 ") + end.toString(kPeriodFormat));
+            tr("%1 至 %2").arg(start.toString(kPeriodFormat), end.toString(kPeriodFormat)));
         m_logFilePaths.append(file.absoluteFilePath());
     }
 

@@ -15,6 +15,20 @@ namespace stage {
 
 namespace {
 
+// The alert's texts are looked up in the owning manager's context, which the extraction tool
+// cannot follow through the traits: each owner's copy is marked here.
+[[maybe_unused]] constexpr const char *kPauseAlertTexts[] = {
+    QT_TRANSLATE_NOOP("LaunchManager", "启动错误，任务中断"),
+    QT_TRANSLATE_NOOP("LaunchManager", "重试"),
+    QT_TRANSLATE_NOOP("LaunchManager", "退出"),
+    QT_TRANSLATE_NOOP("AfterLoginManager", "启动错误，任务中断"),
+    QT_TRANSLATE_NOOP("AfterLoginManager", "重试"),
+    QT_TRANSLATE_NOOP("AfterLoginManager", "退出"),
+    QT_TRANSLATE_NOOP("RIRPrepareModel", "启动错误，任务中断"),
+    QT_TRANSLATE_NOOP("RIRPrepareModel", "重试"),
+    QT_TRANSLATE_NOOP("RIRPrepareModel", "退出"),
+};
+
 const char *className(const QObject *object)
 {
     return object ? object->metaObject()->className() : "(none)";

@@ -12,7 +12,7 @@ LaunchComponentInitTask::LaunchComponentInitTask(QObject *parent)
 void LaunchComponentInitTask::start()
 {
     // Each progress text names the step just done.
-    emitStart(title() + tr("任务开始"));
+    emitStart(tr("%1任务开始").arg(title()));
     MixSinger::loadHead();
     emitProgress(LaunchTaskProgressInfo(0, tr("加载资源")));
     CreateManager::instance();
@@ -21,7 +21,7 @@ void LaunchComponentInitTask::start()
     QOVNetworkEngine::instance();
     emitProgress(LaunchTaskProgressInfo(0, tr("配置应用服务器环境")));
     // Last act: the manager deletes the task inside this report.
-    emitFinish(LaunchTaskFinishInfo(title() + tr("任务完成")));
+    emitFinish(LaunchTaskFinishInfo(tr("%1任务完成").arg(title())));
 }
 
 void LaunchComponentInitTask::retry()

@@ -84,7 +84,6 @@ bool selectText(CommonComboBox *comboBox, const QString &text)
 SettingsAudioPage::SettingsAudioPage(QWidget *parent)
     : QWidget(parent)
     , m_noInputText(tr("无"))
-    , m_barUnit(tr("小节"))
 {
     buildForm();
     setInputRowInLayout(false);
@@ -339,7 +338,7 @@ void SettingsAudioPage::setComBoxListInfo(CommonComboBox *comboBox, const QList<
 
 QString SettingsAudioPage::getPreBarString(int length) const
 {
-    return QStringLiteral("%1%2").arg(length).arg(m_barUnit);
+    return tr("%1小节", nullptr, length).arg(length);
 }
 
 int SettingsAudioPage::getPreBar(int index) const

@@ -71,7 +71,6 @@ private:
     void setInputRowInLayout(bool inLayout);
 
     const QString m_noInputText;
-    const QString m_barUnit;
     const QList<int> m_preBarLengths {0, 1, 2};
     const int m_defaultPreBarIndex = 1;
     bool m_selectAllOnPress = true;

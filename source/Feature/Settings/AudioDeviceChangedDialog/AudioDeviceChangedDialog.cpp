@@ -1,5 +1,6 @@
 #include "Feature/Settings/AudioDeviceChangedDialog/AudioDeviceChangedDialog.h"
 
+#include <QCoreApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -59,12 +60,12 @@ void AudioDeviceChangedDialogForm::setupUi(QDialog *dialog)
     verticalLayout_5->insertWidget(verticalLayout_5->indexOf(buttonframe), comboFrame);
 
     cancelBtn = makeButton(buttonframe, "cancelBtn");
-    cancelBtn->setTitle(QStringLiteral("取消"));
+    cancelBtn->setTitle(QCoreApplication::translate("AudioDeviceChangedDialog", "取消"));
     horizontalLayout_2->addWidget(cancelBtn);
     horizontalLayout_2->addItem(
         new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     confirmBtn = makeButton(buttonframe, "confirmBtn");
-    confirmBtn->setTitle(QStringLiteral("确认"));
+    confirmBtn->setTitle(QCoreApplication::translate("AudioDeviceChangedDialog", "确认"));
     horizontalLayout_2->addWidget(confirmBtn);
 }
 

@@ -21,6 +21,7 @@
 #include "Component/Plugin/Analytics/VisualAnalytics.h"
 #include "Component/Plugin/Analytics/VisualAnalyticsDialog.h"
 #include "Component/Plugin/Analytics/VisualAnalyticsToast.h"
+#include "Component/Plugin/Localize/TaggingTranslator.h"
 #include "support/FileStat.h"
 #include "support/QtWaiters.h"
 #include "support/ScopedUmask.h"
@@ -276,6 +277,26 @@ TEST_F(VisualAnalyticsTest, TheDialogSwitchesToastsAndOpensTheRecordFolder)
     button(dialog, QStringLiteral("Open Path"))->click();
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     EXPECT_EQ(catcher.urls, QList<QUrl> {QUrl::fromLocalFile(m_home.dataFolder())});
+}
+
+TEST_F(VisualAnalyticsTest, TheViewersCaptionsAreTranslatedAndTheEventsAreNot)
+{
+    TaggingTranslator translator;
+    QPointer<VisualAnalyticsToast> toast = VisualAnalyticsToast::toast(QStringLiteral("Synth"),
+        {{QStringLiteral("fail_reason"), QStringLiteral("合成失败")}}, 2500);
+    ASSERT_TRUE(toast);
+    EXPECT_EQ(toast->findChild<QLabel *>()->text(),
+        TaggingTranslator::tagged("VisualAnalyticsToast", "鼠标悬停以暂停"));
+    EXPECT_EQ(cell(toast, 1, 1), QStringLiteral("合成失败"));
+    delete toast;
+
+    viewer().showVisualAnalyticsDialog();
+    VisualAnalyticsDialog *dialog = visibleDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(
+        dialog->windowTitle(), TaggingTranslator::tagged("VisualAnalyticsDialog", "可视化埋点"));
+    EXPECT_NE(
+        button(dialog, TaggingTranslator::tagged("VisualAnalyticsDialog", "埋点toast")), nullptr);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "Base/Core/Network/internal/ReachabilitySource.h"
 #include "Component/DnsResolveCenter/NetworkDnsResolveCenter.h"
 #include "Component/Plugin/ClientSetup/ClientSetUpPlugin.h"
+#include "Component/Plugin/Localize/TaggingTranslator.h"
 #include "Feature/Launch/Tasks/LaunchClientSetUpTask.h"
 #include "Feature/Launch/Tasks/LaunchComponentInitTask.h"
 #include "Feature/Launch/Tasks/LaunchDNSResolveTask.h"
@@ -55,6 +56,21 @@ TEST(LaunchComponentInitTaskTest, reportsEveryStepInsideOneStartCall)
             "progress:0:配置应用服务器环境", "finish:组件初始化任务完成"}));
     // The animation clock ticks from now on.
     EXPECT_TRUE(qovtest::waitUntil([] { return AnimationManager::FrameIndex() > 0; }));
+}
+
+TEST(LaunchComponentInitTaskTest, startAndFinishAreOneTextWithTheTitleInside)
+{
+    TempHome home;
+    const TaggingTranslator translator;
+    LaunchComponentInitTask task;
+    task.setTitle(QStringLiteral("Components"));
+    TaskReports reports(&task);
+
+    task.start();
+
+    ASSERT_FALSE(reports.events.isEmpty());
+    EXPECT_EQ(reports.events.first(), "start:LaunchComponentInitTask|Components任务开始");
+    EXPECT_EQ(reports.events.last(), "finish:LaunchComponentInitTask|Components任务完成");
 }
 
 TEST(LaunchReachabilityTaskTest, bothAnswersFinishInsideStart)

@@ -10,6 +10,7 @@
 #include "Component/AppInfo/AppInfo.h"
 #include "Component/Plugin/ClientSetup/ClientSetUpPlugin.h"
 #include "Component/Plugin/ClientSetup/DataModel/ClientSetUpDataModel.h"
+#include "Component/Plugin/Localize/TaggingTranslator.h"
 #include "Component/Plugin/Settings/SettingsGeneralDataGroup.h"
 #include "Component/Plugin/Settings/SettingsPlugin.h"
 #include "Feature/Login/Widgets/Agreement/LoginAgreementWidget.h"
@@ -102,6 +103,18 @@ TEST_F(LoginAgreementWidgetTest, SentenceCarriesBothLinks)
     EXPECT_TRUE(text.contains("《隐私政策》"));
     EXPECT_TRUE(LoginAgreementWidget::userAgreementLink().startsWith("link-user-agreement://"));
     EXPECT_TRUE(LoginAgreementWidget::privacyPolicyLink().startsWith("link-privacy-policy://"));
+}
+
+TEST_F(LoginAgreementWidgetTest, SentenceIsOneTextWithTheLinksInside)
+{
+    const TaggingTranslator translator;
+    LoginAgreementWidget widget;
+    const QString text = widget.findChild<QLabel *>("agreeLbl")->text();
+    EXPECT_TRUE(text.startsWith("<p>LoginAgreementWidget|我已阅读并同意<a ")) << text.toStdString();
+    EXPECT_TRUE(text.contains("</a>和<a ")) << text.toStdString();
+    EXPECT_TRUE(text.endsWith("</a></p>")) << text.toStdString();
+    EXPECT_TRUE(text.contains("LoginAgreementWidget|《用户协议》"));
+    EXPECT_TRUE(text.contains("LoginAgreementWidget|《隐私政策》"));
 }
 
 TEST_F(LoginAgreementWidgetTest, LinksOpenThePagesOfTheInterfaceLanguage)

@@ -7,6 +7,7 @@
 
 #include "Base/UIKit/LineEdit/BaseLineEdit.h"
 #include "Component/AudioModel/RIRAudioEngine.h"
+#include "Component/Plugin/Localize/TaggingTranslator.h"
 #include "Component/Plugin/Settings/SettingsTestFiles.h"
 #include "Feature/Settings/Audio/SettingsAudioPageFixture.h"
 #include "support/LogCapture.h"
@@ -132,6 +133,15 @@ TEST_F(SettingsAudioPageTest, CountInShowsTheStoredLengthOrOneBar)
     settings()->setPreBeatsLength(0);
     EXPECT_EQ(combo("prebeatComboBox")->currentText(), "0小节");
     EXPECT_EQ(m_page->getPreBarString(1), "1小节");
+}
+
+TEST_F(SettingsAudioPageTest, CountInIsOneTextWithTheNumberInside)
+{
+    makePage();
+    const TaggingTranslator translator;
+    // The number inside the text, so a language can put it after the unit or add a space.
+    EXPECT_EQ(m_page->getPreBarString(2),
+        TaggingTranslator::tagged("SettingsAudioPage", "%1小节").arg(2));
 }
 
 TEST_F(SettingsAudioPageTest, ACurrentValueMissingFromItsListIsAddedAndShown)

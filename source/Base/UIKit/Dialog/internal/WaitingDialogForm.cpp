@@ -1,5 +1,6 @@
 #include "Base/UIKit/Dialog/internal/WaitingDialogForm.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -44,7 +45,9 @@ void WaitingDialogForm::setupUi(QDialog *dialog, const char *dialogName)
         "#343740;\nbackground: rgba(100, 104, 118, 0.3);\ncolor: rgba(255, 255, 255, "
         "0.3);\ntext-align: center;\nfont-size: 13px;\nfont-style: normal;\nfont-weight: "
         "400;\nline-height: normal;}\n"));
-    cancelBtn->setText(QStringLiteral("取消"));
+    // Each dialog built on this form holds this text in its own context.
+    cancelBtn->setText(
+        QCoreApplication::translate(dialogName, QT_TRANSLATE_NOOP("CommonLoadingDialog", "取消")));
     horizontalLayout_2->addWidget(cancelBtn, 0, Qt::AlignVCenter);
 }
 

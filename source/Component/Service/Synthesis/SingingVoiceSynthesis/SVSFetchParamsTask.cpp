@@ -1,5 +1,6 @@
 #include "Component/Service/Synthesis/SingingVoiceSynthesis/SVSFetchParamsTask.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QMetaObject>
 #include <QUuid>
@@ -14,8 +15,6 @@
 #include "Component/Service/Synthesis/SingingVoiceSynthesis/internal/SVSRequestSupport.h"
 #include "Component/Service/Synthesis/SynthesisNetworkClient.h"
 #include "Component/Service/Synthesis/SynthesisNetworkReply.h"
-
-using SVSRequestSupport::text;
 
 SVSFetchParamsTask::SVSFetchParamsTask(
     IAIPermissionProvider *provider, const QList<SVSPiece *> &pieces)
@@ -56,7 +55,9 @@ void SVSFetchParamsTask::handle()
     if (!refusal.isEmpty()) {
         QOV_LOG_WARN << "SVSFetchParamsTask Failed Route" << refusal;
         analyticsFail(refusal);
-        end(SVSError(SVSErrorType::Processing, text("合成服务地址无效或不安全，未发送请求！")));
+        end(SVSError(SVSErrorType::Processing,
+            QCoreApplication::translate(
+                "Task<SVSError>", "合成服务地址无效或不安全，未发送请求！")));
         return;
     }
     for (const PieceState &state : std::as_const(m_states)) {
@@ -64,7 +65,8 @@ void SVSFetchParamsTask::handle()
         if (payload.isEmpty()) {
             QOV_LOG_WARN << "SVSFetchParamsTask Failed Payload";
             analyticsFail(QStringLiteral("payload"));
-            end(SVSError(SVSErrorType::Processing, text("合成请求生成失败！")));
+            end(SVSError(SVSErrorType::Processing,
+                QCoreApplication::translate("Task<SVSError>", "合成请求生成失败！")));
             return;
         }
         m_payloads.append(payload);
@@ -110,9 +112,11 @@ void SVSFetchParamsTask::onReply(const QJsonObject &body, const SynthesisNetwork
                 QOV_LOG_WARN << "SVSFetchParamsTask Failed Data is empty!";
             else
                 QOV_LOG_WARN << "SVSFetchParamsTask Failed Data count is not the same as request!";
-            const QString message = text("参数结果解析失败！");
-            analyticsFail(message);
-            end(SVSError(SVSErrorType::Processing, message));
+            // Analytics keep the source text; the user reads the translation.
+            const char *message = QT_TRANSLATE_NOOP("Task<SVSError>", "参数结果解析失败！");
+            analyticsFail(QString::fromUtf8(message));
+            end(SVSError(
+                SVSErrorType::Processing, QCoreApplication::translate("Task<SVSError>", message)));
             return;
         }
         analyticsEnd(int(entries.size()), static_cast<double>(reply.costTime) / 1000.0);
@@ -154,7 +158,8 @@ void SVSFetchParamsTask::onReply(const QJsonObject &body, const SynthesisNetwork
     }
     QOV_LOG_INFO << "SVSFetchParamsTask Failed Network" << reply.message;
     analyticsFail(reply.message);
-    end(SVSError(SVSErrorType::Network, text("网络异常，合成失败！")));
+    end(SVSError(SVSErrorType::Network,
+        QCoreApplication::translate("Task<SVSError>", "网络异常，合成失败！")));
 }
 
 void SVSFetchParamsTask::onPieceDownloaded(int index, const QByteArray &content, double pstSec)
@@ -168,10 +173,12 @@ void SVSFetchParamsTask::onPieceDownloaded(int index, const QByteArray &content,
         if (!file) {
             QOV_LOG_WARN << "Json parse failed!";
             QOV_LOG_INFO << reason;
-            m_error = SVSError(SVSErrorType::Processing, text("参数结果解析失败！"));
+            m_error = SVSError(SVSErrorType::Processing,
+                QCoreApplication::translate("Task<SVSError>", "参数结果解析失败！"));
         } else if (!m_states[index].piece->setParams(*file, pstSec)) {
             QOV_LOG_WARN << "SVSFetchParamsTask Failed Params: the file does not fit the piece";
-            m_error = SVSError(SVSErrorType::Processing, text("参数结果解析失败！"));
+            m_error = SVSError(SVSErrorType::Processing,
+                QCoreApplication::translate("Task<SVSError>", "参数结果解析失败！"));
         }
     }
     tryFinish();

@@ -1,5 +1,6 @@
 #include "Component/Service/Synthesis/SingingVoiceSynthesis/SVSSynthesisTask.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QMetaObject>
 #include <QUuid>
@@ -16,8 +17,6 @@
 #include "Component/Service/Synthesis/SynthesisNetworkClient.h"
 #include "Component/Service/Synthesis/SynthesisNetworkReply.h"
 #include "QOVAudioSDK/AudioTool.h"
-
-using SVSRequestSupport::text;
 
 SVSSynthesisTask::SVSSynthesisTask(IAIPermissionProvider *provider, SVSPiece *piece)
     : m_provider(provider)
@@ -53,14 +52,17 @@ void SVSSynthesisTask::handle()
     if (!refusal.isEmpty()) {
         QOV_LOG_WARN << "SVSSynthesisTask Failed Route" << refusal;
         analyticsFail(refusal);
-        end(SVSError(SVSErrorType::Processing, text("合成服务地址无效或不安全，未发送请求！")));
+        end(SVSError(SVSErrorType::Processing,
+            QCoreApplication::translate(
+                "Task<SVSError>", "合成服务地址无效或不安全，未发送请求！")));
         return;
     }
     m_payload = SVSRequestSupport::payload(m_piece);
     if (m_payload.isEmpty()) {
         QOV_LOG_WARN << "SVSSynthesisTask Failed Payload";
         analyticsFail(QStringLiteral("payload"));
-        end(SVSError(SVSErrorType::Processing, text("合成请求生成失败！")));
+        end(SVSError(SVSErrorType::Processing,
+            QCoreApplication::translate("Task<SVSError>", "合成请求生成失败！")));
         return;
     }
     analyticsStart();
@@ -105,9 +107,11 @@ void SVSSynthesisTask::onReply(const QJsonObject &body, const SynthesisNetworkRe
         const QList<SVSRequestSupport::ResultEntry> entries = SVSRequestSupport::readData(body);
         if (entries.isEmpty()) {
             QOV_LOG_WARN << "SVSSynthesisTask Failed Empty";
-            const QString message = text("合成结果解析失败！");
-            analyticsFail(message);
-            end(SVSError(SVSErrorType::Processing, message));
+            // Analytics keep the source text; the user reads the translation.
+            const char *message = QT_TRANSLATE_NOOP("Task<SVSError>", "合成结果解析失败！");
+            analyticsFail(QString::fromUtf8(message));
+            end(SVSError(
+                SVSErrorType::Processing, QCoreApplication::translate("Task<SVSError>", message)));
             return;
         }
         analyticsEnd(static_cast<double>(reply.costTime) / 1000.0);
@@ -126,7 +130,8 @@ void SVSSynthesisTask::onReply(const QJsonObject &body, const SynthesisNetworkRe
     }
     QOV_LOG_INFO << "SVSSynthesisTask Failed Network" << reply.message;
     analyticsFail(reply.message);
-    end(SVSError(SVSErrorType::Network, text("网络异常，合成失败！")));
+    end(SVSError(SVSErrorType::Network,
+        QCoreApplication::translate("Task<SVSError>", "网络异常，合成失败！")));
 }
 
 void SVSSynthesisTask::downloadParam(const QString &url, double pstSec)
@@ -171,7 +176,8 @@ void SVSSynthesisTask::onParamDownloaded(const QByteArray &content, double pstSe
         } else {
             QOV_LOG_WARN << "Json parse failed!";
             QOV_LOG_INFO << reason;
-            m_error = SVSError(SVSErrorType::Processing, text("参数结果解析失败！"));
+            m_error = SVSError(SVSErrorType::Processing,
+                QCoreApplication::translate("Task<SVSError>", "参数结果解析失败！"));
         }
     }
     tryFinish();
@@ -227,12 +233,14 @@ void SVSSynthesisTask::tryFinish()
     // Neither result reaches the piece unless both are usable.
     if (!(qov::AudioTool::getAudioFileDuration(m_audioPath.toStdString()) > 0)) {
         QOV_LOG_WARN << "SVSSynthesisTask Failed Audio File" << m_audioPath;
-        end(SVSError(SVSErrorType::Processing, text("合成音频无法读取！")));
+        end(SVSError(SVSErrorType::Processing,
+            QCoreApplication::translate("Task<SVSError>", "合成音频无法读取！")));
         return;
     }
     if (!m_piece->setParams(m_params, m_pstSec)) {
         QOV_LOG_WARN << "SVSSynthesisTask Failed Params: the file does not fit the piece";
-        end(SVSError(SVSErrorType::Processing, text("参数结果解析失败！")));
+        end(SVSError(SVSErrorType::Processing,
+            QCoreApplication::translate("Task<SVSError>", "参数结果解析失败！")));
         return;
     }
     if (m_over)
@@ -260,7 +268,8 @@ void SVSSynthesisTask::onAudioHandedOver(bool success)
         return;
     }
     QOV_LOG_WARN << "SVSSynthesisTask Failed Audio";
-    end(SVSError(SVSErrorType::Processing, text("音频设置失败！")));
+    end(SVSError(
+        SVSErrorType::Processing, QCoreApplication::translate("Task<SVSError>", "音频设置失败！")));
 }
 
 void SVSSynthesisTask::onSuperseded()

@@ -34,8 +34,7 @@ void AiPluginTaskAlertWidget::makeDisplayContent()
     const AiPluginTaskUIManager *manager = AiPluginTaskUIManager::instance();
     const int onGoing = manager ? manager->onGoingCount() : 0;
     const int total = manager ? manager->totalCount() : 0;
-    m_ui->titleLbl->setText(
-        QStringLiteral("%1/%2 ").arg(onGoing).arg(total) + tr("个任务进行中..."));
+    m_ui->titleLbl->setText(tr("%1/%2 个任务进行中...", nullptr, total).arg(onGoing).arg(total));
     m_ui->titleLbl->adjustSize();
     m_ui->clickBtn->setText(tr("查看"));
     m_ui->adjustSizes(this);

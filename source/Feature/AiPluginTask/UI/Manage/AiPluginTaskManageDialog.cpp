@@ -145,7 +145,6 @@ struct AiPluginTaskManageDialog::Form
         descriptionLbl = makeCentredLabel(frame_2, QStringLiteral("descriptionLbl"),
             QStringLiteral("#descriptionLbl{border:none;font-weight:400;font-size:13;"
                            "line-height:16;color:#4CFFFFFF;}"));
-        descriptionLbl->setText(QStringLiteral("2/4个任务进行中..."));
 
         frame_3 = makePanel(QStringLiteral("frame_3"), contentView, QStringLiteral("border:none;"));
         contentLayout->addWidget(frame_3);
@@ -211,7 +210,7 @@ void AiPluginTaskManageDialog::makeDisplayContent()
     const int onGoing = manager ? manager->onGoingCount() : 0;
     const int total = manager ? manager->totalCount() : 0;
     m_ui->descriptionLbl->setText(
-        QStringLiteral("%1/%2").arg(onGoing).arg(total) + tr("个任务进行中..."));
+        tr("%1/%2个任务进行中...", nullptr, total).arg(onGoing).arg(total));
     m_ui->descriptionLbl->adjustSize();
 }
 

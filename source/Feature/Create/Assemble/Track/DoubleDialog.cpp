@@ -54,11 +54,6 @@ const char *const kStyleSheet
       "#affectVoiceMixCheckBox:disabled{color:rgba(255,255,255,76);}"
       "#affectVoiceMixCheckBox::indicator:disabled{image:url(" QOV_CHECKBOX_RES "disabled.svg);}";
 
-QString trDialog(const char *text)
-{
-    return QCoreApplication::translate("DoubleDialog", text);
-}
-
 template <typename Layout>
 Layout *makeLayout(QWidget *owner, const QMargins &margins, int spacing = -1)
 {
@@ -223,17 +218,18 @@ void DoubleDialog::buildForm()
 
     ui.titleLabel = makeLabel(QStringLiteral("titleLabel"), ui.centerWidget, false);
     ui.titleLabel->setMinimumHeight(16);
-    ui.titleLabel->setText(trDialog("<html><head/><body><p>Double</p></body></html>"));
+    ui.titleLabel->setText(QCoreApplication::translate(
+        "DoubleDialog", "<html><head/><body><p>Double</p></body></html>"));
     centerLayout->addWidget(ui.titleLabel);
 
     ui.hintLabel = makeLabel(QStringLiteral("hintLabel"), ui.centerWidget, true);
-    ui.hintLabel->setText(trDialog(
+    ui.hintLabel->setText(QCoreApplication::translate("DoubleDialog",
         "<html><head/><body><p>以此轨道为基础，在下方创建两个Double轨。</p></body></html>"));
     centerLayout->addWidget(ui.hintLabel);
 
     ui.warningLabel = makeLabel(QStringLiteral("warningLabel"), ui.centerWidget, true);
-    ui.warningLabel->setText(
-        trDialog("<html><head/><body><p>*歌手轨道数量达到上限</p></body></html>"));
+    ui.warningLabel->setText(QCoreApplication::translate(
+        "DoubleDialog", "<html><head/><body><p>*歌手轨道数量达到上限</p></body></html>"));
     centerLayout->addWidget(ui.warningLabel);
 
     ui.similarityWidget = new QWidget(ui.centerWidget);
@@ -245,7 +241,7 @@ void DoubleDialog::buildForm()
         = makeLayout<QVBoxLayout>(ui.similarityWidget, QMargins(8, 14, 8, 14), 8);
     ui.confirmLabel = makeLabel(QStringLiteral("confirmLabel"), ui.similarityWidget, true);
     ui.confirmLabel->setMinimumHeight(16);
-    ui.confirmLabel->setText(trDialog("与原唱的相似度"));
+    ui.confirmLabel->setText(QCoreApplication::translate("DoubleDialog", "与原唱的相似度"));
     similarityLayout->addWidget(ui.confirmLabel);
     ui.similarityFrame = new QWidget(ui.similarityWidget);
     ui.similarityFrame->setObjectName(QStringLiteral("similarityFrame"));
@@ -263,11 +259,13 @@ void DoubleDialog::buildForm()
     ui.optionsWidget->setMinimumSize(288, 44);
     centerLayout->addWidget(ui.optionsWidget);
     auto *optionsLayout = makeLayout<QVBoxLayout>(ui.optionsWidget, QMargins(8, 14, 8, 14), 14);
-    ui.affectPitchCheckBox = new QCheckBox(trDialog("影响已绘制的Pitch"), ui.optionsWidget);
+    ui.affectPitchCheckBox = new QCheckBox(
+        QCoreApplication::translate("DoubleDialog", "影响已绘制的Pitch"), ui.optionsWidget);
     ui.affectPitchCheckBox->setObjectName(QStringLiteral("affectPitchCheckBox"));
     ui.affectPitchCheckBox->setChecked(true);
     optionsLayout->addWidget(ui.affectPitchCheckBox);
-    ui.affectVoiceMixCheckBox = new QCheckBox(trDialog("影响VoiceMix"), ui.optionsWidget);
+    ui.affectVoiceMixCheckBox = new QCheckBox(
+        QCoreApplication::translate("DoubleDialog", "影响VoiceMix"), ui.optionsWidget);
     ui.affectVoiceMixCheckBox->setObjectName(QStringLiteral("affectVoiceMixCheckBox"));
     ui.affectVoiceMixCheckBox->setChecked(true);
     optionsLayout->addWidget(ui.affectVoiceMixCheckBox);
@@ -283,14 +281,14 @@ void DoubleDialog::buildForm()
     ui.cancelBtn->setObjectName(QStringLiteral("cancelBtn"));
     ui.cancelBtn->setFlat(true);
     ui.cancelBtn->setMinimumSize(kButtonMinimumSize);
-    ui.cancelBtn->setTitle(trDialog("取消"));
+    ui.cancelBtn->setTitle(QCoreApplication::translate("DoubleDialog", "取消"));
     buttonLayout->addWidget(ui.cancelBtn);
     buttonLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     ui.confirmBtn = new CommonButton(ui.buttonBox);
     ui.confirmBtn->setObjectName(QStringLiteral("confirmBtn"));
     ui.confirmBtn->setFlat(true);
     ui.confirmBtn->setMinimumSize(kButtonMinimumSize);
-    ui.confirmBtn->setTitle(trDialog("创建Double"));
+    ui.confirmBtn->setTitle(QCoreApplication::translate("DoubleDialog", "创建Double"));
     buttonLayout->addWidget(ui.confirmBtn);
 }
 

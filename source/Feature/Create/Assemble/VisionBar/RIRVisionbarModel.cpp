@@ -113,9 +113,9 @@ QString RIRVisionbarModel::getLastSaveTimeHintStr(const QString &filePath) const
         return tr("自动备份已开启");
     const QDateTime fileTime = lastSaveTime(filePath);
     const QString day = QStringLiteral("yyyy-MM-dd");
-    if (currentDateTime().toString(day) == fileTime.toString(day))
-        return tr("上次保存 ") + fileTime.toString(QStringLiteral("hh:mm"));
-    return tr("上次保存 ") + fileTime.toString(QStringLiteral("MM-dd hh:mm"));
+    const bool today = currentDateTime().toString(day) == fileTime.toString(day);
+    return tr("上次保存 %1")
+        .arg(fileTime.toString(today ? QStringLiteral("hh:mm") : QStringLiteral("MM-dd hh:mm")));
 }
 
 void RIRVisionbarModel::setSingerLibPanelCtrlChecked(bool checked)

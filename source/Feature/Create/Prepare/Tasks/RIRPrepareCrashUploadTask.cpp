@@ -240,7 +240,7 @@ void RIRPrepareCrashUploadTask::onRequestDmpFileResult(
         emitFinish(RIRPrepareTaskFinishInfo(QStringLiteral("Crash file upload success")));
         return;
     }
-    QOVRouterToast::show(tr("上报失败:") + reply.message, QOVRouterToast::Error, 3.0);
+    QOVRouterToast::show(tr("上报失败:%1").arg(reply.message), QOVRouterToast::Error, 3.0);
     onRequstError(reply.url, reply.message);
 }
 

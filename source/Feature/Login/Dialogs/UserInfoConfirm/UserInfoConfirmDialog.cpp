@@ -298,7 +298,7 @@ void UserInfoConfirmDialog::onImageFileChosen(const QString &path)
         return;
     if (QImage(path).isNull()) {
         auto *box = new QMessageBox(QMessageBox::Warning, tr("警告:"),
-            QStringLiteral("打开图片失败,图片资源损坏"), QMessageBox::Ok, this);
+            tr("打开图片失败,图片资源损坏"), QMessageBox::Ok, this);
         box->setObjectName(QStringLiteral("imageWarningBox"));
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->open();

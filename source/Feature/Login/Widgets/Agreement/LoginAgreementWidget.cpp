@@ -49,11 +49,12 @@ LoginAgreementWidget::LoginAgreementWidget(QWidget *parent)
     : QWidget(parent)
 {
     setUpForm();
-    m_label->setText(
-        QStringLiteral("<p>%1%2%3%4</p>")
-            .arg(tr("我已阅读并同意").toHtmlEscaped(),
-                anchor(userAgreementLink(), tr("《用户协议》")), tr("和").toHtmlEscaped(),
-                anchor(privacyPolicyLink(), tr("《隐私政策》"))));
+    // Escaped before the links go in: the translation is plain text, the links are markup.
+    m_label->setText(QStringLiteral("<p>%1</p>")
+                         .arg(tr("我已阅读并同意%1和%2")
+                                  .toHtmlEscaped()
+                                  .arg(anchor(userAgreementLink(), tr("《用户协议》")),
+                                      anchor(privacyPolicyLink(), tr("《隐私政策》")))));
     connect(m_checkBox, &QCheckBox::stateChanged, this, &LoginAgreementWidget::onAgreeStateChanged);
     connect(m_label, &QLabel::linkActivated, this, &LoginAgreementWidget::onLinkActivated);
     m_checked = false;

@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "Component/Plugin/Localize/TaggingTranslator.h"
 #include "Component/Service/Synthesis/SingingVoiceSynthesis/QOVSequenceFile.h"
 #include "Component/Service/Synthesis/SingingVoiceSynthesis/SVSGroup.h"
 #include "Component/Service/Synthesis/SingingVoiceSynthesis/SVSPiece.h"
@@ -286,6 +287,22 @@ TEST_F(SVSFetchParamsTaskTest, PiecesSupersededBeforeTheTurnAreLeftOutOfTheReque
     const TaskEnd none = run(new SVSFetchParamsTask(&m_provider, pieces));
     EXPECT_EQ(none.error.type(), SVSErrorType::None);
     EXPECT_TRUE(server().requests().isEmpty());
+}
+
+TEST_F(SVSFetchParamsTaskTest, TheUserReadsTheTranslatedErrorWhileAnalyticsKeepTheSource)
+{
+    addRoute({"POST", kSynthesisRoute, 200, {}, R"({"code":200,"data":[]})"});
+    const QList<SVSPiece *> pieces = makePieces();
+    ASSERT_EQ(pieces.size(), 3);
+    TaggingTranslator translator;
+
+    const TaskEnd end = run(new SVSFetchParamsTask(&m_provider, pieces));
+
+    EXPECT_EQ(end.error.error(), TaggingTranslator::tagged("Task<SVSError>", "参数结果解析失败！"));
+    const QList<QJsonObject> fails = m_analytics->events(QStringLiteral("SynthParamFail"));
+    ASSERT_EQ(fails.size(), 1);
+    EXPECT_EQ(fails[0].value(QStringLiteral("fail_reason")).toString(),
+        QStringLiteral("请求参数失败 参数结果解析失败！"));
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 
+#include "Component/Plugin/Localize/TaggingTranslator.h"
 #include "Component/Service/Synthesis/SingingVoiceSynthesis/QOVSequenceFile.h"
 #include "Component/Service/Synthesis/SingingVoiceSynthesis/SVSGroup.h"
 #include "Component/Service/Synthesis/SingingVoiceSynthesis/SVSPiece.h"
@@ -432,6 +433,22 @@ TEST_F(SVSSynthesisTaskTest, ASupersededHandOverWaitsForTheGraphAndEndsQuietly)
     EXPECT_EQ(piece->dirtyType(), SVSDirty::All);
     EXPECT_TRUE(piece->segmentIdentifier().isNull());
     EXPECT_TRUE(qovtest::waitUntil([&] { return !QFile::exists(path); }));
+}
+
+TEST_F(SVSSynthesisTaskTest, TheUserReadsTheTranslatedErrorWhileAnalyticsKeepTheSource)
+{
+    addRoute({"POST", kSynthesisRoute, 200, {}, R"({"code":200,"data":[]})"});
+    SVSPiece *piece = makePiece();
+    ASSERT_NE(piece, nullptr);
+    TaggingTranslator translator;
+
+    const TaskEnd end = run(new SVSSynthesisTask(&m_provider, piece));
+
+    EXPECT_EQ(end.error.error(), TaggingTranslator::tagged("Task<SVSError>", "合成结果解析失败！"));
+    const QList<QJsonObject> fails = m_analytics->events(QStringLiteral("SynthFail"));
+    ASSERT_EQ(fails.size(), 1);
+    EXPECT_EQ(fails[0].value(QStringLiteral("fail_reason")).toString(),
+        QStringLiteral("请求合成失败合成结果解析失败！"));
 }
 
 } // namespace

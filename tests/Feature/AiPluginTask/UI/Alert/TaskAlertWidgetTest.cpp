@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTranslator>
 
 #include <functional>
 #include <memory>
@@ -52,6 +53,24 @@ QFrame *frameOf(QWidget *alert)
         ? alert->findChild<QFrame *>(QStringLiteral("aptawFrame"))
         : alert->findChild<QFrame *>(QStringLiteral("astawFrame"));
 }
+
+// Answers the count text with the number the translation is chosen by, so a test sees that the
+// whole line is one text and which count picks its plural form.
+class CountTranslator : public QTranslator
+{
+public:
+    CountTranslator() { QCoreApplication::installTranslator(this); }
+    ~CountTranslator() override { QCoreApplication::removeTranslator(this); }
+
+    bool isEmpty() const override { return false; }
+    QString translate(const char *context, const char *source, const char *, int n) const override
+    {
+        if (qstrcmp(context, "AiPluginTaskAlertWidget") != 0
+            || qstrcmp(source, "%1/%2 个任务进行中...") != 0)
+            return {};
+        return QStringLiteral("%1 of %2 tasks (form ") + QString::number(n) + QLatin1Char(')');
+    }
+};
 
 class TaskAlertWidgetTest : public ::testing::Test
 {
@@ -290,4 +309,17 @@ TEST_F(TaskAlertWidgetTest, ButtonStylesAreTheFormsOwn)
                              "4px 0px;\nmargin: 0px 0px 0px 0px;*/\n")
             + body + QStringLiteral("color: rgba(144, 135, 246, 0.5);\n}"));
     EXPECT_EQ(buttonOf(&task)->height(), 16);
+}
+
+TEST_F(TaskAlertWidgetTest, CountLineIsOneTextWhosePluralFollowsTheTotal)
+{
+    const CountTranslator translator;
+    AiPluginTaskUIManager *manager = AiPluginTaskUIManager::instance();
+    AiPluginTaskUIOperation *first = manager->addOperation(AiPluginTaskUI::TempoDetect);
+    ASSERT_NE(first, nullptr);
+    first->setStatus(AiPluginTaskUI::Running);
+    manager->addOperation(AiPluginTaskUI::AcapellaConvert)->setStatus(AiPluginTaskUI::Waiting);
+
+    AiPluginTaskAlertWidget alert;
+    EXPECT_EQ(titleOf(&alert)->text(), QStringLiteral("1 of 2 tasks (form 2)"));
 }

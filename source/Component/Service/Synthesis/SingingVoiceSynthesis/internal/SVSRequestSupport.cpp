@@ -1,6 +1,5 @@
 #include "Component/Service/Synthesis/SingingVoiceSynthesis/internal/SVSRequestSupport.h"
 
-#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
@@ -21,11 +20,6 @@
 #include "Component/Service/Synthesis/SynthesisNetworkClient.h"
 
 namespace SVSRequestSupport {
-
-QString text(const char *source)
-{
-    return QCoreApplication::translate("Task<SVSError>", source);
-}
 
 QString routeUrl(SVSPiece *piece)
 {

@@ -28,9 +28,6 @@ struct ResultEntry
     double pstSec = 0;
 };
 
-// Texts of the tasks' errors, translated in the context of Task<SVSError>. Any thread.
-QString text(const char *source);
-
 // The route URL of the singer of the piece's track; empty when the piece has no group or
 // track. GUI thread.
 QString routeUrl(SVSPiece *piece);

@@ -71,7 +71,6 @@ void TaskAlertForm::setupUi(QWidget *alert, Kind kind)
     titleLbl = new QLabel(frame);
     titleLbl->setObjectName(prefix + QStringLiteral("TitleLbl"));
     titleLbl->setStyleSheet(QString::fromLatin1(kTitleStyle).arg(prefix));
-    titleLbl->setText(QStringLiteral("2/4个任务进行中..."));
     horizontalLayout_2->addWidget(titleLbl, 0, Qt::AlignVCenter);
 
     clickBtn = new QPushButton(frame);

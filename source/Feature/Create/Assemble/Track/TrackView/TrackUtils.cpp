@@ -66,11 +66,6 @@ std::function<bool(const QString &)> &tempoQuestionAnswerer()
     return answerer;
 }
 
-QString trTempo(const char *text)
-{
-    return QCoreApplication::translate("TrackViewUtils", text);
-}
-
 // Equal when both have one tempo within 0.005 bpm (wherever it stands), or the same points.
 bool sameTempos(
     const QList<std::shared_ptr<TempoInfo>> &lhs, const QList<std::shared_ptr<TempoInfo>> &rhs)
@@ -430,7 +425,8 @@ void tryAskUserTempoChangeForMidi(
     }
     // A NaN fails both comparisons.
     if (!(lowest >= 30.0 && highest <= 360.0)) {
-        QOVRouterToast::show(trTempo("无法导入外源工程中的曲速，因为其含有超出支持范围的值。"),
+        QOVRouterToast::show(QCoreApplication::translate("TrackViewUtils",
+                                 "无法导入外源工程中的曲速，因为其含有超出支持范围的值。"),
             QOVRouterToast::Normal, 3.0);
         return;
     }
@@ -438,9 +434,11 @@ void tryAskUserTempoChangeForMidi(
     // is 90.0001).
     const auto shown = [](double bpm) { return QString::number(bpm, 'f', 2); };
     const QString question = imported.size() == 1
-        ? trTempo("导入的工程的曲速是%1, 需要同步更改工程曲速吗？")
+        ? QCoreApplication::translate(
+            "TrackViewUtils", "导入的工程的曲速是%1, 需要同步更改工程曲速吗？")
               .arg(shown(imported.first()->bpm))
-        : trTempo("导入的工程有多个曲速，最小%1、最大%2。需要同步更改工程曲速吗？")
+        : QCoreApplication::translate(
+            "TrackViewUtils", "导入的工程有多个曲速，最小%1、最大%2。需要同步更改工程曲速吗？")
               .arg(shown(lowest), shown(highest));
     // The dialog does not block: the project's tempo points are read when the user confirms.
     const auto apply = [imported, tick] {
@@ -458,10 +456,10 @@ void tryAskUserTempoChangeForMidi(
     dialog->setIcon(QStringLiteral("://res/Base/UIkit/Common/Dialog/dialog_ask.svg"));
     dialog->setTitle(question);
     auto *cancel = new CommonAlertAction;
-    cancel->setTitle(trTempo("取消"));
+    cancel->setTitle(QCoreApplication::translate("TrackViewUtils", "取消"));
     cancel->setStyle(CommonAlertAction::Secondary);
     auto *confirm = new CommonAlertAction;
-    confirm->setTitle(trTempo("确认"));
+    confirm->setTitle(QCoreApplication::translate("TrackViewUtils", "确认"));
     confirm->setStyle(CommonAlertAction::Secondary);
     // Dropped with the state: an answer after the studio is gone changes nothing.
     QObject::connect(confirm, &CommonAlertAction::actionClicked,

@@ -355,8 +355,8 @@ void TrackView::initExternalMixerButton(QPointer<QPushButton> button)
     auto *shortcut = new QShortcut(QKeySequence(Qt::Key_M), button);
     shortcut->setContext(Qt::WindowShortcut);
     connect(shortcut, &QShortcut::activated, button, &QPushButton::click);
-    new CommonToolTipper(button, CommonToolTip::Type(0), CommonToolTip::PosMode(0),
-        QStringLiteral("混音器"), QStringLiteral("M"));
+    new CommonToolTipper(button, CommonToolTip::Type(0), CommonToolTip::PosMode(0), tr("混音器"),
+        QStringLiteral("M"));
     connect(button, &QPushButton::clicked, this, &TrackView::onMixerButtonClicked);
 }
 

@@ -216,8 +216,8 @@ void MakeSingerSaveDialog::updateTagCounter()
 {
     const int count = m_tagLayout->count();
     m_ui->singerTagLabel->setText(count > 0
-            ? QStringLiteral("%1 %2/%3：").arg(m_tagTitle).arg(count).arg(kMaxTags)
-            : QStringLiteral("%1：").arg(m_tagTitle));
+            ? tr("%1 %2/%3：").arg(m_tagTitle).arg(count).arg(kMaxTags)
+            : tr("%1：").arg(m_tagTitle));
 }
 
 void MakeSingerSaveDialog::releaseFixedSize()

@@ -118,10 +118,9 @@ void SingerDetailPanel::addLanguageItem(LanguageNS::Language language, bool nati
     badge->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     row->addWidget(badge);
 
-    QString text = QLatin1Char('#') + getLanguageFullName(language);
-    if (native)
-        text += tr("（原生语言）");
-    auto *name = new QLabel(text, this);
+    const QString fullName = getLanguageFullName(language);
+    auto *name = new QLabel(
+        QLatin1Char('#') + (native ? tr("%1（原生语言）").arg(fullName) : fullName), this);
     name->setStyleSheet(kLanguageNameStyle);
     name->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     row->addWidget(name);

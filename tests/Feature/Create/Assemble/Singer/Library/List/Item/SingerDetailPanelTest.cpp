@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "Component/Plugin/Localize/TaggingTranslator.h"
 #include "Feature/Create/Assemble/Singer/Library/List/Item/FakeSinger.h"
 #include "Feature/Create/Assemble/Singer/Library/List/Item/SingerDetailPanel.h"
 #include "support/ColourProbe.h"
@@ -62,6 +63,19 @@ TEST(SingerDetailPanelTest, LanguagesListTheNativeOneFirstAndMarked)
         EXPECT_EQ(rows(panel), c.rows);
         EXPECT_EQ(panel.findChild<QLabel *>("modelName")->text(), "Studio Seven");
     }
+}
+
+TEST(SingerDetailPanelTest, NativeMarkIsOneTextAroundTheLanguageName)
+{
+    const TaggingTranslator translator;
+    const auto singer = std::make_shared<FakeSinger>(
+        "Aurora", QStringList(), Language::JPN, route("Studio Seven", {Language::JPN}));
+    SingerDetailPanel panel(singer);
+    const QStringList shown = rows(panel);
+    ASSERT_EQ(shown.size(), 1);
+    const QString name = shown.first().section(QLatin1Char('#'), 1);
+    EXPECT_TRUE(name.startsWith("SingerDetailPanel|")) << name.toStdString();
+    EXPECT_TRUE(name.endsWith("（原生语言）")) << name.toStdString();
 }
 
 TEST(SingerDetailPanelTest, StaysFrameless160WideWhateverItHolds)
