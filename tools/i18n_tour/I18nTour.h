@@ -1,1 +1,77 @@
 #pragma once
+
+#include <QHash>
+#include <QList>
+#include <QPixmap>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+#include "Component/Plugin/Localize/InterfaceLanguage.h"
+#include "RecordingDevice.h"
+
+class MainStudioWidget;
+class QWidget;
+
+// One window of the tour as it was painted.
+struct TourWindow
+{
+    QString name; // file stem of its grab: "menu_1", "settings_common", ...
+    QPixmap grab;
+    QList<DrawnText> texts; // window coordinates
+    QStringList overflows; // buttons and labels whose text is drawn wider than they are
+};
+
+// The studio in one interface language, as a user meets it: the window, the menus of its
+// menu bar, the settings pages, the sign-in dialog, feedback, about and an alert, each
+// recorded as painted. Builds the studio window (fake engine), so one tour per process.
+// Needs a QApplication and a temporary home. GUI thread only.
+class I18nTour
+{
+public:
+    explicit I18nTour(InterfaceLanguageNS::InterfaceLanguage language);
+    ~I18nTour();
+    I18nTour(const I18nTour &) = delete;
+    I18nTour &operator=(const I18nTour &) = delete;
+
+    QList<TourWindow> run();
+    // Texts that are the user's own and may be in any script: the project's lyrics and names.
+    QSet<QString> userTexts() const;
+    // Empty when every window showed; else what did not, one line each.
+    QString problem() const { return m_problems.join(QLatin1Char('\n')); }
+
+    // Each grab as <name>.png and every window's texts and overflows in "texts.json".
+    static bool save(const QString &folder, const QList<TourWindow> &windows);
+    // The windows back from "texts.json" (without grabs); empty when it cannot be read.
+    static QList<TourWindow> load(const QString &folder);
+
+private:
+    void record(QList<TourWindow> &out, const QString &name, QWidget *window);
+    void tourMenus(QList<TourWindow> &out);
+    void tourSettings(QList<TourWindow> &out);
+    void tourDialog(QList<TourWindow> &out, const QString &name, QWidget *dialog);
+    void tourAlert(QList<TourWindow> &out);
+    void note(const QString &problem) { m_problems.append(problem); }
+
+    MainStudioWidget *m_studio = nullptr; // the create manager's
+    QStringList m_problems;
+};
+
+namespace i18ncheck {
+
+// Han, kana, and the full-width CJK punctuation and forms.
+bool hasCjk(const QString &text);
+// Drawn texts with CJK characters that are not the user's own.
+QStringList englishProblems(const TourWindow &window, const QSet<QString> &userTexts);
+// Drawn texts that are a Chinese source whose translation (in sourceToTranslation) differs.
+QStringList untranslatedProblems(
+    const TourWindow &window, const QHash<QString, QString> &sourceToTranslation);
+// Source to translation of every message of a Linguist file; empty
+// when it cannot be read.
+QHash<QString, QString> readTranslations(const QString &tsPath);
+// Buttons and labels of window (itself included) whose text is drawn past their edges.
+QStringList overflowProblems(QWidget *window);
+
+} // namespace i18ncheck
