@@ -2981,8 +2981,8 @@ to quickly learn how to use QOV Studio!</translation>
     <message>
         <source>您已更改了界面语言设置，该设置将在下次启动QOV
  Studio时生效。</source>
-        <translation>You have changed the interface language. The change takes effect the next time QOV
- Studio starts.</translation>
+        <translation>You have changed the interface language.
+The change takes effect the next time QOV Studio starts.</translation>
     </message>
     <message>
         <source>好的</source>

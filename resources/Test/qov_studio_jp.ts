@@ -2978,8 +2978,8 @@ QOV Studioの使い方をすばやく確認しましょう！</translation>
     <message>
         <source>您已更改了界面语言设置，该设置将在下次启动QOV
  Studio时生效。</source>
-        <translation>表示言語の設定を変更しました。この設定は次回QOV
- Studioの起動時に反映されます。</translation>
+        <translation>表示言語の設定を変更しました。
+この設定は次回QOV Studioの起動時に反映されます。</translation>
     </message>
     <message>
         <source>好的</source>

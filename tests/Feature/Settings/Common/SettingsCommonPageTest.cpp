@@ -200,8 +200,8 @@ TEST_F(SettingsCommonPageTest, EnglishIsStoredAndTheAlertSpeaksTheNewLanguage)
     ASSERT_TRUE(ok.waitClicked());
     EXPECT_EQ(general()->interfaceLanguage(), InterfaceLanguage::English);
     EXPECT_EQ(ok.title(),
-        "You have changed the interface language. The change takes effect the next time QOV\n"
-        " Studio starts.");
+        "You have changed the interface language.\nThe change takes effect the next time QOV "
+        "Studio starts.");
     EXPECT_EQ(ok.buttonTexts(), (QStringList {"Restart", "OK"}));
     // The running interface keeps its language.
     EXPECT_EQ(QCoreApplication::translate("SettingsCommonPage", "好的"), "好的");
@@ -216,7 +216,7 @@ TEST_F(SettingsCommonPageTest, ALanguageChangedElsewhereMovesTheBoxAndAlertsInTh
     general()->setInterfaceLanguage(InterfaceLanguage::Japanese);
     ASSERT_TRUE(ok.waitClicked());
     EXPECT_EQ(child<CommonComboBox>(page, "transCom")->currentText(), "日本語");
-    EXPECT_EQ(ok.title(), "表示言語の設定を変更しました。この設定は次回QOV\n Studioの起動時に反映されます。");
+    EXPECT_EQ(ok.title(), "表示言語の設定を変更しました。\nこの設定は次回QOV Studioの起動時に反映されます。");
     EXPECT_EQ(ok.buttonTexts(), (QStringList {"再起動", "OK"}));
 }
 
