@@ -35,6 +35,18 @@ ToolRun xdotool(const QStringList &arguments)
     return runTool(QStringLiteral("xdotool"), arguments);
 }
 
+QString windowBelow(qint64 pid, const QString &mainWindow, const QRect &spot)
+{
+    const QPoint centre = spot.translated(geometryOf(mainWindow).topLeft()).center();
+    for (const QString &window : windowsOf(pid)) {
+        const QRect frame = geometryOf(window);
+        if (window != mainWindow && frame.left() <= centre.x() && frame.right() >= centre.x()
+            && frame.top() > centre.y())
+            return window;
+    }
+    return {};
+}
+
 QStringList windowsOf(qint64 pid)
 {
     const ToolRun found = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),

@@ -28,6 +28,9 @@ ToolRun xdotool(const QStringList &arguments);
 // The visible windows of the process, by X window id.
 QStringList windowsOf(qint64 pid);
 QRect geometryOf(const QString &window);
+// The process's other window that opened below a spot of its main window (a menu under its
+// title), the spot given in the main window's coordinates; empty while there is none.
+QString windowBelow(qint64 pid, const QString &mainWindow, const QRect &spot);
 // The process's largest visible window: the studio's.
 QString mainWindowOf(qint64 pid);
 // The process's windows wider than 300 px other than the studio's: its dialogs.

@@ -110,14 +110,7 @@ protected:
     // The studio's window under the title: its menu, which opens below the title.
     QString menuUnder(const QRect &title)
     {
-        const QPoint centre = title.translated(geometryOf(m_running.window()).topLeft()).center();
-        for (const QString &window : windowsOf(studio().pid())) {
-            const QRect frame = geometryOf(window);
-            if (window != m_running.window() && frame.left() <= centre.x()
-                && frame.right() >= centre.x() && frame.top() > centre.y())
-                return window;
-        }
-        return {};
+        return studiotest::windowBelow(studio().pid(), m_running.window(), title);
     }
 
     // Clicks the title until its menu shows; the menu's window and its grab once painted.

@@ -146,14 +146,7 @@ protected:
     // The studio's window under the title: its menu, which opens below the title.
     QString menuUnder(int title)
     {
-        const QRect bar = m_titles.at(title).translated(geometryOf(m_running.window()).topLeft());
-        for (const QString &window : windowsOf(studio().pid())) {
-            const QRect frame = geometryOf(window);
-            if (window != m_running.window() && frame.left() <= bar.center().x()
-                && frame.right() >= bar.center().x() && frame.top() > bar.center().y())
-                return window;
-        }
-        return {};
+        return studiotest::windowBelow(studio().pid(), m_running.window(), m_titles.at(title));
     }
 
     // Clicks the title until its menu shows; the menu's window and its grab.
