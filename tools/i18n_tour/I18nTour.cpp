@@ -11,20 +11,44 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QGraphicsSceneMouseEvent>
 #include <QPointer>
+#include <QPropertyAnimation>
 #include <QSaveFile>
 #include <QTest>
 #include <QXmlStreamReader>
 
 #include "Base/Core/Animation/AnimationManager.h"
 #include "Base/Core/Theme/ThemeHelper.h"
+#include "Base/UIKit/Toast/DynamicToast.h"
+#include "Component/Project/Pattern/SingPattern.h"
+#include "Component/Project/SingNote.h"
+#include "Component/Project/SingNoteInfo.h"
+#include "Component/Project/SingPatternInfo.h"
+#include "Component/Project/Track/SingTrack.h"
 #include "Component/Plugin/Font/FontPlugin.h"
 #include "Component/Plugin/Localize/LocalizePlugin.h"
 #include "Component/Plugin/Settings/SettingsGeneralDataGroup.h"
 #include "Component/Plugin/Settings/SettingsPlugin.h"
 #include "Feature/AboutQOV/AboutQOVDialog.h"
+#include "Feature/Create/Assemble/Common/ScaleCalculator/RIRTrackScaleYAxisCalculator.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/Scene/SingPatternEditGraphicsScene.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/SingPatternEditState/SingPatternEditState.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/View/SingPatternEditView.h"
+#include "Feature/Create/Assemble/Track/Scene/TrackGraphicsScene.h"
+#include "Feature/Create/Assemble/Track/TrackView/TrackViewState.h"
 #include "Feature/Create/MainWindow/MainStudioWidget.h"
+#include "Feature/Create/ProjectIO/RIRProjectIO.h"
+#include "Feature/Export/Audio/ConfigDialog/ExportAudioConfigDialog.h"
+#include "Feature/Export/Midi/ExportMidiConfigDialog.h"
 #include "Feature/Feedback/Widgets/FeedbackDialog.h"
+#include "Feature/Guide/Newbie/NewbieGuideDataModel.h"
+#include "Feature/Guide/Newbie/NewbieGuideManager.h"
+#include "Feature/Guide/Newbie/NewbieGuidePage.h"
+#include "Feature/Guide/Rookie/GuideEntranceHintDialog.h"
+#include "Feature/Guide/Rookie/RookieGuideManager.h"
+#include "Feature/Guide/Video/VideoGuideBalloonTip.h"
+#include "Feature/Guide/Video/VideoGuideManager.h"
 #include "Feature/Login/Dialogs/Options/LoginOptionsDialog.h"
 #include "Feature/Login/internal/LoginRetryAlert.h"
 #include "Feature/Settings/SettingsManager.h"
@@ -38,6 +62,19 @@ namespace {
 
 constexpr QSize kStudioSize(1600, 900);
 constexpr int kProjectTicks = 16 * 1920;
+constexpr int kPatternTicks = 4 * 1920;
+// Lyrics and names the tour types in as a user would: never translated.
+const char kLyric[] = "la";
+const char kPatternName[] = "demo";
+
+std::unique_ptr<QGraphicsSceneMouseEvent> rightRelease(const QPointF &scenePos)
+{
+    auto event = std::make_unique<QGraphicsSceneMouseEvent>(QEvent::GraphicsSceneMouseRelease);
+    event->setScenePos(scenePos);
+    event->setScreenPos(QPoint(200, 200));
+    event->setButton(Qt::RightButton);
+    return event;
+}
 
 QJsonObject textJson(const DrawnText &text)
 {
@@ -67,10 +104,9 @@ I18nTour::I18nTour(InterfaceLanguageNS::InterfaceLanguage language)
 
 I18nTour::~I18nTour() = default;
 
-QSet<QString> I18nTour::userTexts() const
+QSet<QString> I18nTour::userTexts()
 {
-    // The tour's project is empty: nothing the user typed is on screen.
-    return {};
+    return {QLatin1String(kLyric), QLatin1String(kPatternName)};
 }
 
 QList<TourWindow> I18nTour::run()
@@ -89,6 +125,15 @@ QList<TourWindow> I18nTour::run()
     tourDialog(out, QStringLiteral("feedback"), new FeedbackDialog);
     tourDialog(out, QStringLiteral("about"), new AboutQOVDialog);
     tourAlert(out);
+    tourToast(out);
+    if (loadSingProject()) {
+        record(out, QStringLiteral("studio_project"), m_studio);
+        tourArrangementMenu(out);
+        tourPianoRollMenu(out);
+    }
+    tourDialog(out, QStringLiteral("export_audio"), new ExportAudioConfigDialog);
+    tourDialog(out, QStringLiteral("export_midi"), new ExportMidiConfigDialog(nullptr));
+    tourGuides(out);
     return out;
 }
 
@@ -161,24 +206,168 @@ void I18nTour::tourDialog(QList<TourWindow> &out, const QString &name, QWidget *
     delete guard.data();
 }
 
+QWidget *I18nTour::waitForNewWindow(const QList<QWidget *> &before)
+{
+    QWidget *shown = nullptr;
+    qovtest::waitUntil([&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (!before.contains(w) && w->isVisible())
+                shown = w;
+        }
+        return shown != nullptr;
+    });
+    return shown;
+}
+
+void I18nTour::recordPopup(QList<TourWindow> &out, const QString &name, QWidget *popup)
+{
+    if (!popup) {
+        note(QStringLiteral("%1 did not show").arg(name));
+        return;
+    }
+    record(out, name, popup);
+    dismiss(popup);
+}
+
+void I18nTour::dismiss(QWidget *popup)
+{
+    // Some delete themselves once closed, later: gone here at once, before the next opens.
+    QPointer<QWidget> guard(popup);
+    popup->close();
+    qovtest::waitUntil([guard] { return !guard || !guard->isVisible(); });
+    delete guard.data();
+}
+
 void I18nTour::tourAlert(QList<TourWindow> &out)
 {
     const QList<QWidget *> before = QApplication::topLevelWidgets();
     showLoginRetryAlert(QCoreApplication::translate("LoginManager", "用户信息获取失败"), m_studio, [] { });
-    QWidget *alert = nullptr;
-    qovtest::waitUntil([&] {
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (!before.contains(w) && w->isVisible())
-                alert = w;
+    recordPopup(out, QStringLiteral("alert"), waitForNewWindow(before));
+}
+
+void I18nTour::tourToast(QList<TourWindow> &out)
+{
+    // Long enough to outlast the recording; deleted here once recorded.
+    DynamicToast::toast(QCoreApplication::translate("QOVvstClientThread", "成功与宿主建立连接！"),
+        600000, DynamicToast::Info, m_studio);
+    QPointer<DynamicToast> toast;
+    const bool landed = qovtest::waitUntil([&] {
+        toast = m_studio->findChild<DynamicToast *>();
+        if (!toast || !toast->isVisible())
+            return false;
+        for (const auto *drop : m_studio->findChildren<QPropertyAnimation *>()) {
+            if (drop->targetObject() == toast)
+                return false;
         }
-        return alert != nullptr;
+        return true;
     });
-    if (!alert) {
-        note(QStringLiteral("the alert did not show"));
+    if (!landed) {
+        note(QStringLiteral("the toast did not land"));
+        delete toast.data();
         return;
     }
-    record(out, QStringLiteral("alert"), alert);
-    delete alert;
+    record(out, QStringLiteral("toast"), m_studio);
+    delete toast.data();
+}
+
+bool I18nTour::loadSingProject()
+{
+    RIRProjectIO *io = RIRProjectIO::instance();
+    if (io)
+        io->unloadCurrentProject();
+    const std::shared_ptr<SingTrack> track
+        = qovtest::makeDemoSingProject(kProjectTicks, QStringLiteral("#3fa9f5"));
+    auto pattern = std::make_shared<SingPattern>(std::make_shared<SingPatternInfo>(
+        QLatin1String(kPatternName), 0, kPatternTicks, 0, kPatternTicks, true,
+        QList<std::shared_ptr<SingNoteInfo>> {}, ParametersInfo()));
+    track->appendPattern(pattern);
+    for (int i = 0; i < 4; ++i) {
+        pattern->addNote(std::make_shared<SingNote>(std::make_shared<SingNoteInfo>(i * 480, 480,
+            60 + i, QLatin1String(kLyric), Syllable(), LanguageNS::Language::ENG, QList<int>(),
+            QList<int>(), nullptr, 0)));
+    }
+    if (io)
+        Q_EMIT io->projectLoaded();
+    TrackViewState *arrangement = TrackViewState::aliveObject();
+    if (!arrangement || !arrangement->scene()) {
+        note(QStringLiteral("the studio has no arrangement"));
+        return false;
+    }
+    arrangement->setCurrentPattern(track, pattern);
+    auto *view = m_studio->findChild<SingPatternEditView *>();
+    if (!view || !qovtest::waitUntil([view, pattern] {
+            return view->state() && view->state()->currPattern() == pattern && view->scene();
+        })) {
+        note(QStringLiteral("the piano roll did not open the pattern"));
+        return false;
+    }
+    qovtest::settleDemo();
+    return true;
+}
+
+void I18nTour::tourArrangementMenu(QList<TourWindow> &out)
+{
+    TrackGraphicsScene *scene = TrackViewState::aliveObject()->scene();
+    QPointer<QMenu> menu;
+    QObject::connect(scene, &TrackGraphicsScene::contextMenuAboutToPopup, scene,
+        [&menu](QMenu *shown) { menu = shown; });
+    // A free spot of the sing track, past its pattern: the menu with the most entries.
+    const RIRTrackScaleYAxisCalculator *y = scene->scaleCalcY();
+    const auto event = rightRelease(QPointF(scene->getPaintXForTick(kPatternTicks + 1920),
+        y->getPaintYForTrackIndex(0) + y->trackHeight() / 2.0));
+    scene->showContextMenuForCreatePattern(event.get());
+    QObject::disconnect(scene, &TrackGraphicsScene::contextMenuAboutToPopup, scene, nullptr);
+    recordPopup(out, QStringLiteral("arrangement_menu"),
+        menu && qovtest::waitUntil([&menu] { return menu && menu->isVisible(); }) ? menu.data()
+                                                                                 : nullptr);
+}
+
+void I18nTour::tourPianoRollMenu(QList<TourWindow> &out)
+{
+    SingPatternEditGraphicsScene *scene = m_studio->findChild<SingPatternEditView *>()->scene();
+    const QList<QWidget *> before = QApplication::topLevelWidgets();
+    // A right click on the empty top row, past the notes.
+    const auto event
+        = rightRelease(QPointF(scene->getPaintXForTick(3 * 1920), scene->sceneRect().top() + 1));
+    QCoreApplication::sendEvent(scene, event.get());
+    recordPopup(out, QStringLiteral("pianoroll_menu"), waitForNewWindow(before));
+}
+
+void I18nTour::tourGuides(QList<TourWindow> &out)
+{
+    // Shown here on request; the guides are confirmed, so none came up by itself.
+    NewbieGuideManager *intro = NewbieGuideManager::instance();
+    const QList<QWidget *> before = QApplication::topLevelWidgets();
+    intro->showGuide();
+    QWidget *page = waitForNewWindow(before);
+    if (!qobject_cast<NewbieGuidePage *>(page)) {
+        note(QStringLiteral("guide_intro did not show"));
+    } else {
+        record(out, QStringLiteral("guide_intro_first"), page);
+        intro->setCurrentPageIndex(intro->dataModel() ? intro->dataModel()->count() - 1 : 3);
+        record(out, QStringLiteral("guide_intro_last"), page);
+        dismiss(page);
+    }
+
+    RookieGuideManager *tour = RookieGuideManager::instance();
+    tour->showGuideEntranceDialog();
+    GuideEntranceHintDialog *offer = tour->entranceDialog();
+    if (offer && QTest::qWaitForWindowExposed(offer))
+        record(out, QStringLiteral("guide_offer"), offer);
+    else
+        note(QStringLiteral("guide_offer did not show"));
+    // Gone without an answer: neither flag nor tip changes.
+    delete offer;
+
+    VideoGuideManager *video = VideoGuideManager::instance();
+    video->showBalloonTip();
+    QPointer<VideoGuideBalloonTip> tip = video->balloonTip();
+    if (tip && qovtest::waitUntil([tip] { return !tip || tip->isVisible(); }) && tip)
+        record(out, QStringLiteral("guide_tip"), tip);
+    else
+        note(QStringLiteral("guide_tip did not show"));
+    if (tip)
+        dismiss(tip);
 }
 
 bool I18nTour::save(const QString &folder, const QList<TourWindow> &windows)

@@ -25,8 +25,9 @@ struct TourWindow
 };
 
 // The studio in one interface language, as a user meets it: the window, the menus of its
-// menu bar, the settings pages, the sign-in dialog, feedback, about and an alert, each
-// recorded as painted. Builds the studio window (fake engine), so one tour per process.
+// menu bar, the settings pages, the sign-in dialog, feedback, about, an alert, a toast, the
+// arrangement's and the piano roll's context menus, the export dialogs and the guides, each recorded as
+// painted. Builds the studio window (fake engine), so one tour per process.
 // Needs a QApplication and a temporary home. GUI thread only.
 class I18nTour
 {
@@ -38,7 +39,7 @@ public:
 
     QList<TourWindow> run();
     // Texts that are the user's own and may be in any script: the project's lyrics and names.
-    QSet<QString> userTexts() const;
+    static QSet<QString> userTexts();
     // Empty when every window showed; else what did not, one line each.
     QString problem() const { return m_problems.join(QLatin1Char('\n')); }
 
@@ -53,6 +54,15 @@ private:
     void tourSettings(QList<TourWindow> &out);
     void tourDialog(QList<TourWindow> &out, const QString &name, QWidget *dialog);
     void tourAlert(QList<TourWindow> &out);
+    void tourToast(QList<TourWindow> &out);
+    bool loadSingProject();
+    void tourArrangementMenu(QList<TourWindow> &out);
+    void tourPianoRollMenu(QList<TourWindow> &out);
+    void tourGuides(QList<TourWindow> &out);
+    // The first top-level widget shown since before was taken; null when none showed.
+    QWidget *waitForNewWindow(const QList<QWidget *> &before);
+    void recordPopup(QList<TourWindow> &out, const QString &name, QWidget *popup);
+    static void dismiss(QWidget *popup);
     void note(const QString &problem) { m_problems.append(problem); }
 
     MainStudioWidget *m_studio = nullptr; // the create manager's

@@ -51,7 +51,9 @@ void expectTheWholeTour(const QList<TourWindow> &windows)
     for (const TourWindow &w : windows)
         names.append(w.name);
     for (const char *name : {"studio", "menu_1", "settings_common", "settings_audio",
-             "settings_upgrade", "login", "feedback", "about", "alert"})
+             "settings_upgrade", "login", "feedback", "about", "alert", "toast", "arrangement_menu",
+             "studio_project", "pianoroll_menu", "export_audio", "export_midi", "guide_intro_first",
+             "guide_intro_last", "guide_offer", "guide_tip"})
         EXPECT_TRUE(names.contains(QLatin1String(name))) << name << " missing from " << names.join(u' ').toStdString();
 }
 
@@ -65,7 +67,7 @@ TEST(I18nTour, EnglishDrawsNoChineseAndNothingTooWide)
     const QList<TourWindow> windows = tourInChild(QStringLiteral("en"));
     expectTheWholeTour(windows);
     for (const TourWindow &window : windows) {
-        EXPECT_EQ(report(i18ncheck::englishProblems(window, {})), std::string()) << window.name.toStdString();
+        EXPECT_EQ(report(i18ncheck::englishProblems(window, I18nTour::userTexts())), std::string()) << window.name.toStdString();
         EXPECT_EQ(report(window.overflows), std::string()) << window.name.toStdString();
     }
 }
