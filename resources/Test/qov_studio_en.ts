@@ -1687,8 +1687,8 @@ accomplished singing</translation>
     <message>
         <source>轻松创造
 独一无二的声线</source>
-        <translation>Easily create
-a voice like no other</translation>
+        <translation>Create a voice
+like no other</translation>
     </message>
     <message>
         <source>风格多样的音色与唱法无限混合调配</source>
@@ -3549,7 +3549,7 @@ Latest version: %2</translation>
     <name>TimelineGlobalState</name>
     <message>
         <source>网格与吸附</source>
-        <translation>Grid &amp; Snap</translation>
+        <translation>Grid &amp;&amp; Snap</translation>
     </message>
     <message>
         <source>Auto - 紧密</source>

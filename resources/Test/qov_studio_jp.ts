@@ -1011,11 +1011,11 @@
     <name>FacePDrawToolArea</name>
     <message>
         <source>包络</source>
-        <translation>エンベロープ</translation>
+        <translation>包絡</translation>
     </message>
     <message>
         <source>实参</source>
-        <translation>ダイレクト</translation>
+        <translation>直接</translation>
     </message>
 </context>
 <context>
@@ -1966,7 +1966,7 @@ Vocal创作的局限</source>
     </message>
     <message>
         <source>格/拍</source>
-        <translation>グリッド/拍</translation>
+        <translation>マス/拍</translation>
     </message>
     <message>
         <source>点击设定钢琴窗网格的精度</source>
