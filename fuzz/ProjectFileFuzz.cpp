@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes = qovfuzz::bytes(data, size);
     // As a file; then as the content of a sound envelope, which mutations of a packed file
-    // seldom are (the tag covers the content).
+    // seldom are (its base64 and zstd frame rarely survive one).
     parse(bytes);
     parse(FileCrypto::pack(bytes));
     return 0;

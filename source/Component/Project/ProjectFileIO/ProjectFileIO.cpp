@@ -182,8 +182,10 @@ ProjectInfo parseProject(const QString &path, Error *error)
 ProjectInfo parseProject(const QByteArray &bytes, const QString &path, Error *error)
 {
     const FileCrypto::DecryptResult envelope = FileCrypto::decryptWithStatus(bytes);
-    // A changed tag means changed bytes: nothing read from them is trusted.
-    if (envelope.status != FileCrypto::DecryptStatus::Ok || envelope.content.isEmpty()) {
+    // The tag is no seal (anyone can compute one): a file whose tag differs, after a changed
+    // byte or another tool's edit, is still the user's work. The envelope has warned; the
+    // checks below refuse whatever of it does not read.
+    if (!envelope.isRead() || envelope.content.isEmpty()) {
         QOV_LOG_WARN << "data contains invalid json data after decompress."
                      << "project file" << path << "is not read:"
                      << statusReason(envelope.content.isEmpty() && envelope.isRead()

@@ -92,6 +92,14 @@ QByteArray envelopeWith(const std::function<void(QJsonObject &)> &change)
     return QJsonDocument(envelope).toJson(QJsonDocument::Compact);
 }
 
+// Packed content behind another tag.
+QByteArray withChangedTag(const QByteArray &packed)
+{
+    QJsonObject envelope = QJsonDocument::fromJson(packed).object();
+    envelope["salt"] = QStringLiteral("0123456789abcdef0123456789abcdef");
+    return QJsonDocument(envelope).toJson(QJsonDocument::Compact);
+}
+
 struct DamagedCase
 {
     const char *name;
@@ -124,14 +132,18 @@ std::vector<DamagedCase> damagedCases()
                     envelope["content"] = QString::fromLatin1(frame.toBase64());
                 });
             },
-            ProjectFileIO::InvalidFile, "is not read:"},
-        {"changed tag",
-            [] {
-                return envelopeWith([](QJsonObject &envelope) {
-                    envelope["salt"] = QStringLiteral("0123456789abcdef0123456789abcdef");
-                });
-            },
-            ProjectFileIO::InvalidFile, "integrity tag"},
+            // Decompressed or not, it is no project.
+            ProjectFileIO::InvalidFile, "data contains invalid json data after decompress."},
+        // A differing tag lets the content through, not past the content's own checks.
+        {"changed tag over array content",
+            [] { return withChangedTag(FileCrypto::pack("[1,2,3]")); }, ProjectFileIO::InvalidFile,
+            "data contains invalid json data after decompress."},
+        {"changed tag over text that is no JSON",
+            [] { return withChangedTag(FileCrypto::pack("{\"tracks\": [")); },
+            ProjectFileIO::InvalidFile, "data contains invalid json data after decompress."},
+        {"changed tag over version 6",
+            [] { return withChangedTag(contentWith([](QJsonObject &c) { c["version"] = 6; })); },
+            ProjectFileIO::NotSupportedFileVersion, nullptr},
         {"empty content", [] { return FileCrypto::pack(QByteArray()); }, ProjectFileIO::InvalidFile,
             "no content"},
         {"array content", [] { return FileCrypto::pack("[1,2,3]"); }, ProjectFileIO::InvalidFile,
@@ -285,6 +297,76 @@ TEST_F(FileIOReadTest, DamagedFileGivesItsCodeTheNewProjectAndKeepsTheFile)
         error = ProjectFileIO::NoError;
         EXPECT_TRUE(isNewProjectRecord(ProjectFileIO::parseProject(bytes, QString(), &error)));
         EXPECT_EQ(error, damaged.expected);
+    }
+}
+
+// The tag is no seal (anyone can compute one): content whose tag differs, edited by hand or
+// by another tool, reads as it stands, with the envelope's warning.
+TEST_F(FileIOReadTest, ContentWhoseTagDiffersReadsWithTheWarning)
+{
+    const QString warning = QStringLiteral(
+        "This file has been modified by unau*thor*ized source, by which means it may contain "
+        "invalid data. It will still be opened, but it may trigger bug or undefined behaviors in "
+        "program. If any user encountered bug with this log, just warn them with don't modify "
+        "project manually!");
+    // The good content with its track renamed, packed with its own tag.
+    QJsonObject renamed = goodContent();
+    {
+        QJsonArray tracks = renamed["tracks"].toArray();
+        QJsonObject track = tracks[0].toObject();
+        track["name"] = QStringLiteral("Edited");
+        tracks[0] = track;
+        renamed["tracks"] = tracks;
+    }
+    const QString renamedFrame
+        = QJsonDocument::fromJson(packContent(renamed)).object()["content"].toString();
+
+    const struct
+    {
+        const char *name;
+        std::function<void(QJsonObject &)> change;
+        const char *trackName;
+    } cases[] = {
+        {"tag off by one character",
+            [](QJsonObject &envelope) {
+                QString salt = envelope["salt"].toString();
+                salt[31] = salt[31] == u'0' ? u'1' : u'0';
+                envelope["salt"] = salt;
+            },
+            "Lead"},
+        {"another tag",
+            [](QJsonObject &envelope) {
+                envelope["salt"] = QStringLiteral("0123456789abcdef0123456789abcdef");
+            },
+            "Lead"},
+        {"no tag", [](QJsonObject &envelope) { envelope.remove("salt"); }, "Lead"},
+        {"content edited, tag kept",
+            [renamedFrame](QJsonObject &envelope) { envelope["content"] = renamedFrame; },
+            "Edited"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = pathOf(QStringLiteral("edited.qovp"));
+        const QByteArray bytes = envelopeWith(c.change);
+        ASSERT_TRUE(qovtest::writeFile(path, bytes));
+        ASSERT_TRUE(ageFile(path));
+        const FileStamp before = stampOf(path);
+
+        LogCapture log;
+        Error error = ProjectFileIO::InvalidFile;
+        const ProjectInfo info = ProjectFileIO::parseProject(path, &error);
+
+        EXPECT_EQ(error, ProjectFileIO::NoError);
+        ASSERT_EQ(info.tracks.size(), 1);
+        EXPECT_EQ(info.tracks[0]->name, QString::fromUtf8(c.trackName));
+        EXPECT_EQ(info.duration, 76800);
+        EXPECT_TRUE(log.contains(warning)) << log.messages().join('\n').toStdString();
+        EXPECT_TRUE(stampOf(path) == before);
+
+        // Handed over as bytes, too.
+        error = ProjectFileIO::InvalidFile;
+        EXPECT_EQ(ProjectFileIO::parseProject(bytes, QString(), &error).tracks.size(), 1);
+        EXPECT_EQ(error, ProjectFileIO::NoError);
     }
 }
 
