@@ -266,7 +266,7 @@ bool isStreamedValue(const QString &text)
 
 } // namespace
 
-bool SettingsFileGuard::holdsSerializedValue(const QString &path)
+bool SettingsFileGuard::holdsSerializedValue(const QString &path, StreamedValueCheck accepted)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -286,18 +286,18 @@ bool SettingsFileGuard::holdsSerializedValue(const QString &path)
         const QStringList texts
             = iniValueTexts(data.sliced(valueStart, line.start + line.length - valueStart));
         for (const QString &text : texts) {
-            if (isStreamedValue(text))
+            if (isStreamedValue(text) && !(accepted && accepted(text)))
                 return true;
         }
     }
     return false;
 }
 
-bool SettingsFileGuard::isUsableFile(const QString &path)
+bool SettingsFileGuard::isUsableFile(const QString &path, StreamedValueCheck accepted)
 {
     if (!isOwnFile(path))
         return false;
-    if (holdsSerializedValue(path)) {
+    if (holdsSerializedValue(path, accepted)) {
         warnIgnored(path, "(holds a serialized value, which this program never writes)");
         return false;
     }

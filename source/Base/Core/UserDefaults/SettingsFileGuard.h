@@ -9,12 +9,17 @@
 class SettingsFileGuard
 {
 public:
+    // Whether a streamed value's text (as QSettings unescapes it, "@" prefix included) is one
+    // whose stream the caller has checked and lets through.
+    using StreamedValueCheck = bool (*)(const QString &text);
+
     // True for a missing file and for a file of this user, in a real folder of this user,
-    // that holds no streamed value; otherwise false, with a warning once per file and launch.
-    static bool isUsableFile(const QString &path);
+    // that holds no streamed value but those accepted; otherwise false, with a warning once
+    // per file and launch.
+    static bool isUsableFile(const QString &path, StreamedValueCheck accepted = nullptr);
     // Whether some value of the file, cut and unescaped as QSettings does it, would be
-    // streamed in. False for a file that cannot be read.
-    static bool holdsSerializedValue(const QString &path);
+    // streamed in and is not accepted. False for a file that cannot be read.
+    static bool holdsSerializedValue(const QString &path, StreamedValueCheck accepted = nullptr);
 
     // Before a write through QSettings, which gives a new file the umask's permissions:
     // creates the file empty and owner-only (folders too) when missing. *created tells

@@ -7,8 +7,9 @@
 
 // The 15 projects the user opened or saved last, newest first, kept in "recents.ini" in the
 // data folder's "project" folder. Every change is on disk when the call returns, except in a
-// file this program did not write (one holding a value QSettings would stream in): that file
-// reads as empty and keeps its bytes, and the list lives for the run only. GUI thread only.
+// file this program did not write (one holding a value QSettings would stream in as anything
+// but a plain time): that file reads as empty and keeps its bytes, and the list lives for the
+// run only. GUI thread only.
 class RecentProjectRecordManager : public QObject
 {
     Q_OBJECT

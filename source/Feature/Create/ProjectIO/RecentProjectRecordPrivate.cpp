@@ -1,5 +1,6 @@
 #include "Feature/Create/ProjectIO/RecentProjectRecordPrivate.h"
 
+#include <QDataStream>
 #include <QFileInfo>
 #include <QSet>
 #include <QSettings>
@@ -12,6 +13,10 @@
 #include "Feature/Create/ProjectIO/RecentProjectRecord.h"
 
 namespace {
+
+const QLatin1String kStreamedTimePrefix("@DateTime(");
+// No clock is further from UTC.
+constexpr qint32 kMaxUtcOffsetSecs = 14 * 3600;
 
 QString folderInDataFolder(const QStringList &components)
 {
@@ -58,15 +63,56 @@ bool RecentProjectRecordPrivate::isRecordFileUsable(const QString &recordPath)
         }
         return false;
     }
-    return SettingsFileGuard::isUsableFile(recordPath);
+    return SettingsFileGuard::isUsableFile(recordPath, &isStreamedTime);
+}
+
+// QSettings reads what follows the prefix, as Latin-1, as a QVariant in the Qt 5.6 stream
+// form: the type id, the null flag, then for a QDateTime the Julian day, the milliseconds of
+// the day, the time spec and, for a fixed offset, the offset.
+bool RecentProjectRecordPrivate::isStreamedTime(const QString &text)
+{
+    if (!text.startsWith(kStreamedTimePrefix) || !text.endsWith(QLatin1Char(')')))
+        return false;
+    const QByteArray bytes = QStringView(text).sliced(kStreamedTimePrefix.size()).toLatin1();
+    QDataStream stream(bytes);
+    stream.setVersion(QDataStream::Qt_5_6);
+    quint32 typeId = 0;
+    qint8 isNull = 0;
+    qint64 julianDay = 0;
+    quint32 msecsOfDay = 0;
+    qint8 spec = 0;
+    stream >> typeId >> isNull >> julianDay >> msecsOfDay >> spec;
+    if (stream.status() != QDataStream::Ok || typeId != QMetaType::QDateTime)
+        return false;
+    if (spec == Qt::OffsetFromUTC) {
+        qint32 offset = 0;
+        stream >> offset;
+        if (offset < -kMaxUtcOffsetSecs || offset > kMaxUtcOffsetSecs)
+            return false;
+    } else if (spec != Qt::LocalTime && spec != Qt::UTC) {
+        return false;
+    }
+    // Only the closing parenthesis may follow.
+    return stream.status() == QDataStream::Ok && stream.device()->bytesAvailable() == 1;
 }
 
 // With the offset, so that the hour a clock change repeats still orders right.
-QString RecentProjectRecordPrivate::lastReadToText(const QDateTime &time)
+QVariant RecentProjectRecordPrivate::lastReadToValue(const QDateTime &time)
 {
     if (!time.isValid())
         return {};
-    return time.toOffsetFromUtc(time.offsetFromUtc()).toString(Qt::ISODateWithMs);
+    return time.toOffsetFromUtc(time.offsetFromUtc());
+}
+
+QDateTime RecentProjectRecordPrivate::lastReadFromValue(const QVariant &value)
+{
+    // A value of another kind (a list, say) is no time.
+    if (value.typeId() == QMetaType::QString)
+        return lastReadFromText(value.toString());
+    if (value.typeId() != QMetaType::QDateTime)
+        return {};
+    const QDateTime time = value.toDateTime();
+    return time.isValid() ? time.toLocalTime() : QDateTime();
 }
 
 QDateTime RecentProjectRecordPrivate::lastReadFromText(const QString &text)
@@ -87,10 +133,7 @@ QDateTime RecentProjectRecordPrivate::readLastReadRecord(const QString &path)
     settings.beginGroup(QString::fromLatin1(kLastReadGroup));
     const QVariant value = settings.value(getLastReadRecordKey(path));
     settings.endGroup();
-    // A value of another kind (a list, say) is no time.
-    if (value.typeId() != QMetaType::QString)
-        return {};
-    return lastReadFromText(value.toString());
+    return lastReadFromValue(value);
 }
 
 void RecentProjectRecordPrivate::writeLastReadRecord(const QString &path, const QDateTime &time)
@@ -105,7 +148,7 @@ void RecentProjectRecordPrivate::writeLastReadRecord(const QString &path, const 
         // A file that could not be read would be replaced by the one new key.
         if (settings.status() != QSettings::AccessError) {
             settings.beginGroup(QString::fromLatin1(kLastReadGroup));
-            settings.setValue(getLastReadRecordKey(path), lastReadToText(time));
+            settings.setValue(getLastReadRecordKey(path), lastReadToValue(time));
             settings.endGroup();
             settings.sync();
             written = settings.status() == QSettings::NoError;
@@ -133,6 +176,14 @@ void RecentProjectRecordPrivate::clearInvalidLastReadRecord(
         for (const QString &key : settings.childKeys()) {
             if (!keys.contains(key)) {
                 settings.remove(key);
+                changed = true;
+                continue;
+            }
+            // A time an earlier run kept as text is stored again as a date-time.
+            const QVariant value = settings.value(key);
+            const QDateTime time = lastReadFromValue(value);
+            if (value.typeId() == QMetaType::QString && time.isValid()) {
+                settings.setValue(key, lastReadToValue(time));
                 changed = true;
             }
         }

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QVariant>
 
 class RecentProjectRecord;
 
@@ -32,12 +33,19 @@ public:
     static void clearInvalidLastReadRecord(const QList<RecentProjectRecord> &records);
 
     // Whether "recents.ini" may be opened: missing, or ours, small and holding no value
-    // QSettings would stream in. A file that is not reads as empty and is never written.
+    // QSettings would stream in but plain times (isStreamedTime). A file that is not reads
+    // as empty and is never written.
     static bool isRecordFileUsable(const QString &recordPath);
     // The key "path#<position>" of the list position.
     static QString getPathSlotKey(int position);
-    // Times are kept as ISO 8601 text with milliseconds and the UTC offset; anything
-    // else reads as an invalid time.
-    static QString lastReadToText(const QDateTime &time);
+    // Times are stored as QDateTime values with their UTC offset, which QSettings writes as
+    // "@DateTime(...)". Earlier runs stored ISO 8601 text with milliseconds and the offset;
+    // both read back as local time, anything else as an invalid time.
+    static QVariant lastReadToValue(const QDateTime &time);
+    static QDateTime lastReadFromValue(const QVariant &value);
     static QDateTime lastReadFromText(const QString &text);
+    // Whether a value text, as QSettings unescapes it, is "@DateTime(" and the stream of one
+    // date-time in local time, UTC or a fixed offset, then ")": QSettings streams it into that
+    // and nothing else. A time in a named zone would send it looking the name up.
+    static bool isStreamedTime(const QString &text);
 };

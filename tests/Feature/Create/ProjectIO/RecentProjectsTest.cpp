@@ -86,6 +86,29 @@ protected:
         return QDateTime::fromString(
             group(QStringLiteral("LastRead")).value(lastReadKey(path)), Qt::ISODateWithMs);
     }
+    // The stored times as QSettings gives them back, with their types.
+    static QMap<QString, QVariant> storedTimeValues()
+    {
+        QMap<QString, QVariant> values;
+        QSettings settings(recordPath(), QSettings::IniFormat);
+        settings.beginGroup(QStringLiteral("LastRead"));
+        for (const QString &key : settings.childKeys())
+            values.insert(key, settings.value(key));
+        return values;
+    }
+    // The value texts of the "[LastRead]" section as they stand in the file.
+    static QStringList storedTimeTexts()
+    {
+        QStringList texts;
+        bool inGroup = false;
+        for (const QByteArray &line : qovtest::readFile(recordPath()).split('\n')) {
+            if (line.startsWith('['))
+                inGroup = line == "[LastRead]";
+            else if (inGroup && line.contains('='))
+                texts.append(QString::fromUtf8(line.mid(line.indexOf('=') + 1)));
+        }
+        return texts;
+    }
 
     // A "recents.ini" as an earlier run left it: slots as given, times as ISO text.
     void writeRecords(
@@ -223,6 +246,86 @@ TEST_F(RecentProjectsTest, LoadingSkipsGapsLaterSlotsAndRepeats)
     EXPECT_FALSE(records.at(3).exists());
     EXPECT_FALSE(records.at(3).lastRead().isValid());
     EXPECT_EQ(records.at(3).projectName(), "Gone");
+}
+
+// "LastRead" holds QDateTime values, which QSettings keeps as "@DateTime(...)"; earlier runs
+// of this program kept ISO text. Both load, and the next save leaves date-time values only.
+TEST_F(RecentProjectsTest, TimesInEitherFormLoadInOrderAndTheNextSaveWritesDateTimes)
+{
+    const QDateTime timeA(QDate(2020, 12, 18), QTime(10, 0, 0, 250));
+    const QDateTime timeB(QDate(2020, 12, 19), QTime(18, 2, 44, 7), Qt::OffsetFromUTC, 3600);
+    const QDateTime timeC(QDate(2020, 12, 17), QTime(7, 30), Qt::UTC);
+    // The same times as QSettings writes them: local time, a fixed offset, UTC.
+    const QByteArray onDisk
+        = "[RecentProject]\npath%230=$PATH_A\npath%231=$PATH_B\npath%232=$PATH_C\n\n[LastRead]\n"
+          "$KEY_A=@DateTime(\\0\\0\\0\\x10\\0\\0\\0\\0\\0\\0%\\x86\\x42\\x2%Q\\xfa\\0)\n"
+          "$KEY_B=@DateTime(\\0\\0\\0\\x10\\0\\0\\0\\0\\0\\0%"
+          "\\x86\\x43\\x3\\xdf\\x45\\xa7\\x2\\0\\0"
+          "\\xe\\x10)\n"
+          "$KEY_C=@DateTime(\\0\\0\\0\\x10\\0\\0\\0\\0\\0\\0%\\x86\\x41\\x1\\x9b\\xfc\\xc0\\x1)\n";
+    enum class Form { DateTimeValues, DateTimeText, IsoText };
+    const std::pair<const char *, Form> forms[] = {
+        {"date-times written by QSettings", Form::DateTimeValues},
+        {"date-times as the file holds them", Form::DateTimeText},
+        {"ISO text of earlier runs", Form::IsoText},
+    };
+    for (const auto &[name, form] : forms) {
+        SCOPED_TRACE(name);
+        TempHome home;
+        const QString a = makeProject("A.qovp");
+        const QString b = makeProject("B.qovp");
+        const QString c = makeProject("C.qovp");
+        const QString d = makeProject("D.qovp");
+        const QMap<QString, QDateTime> times {{a, timeA}, {b, timeB}, {c, timeC}};
+        if (form == Form::IsoText) {
+            writeRecords({{0, a}, {1, b}, {2, c}}, times);
+        } else if (form == Form::DateTimeValues) {
+            writeRecords({{0, a}, {1, b}, {2, c}});
+            QSettings settings(recordPath(), QSettings::IniFormat);
+            for (auto it = times.begin(); it != times.end(); ++it)
+                settings.setValue(QStringLiteral("LastRead/") + lastReadKey(it.key()), it.value());
+        } else {
+            QByteArray content = onDisk;
+            const std::pair<const char *, QString> marks[] = {{"A", a}, {"B", b}, {"C", c}};
+            for (const auto &[mark, path] : marks) {
+                const QByteArray key
+                    = lastReadKey(path).replace(QLatin1Char('@'), QStringLiteral("%40")).toUtf8();
+                content.replace("$KEY_" + QByteArray(mark), key)
+                    .replace("$PATH_" + QByteArray(mark), path.toUtf8());
+            }
+            QDir().mkpath(QFileInfo(recordPath()).absolutePath());
+            ASSERT_TRUE(qovtest::writeFile(recordPath(), content));
+        }
+
+        RecentProjectRecordManager manager;
+
+        const QList<RecentProjectRecord> records = manager.recentProjects();
+        ASSERT_EQ(pathsOf(records), QStringList({b, a, c}));
+        EXPECT_EQ(records.at(0).lastRead(), timeB);
+        EXPECT_EQ(records.at(1).lastRead(), timeA);
+        EXPECT_EQ(records.at(2).lastRead(), timeC);
+
+        manager.insertRecentProjectRecord(d);
+
+        EXPECT_EQ(pathsOf(manager.recentProjects()), QStringList({d, b, a, c}));
+        const QMap<QString, QVariant> values = storedTimeValues();
+        ASSERT_EQ(values.size(), 4);
+        for (auto it = values.begin(); it != values.end(); ++it)
+            EXPECT_EQ(it.value().typeId(), QMetaType::QDateTime) << qPrintable(it.key());
+        EXPECT_EQ(values.value(lastReadKey(a)).toDateTime(), timeA);
+        EXPECT_EQ(values.value(lastReadKey(b)).toDateTime(), timeB);
+        EXPECT_EQ(values.value(lastReadKey(c)).toDateTime(), timeC);
+        EXPECT_EQ(
+            values.value(lastReadKey(d)).toDateTime(), manager.recentProjects().at(0).lastRead());
+        for (const QString &text : storedTimeTexts())
+            EXPECT_TRUE(text.startsWith(QLatin1String("@DateTime("))) << qPrintable(text);
+        EXPECT_EQ(qovtest::modeOf(recordPath()) & 0777, 0600u);
+
+        RecentProjectRecordManager reloaded;
+        ASSERT_EQ(pathsOf(reloaded.recentProjects()), QStringList({d, b, a, c}));
+        EXPECT_EQ(
+            reloaded.recentProjects().at(0).lastRead(), manager.recentProjects().at(0).lastRead());
+    }
 }
 
 TEST_F(RecentProjectsTest, AProjectWithoutStoredTimeOrdersByItsAccessTime)
@@ -395,8 +498,8 @@ TEST_F(RecentProjectsTest, ALegacyListWithoutProjectsWritesNothing)
 }
 
 // QSettings streams "@Variant(...)" and "@DateTime(...)" values into any Qt type, sizes
-// taken from the file: such a file was not written by this program, reads as empty and
-// is never rewritten, whichever value holds it.
+// taken from the file: a file holding such a value that is not a plain time was not written
+// by this program, reads as empty and is never rewritten, whichever value holds it.
 TEST_F(RecentProjectsTest, AFileHoldingAStreamedValueReadsAsEmptyAndStaysAsItIs)
 {
     // $PATH: the project; $KEY: its last-read key.
@@ -406,11 +509,22 @@ TEST_F(RecentProjectsTest, AFileHoldingAStreamedValueReadsAsEmptyAndStaysAsItIs)
         QByteArray content;
     };
     const QByteArray slot = "[RecentProject]\npath%230=$PATH\n";
-    // A time as QSettings streams it.
+    // A date-time stream that ends before its time does.
     const QByteArray time = "(\\0\\0\\0\\x10\\0%\\x8b\\x9c\\x1\\xcc\\xd4\\xa0\\x1)\n";
+    // A whole local time of the date-time form, as QSettings writes it, without its ")".
+    const QByteArray whole = "@DateTime(\\0\\0\\0\\x10\\0\\0\\0\\0\\0\\0%\\x86\\x42\\x2%Q\\xfa\\0";
     const Case cases[] = {
         {"variant time", slot + "[LastRead]\n$KEY=@Variant" + time},
-        {"date-time form", slot + "[LastRead]\n$KEY=@DateTime" + time},
+        {"date-time cut short", slot + "[LastRead]\n$KEY=@DateTime" + time},
+        {"date-time with bytes after the time", slot + "[LastRead]\n$KEY=" + whole + "\\0)\n"},
+        {"date-time of a time zone, looked up by name",
+            slot
+                + "[LastRead]\n$KEY=@DateTime(\\0\\0\\0\\x10\\0\\0\\0\\0\\0\\0%\\x86\\x42"
+                  "\\x2%Q\\xfa\\x3\\0\\0\\0\\x8\\0/\\0\\x65\\0t\\0\\x63)\n"},
+        {"date-time form holding a number",
+            slot + "[LastRead]\n$KEY=@DateTime(\\0\\0\\0\\x2\\0\\0\\0\\0\\x5)\n"},
+        {"date-time form holding a huge block as a path",
+            "[RecentProject]\npath%231=@DateTime(\\0\\0\\0\\x7f\\xff\\xff\\xff\\xff)\n"},
         {"huge block as a path",
             "[RecentProject]\npath%231=@Variant(\\0\\0\\0\\x7f\\xff\\xff\\xff\\xff)\n"},
         {"other group", slot + "[Other]\nx=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x5)\n"},
