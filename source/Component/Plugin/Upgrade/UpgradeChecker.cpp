@@ -250,11 +250,12 @@ void UpgradeChecker::onUpdateRightNow()
         if (projectIO) {
             projectIO->askUserForClosingProjectBlockingWithoutCancel(
                 [&saveFailed](RIRProjectIODefines::UserCloseAskResult result) {
+                    using Result = RIRProjectIODefines::UserCloseAskResult;
                     QOV_LOG_INFO << "save result:" << static_cast<int>(result);
-                    saveFailed = result == RIRProjectIODefines::UserCloseAskResult::SaveFailed;
+                    saveFailed = result == Result::SaveFailed || result == Result::Cancelled;
                 });
         }
-        // Unloading after a failed save would throw the user's edits away.
+        // Unloading after a failed or abandoned save would throw the user's edits away.
         if (saveFailed) {
             Q_EMIT updateCancel(currentForced());
             return;

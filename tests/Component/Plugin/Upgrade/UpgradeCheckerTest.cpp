@@ -29,6 +29,7 @@
 #include "Component/Plugin/Upgrade/UpgradePackageVerifier.h"
 #include "Component/Plugin/Upgrade/UpgradePlugin.h"
 #include "Feature/Create/ProjectIO/RIRProjectIO.h"
+#include "Feature/Create/UndoStack/RIRUndoStack.h"
 #include "Platform/CodeSignature/SigningKeys.h"
 #include "Platform/ProcessControl/ProcessRecord.h"
 #include "support/QtWaiters.h"
@@ -365,6 +366,32 @@ TEST_F(UpgradeCheckerFlow, AnOfferWithoutThePublishersSignatureForANewerVersionI
     }
     EXPECT_FALSE(QFileInfo::exists(UpgradePlugin::upgradeFolderPath()));
     EXPECT_EQ(m_exitRequests, 0);
+}
+
+// The question before a manual upgrade has no cancel choice; when it ends without a save
+// (a closed save dialog), the work stays open and the upgrade stops.
+TEST_F(UpgradeCheckerFlow, AnAbandonedSaveKeepsTheProjectOpenAndCancelsTheUpgrade)
+{
+    RIRProjectIO::instance()->initNewProject();
+    RIRUndoStack::instance()->makeExtraDirty();
+    offer({}, QStringLiteral("QOV-1.9.0.zip"), makePackage(Signer::Publisher));
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (widget->isVisible() && widget->objectName() == RIRProjectIO::kCloseAskDialogName)
+                static_cast<QDialog *>(widget)->reject();
+        }
+    });
+    closer.start(20);
+    start(UpgradeChecker::Manual);
+    clickUpgradeOffer("actionButton1");
+
+    ASSERT_TRUE(qovtest::waitForSignals(m_signals->updateCancel, 1, 15000));
+    EXPECT_FALSE(RIRProjectIO::instance()->isUnloaded());
+    EXPECT_FALSE(RIRUndoStack::instance()->isClean());
+    EXPECT_EQ(packageDownloads(), 0);
+    EXPECT_EQ(m_exitRequests, 0);
+    RIRUndoStack::instance()->clear();
 }
 
 TEST_F(UpgradeCheckerFlow, ADownloadThatIsNotTheSignedPackageIsDeletedBeforeUnpacking)
