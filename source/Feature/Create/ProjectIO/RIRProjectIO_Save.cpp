@@ -210,7 +210,12 @@ QString RIRProjectIO::askUserSaveLocation(QWidget *parent)
             const QFileInfo dirInfo(projectDir);
             m_lastSaveFolder = dirInfo.fileName() == kAutosaveFolder ? dirInfo.path() : projectDir;
         } else {
+            // A folder that is not there would have the dialog open in the working folder.
             m_lastSaveFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+            if (!QDir().mkpath(m_lastSaveFolder)) {
+                QOV_LOG_WARN << "no documents folder" << m_lastSaveFolder;
+                m_lastSaveFolder = QDir::homePath();
+            }
         }
     }
     QString name = projectName();

@@ -139,6 +139,22 @@ TEST_F(SaveTest, NewProjectSaveWritesFileFolderAndOneBackup)
     EXPECT_EQ(recents.first().path(), m_music + "/song/song.qovp");
 }
 
+// A start folder that is not there would have the dialog open in the working folder.
+TEST_F(SaveTest, TheFirstDialogStartsInTheDocumentsFolderAlsoWhenItIsMissing)
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    ASSERT_TRUE(documents.startsWith(m_home.home())) << qPrintable(documents);
+    QDir(documents).removeRecursively();
+    m_io->doInitNewProject();
+    makeEdit();
+
+    EXPECT_EQ(saveAs(QString()), UserSaveResult::Cancelled);
+
+    ASSERT_EQ(m_proposals.size(), 1);
+    EXPECT_EQ(QFileInfo(m_proposals.first()).absolutePath(), documents);
+    EXPECT_TRUE(QFileInfo(documents).isDir());
+}
+
 TEST_F(SaveTest, SaveInPlaceAsksNothingAndSaveAsAsksAgain)
 {
     const QString take = tempSamples("Record/take.wav");
@@ -211,7 +227,8 @@ TEST_F(SaveTest, RecoverModeAsksFromAboveAutosaveAndRemovesTheCopy)
     ASSERT_EQ(saveAs(folder + "/song.qovp"), UserSaveResult::Success);
 
     ASSERT_EQ(m_proposals.size(), 1);
-    EXPECT_EQ(m_proposals.first(), folder + "/song_autosave_2026_01_01_00_00_00_000.qovp");
+    // Proposed is the project the copy was made of.
+    EXPECT_EQ(m_proposals.first(), folder + "/song.qovp");
     EXPECT_EQ(m_io->projectPath(), folder + "/song.qovp");
     EXPECT_FALSE(QFileInfo::exists(copy));
     // Saved into its own folder: the samples stay where they are, nothing is copied.
