@@ -86,15 +86,12 @@ void CreateManager::hideCreate()
 {
     if (!m_mainWidget)
         return;
+    // Without a cancel choice the way back to login goes on whatever the user chose, so the
+    // project goes too; work the user neither saved nor gave up is kept for recovery.
     if (RIRProjectIO *projectIO = RIRProjectIO::instance()) {
-        // Without a cancel choice the way back to login goes on whatever the user chose, so
-        // the project goes too.
-        projectIO->askUserForClosingProjectBlockingWithoutCancel(
-            [](RIRProjectIODefines::UserCloseAskResult result) {
-                QOV_LOG_INFO << "save result:" << result;
-                if (RIRProjectIO *io = RIRProjectIO::instance())
-                    io->unloadCurrentProject();
-            });
+        projectIO->closeProjectWithoutCancel([](RIRProjectIODefines::UserCloseAskResult result) {
+            QOV_LOG_INFO << "save result:" << result;
+        });
     }
     // The question's own event loop may have let the window go.
     if (!m_mainWidget)

@@ -9,6 +9,7 @@
 #include "Feature/Create/Prepare/Tasks/RIRPrepareRecoverTask.h"
 #include "Feature/Create/Prepare/Tasks/RIRPrepareRookieGuideTask.h"
 #include "Feature/Create/Prepare/Tasks/RIRPrepareVideoGuideTask.h"
+#include "Feature/Create/ProjectIO/RIRProjectIO.h"
 
 RIRPrepareModel::RIRPrepareModel(QObject *parent)
     : QObject(parent)
@@ -24,8 +25,10 @@ RIRPrepareModel::~RIRPrepareModel() = default;
 void RIRPrepareModel::prepare()
 {
     QOV_LOG_DEBUG;
-    if (m_hasPrepared)
+    if (m_hasPrepared) {
+        offerKeptWorkIfNeeded();
         return;
+    }
     m_hasPrepared = true;
     if (!m_elapsedTimer)
         m_elapsedTimer = std::make_unique<QElapsedTimer>();
@@ -33,6 +36,24 @@ void RIRPrepareModel::prepare()
     AnalyticsPlugin::event(QStringLiteral("AfterCreateStart"), {});
     m_elapsedTimer->start();
     start();
+}
+
+void RIRPrepareModel::offerKeptWorkIfNeeded()
+{
+    const RIRProjectIO *projectIO = RIRProjectIO::instance();
+    if (m_laterRecovery || !projectIO || projectIO->hasAutosaveRecoverChecked()
+        || projectIO->getAutoSaveRecord().isEmpty())
+        return;
+    // Outside the pipeline: its events and guides belong to the first load of the run.
+    auto *task = new RIRPrepareRecoverTask(this);
+    task->setReportsAbnormalEnd(false);
+    connect(task, &RIRPrepareBaseTask::taskDidFinish, this,
+        [this, task](const RIRPrepareTaskFinishInfo &info) {
+            updateDialogInfoMessage(info.message);
+            task->deleteLater();
+        });
+    m_laterRecovery = task;
+    task->start();
 }
 
 void RIRPrepareModel::start()

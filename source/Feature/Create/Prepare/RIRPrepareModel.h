@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <memory>
@@ -15,7 +16,8 @@
 // starts the guides, one task after another; a failed task waits behind "重试"/"退出". It has
 // no dialog (every reported message goes to the log) and hands nothing over at its end: it
 // only records how long it took. Not a registry singleton: the create manager owns the one
-// object of a run, so a new sign-in does not run it again. GUI thread only.
+// object of a run, so a new sign-in does not run it again; only work that a forced sign-out
+// kept for recovery is offered again, after the next load. GUI thread only.
 class RIRPrepareModel : public QObject
 {
     Q_OBJECT
@@ -30,6 +32,7 @@ public:
 
     // The entry after every project load; only the first call of a run builds and runs the
     // queue (its head starts 1 ms later, from the event loop). Records "AfterCreateStart".
+    // A later call offers a recovery record that is set and not yet checked, alone.
     void prepare();
     // prepare() without its guard, clock and event.
     void start();
@@ -63,7 +66,11 @@ private:
     void makeTestTaskQueue() { }
     QHash<QString, QVariant> endProperties();
 
+    void offerKeptWorkIfNeeded();
+
     std::unique_ptr<StagePipeline<RIRPrepareStageTraits>> m_pipeline;
+    // The recovery offer of a later load while it runs.
+    QPointer<RIRPrepareBaseTask> m_laterRecovery;
     // From prepare() to the end of the queue; null otherwise.
     std::unique_ptr<QElapsedTimer> m_elapsedTimer;
     bool m_hasPrepared = false;

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include <utility>
+
 #include "Base/Core/Assert/QOVAssert.h"
 #include "Base/Core/Log/QOVLog.h"
 #include "Base/Core/Path/PathHelper.h"
@@ -16,6 +18,7 @@
 #include "Component/Plugin/Settings/SettingsGeneralDataGroup.h"
 #include "Component/Plugin/Settings/SettingsPlugin.h"
 #include "Component/Plugin/Template/TemplatePlugin.h"
+#include "Component/Plugin/User/UserPlugin.h"
 #include "Component/Project/Pattern/AudioPattern.h"
 #include "Component/Project/Project.h"
 #include "Component/Project/ProjectInfo.h"
@@ -43,6 +46,15 @@ using ProjectFolderRules::kAskIcon;
 bool isInAutosaveCopyFolder(const QString &file)
 {
     return ProjectFolderRules::isAutosaveCopyFolder(QFileInfo(file).absolutePath());
+}
+
+// An auto-save copy lying in the "autosave" folder of its project: opened, it is the project
+// it was made of, in recover mode.
+bool isRecoveryCopy(const QString &file)
+{
+    const QFileInfo info(file);
+    return info.isFile() && isInAutosaveCopyFolder(file)
+        && !ProjectFolderRules::projectNameOfAutoSaveCopy(info.completeBaseName()).isEmpty();
 }
 
 // A regular file (or a link to one): not a folder, device, pipe or socket.
@@ -88,7 +100,21 @@ QString RIRProjectIO::projectName() const
 {
     if (m_projectPath.isEmpty())
         return QString();
-    return QFileInfo(m_projectPath).completeBaseName();
+    const QString baseName = QFileInfo(m_projectPath).completeBaseName();
+    if (isRecoverMode()) {
+        const QString original = ProjectFolderRules::projectNameOfAutoSaveCopy(baseName);
+        if (!original.isEmpty())
+            return original;
+    }
+    return baseName;
+}
+
+QString RIRProjectIO::recoveredProjectPath() const
+{
+    if (!isRecoverMode())
+        return QString();
+    const QString projectFolder = QFileInfo(QFileInfo(m_projectPath).absolutePath()).absolutePath();
+    return QStringLiteral("%1/%2.qovp").arg(projectFolder, projectName());
 }
 
 QString RIRProjectIO::getExtactProjectFolderPath() const
@@ -141,6 +167,13 @@ bool RIRProjectIO::isRecoverMode() const
     if (isTempProject())
         return false;
     return isInAutosaveCopyFolder(exactProjectPath());
+}
+
+QString RIRProjectIO::currentAccountId()
+{
+    const UserPlugin *users = UserPlugin::instance();
+    const UserDataModel *user = users ? users->userDataModel() : nullptr;
+    return user && user->uid() != 0 ? QString::number(user->uid()) : QString();
 }
 
 bool RIRProjectIO::containsAutosave(const QString &path) const
@@ -251,6 +284,18 @@ void RIRProjectIO::askUserForClosingProjectImpl(
         callback(UserCloseAskResult::Cancelled);
 }
 
+void RIRProjectIO::closeProjectWithoutCancel(const CloseAskCallback &callback)
+{
+    askUserForClosingProjectBlockingWithoutCancel([this, callback](UserCloseAskResult answer) {
+        if (callback)
+            callback(answer);
+        // Neither saved nor given up: the way on must not take the work with it.
+        if (answer == UserCloseAskResult::Cancelled || answer == UserCloseAskResult::SaveFailed)
+            keepUnsavedWorkForRecovery();
+        unloadCurrentProject();
+    });
+}
+
 // --- New projects and loads ----------------------------------------------------------------
 
 void RIRProjectIO::initNewProject()
@@ -277,6 +322,7 @@ void RIRProjectIO::doInitNewProject()
     m_lastSavedProjectUsedSamplesSnapshot = recordProjectUsedSamplesSnapshot();
     m_isNewProject = true;
     m_isPluginProject = false;
+    m_sessionOwner = currentAccountId();
 }
 
 bool RIRProjectIO::tryLoadProjectImpl(const LoadFunction &load, const LoadResultCallback &callback)
@@ -399,6 +445,7 @@ ProjectFileIO::Error RIRProjectIO::doLoadPluginProject(const QByteArray &bytes)
     Project::changeProject(std::move(info));
     m_unloaded = false;
     m_isPluginProject = true;
+    m_sessionOwner = currentAccountId();
     m_sessionSamples.clear();
     // Bytes from the bridge have no folder of their own: their paths are cleaned, but no
     // folder is searched for moved audio.
@@ -427,10 +474,12 @@ void RIRProjectIO::setProjectUnloaded()
     // A write still running would otherwise finish later and leave a copy, and a record
     // naming it, of a project that is gone.
     joinFileAsyncSaveFutures();
-    if (!isTempProject()) {
+    if (std::exchange(m_keepRecordOnUnload, false)) {
+        QOV_LOG_INFO << "unsaved work kept for recovery:" << getAutoSaveRecord();
+    } else if (!isTempProject()) {
         // The record goes first: a kill between the two never leaves it naming a removed copy.
         clearAutoSaveRecord();
-        clearAutoSaveFiles(m_projectPath);
+        clearAutoSaveFiles(autoSaveOwnerFile());
     }
     m_projectPath.clear();
     m_lastSavedProjectUsedSamplesSnapshot = UsedSamplesSnapshot();
@@ -451,12 +500,18 @@ void RIRProjectIO::setProjectLoaded(const QString &filePath)
         m_projectPath = absolute;
         if (RecentProjectRecordManager *recents = RecentProjectRecordManager::instance())
             recents->insertRecentProjectRecord(m_projectPath);
+    } else if (isRecoveryCopy(absolute)) {
+        // The project it was made of, in recover mode; the copy itself is no recent project.
+        m_projectPath = absolute;
+        QOV_LOG_INFO << "recover mode for" << recoveredProjectPath();
     } else {
         m_projectPath.clear();
     }
     m_isNewProject = false;
     m_isPluginProject = false;
-    if (!isTempProject())
+    m_sessionOwner = currentAccountId();
+    // A recovered copy keeps the record naming it until its first auto-save or save.
+    if (!isTempProject() && !isRecoverMode())
         clearAutoSaveRecord();
     startAutoSaveTimer();
     m_sessionSamples.clear();

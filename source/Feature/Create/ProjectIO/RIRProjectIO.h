@@ -40,6 +40,8 @@ public:
     static inline const QString kRecordFile = QStringLiteral("project_init");
     static inline const QString kRecordGroup = QStringLiteral("project_record_group");
     static inline const QString kRecordKey = QStringLiteral("auto_save");
+    // The account whose work the recorded copy holds; empty when unknown (an older record).
+    static inline const QString kRecordOwnerKey = QStringLiteral("auto_save_owner");
     // The object name of the close question's dialog; its buttons are "actionButton0",
     // "actionButton1"... in the order shown.
     static inline const QString kCloseAskDialogName = QStringLiteral("projectCloseAskDialog");
@@ -91,7 +93,8 @@ public:
     QString exactProjectPath() const;
     // The folder part of projectPath(), not of the exact path.
     QString projectDirPath() const;
-    // projectPath()'s file name without folders and its last extension.
+    // projectPath()'s file name without folders and its last extension; in recover mode the
+    // name of the project the copy was made of.
     QString projectName() const;
     // The absolute folder of the exact project path.
     QString getExtactProjectFolderPath() const;
@@ -110,6 +113,9 @@ public:
     bool isProjectStillValid() const;
     // The session's file is one of the auto-save copies.
     bool isRecoverMode() const;
+    // In recover mode the project file the copy was made of, beside its "autosave" folder;
+    // empty otherwise.
+    QString recoveredProjectPath() const;
     void prepareTempProject();
     // The project-folder test over a folder, or over the folder holding a file.
     bool containsAutosave(const QString &path) const;
@@ -122,6 +128,11 @@ public:
     void askUserForClosingProjectNonBlocking(const CloseAskCallback &callback = {});
     void askUserForClosingProjectImpl(
         const CloseAskCallback &callback, bool blocking, bool withoutCancel);
+    // The question without a cancel choice, then the unload, whatever the answer. Work that was
+    // neither saved nor given up (a failed save, a closed save dialog) is kept first as an
+    // auto-save copy with its recovery record, which the next sign-in or start offers back.
+    // The callback gets the answer before the unload.
+    void closeProjectWithoutCancel(const CloseAskCallback &callback = {});
 
     void initNewProject();
     void doInitNewProject();
@@ -192,9 +203,18 @@ public:
     void autoSaveProjectWorker(const QString &targetPath);
     void clearAutoSaveFiles(const QString &projectFilePath);
     QString getAutoSaveRecord() const;
-    // Any thread.
-    void setAutoSaveRecord(const QString &path);
+    QString getAutoSaveRecordOwner() const;
+    // Any thread. owner: the account whose work the copy holds.
+    void setAutoSaveRecord(const QString &path, const QString &owner = QString());
     void clearAutoSaveRecord();
+    // Writes the live project as an auto-save copy now (beside the project, else as the
+    // temporary project file) and records it; the next unload keeps both, and the recovery
+    // check counts as not run, so that it is offered again. False when nothing was written.
+    bool keepUnsavedWorkForRecovery();
+    // The signed-in account's id; empty when nobody is signed in.
+    static QString currentAccountId();
+    // The account the open project was set up for.
+    QString sessionOwner() const { return m_sessionOwner; }
     // Blocks until every started auto-save has finished. Any thread.
     void joinFileAsyncSaveFutures();
     bool hasAutosaveRecoverChecked() const { return m_hasAutosaveRecoverChecked; }
@@ -219,6 +239,13 @@ signals:
 private:
     // The GUI-thread end of a completed auto-save; stale after the timer was stopped.
     void onAutoSaveCompleted(int undoIndex, int generation);
+    // Where an auto-save copy of this session goes now; empty when the session has no
+    // project folder to hold one (the temporary project file is used then).
+    QString autoSaveCopyPath() const;
+    // The project file whose auto-save copies belong to this session; empty when temporary.
+    QString autoSaveOwnerFile() const;
+    // The folder that holds the project's "Samples": an auto-save copy uses its project's.
+    QString samplesHomeFolder() const;
 
     QString m_tempProjectPath;
     QString m_projectPath;
@@ -233,6 +260,9 @@ private:
     QList<QFuture<void>> m_asyncSaveFutures;
     mutable QMutex m_asyncSaveFuturesLock;
     bool m_hasAutosaveRecoverChecked = false;
+    // Set by keepUnsavedWorkForRecovery: the next unload leaves the copies and the record.
+    bool m_keepRecordOnUnload = false;
+    QString m_sessionOwner;
     QMultiHash<QString, QString> m_sessionSamples;
     UsedSamplesSnapshot m_lastSavedProjectUsedSamplesSnapshot;
 

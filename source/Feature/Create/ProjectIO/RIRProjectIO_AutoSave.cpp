@@ -6,7 +6,10 @@
 #include <QFileInfo>
 #include <QMetaObject>
 #include <QMutexLocker>
+#include <QStringList>
 #include <QTimer>
+
+#include <utility>
 
 #include "Base/Core/Assert/QOVAssert.h"
 #include "Base/Core/Log/QOVLog.h"
@@ -103,14 +106,30 @@ void RIRProjectIO::scheduleAutoSaveProject(bool force)
         QOV_LOG_DEBUG << "the last auto-save is still writing; the next tick saves";
         return;
     }
-    QString target;
-    if (isTempProject() || !isProjectStillValid()) {
-        target = m_tempProjectPath;
-    } else {
-        target = QStringLiteral("%1/autosave/%2_autosave_%3.qovp")
-                     .arg(projectDirPath(), projectName(), currentTimestampStr());
+    // A recovered copy is no project file of its own: its ticks overwrite the temporary
+    // project until the user saves it where it belongs.
+    const QString copy = isRecoverMode() ? QString() : autoSaveCopyPath();
+    autoSaveProjectWorker(copy.isEmpty() ? m_tempProjectPath : copy);
+}
+
+QString RIRProjectIO::autoSaveCopyPath() const
+{
+    // Beside a recovered copy, under its project's name.
+    if (isRecoverMode()) {
+        return QStringLiteral("%1/%2_autosave_%3.qovp")
+            .arg(QFileInfo(m_projectPath).absolutePath(), projectName(), currentTimestampStr());
     }
-    autoSaveProjectWorker(target);
+    if (isTempProject() || !isProjectStillValid())
+        return QString();
+    return QStringLiteral("%1/autosave/%2_autosave_%3.qovp")
+        .arg(projectDirPath(), projectName(), currentTimestampStr());
+}
+
+QString RIRProjectIO::autoSaveOwnerFile() const
+{
+    if (isTempProject())
+        return QString();
+    return isRecoverMode() ? recoveredProjectPath() : m_projectPath;
 }
 
 void RIRProjectIO::autoSaveProjectWorker(const QString &targetPath)
@@ -121,6 +140,7 @@ void RIRProjectIO::autoSaveProjectWorker(const QString &targetPath)
     const RIRUndoStack *undoStack = RIRUndoStack::instance();
     const int undoIndex = undoStack ? undoStack->index() : -1;
     const int generation = m_autoSaveGeneration;
+    const QString owner = m_sessionOwner;
 
     QFuture<void> write = ProjectFileIO::saveProjectAsync(targetPath);
     if (write.isCanceled()) {
@@ -130,12 +150,12 @@ void RIRProjectIO::autoSaveProjectWorker(const QString &targetPath)
     QFuture<void> chain
         = write
               .then(QtFuture::Launch::Sync,
-                  [this, targetPath, undoIndex, generation] {
+                  [this, targetPath, undoIndex, generation, owner] {
                       RIRProjectIOPrivate::reach(Stage::AutoSaveWritten, targetPath);
                       // The record first: a kill before the removal leaves it naming a
                       // complete copy, never a removed one.
                       QOV_LOG_INFO << "auto saved" << targetPath;
-                      setAutoSaveRecord(targetPath);
+                      setAutoSaveRecord(targetPath, owner);
                       RIRProjectIOPrivate::reach(Stage::AutoSaveRecordSet, targetPath);
                       removeOlderAutoSaveCopies(targetPath);
                       QMetaObject::invokeMethod(
@@ -179,6 +199,39 @@ void RIRProjectIO::onAutoSaveCompleted(int undoIndex, int generation)
     if (generation != m_autoSaveGeneration)
         return;
     m_lastAutoSaveUndoIndex = undoIndex;
+    // The record names this run's own copy now: nothing of an earlier run is left to offer,
+    // so a clean exit clears it.
+    m_hasAutosaveRecoverChecked = true;
+}
+
+bool RIRProjectIO::keepUnsavedWorkForRecovery()
+{
+    joinFileAsyncSaveFutures();
+    // Beside the project first; its folder may be why the save failed, so the data folder's
+    // temporary project file is the fallback.
+    QStringList targets;
+    const QString copy = autoSaveCopyPath();
+    if (!copy.isEmpty())
+        targets << copy;
+    targets << m_tempProjectPath;
+    for (const QString &target : std::as_const(targets)) {
+        FileManager::makeSureFolderExists(QFileInfo(target).absolutePath());
+        ProjectFileIO::Error error = ProjectFileIO::NoError;
+        ProjectFileIO::saveProject(target, &error);
+        if (error != ProjectFileIO::NoError) {
+            QOV_LOG_WARN << "unsaved work not written to" << target << "error:" << error;
+            continue;
+        }
+        setAutoSaveRecord(target, m_sessionOwner);
+        removeOlderAutoSaveCopies(target);
+        m_keepRecordOnUnload = true;
+        m_hasAutosaveRecoverChecked = false;
+        QOV_LOG_INFO << "unsaved work written for recovery:" << target;
+        return true;
+    }
+    QOV_LOG_CRITICAL << "unsaved work could not be kept anywhere";
+    QOVRouterToast::show(tr("保存工程时出现问题。"), QOVRouterToast::Error, 3.0);
+    return false;
 }
 
 bool RIRProjectIO::isAutoSaveRunning() const
@@ -208,8 +261,16 @@ QString RIRProjectIO::getAutoSaveRecord() const
     return UserDefaults::getString(recordFilePath(), kRecordGroup, kRecordKey);
 }
 
-void RIRProjectIO::setAutoSaveRecord(const QString &path)
+QString RIRProjectIO::getAutoSaveRecordOwner() const
 {
+    return UserDefaults::getString(recordFilePath(), kRecordGroup, kRecordOwnerKey);
+}
+
+void RIRProjectIO::setAutoSaveRecord(const QString &path, const QString &owner)
+{
+    // Two keys: a kill between them can pair a path with the owner of the record before,
+    // which differs only at the first copy after an account switch.
+    UserDefaults::setString(recordFilePath(), kRecordGroup, kRecordOwnerKey, owner);
     UserDefaults::setString(recordFilePath(), kRecordGroup, kRecordKey, path);
 }
 

@@ -48,9 +48,15 @@ void foreachAudioPattern(const std::function<void(const std::shared_ptr<AudioPat
 
 } // namespace
 
+QString RIRProjectIO::samplesHomeFolder() const
+{
+    const QString folder = getExtactProjectFolderPath();
+    return isRecoverMode() ? QFileInfo(folder).absolutePath() : folder;
+}
+
 QString RIRProjectIO::getExactProjectSamplesFolderPath(const QString &sub) const
 {
-    QString path = PathHelper::appendComponent(getExtactProjectFolderPath(), kSamplesFolder);
+    QString path = PathHelper::appendComponent(samplesHomeFolder(), kSamplesFolder);
     if (!sub.isEmpty())
         path = PathHelper::appendComponent(path, sub);
     FileManager::makeSureFolderExists(path);

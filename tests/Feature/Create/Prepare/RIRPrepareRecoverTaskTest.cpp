@@ -13,6 +13,8 @@
 
 #include "Base/UIKit/Navigator/Widget/NavigatorWidget.h"
 #include "Component/Plugin/Crashlytics/CrashlyticsPlugin.h"
+#include "Component/Plugin/User/UserDataModel.h"
+#include "Component/Plugin/User/UserPlugin.h"
 #include "Component/Project/Project.h"
 #include "Component/Project/ProjectFileIO/ProjectFileIO.h"
 #include "Component/Project/ProjectInfo.h"
@@ -183,6 +185,48 @@ TEST_F(RIRPrepareRecoverTaskTest, ARecordAsksAndReportsOnlyAnEndWithoutACrashRep
     }
 }
 
+// A copy holds one account's work: only that account is asked (a record without an owner,
+// from before owners were kept, is anyone's). Another account's is left as it is, and the
+// check stays undone so that a quit keeps it for its owner.
+TEST_F(RIRPrepareRecoverTaskTest, OnlyTheAccountThatMadeTheCopyIsAsked)
+{
+    const QString copy = writeAutoSaveCopy(m_home.home(), 1234);
+    ASSERT_FALSE(copy.isEmpty());
+    auto *me = new UserDataModel;
+    me->setUid(7);
+    UserPlugin::instance()->setUserDataModel(me);
+    const struct
+    {
+        const char *owner;
+        bool asked;
+    } cases[] = {{"7", true}, {"", true}, {"8", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.owner);
+        m_projectIO->setAutoSaveRecord(copy, QString::fromLatin1(c.owner));
+        m_projectIO->setHasAutosaveRecoverChecked(false);
+        auto *task = new RIRPrepareRecoverTask;
+        Finishes finishes(task);
+        std::unique_ptr<AlertClicker> cancel;
+        if (c.asked)
+            cancel = std::make_unique<AlertClicker>(RIRPrepareRecoverTask::kDialogName, kCancel);
+
+        task->start();
+
+        if (c.asked) {
+            ASSERT_TRUE(cancel->waitClicked());
+            EXPECT_EQ(finishes.list, QStringList {"User Cancelled"});
+            EXPECT_TRUE(m_projectIO->hasAutosaveRecoverChecked());
+        } else {
+            EXPECT_EQ(finishes.list, QStringList {"No file to recover"});
+            EXPECT_FALSE(questionIsVisible());
+            EXPECT_EQ(m_projectIO->getAutoSaveRecord(), copy);
+            EXPECT_FALSE(m_projectIO->hasAutosaveRecoverChecked());
+        }
+        delete task;
+    }
+    UserPlugin::instance()->setUserDataModel(nullptr);
+}
+
 // The loads replace the live project and may toast: each runs in a process of its own, with a
 // page for the toasts and a studio that has its first project.
 TEST(RIRPrepareRecoverScenario, RecoverLoadsAGoodCopyAsAModifiedProject)
@@ -249,8 +293,9 @@ TEST_F(RIRPrepareRecoverChild, DISABLED_RecoverGoodCopy)
     EXPECT_EQ(Project::instance()->duration(), 4321);
     EXPECT_TRUE(RIRUndoStack::instance()->isExtraDirty());
     EXPECT_FALSE(RIRUndoStack::instance()->isClean()) << "auto-saved and asked about on close";
-    // A copy opens as a temporary session: the copy itself is never written to.
-    EXPECT_TRUE(RIRProjectIO::instance()->isTempProject());
+    // The copy opens as the project it was made of, in recover mode; it is never written to.
+    EXPECT_TRUE(RIRProjectIO::instance()->isRecoverMode());
+    EXPECT_EQ(RIRProjectIO::instance()->projectName(), QStringLiteral("Song"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), bytes);
     EXPECT_TRUE(m_toasts->texts().isEmpty()) << m_toasts->texts().join('|').toStdString();

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "Feature/Create/ProjectIO/RIRProjectIO.h"
+#include "Feature/Create/ProjectIO/RecentProjectRecordManager.h"
 #include "SessionTestSupport.h"
 #include "support/LogCapture.h"
 #include "support/TestFiles.h"
@@ -174,10 +175,26 @@ TEST_F(SessionStateTest, CopiesInAnAutosaveFolder)
     const QString copy
         = QDir(folder).filePath("autosave/Song_autosave_2024_03_05_14_07_09_042.qovp");
     ASSERT_TRUE(qovtest::writeFile(copy, "bytes"));
+    // Other files of the folder are no copies: a backup, a file of another name.
+    for (const char *name :
+        {"Song_save_2024_03_05_14_07_09_042.qovp", "notes.qovp", "Song_autosave_yesterday.qovp"}) {
+        const QString other = QDir(folder).filePath(QStringLiteral("autosave/") + name);
+        ASSERT_TRUE(qovtest::writeFile(other, "bytes"));
+        io()->setProjectLoaded(other);
+        EXPECT_TRUE(io()->isTempProject()) << name;
+        EXPECT_FALSE(io()->isRecoverMode()) << name;
+    }
 
+    // An opened copy is the project it was made of, in recover mode, and no recent project.
     io()->setProjectLoaded(copy);
-    EXPECT_TRUE(io()->isTempProject());
-    EXPECT_FALSE(io()->isRecoverMode());
+    EXPECT_FALSE(io()->isTempProject());
+    EXPECT_TRUE(io()->isRecoverMode());
+    EXPECT_EQ(io()->projectPath(), copy);
+    EXPECT_EQ(io()->projectName(), QStringLiteral("Song"));
+    EXPECT_EQ(io()->recoveredProjectPath(), QDir(folder).filePath("Song.qovp"));
+    for (const RecentProjectRecord &record :
+        RecentProjectRecordManager::instance()->recentProjects())
+        EXPECT_NE(record.path(), copy);
 
     io()->setProjectPathForTesting(copy);
     EXPECT_FALSE(io()->isTempProject());

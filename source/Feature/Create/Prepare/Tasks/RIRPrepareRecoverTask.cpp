@@ -20,6 +20,15 @@ void RIRPrepareRecoverTask::start()
     RIRProjectIO *projectIO = RIRProjectIO::instance();
     m_recoverFilePath = projectIO ? projectIO->getAutoSaveRecord() : QString();
     QOV_LOG_INFO << "Recover File Path = " << m_recoverFilePath;
+    // Another account's work is neither shown here nor forgotten: the check stays undone, so
+    // a quit keeps the record for its owner.
+    const QString owner = projectIO ? projectIO->getAutoSaveRecordOwner() : QString();
+    if (!m_recoverFilePath.isEmpty() && !owner.isEmpty()
+        && owner != RIRProjectIO::currentAccountId()) {
+        QOV_LOG_INFO << "the recorded copy belongs to another account; not offered";
+        emitFinish(RIRPrepareTaskFinishInfo(QStringLiteral("No file to recover")));
+        return;
+    }
     // From here on a quit clears the record; a quit before keeps it for the next launch.
     if (projectIO)
         projectIO->setHasAutosaveRecoverChecked(true);
@@ -36,7 +45,7 @@ void RIRPrepareRecoverTask::start()
         leftCrashReport
             = !crash->getCrashDumpFilePath().isEmpty() || !crash->getCrashLogFilePath().isEmpty();
     }
-    if (!leftCrashReport) {
+    if (m_reportsAbnormalEnd && !leftCrashReport) {
         AnalyticsPlugin::event(
             QStringLiteral("ExitApp"), {{QStringLiteral("reason"), QStringLiteral("Crash")}});
     }

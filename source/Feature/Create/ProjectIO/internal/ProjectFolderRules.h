@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "Base/Core/QDateTime/QDateTimeHelper.h"
+
 // What makes a folder a project folder, and which names stay inside the folder they are
 // joined to. Any thread.
 namespace ProjectFolderRules {
@@ -28,6 +30,19 @@ inline bool isAutosaveCopyFolder(const QString &folder)
 {
     return QFileInfo(folder).fileName() == QLatin1String("autosave")
         && !folderHoldsAutosave(folder);
+}
+
+// The project name an auto-save copy was named after ("<name>_autosave_<time stamp>");
+// empty when the base name is not one of a copy.
+inline QString projectNameOfAutoSaveCopy(const QString &copyBaseName)
+{
+    static const QString marker = QStringLiteral("_autosave_");
+    const int at = copyBaseName.lastIndexOf(marker);
+    if (at <= 0)
+        return QString();
+    if (!QDateTimeHelper::parseTimestampStr(copyBaseName.mid(at + marker.size())).isValid())
+        return QString();
+    return copyBaseName.left(at);
 }
 
 // A name that stays inside the folder it is joined to.
