@@ -94,7 +94,9 @@ void RIRProjectIO::scheduleAutoSaveProject(bool force)
         return;
     if (!force) {
         if (!undoStack->isExtraDirty() && m_lastAutoSaveUndoIndex != -1) {
-            if (undoStack->index() == m_lastAutoSaveUndoIndex || undoStack->isClean())
+            // Selections since the last copy leave the project as that copy holds it.
+            if (!undoStack->hasEditsBetween(m_lastAutoSaveUndoIndex, undoStack->index())
+                || undoStack->isClean())
                 return;
         } else if (undoStack->isClean()) {
             return;

@@ -3,16 +3,55 @@
 #include <QAction>
 #include <QKeySequence>
 
+#include <algorithm>
+#include <typeinfo>
+
 #include <boost/type_index.hpp>
 
 #include "Base/Core/Log/QOVLog.h"
 #include "Base/SingletonDefine/SingletonHelper.h"
+#include "Feature/Create/UndoStack/AudioPatternEditCommands.h"
+#include "Feature/Create/UndoStack/NoteCommandGroup.h"
+#include "Feature/Create/UndoStack/NoteSelectionCommand.h"
+#include "Feature/Create/UndoStack/PatternSelectionCommands.h"
 
 namespace {
 
 QString readableClassName(const QUndoCommand &command)
 {
     return QString::fromStdString(boost::typeindex::type_id_runtime(command).pretty_name());
+}
+
+bool isSelectionCommand(const QUndoCommand &command)
+{
+    return dynamic_cast<const PatternSelectCommand *>(&command)
+        || dynamic_cast<const TrackSelectCommand *>(&command)
+        || dynamic_cast<const NoteSelectCommand *>(&command)
+        || dynamic_cast<const AudioPatternSelectCommand *>(&command);
+}
+
+// Containers whose own undo and redo only run their children.
+bool isPlainContainer(const QUndoCommand &command)
+{
+    return typeid(command) == typeid(QUndoCommand)
+        || dynamic_cast<const NoteCommandGroup *>(&command);
+}
+
+// Whether the step leaves the project as it was. A container without children counts as an
+// edit: tests and callers use a bare command as a stand-in for one, and asking once too
+// often loses nothing.
+bool isSelectionOnly(const QUndoCommand &command)
+{
+    if (isSelectionCommand(command))
+        return true;
+    if (!isPlainContainer(command) || command.childCount() == 0)
+        return false;
+    for (int i = 0; i < command.childCount(); ++i) {
+        const QUndoCommand *child = command.child(i);
+        if (!child || !isSelectionOnly(*child))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -60,6 +99,10 @@ void RIRUndoStack::undo()
 {
     QOV_LOG_INFO << "undo triggered";
     QUndoStack::undo();
+    // Below the clean index over selections only, the project still is as it was there.
+    const int clean = cleanIndex();
+    if (clean > index() && !isComposingMacro() && !hasEditsBetween(index(), clean))
+        QUndoStack::setClean();
 }
 
 void RIRUndoStack::redo()
@@ -127,7 +170,24 @@ void RIRUndoStack::makeExtraDirty()
 
 bool RIRUndoStack::isClean() const
 {
-    return !m_extraDirty && QUndoStack::isClean();
+    if (m_extraDirty || isComposingMacro())
+        return false;
+    const int clean = cleanIndex();
+    return clean >= 0 && !hasEditsBetween(clean, index());
+}
+
+bool RIRUndoStack::hasEditsBetween(int fromIndex, int toIndex) const
+{
+    const int first = std::min(fromIndex, toIndex);
+    const int end = std::max(fromIndex, toIndex);
+    if (first < 0 || end > count())
+        return true;
+    for (int i = first; i < end; ++i) {
+        const QUndoCommand *step = command(i);
+        if (!step || !isSelectionOnly(*step))
+            return true;
+    }
+    return false;
 }
 
 void RIRUndoStack::setClean()
