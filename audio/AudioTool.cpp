@@ -90,7 +90,7 @@ bool AudioTool::setInputAudioFile(const std::string &path)
         QOV_SDK_LOG << "input file can not empty...";
         return false;
     }
-    if (!fileFromPath(path).existsAsFile()) {
+    if (!isRegularFile(path)) {
         QOV_SDK_LOG << "file note exists...";
         return false;
     }

@@ -2,7 +2,9 @@
 
 #include <juce_core/juce_core.h>
 
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace qov {
 
@@ -15,6 +17,15 @@ inline juce::File fileFromPath(const std::string &utf8Path)
         return juce::File();
     return juce::File::getCurrentWorkingDirectory().getChildFile(
         juce::String::fromUTF8(utf8Path.data(), static_cast<int>(utf8Path.size())));
+}
+
+// Any thread. Whether a UTF-8 path names a regular file, through any links; a relative path
+// is taken from the working folder. Audio is opened from these only, anything else counts as
+// missing: opening a FIFO waits for a writer, and reading a device may never end.
+inline bool isRegularFile(const std::string &utf8Path)
+{
+    std::error_code error;
+    return !utf8Path.empty() && std::filesystem::is_regular_file(utf8Path, error);
 }
 
 } // namespace qov

@@ -2,6 +2,7 @@
 
 #include "AudioData.h"
 #include "DebugLog.h"
+#include "FilePath.h"
 #include "coder/AudioHeaderWalk.h"
 
 extern "C" {
@@ -52,9 +53,12 @@ enum class OpenResult { opened, refused, failed };
 
 // Opens the container of a local file. Its headers are walked first, since FFmpeg sizes some
 // buffers from what ID3v2 tags and WAV chunks state: a file stating more than it holds is
-// refused, with its reason written, before FFmpeg reads any of it.
+// refused, with its reason written, before FFmpeg reads any of it. Anything but a regular file
+// fails unopened: FFmpeg would wait in its open of a FIFO for a writer that never comes.
 OpenResult openInput(const std::string &path, AVFormatContext **context)
 {
+    if (!isRegularFile(path))
+        return OpenResult::failed;
     limitFfmpegAllocations();
     const AudioHeaderWalk walk = AudioHeaderWalk::walkFile(path);
     if (walk.refused()) {

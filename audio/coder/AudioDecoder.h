@@ -35,9 +35,10 @@ public:
     AudioDecoder(const AudioDecoder &) = delete;
     AudioDecoder &operator=(const AudioDecoder &) = delete;
 
-    // Opens the file (UTF-8 path, local files only) and its best audio stream. sampleFormat
-    // is the requested output format; only interleaved float (3) is accepted. A file whose
-    // ID3v2 tags or WAV chunks state more bytes than it holds is refused before FFmpeg reads it
+    // Opens the file (UTF-8 path, local regular files only: a FIFO or a device fails as a
+    // missing file does, unopened) and its best audio stream. sampleFormat is the requested
+    // output format; only interleaved float (3) is accepted. A file whose ID3v2 tags or WAV
+    // chunks state more bytes than it holds is refused before FFmpeg reads it
     // (AudioHeaderWalk), its reason written. On failure everything is closed again.
     bool open(const std::string &path, int sampleFormat);
 

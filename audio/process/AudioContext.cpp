@@ -846,11 +846,12 @@ bool AudioContext::setSegment(
     std::int64_t trackId, std::int64_t patternId, std::int64_t segmentId, const std::string &path)
 {
     const juce::ScopedLock resourceGuard(m_resourceLock);
-    const juce::File file = fileFromPath(path);
-    if (!file.exists()) {
+    // A FIFO or a device is no file to decode: opening it could wait for ever.
+    if (!isRegularFile(path)) {
         QOV_SDK_LOG << "file not exists...";
         return false;
     }
+    const juce::File file = fileFromPath(path);
     const ResourceKey key {path, file.getSize(), file.getLastModificationTime().toMilliseconds()};
     auto entry = m_resources.find(key);
     if (entry == m_resources.end()) {

@@ -27,7 +27,8 @@ public:
     AudioTool &operator=(const AudioTool &) = delete;
 
     // Decodes the whole file and keeps it, replacing the previous one. False for an empty
-    // path, a missing file, a file FFmpeg cannot open, or one that decodes to no samples; the
+    // path, a missing file (anything but a regular file counts as one: a FIFO or a device is
+    // never opened), a file FFmpeg cannot open, or one that decodes to no samples; the
     // previous file then stays.
     bool setInputAudioFile(const std::string &path);
 
@@ -49,7 +50,7 @@ public:
     bool exportAudioOgg(const std::string &path);
 
     // Any thread. The duration the file's container states, in seconds, without decoding;
-    // 0 when the file cannot be opened or states none.
+    // 0 when the file cannot be opened, is no regular file, or states none.
     static double getAudioFileDuration(const std::string &path);
 
 private:

@@ -67,7 +67,9 @@ bool fitPatternToRealDuration(
 
 double RIRAudioGraphModel::glanceDurationForAudioFile(const QString &path)
 {
-    if (!QFileInfo::exists(path))
+    // Only a regular file is read: a FIFO or a device named by a project or a bridge session
+    // would block the reading thread, so it counts as missing.
+    if (!QFileInfo(path).isFile())
         return 0.0;
     return qov::AudioTool::getAudioFileDuration(QStringHelper::toAudioBackendStr(path));
 }
@@ -93,7 +95,8 @@ void RIRAudioGraphModel::loadAudioPattern(
         return;
 
     const QString path = pattern->path();
-    if (!QFileInfo::exists(path)) {
+    // Missing as glanceDurationForAudioFile takes it: the user relinks a FIFO or a device.
+    if (!QFileInfo(path).isFile()) {
         QOV_LOG_DEBUG << QString("load failed due to file %1 doesn't exist.").arg(path);
         finishAudioPatternLoadWithFailure(pattern);
         return;

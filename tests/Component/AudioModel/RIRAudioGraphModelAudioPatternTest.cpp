@@ -6,6 +6,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -114,8 +116,10 @@ TEST_F(RIRAudioGraphModelAudioPatternTest, ChecksTheFileBeforeLoading)
         double statedSeconds; // < 0: no file
         bool loads;
         const char *log;
+        bool fifo = false; // a FIFO in its place, which is no file to read either
     } cases[] = {
         {"missing file", -1.0, false, "doesn't exist."},
+        {"a fifo", -1.0, false, "doesn't exist.", true},
         {"no stated duration", 0.0, false, "audioDuration=0, neededDuration=10"},
         {"9.9 s for a clip of 10 s", 9.9, false, "audioDuration=9.9, neededDuration=10"},
         {"9.9996 s for a clip of 10 s", 9.9996, true, nullptr},
@@ -128,6 +132,8 @@ TEST_F(RIRAudioGraphModelAudioPatternTest, ChecksTheFileBeforeLoading)
         const QString path = c.statedSeconds < 0.0
             ? m_dir.filePath(name)
             : file(name, c.statedSeconds, rampStereo(480000));
+        if (c.fifo)
+            ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
         const auto pattern = makePattern(path, m_tenSecondTicks);
         ASSERT_NEAR(pattern->clipDurSec(), 10.0, 1e-9);
         FakeEngine::clearCalls();

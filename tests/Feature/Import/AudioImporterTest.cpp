@@ -4,6 +4,8 @@
 
 #include <QFile>
 
+#include <sys/stat.h>
+
 #include <cmath>
 
 #include "Component/Project/Pattern/AudioPattern.h"
@@ -12,6 +14,7 @@
 #include "Feature/Import/AudioImporter.h"
 #include "Feature/Import/ImportManager.h"
 #include "ImportTestSupport.h"
+#include "audio/support/FifoWatchdog.h"
 
 using namespace importtest;
 
@@ -42,15 +45,29 @@ protected:
     }
 };
 
+// A FIFO, a link to one and a device are no audio either, and are never opened: an open of a
+// FIFO would wait for a writer for ever.
 TEST_F(AudioImporterTest, FilesThatAreNoAudio)
 {
     const std::shared_ptr<AudioImporter> audio = ImportManager::instance()->audioImporter();
     const QString broken = write("broken.wav", "RIFF not really");
     const QString empty = write("empty.mp3", "");
-    for (const QString &path : {m_dir.filePath("missing.wav"), broken, empty}) {
+    const QString fifo = m_dir.filePath("pipe.wav");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString fifoLink = m_dir.filePath("link-to-pipe.mp3");
+    ASSERT_TRUE(QFile::link(fifo, fifoLink));
+    for (const QString &path : {m_dir.filePath("missing.wav"), broken, empty, fifo, fifoLink,
+             QStringLiteral("/dev/null")}) {
         SCOPED_TRACE(path.toStdString());
-        EXPECT_FALSE(audio->canImport(path));
-        EXPECT_EQ(audio->import(path, 960), nullptr);
+        bool importable = true;
+        std::shared_ptr<AudioPattern> pattern;
+        const bool keptOff = qovtest::keepsOffFifo(QFile::encodeName(fifo).toStdString(), [&] {
+            importable = audio->canImport(path);
+            pattern = audio->import(path, 960);
+        });
+        EXPECT_TRUE(keptOff) << "waited on the FIFO";
+        EXPECT_FALSE(importable);
+        EXPECT_EQ(pattern, nullptr);
     }
 }
 

@@ -142,7 +142,8 @@ void AiPluginResourceExportManager::tryExportAiPluginResWorker(AiPluginResFormat
     const QString ext = getExtForAiPluginResFormat(format);
 
     QFile sourceFile(sourcePath);
-    if (!sourceFile.open(QIODevice::ReadOnly)) {
+    // A FIFO or a device would block this read; it is a missing file.
+    if (!QFileInfo(sourcePath).isFile() || !sourceFile.open(QIODevice::ReadOnly)) {
         QOV_LOG_DEBUG << "can not open file" << sourcePath;
         callback(QString());
         return;

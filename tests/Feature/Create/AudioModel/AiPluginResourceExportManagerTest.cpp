@@ -14,6 +14,7 @@
 #include "Base/Core/QString/QStringHelper.h"
 #include "Feature/Create/AudioModel/AiPluginResourceExportManager.h"
 #include "QOVAudioSDK/AudioTool.h"
+#include "audio/support/FifoWatchdog.h"
 #include "support/LogCapture.h"
 #include "support/QtWaiters.h"
 #include "support/TempHome.h"
@@ -235,15 +236,26 @@ INSTANTIATE_TEST_SUITE_P(Formats, AiPluginResourceExportDecodeTest,
         DecodeCase {AiPluginResourceExportManager::Mp3, 1, 48000, 1},
         DecodeCase {AiPluginResourceExportManager::Mp3, 3, 48000, 2}));
 
+// A FIFO is not read either: reading it would wait for a writer.
 TEST_F(AiPluginResourceExportManagerTest, UnreadableSourceAnswersEmptyAtOnce)
 {
-    LogCapture logs;
-    const auto answer = request(
-        AiPluginResourceExportManager::Ogg, QDir(m_home.home()).filePath("missing.wav"), 0, 1);
-    EXPECT_EQ(answer->calls, 1);
-    EXPECT_TRUE(answer->synchronous);
-    EXPECT_TRUE(answer->path.isEmpty());
-    EXPECT_TRUE(logs.contains("can not open file"));
+    const QString fifo = QDir(m_home.home()).filePath("pipe.wav");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString &source : {QDir(m_home.home()).filePath("missing.wav"), fifo}) {
+        SCOPED_TRACE(source.toStdString());
+        LogCapture logs;
+        std::shared_ptr<Answer> answer;
+        // Watched until the answer, which a worker would give after reading the FIFO too.
+        const bool keptOff = qovtest::keepsOffFifo(QFile::encodeName(fifo).toStdString(), [&] {
+            answer = request(AiPluginResourceExportManager::Ogg, source, 0, 1);
+            qovtest::waitUntil([&] { return answer->calls > 0; }, 60000);
+        });
+        EXPECT_TRUE(keptOff) << "waited on the FIFO";
+        EXPECT_EQ(answer->calls, 1);
+        EXPECT_TRUE(answer->synchronous);
+        EXPECT_TRUE(answer->path.isEmpty());
+        EXPECT_TRUE(logs.contains("can not open file"));
+    }
 }
 
 TEST_F(AiPluginResourceExportManagerTest, UndecodableSourceLeavesNothingBehind)

@@ -16,17 +16,19 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "Base/Core/UserDefaults/UserDefaults.h"
 #include "Base/UIKit/FileDialog/FileDialogs.h"
 #include "Base/UIKit/Navigator/Widget/NavigatorWidget.h"
 #include "Base/UIKit/ProgressDialog/CommonProgressDialog.h"
 #include "Component/AudioModel/RIRAudioGraphModel.h"
 #include "Component/AudioModel/TrackExportAudioTask.h"
-#include "Base/Core/UserDefaults/UserDefaults.h"
 #include "Component/Plugin/Analytics/AnalyticsPlugin.h"
 #include "Component/Project/AudioPatternInfo.h"
 #include "Component/Project/AudioTrackInfo.h"
@@ -40,7 +42,9 @@
 #include "Feature/Export/Audio/ExportAudioManager.h"
 #include "QOVAudioSDK/AudioDevice.h"
 #include "audio/support/AudioCliTools.h"
+#include "audio/support/FifoWatchdog.h"
 #include "support/EngineRender.h"
+#include "support/LogCapture.h"
 #include "support/QtWaiters.h"
 #include "support/StandinServer.h"
 #include "support/TempHome.h"
@@ -72,9 +76,9 @@ ExportAudioConfigDialog *openConfigDialog()
 
 std::string bitRateOf(const QString &path)
 {
-    const qovtest::CommandResult run = qovtest::runCommand({"ffprobe", "-v", "error",
-        "-select_streams", "a:0", "-show_entries", "stream=bit_rate", "-of",
-        "default=noprint_wrappers=1:nokey=1", path.toStdString()});
+    const qovtest::CommandResult run
+        = qovtest::runCommand({"ffprobe", "-v", "error", "-select_streams", "a:0", "-show_entries",
+            "stream=bit_rate", "-of", "default=noprint_wrappers=1:nokey=1", path.toStdString()});
     std::string out = run.output;
     while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
         out.pop_back();
@@ -175,8 +179,8 @@ protected:
     // The export is over once no progress dialog is left.
     bool waitForExportEnd(int timeoutMs = 60000)
     {
-        return qovtest::waitUntil([this] { return m_manager->progressDialog() == nullptr; },
-            timeoutMs);
+        return qovtest::waitUntil(
+            [this] { return m_manager->progressDialog() == nullptr; }, timeoutMs);
     }
 
     QString file(const QString &name) const { return m_dir.filePath(name); }
@@ -253,8 +257,8 @@ TEST_F(ExportAudioManagerTest, TheMasterFileHasTheChosenFormat)
             ExportAudioConfig::Channel::Stereo, ExportAudioConfig::SampleRate::Rate48000,
             "pcm_s16le", 48000, 2},
         {"mix24.wav", ExportAudioConfig::Format::Wav, ExportAudioConfig::BitDepth::Bits24,
-            ExportAudioConfig::Channel::Mono, ExportAudioConfig::SampleRate::Rate44100,
-            "pcm_s24le", 44100, 1},
+            ExportAudioConfig::Channel::Mono, ExportAudioConfig::SampleRate::Rate44100, "pcm_s24le",
+            44100, 1},
         {"mix32.wav", ExportAudioConfig::Format::Wav, ExportAudioConfig::BitDepth::Bits32,
             ExportAudioConfig::Channel::Stereo, ExportAudioConfig::SampleRate::Rate32000,
             "pcm_f32le", 32000, 2}, // the engine writes 32 bits as float
@@ -274,9 +278,9 @@ TEST_F(ExportAudioManagerTest, TheMasterFileHasTheChosenFormat)
         const int toastsBefore = int(m_toasts.texts().size());
         confirmExport();
         ASSERT_TRUE(waitForExportEnd());
-        EXPECT_TRUE(qovtest::waitUntil(
-            [&] { return m_toasts.texts().mid(toastsBefore) == QStringList {"导出完成！"}; }))
-            << m_toasts.texts().join('|').toStdString();
+        EXPECT_TRUE(qovtest::waitUntil([&] {
+            return m_toasts.texts().mid(toastsBefore) == QStringList {"导出完成！"};
+        })) << m_toasts.texts().join('|').toStdString();
 
         const qovtest::ProbedAudio probed = qovtest::probeAudio(m_answer.toStdString());
         ASSERT_TRUE(probed.found);
@@ -358,8 +362,7 @@ TEST_F(ExportAudioManagerTest, EndsThatExportNothing)
         QStringList toasts;
         bool optionsAfterwards;
     } cases[] = {
-        {"no track selected", Context::SelectedTracks, file("none.wav"), {"无可导出内容！"},
-            false},
+        {"no track selected", Context::SelectedTracks, file("none.wav"), {"无可导出内容！"}, false},
         {"save cancelled", Context::Master, QString(), {}, false},
         {"folder missing", Context::Master, file("missing/mix.wav"),
             {"文件创建失败，请确保程序有写权限！"}, true},
@@ -384,6 +387,56 @@ TEST_F(ExportAudioManagerTest, EndsThatExportNothing)
         }
         closeDialogs();
     }
+}
+
+// A clip whose file is a FIFO, as a project or a bridge session may name one, loads as a
+// missing file: never opened (that would wait for a writer), marked failed for the user to
+// relink, and the export renders the rest.
+TEST_F(ExportAudioManagerTest, AClipNamingAFifoIsAMissingFileAndTheRestExports)
+{
+    addSineTrack(QStringLiteral("Vocal"), 1.0);
+    const QString fifo = file("pipe.wav");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    auto track = std::make_shared<AudioTrack>(std::make_shared<AudioTrackInfo>());
+    m_added.append(track);
+    Project::instance()->addTrack(track);
+    ASSERT_TRUE(m_model->addTrack(track));
+    const int halfSecond = int(std::lround(Project::instance()->time2Pos(0.5)));
+    auto pattern = std::make_shared<AudioPattern>(
+        std::make_shared<AudioPatternInfo>(fifo, 0, halfSecond, 0.0f));
+    track->appendPattern(pattern);
+
+    QSignalSpy loaded(m_model, &RIRAudioGraphModel::audioPatternLoadComplete);
+    LogCapture log;
+    // Watched until the load reports, which a worker would do after reading the FIFO too.
+    const bool keptOff = qovtest::keepsOffFifo(QFile::encodeName(fifo).toStdString(), [&] {
+        m_model->addPattern(track, pattern);
+        if (loaded.isEmpty())
+            qovtest::waitForSignals(loaded, 1, 60000);
+    });
+    EXPECT_TRUE(keptOff) << "waited on the FIFO";
+    ASSERT_EQ(loaded.size(), 1);
+    EXPECT_FALSE(loaded.first().at(1).toBool());
+    EXPECT_TRUE(pattern->loadFailed());
+    EXPECT_TRUE(log.contains(QString("load failed due to file %1 doesn't exist.").arg(fifo)))
+        << log.messages().join('\n').toStdString();
+    EXPECT_EQ(pattern->path(), fifo);
+
+    m_manager->config()->setContext(Context::Master);
+    m_answer = file("mix.wav");
+    const int toastsBefore = int(m_toasts.texts().size());
+    confirmExport();
+    ASSERT_TRUE(waitForExportEnd());
+    EXPECT_TRUE(qovtest::waitUntil([&] {
+        return m_toasts.texts().mid(toastsBefore) == QStringList {"导出完成！"};
+    })) << m_toasts.texts().join('|').toStdString();
+    const std::vector<float> samples = qovtest::decodeWithFfmpeg(m_answer.toStdString(), 1);
+    EXPECT_EQ(qint64(samples.size()), std::llround((1.0 + kTailSec) * 48000));
+    double sum = 0.0;
+    for (int i = 0; i < 48000 && i < int(samples.size()); ++i)
+        sum += double(samples[i]) * samples[i];
+    EXPECT_GT(std::sqrt(sum / 48000), 0.1) << "the sine track plays";
+    EXPECT_TRUE(QFileInfo(fifo).exists() && !QFileInfo(fifo).isFile());
 }
 
 TEST_F(ExportAudioManagerTest, CancellingTheProgressLeavesNoFileAndReopensTheOptions)
