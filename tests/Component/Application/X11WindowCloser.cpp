@@ -79,7 +79,9 @@ int askWindowsOfProcessToClose(qint64 pid)
             ++asked;
         }
     }
-    xcb_flush(connection);
+    // A round trip before the hang-up: an X server busy with the program's drawing may see the
+    // hang-up before it reads the messages, and drop them unsent.
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
     xcb_disconnect(connection);
     return asked;
 }
