@@ -13,6 +13,7 @@
 #include "Component/Plugin/Analytics/AnalyticsPlugin.h"
 #include "Component/Project/Project.h"
 #include "Feature/AfterLogin/AfterLoginManager.h"
+#include "Feature/Clipboard/QOVClipboard.h"
 #include "Feature/Create/Prepare/RIRPrepareModel.h"
 #include "Feature/Create/ProjectIO/RIRProjectIO.h"
 #include "Feature/Create/RIRAssembler.h"
@@ -96,6 +97,11 @@ void CreateManager::hideCreate()
     // The question's own event loop may have let the window go.
     if (!m_mainWidget)
         return;
+    // What this account copied is not the next one's to paste.
+    if (QOVClipboard *clipboard = QOVClipboard::instance()) {
+        clipboard->clearStack();
+        clipboard->clear();
+    }
     m_mainWidget->hide();
     m_mainWidget->showMixSingerPanel(false);
 }

@@ -16,6 +16,7 @@
 #include "Base/UIKit/Loading/AfterLoginDialog.h"
 #include "Component/Service/Synthesis/SingingVoiceSynthesis/SVSStagedAnalytics.h"
 #include "Feature/AfterLogin/AfterLoginManager.h"
+#include "Feature/Clipboard/QOVClipboard.h"
 #include "Feature/Create/CreateManager.h"
 #include "Feature/Create/MainWindow/StudioWindowFixture.h"
 #include "Feature/Create/Prepare/RIRPrepareModel.h"
@@ -284,7 +285,12 @@ TEST(CreateManagerChild, DISABLED_Hide)
                 }
             });
         }
+        // What this account copied is forgotten on the way out.
+        QOVClipboard::instance()->setPatterns(PatternClip());
+        QOVClipboard::instance()->saveState();
         create->hideCreate();
+        EXPECT_EQ(QOVClipboard::instance()->type(), QOVClipboard::Empty);
+        EXPECT_FALSE(QOVClipboard::instance()->haveStateSaved());
         if (answered) {
             EXPECT_TRUE(*answered);
             titles.sort();

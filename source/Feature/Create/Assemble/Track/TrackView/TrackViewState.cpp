@@ -64,8 +64,17 @@ TrackViewState::TrackViewState(QObject *parent)
     RIRAudioGraphModel::instance();
     RIRProjectIO *projectIO = RIRProjectIO::instance();
     connect(projectIO, &RIRProjectIO::projectLoaded, this, &TrackViewState::onProjectLoaded);
-    connect(
-        projectIO, &RIRProjectIO::projectUnloaded, this, [this] { m_projectAnnounced = false; });
+    // The editors follow the current pattern: they close with the project they show, not only
+    // once the next one is in (a sign-out leaves the studio hidden until the next sign-in).
+    connect(projectIO, &RIRProjectIO::projectUnloaded, this, [this] {
+        m_projectAnnounced = false;
+        if (TrackGraphicsScene *s = scene())
+            s->clearPatternItems();
+        clearSelectedTracks();
+        resetCurrentPattern();
+        clearHorizontalSelectionRange();
+        clearVerticalSelection();
+    });
     connect(this, &TimelineState::horizontalSelectionRangeChanged, this,
         &TrackViewState::patternSelectionChanged);
     connect(this, &TrackViewState::verticalSelectionChanged, this,
@@ -463,8 +472,9 @@ void TrackViewState::setCurrentPattern(
     // Half a pair names nothing.
     const std::shared_ptr<BasePattern> wanted = track ? pattern : nullptr;
     // Another pattern is news whatever became of the held one: no search of the project, which
-    // a commit of many items would otherwise make once per item.
-    const bool changed = (wanted && wanted != m_currentPattern) || currentPattern() != wanted;
+    // a commit of many items would otherwise make once per item. Letting go of a pattern the
+    // project dropped is news too: its editors still show it.
+    const bool changed = wanted != m_currentPattern || currentPattern() != wanted;
     m_currentPattern = wanted;
     if (!changed)
         return;
@@ -478,10 +488,11 @@ void TrackViewState::resetCurrentPattern()
 
 void TrackViewState::changeCurrentPattern(std::shared_ptr<BasePattern> pattern)
 {
-    // A pattern the project dropped counts as none, so making it current again is news.
-    const std::shared_ptr<BasePattern> before = currentPattern();
+    // A pattern the project dropped counts as none, so making it current again is news; letting
+    // go of it is news too, or its editors keep showing it (a new project drops them all).
+    const bool changed = pattern != m_currentPattern || currentPattern() != pattern;
     m_currentPattern = std::move(pattern);
-    if (m_currentPattern == before)
+    if (!changed)
         return;
     std::shared_ptr<PatternTrack> track;
     if (m_currentPattern) {

@@ -227,6 +227,41 @@ TEST_F(TrackViewStateTest, TheCurrentPatternBringsTheCaretToItsRowAtTheSelection
     EXPECT_FALSE(state->currentPattern());
 }
 
+// The project dropped the current pattern (its track went, or a new project replaced them all):
+// it counts as none, yet its editors still show it until they hear that it is let go of.
+TEST_F(TrackViewStateTest, LettingGoOfAPatternTheProjectDroppedIsAnnounced)
+{
+    using Step = std::function<void(TrackViewState *)>;
+    const struct
+    {
+        const char *name;
+        Step letGo;
+    } cases[] = {
+        {"reset", [](auto *st) { st->resetCurrentPattern(); }},
+        {"an empty pair", [](auto *st) { st->setCurrentPattern(nullptr, nullptr); }},
+        {"the reload for another project", [](auto *st) { emit st->reloadModuleAsked(); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        state->setCurrentPattern(s, s0);
+        ASSERT_TRUE(s->deletePattern(s0));
+        ASSERT_FALSE(state->currentPattern());
+        QList<std::pair<std::shared_ptr<PatternTrack>, std::shared_ptr<BasePattern>>> heard;
+        const QMetaObject::Connection listening = QObject::connect(state.get(),
+            &TrackViewState::currentPatternChanged, state.get(),
+            [&heard](std::shared_ptr<PatternTrack> track, std::shared_ptr<BasePattern> pattern) {
+                heard.append({track, pattern});
+            });
+        c.letGo(state.get());
+        c.letGo(state.get());
+        QObject::disconnect(listening);
+        ASSERT_EQ(heard.size(), 1);
+        EXPECT_FALSE(heard.first().first);
+        EXPECT_FALSE(heard.first().second);
+        s->insertPattern(0, s0);
+    }
+}
+
 TEST_F(TrackViewStateTest, TheNameAHeaderShowsIsAnnouncedWhereItMayChange)
 {
     auto unnamed = singPattern("", 7680, 62);

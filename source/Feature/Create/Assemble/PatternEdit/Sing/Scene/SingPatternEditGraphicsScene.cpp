@@ -13,8 +13,8 @@
 #include "Component/Project/SingNote.h"
 #include "Feature/Create/Assemble/Common/ScaleCalculator/RIRPianoScaleYAxisCalculator.h"
 #include "Feature/Create/Assemble/Common/Timeline/TimelineUtils.h"
-#include "Feature/Create/Assemble/PatternEdit/Sing/Note/SingNoteGraphicsObject.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/Note/Pitch/NotePitchLayer.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/Note/SingNoteGraphicsObject.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/SingPatternEditState/SingPatternEditState.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/View/SingPatternEditView.h"
 #include "Feature/Create/UndoStack/RIRUndoStack.h"
@@ -479,14 +479,20 @@ void SingPatternEditGraphicsScene::rebuild()
     notePaintChanged();
     const std::shared_ptr<SingPattern> pattern = m_singState ? m_singState->currPattern() : nullptr;
     clearNoteItems();
-    if (!pattern)
+    // What the piano roll shows goes to the log, the pattern by its place in the live project
+    // (-1: one the project no longer holds).
+    if (!pattern) {
+        QOV_LOG_INFO << "piano roll shows no pattern";
         return;
+    }
     setTickBegin(pattern->pos());
     setTickDur(pattern->dur());
     pattern->foreachNote([this](std::shared_ptr<SingNote> note) {
         addNoteItem(new SingNoteGraphicsObject(
             m_singState, scaleCalcX(), m_scaleCalcY, std::move(note), nullptr));
     });
+    QOV_LOG_INFO << "piano roll shows pattern" << m_singState->currPatternIndex() << "of track"
+                 << m_singState->currTrackIndex() << "with" << m_noteItems.size() << "note items";
 }
 
 void SingPatternEditGraphicsScene::refreshNotes()
