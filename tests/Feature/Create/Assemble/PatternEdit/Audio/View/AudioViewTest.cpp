@@ -216,7 +216,8 @@ TEST_F(AudioViewBandTest, ABandIsOneUndoStepAndTheSameRangePushesNothing)
     stack->setClean();
     band(1000, {1060, 1040});
     EXPECT_EQ(stack->count(), 1);
-    EXPECT_TRUE(stack->isClean());
+    // The history's own clean mark: a selection step leaves the project clean either way.
+    EXPECT_TRUE(stack->QUndoStack::isClean());
 }
 
 // Dragged with the mouse: the scene takes the press, the view the band.
@@ -272,13 +273,14 @@ TEST_F(AudioViewTest, ARulerClickMovesTheCaretAsOneStepAndSeeksEvenWhenNothingCh
     stack->setClean();
     FakeEngine::clearCalls();
     Q_EMIT view->tlWidget()->clickSeekAsked(seconds, global, true);
-    EXPECT_TRUE(stack->isClean());
+    // The history's own clean mark: a selection step leaves the project clean either way.
+    EXPECT_TRUE(stack->QUndoStack::isClean());
     EXPECT_EQ(FakeEngine::count(QStringLiteral("seek")), 1);
 
     // Without the ruler's seek request an unchanged caret seeks nothing.
     FakeEngine::clearCalls();
     Q_EMIT view->tlWidget()->clickSeekAsked(seconds, global, false);
-    EXPECT_TRUE(stack->isClean());
+    EXPECT_TRUE(stack->QUndoStack::isClean());
     EXPECT_EQ(FakeEngine::count(QStringLiteral("seek")), 0);
 }
 
