@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, starts the local stand-in server and runs QOV Studio
-# against it. The stand-in stops when the program ends.
+# against it (scripts/serve-studio.sh). The stand-in stops when the program ends; a restart
+# from the interface keeps it for the restarted program.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 qov_install_packages
@@ -9,91 +10,4 @@ build="$QOV_ROOT/build/dev"
 # samples, and the stand-in.
 qov_timed_build "$build" RelWithDebInfo qovstudio QOVAudioSDK restarter qov_piano_samples standin
 
-state="$(mktemp -d)"
-standin_pid=""
-mailbox_pids=""
-cleanup() {
-  # shellcheck disable=SC2086
-  [ -n "$mailbox_pids" ] && kill $mailbox_pids 2>/dev/null || true
-  [ -n "$standin_pid" ] && kill "$standin_pid" 2>/dev/null || true
-  rm -rf "$state"
-}
-trap cleanup EXIT
-
-"$build/bin/standin" --port 0 --tls-port 0 --ca-out "$state/ca.pem" >"$state/standin.out" &
-standin_pid=$!
-for _ in $(seq 1 100); do
-  grep -q '^STANDIN READY' "$state/standin.out" 2>/dev/null && break
-  kill -0 "$standin_pid" 2>/dev/null || { echo "the stand-in server did not start" >&2; exit 1; }
-  sleep 0.1
-done
-ready="$(grep -m1 '^STANDIN READY' "$state/standin.out")" || { echo "the stand-in server did not start" >&2; exit 1; }
-# "STANDIN READY http=<port> https=<port> token=<hex> ca=<path>": ca runs to the end of the
-# line, so read the other fields only from what comes before it.
-fields=" ${ready#STANDIN READY }"
-fields="${fields%% ca=*}"
-field() { sed -n "s/.* $1=\([^ ]*\).*/\1/p" <<<"$fields"; }
-http_port="$(field http)"
-https_port="$(field https)"
-# The control API (/__standin/*) answers only requests carrying this in X-Standin-Token.
-QOV_STANDIN_TOKEN="$(field token)"
-export QOV_STANDIN_TOKEN
-echo "stand-in server: http://127.0.0.1:$http_port  https://127.0.0.1:$https_port"
-echo "stand-in control API: send header \"X-Standin-Token: $QOV_STANDIN_TOKEN\""
-
-# One request to the stand-in's control API; prints the reply body, fails on another status.
-# Plain bash, no HTTP client needed.
-control() {
-  local verb="$1" path="$2" body="${3:-}" want="$4" reply
-  exec 3<>"/dev/tcp/127.0.0.1/$http_port" || return 1
-  printf '%s %s HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Standin-Token: %s\r\nContent-Type: application/json\r\nContent-Length: %d\r\nConnection: close\r\n\r\n%s' \
-    "$verb" "$path" "$QOV_STANDIN_TOKEN" "${#body}" "$body" >&3
-  reply="$(timeout 10 cat <&3)"
-  exec 3<&-
-  case "${reply%%$'\r'*}" in
-    "HTTP/1.1 $want"*) printf '%s' "${reply#*$'\r\n\r\n'}" ;;
-    *) return 1 ;;
-  esac
-}
-# Nothing is handed to the program: with no login stored the login window shows. The demo
-# account gets a complete profile, so signing in with it opens the studio at once.
-demo="$(control GET /__standin/account/accounts '' 200)" \
-  || { echo "the stand-in did not list its accounts" >&2; exit 1; }
-demo_uid="$(jq -r '.demo.uid' <<<"$demo")"
-demo_email="$(jq -r '.demo.email' <<<"$demo")"
-demo_password="$(jq -r '.demo.password' <<<"$demo")"
-control POST /__standin/user/profile \
-  "$(jq -cn --argjson uid "$demo_uid" --arg email "$demo_email" \
-    '{uid: $uid, region: "CN", email: $email}')" 200 >/dev/null \
-  || { echo "the stand-in did not take the demo profile" >&2; exit 1; }
-echo "demo account: e-mail $demo_email  password $demo_password"
-echo "or sign in with any phone number: its SMS code shows here when sent"
-# Texted codes as the stand-in sends them ("MAILBOX sms <phone> <code>").
-mkfifo "$state/mailbox"
-tail -n +1 -F "$state/standin.out" >"$state/mailbox" 2>/dev/null &
-mailbox_pids="$!"
-while read -r kind channel phone code _; do
-  if [ "$kind" = MAILBOX ] && [ "$channel" = sms ]; then echo "SMS code for $phone: $code"; fi
-done <"$state/mailbox" &
-mailbox_pids="$mailbox_pids $!"
-
-export QOV_SERVER_URL="https://127.0.0.1:$https_port"
-export QOV_STANDIN_CA="$state/ca.pem"
-export QOV_DOH_ENDPOINTS="https://127.0.0.1:$https_port/dns-query"
-# Without a sound card the engine plays through its virtual device.
-if [ ! -r /proc/asound/cards ] || grep -q -- '--- no soundcards ---' /proc/asound/cards; then
-  echo "no sound card: using the virtual audio device"
-  export QOV_AUDIO_DEVICE_TYPE=Virtual
-fi
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
-  echo "no display: running offscreen"
-  export QT_QPA_PLATFORM=offscreen
-fi
-# The stand-in keeps its accounts only while it runs: a login stored by the program is good
-# for later starts against this same stand-in, so at a terminal the program may start again.
-while :; do
-  "$build/bin/QOV Studio" "$@" || true
-  [ -t 0 ] || break
-  read -r -p "QOV Studio ended. Start it again (signed in as before)? [Y/n] " again || break
-  case "$again" in [nN]*) break ;; esac
-done
+exec bash "$QOV_ROOT/scripts/serve-studio.sh" "$build" "$@"
