@@ -1,6 +1,8 @@
 #include "support/TestFiles.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -28,4 +30,28 @@ QStringList qovtest::zipEntries(const QString &path)
         = QString::fromUtf8(unzip.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
     entries.sort();
     return entries;
+}
+
+QStringList qovtest::filesUnder(const QString &folder)
+{
+    QStringList files;
+    QDirIterator it(
+        folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        files << QStringLiteral("%1 %2 %3")
+                     .arg(info.filePath())
+                     .arg(info.size())
+                     .arg(info.lastModified().toMSecsSinceEpoch());
+    }
+    files.sort();
+    return files;
+}
+
+std::vector<std::string> qovtest::asStrings(const QStringList &list)
+{
+    std::vector<std::string> strings;
+    for (const QString &s : list)
+        strings.push_back(s.toStdString());
+    return strings;
 }

@@ -1,14 +1,20 @@
 #include "Component/Application/XdoTool.h"
 
+#include <QCryptographicHash>
 #include <QProcess>
+#include <QUrl>
+#include <QUrlQuery>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
 #include <xcb/xcb.h>
 
 #include "Component/Project/Project.h"
+#include "support/ColourProbe.h"
 #include "support/QtWaiters.h"
+#include "support/StandinServer.h"
 
 namespace studiotest {
 
@@ -274,6 +280,128 @@ bool clickUntil(
             return qovtest::waitUntil(done, 3000);
         },
         timeoutMs);
+}
+
+bool answerQuestionsUntil(qint64 pid, const std::function<bool()> &done, QString *mainWindow,
+    int windowTimeoutMs, int timeoutMs)
+{
+    QString window;
+    const bool grown = qovtest::waitUntil(
+        [&] {
+            window = mainWindowOf(pid);
+            return !window.isEmpty() && geometryOf(window).height() > 300;
+        },
+        windowTimeoutMs);
+    if (mainWindow)
+        *mainWindow = grown ? window : QString();
+    if (!grown)
+        return false;
+    return qovtest::waitUntil(
+        [&] {
+            for (const QString &dialog : dialogsOf(pid, window)) {
+                const QRect question = geometryOf(dialog);
+                if (question.height() >= 400)
+                    continue;
+                xdotool({QStringLiteral("mousemove"),
+                    QString::number(question.left() + question.width() - 80),
+                    QString::number(question.bottom() - 38), QStringLiteral("click"),
+                    QStringLiteral("1")});
+            }
+            return qovtest::waitUntil(done, 2000);
+        },
+        timeoutMs);
+}
+
+namespace {
+const QColor kLoginFooter(0x29, 0x2C, 0x32);
+const QColor kAgreementTicked(0x2B, 0xC8, 0xA1);
+} // namespace
+
+std::optional<QPoint> googleButtonIn(const QImage &grab)
+{
+    QList<QRect> bands;
+    for (int y = 0; y < grab.height(); ++y) {
+        int left = grab.width();
+        int right = -1;
+        int whites = 0;
+        for (int x = 0; x < grab.width(); ++x) {
+            if (qovtest::channelDistance(grab.pixelColor(x, y), Qt::white) <= 2) {
+                ++whites;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+        if (whites < 250)
+            continue;
+        const QRect row(left, y, right - left + 1, 1);
+        if (!bands.isEmpty() && bands.last().bottom() == y - 1)
+            bands.last() |= row;
+        else
+            bands.append(row);
+    }
+    if (bands.size() < 2)
+        return std::nullopt;
+    return bands.first().center();
+}
+
+std::optional<QPoint> agreementBoxIn(const QImage &grab, const QColor &colour)
+{
+    const QRect footer(0, grab.height() - 60, 80, 60);
+    QRect box;
+    int count = 0;
+    for (int y = std::max(0, footer.top()); y <= footer.bottom(); ++y) {
+        for (int x = 0; x <= footer.right() && x < grab.width(); ++x) {
+            if (qovtest::channelDistance(grab.pixelColor(x, y), colour) <= 12) {
+                box |= QRect(x, y, 1, 1);
+                ++count;
+            }
+        }
+    }
+    if (count < 10)
+        return std::nullopt;
+    return box.center();
+}
+
+std::optional<QPoint> untickedAgreementBoxIn(const QImage &grab)
+{
+    return agreementBoxIn(grab, qovtest::over(Qt::white, 0.5, kLoginFooter));
+}
+
+bool agreementTicked(const QString &login)
+{
+    const QImage now = grabXWindow(login);
+    return !now.isNull() && agreementBoxIn(now, kAgreementTicked).has_value();
+}
+
+QImage grabWithGoogleButton(const QString &login, int timeoutMs)
+{
+    QImage grab;
+    const bool shown = qovtest::waitUntil(
+        [&] {
+            grab = grabXWindow(login);
+            return !grab.isNull() && googleButtonIn(grab).has_value();
+        },
+        timeoutMs);
+    return shown ? grab : QImage();
+}
+
+ToolRun earlierGoogleSignIn(const StandinServer &standin)
+{
+    const QByteArray verifier = "an-earlier-sign-in-verifier-of-enough-length";
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("state"), QStringLiteral("earlier"));
+    query.addQueryItem(QStringLiteral("code_challenge"),
+        QString::fromLatin1(
+            QCryptographicHash::hash(verifier, QCryptographicHash::Sha256)
+                .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals)));
+    query.addQueryItem(QStringLiteral("code_challenge_method"), QStringLiteral("S256"));
+    query.addQueryItem(QStringLiteral("redirect_uri"), QStringLiteral("qovstudio://google_login"));
+    QUrl page = standin.httpsUrl(QStringLiteral("/login/google"));
+    page.setQuery(query);
+    return runTool(QStringLiteral("curl"),
+        {QStringLiteral("-sS"), QStringLiteral("--cacert"), standin.caPath(), QStringLiteral("-o"),
+            QStringLiteral("/dev/null"), QStringLiteral("-w"), QStringLiteral("%{http_code}"),
+            page.toString(QUrl::FullyEncoded)});
 }
 
 } // namespace studiotest

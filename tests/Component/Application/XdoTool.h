@@ -11,6 +11,8 @@
 #include <functional>
 #include <optional>
 
+class StandinServer;
+
 // The real program's windows on the test's own X server, found and driven with xdotool as a
 // user's pointer and keys would.
 namespace studiotest {
@@ -40,8 +42,35 @@ QStringList dialogsOf(qint64 pid, const QString &mainWindow);
 QString windowTitled(qint64 pid, const QString &title);
 // A click that comes before its window takes pointer events is lost: clicks the point again
 // until done holds, giving each click 3 s; false when it never does.
-bool clickUntil(const std::function<QPoint()> &point, const std::function<bool()> &done,
-    int timeoutMs = 30000);
+bool clickUntil(
+    const std::function<QPoint()> &point, const std::function<bool()> &done, int timeoutMs = 30000);
+
+// Answers the process's questions: once the studio's window (its largest) is taller than
+// 300 px, clicks the right-hand button of its dialogs shorter than 400 px until done holds,
+// giving each round of clicks 2 s. False when the window has not grown so within
+// windowTimeoutMs or done has not held within timeoutMs; the studio's window in mainWindow.
+bool answerQuestionsUntil(qint64 pid, const std::function<bool()> &done,
+    QString *mainWindow = nullptr, int windowTimeoutMs = 90000, int timeoutMs = 60000);
+
+// Probes of the login window and its grabs.
+// The centre of the first of the white row buttons (Google above the SMS one); none until both
+// show, so a form still waiting for its options is not clicked.
+std::optional<QPoint> googleButtonIn(const QImage &grab);
+// The centre of the agreement box, at the left of the footer, drawn in the colour; none when the
+// footer shows no such box.
+std::optional<QPoint> agreementBoxIn(const QImage &grab, const QColor &colour);
+// The agreement box while unticked: white at half over the footer's fill.
+std::optional<QPoint> untickedAgreementBoxIn(const QImage &grab);
+// Whether the login window shows its agreement box ticked.
+bool agreementTicked(const QString &login);
+// A grab of the login window once its Google button shows; a null image when it has not
+// within the timeout.
+QImage grabWithGoogleButton(const QString &login, int timeoutMs = 20000);
+
+// Asks the stand-in's Google sign-in page with curl as an earlier sign-in of its account did
+// (state "earlier", a verifier's S256 challenge, the program's callback), so that the account
+// has signed in once before; curl's run, its output the HTTP status ("302" when taken).
+ToolRun earlierGoogleSignIn(const StandinServer &standin);
 
 // Right-clicks the arrangement of the studio's window below a new project's tracks and waits
 // until the context menu opens; false when none does.

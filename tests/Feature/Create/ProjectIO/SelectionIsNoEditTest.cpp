@@ -2,9 +2,7 @@
 // auto-save tick writes no copy, and closing asks no question and leaves no new file.
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QTest>
 
@@ -29,36 +27,13 @@
 #include "support/ScopedEnv.h"
 #include "support/TestFiles.h"
 
+using qovtest::asStrings;
+using qovtest::filesUnder;
 using sessiontest::makeProjectFolder;
 using sessiontest::writeProject;
 using Answer = RIRProjectIO::UserCloseAskResult;
 
 namespace {
-
-// Every file under the folder with its size and modification time, sorted by path.
-QStringList filesUnder(const QString &folder)
-{
-    QStringList files;
-    QDirIterator it(
-        folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo info(it.next());
-        files << QStringLiteral("%1 %2 %3")
-                     .arg(info.filePath())
-                     .arg(info.size())
-                     .arg(info.lastModified().toMSecsSinceEpoch());
-    }
-    files.sort();
-    return files;
-}
-
-std::vector<std::string> asStrings(const QStringList &list)
-{
-    std::vector<std::string> strings;
-    for (const QString &s : list)
-        strings.push_back(s.toStdString());
-    return strings;
-}
 
 // Closes what an unexpected question left open, so that the next test starts without it.
 void closeVisibleAlerts()

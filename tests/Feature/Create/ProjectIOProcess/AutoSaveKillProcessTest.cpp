@@ -19,14 +19,13 @@
 #include "Component/Application/StudioProcess.h"
 #include "Component/Project/AudioTrackInfo.h"
 #include "Component/Project/DataParamInfo.h"
-#include "Component/Project/MasterInfo.h"
 #include "Component/Project/ParametersInfo.h"
 #include "Component/Project/ProjectFileIO/ProjectFileIO.h"
 #include "Component/Project/SingPatternInfo.h"
 #include "Component/Project/SingTrackInfo.h"
-#include "Component/Project/TempoInfo.h"
 #include "Feature/Create/ProjectIO/RIRProjectIO.h"
 #include "Feature/Create/ProjectIO/RecentProjectRecordManager.h"
+#include "support/ProjectFiles.h"
 #include "support/QtWaiters.h"
 #include "support/ScopedEnv.h"
 #include "support/StandinServer.h"
@@ -84,14 +83,7 @@ DataParamList curve(std::mt19937 &random, float low, float high)
 ProjectInfo songProject(const QString &movedAudioPath)
 {
     std::mt19937 random(20261220u);
-    ProjectInfo info;
-    info.duration = kPatternTicks + 3840;
-    info.beatsPerBar = 4;
-    info.trackCells = 2147483646;
-    info.pianoCells = 2147483646;
-    info.loopEnd = 7680;
-    info.tempos = {std::make_shared<TempoInfo>(0, 120.0, false)};
-    info.master = std::make_shared<MasterInfo>(0.0f);
+    ProjectInfo info = qovtest::bareProjectInfo(kPatternTicks + 3840);
     for (int t = 0; t < kTracks; ++t) {
         ParametersInfo parameters;
         parameters.pitchDelta = curve(random, -100.0f, 100.0f);
@@ -108,15 +100,6 @@ ProjectInfo songProject(const QString &movedAudioPath)
     audio->patterns.append(std::make_shared<AudioPatternInfo>(movedAudioPath, 0, 1920, 0.0f));
     info.tracks.append(audio);
     return info;
-}
-
-// Written as a file moved from elsewhere holds it: the audio path names the old folder.
-bool writeWithRawPaths(const QString &path, const ProjectInfo &info)
-{
-    QByteArray bytes;
-    ProjectFileIO::Error error = ProjectFileIO::NoError;
-    ProjectFileIO::composeProject(info, bytes, QString(), &error);
-    return error == ProjectFileIO::NoError && qovtest::writeFile(path, bytes);
 }
 
 QString recordNow()
@@ -145,20 +128,6 @@ bool opens(const QString &path)
     return error == ProjectFileIO::NoError;
 }
 
-QStringList audioPathsIn(const QString &path)
-{
-    ProjectFileIO::Error error = ProjectFileIO::NoError;
-    const ProjectInfo info = ProjectFileIO::parseProject(path, &error);
-    QStringList paths;
-    for (const auto &track : info.tracks) {
-        if (const auto audio = std::dynamic_pointer_cast<AudioTrackInfo>(track)) {
-            for (const auto &pattern : audio->patterns)
-                paths << pattern->path;
-        }
-    }
-    return paths;
-}
-
 class AutoSaveKillProcessTest : public TempHomeTest
 {
 };
@@ -177,7 +146,7 @@ TEST_F(AutoSaveKillProcessTest, KilledDuringAutoSavesTheSongStaysEveryCopyOpensA
     ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/Samples/Processed")));
     const QString merged = folder + QStringLiteral("/Samples/Processed/merge1.wav");
     ASSERT_TRUE(writeSineWav(merged, SineSpec()));
-    ASSERT_TRUE(writeWithRawPaths(song,
+    ASSERT_TRUE(qovtest::writeProjectFile(song,
         songProject(
             m_home.home() + QStringLiteral("/OldPlace/Song/Samples/Processed/merge1.wav"))));
     const QByteArray songBytes = qovtest::readFile(song);
@@ -260,7 +229,7 @@ TEST_F(AutoSaveKillProcessTest, KilledDuringAutoSavesTheSongStaysEveryCopyOpensA
             << qPrintable(recorded);
         ASSERT_TRUE(opens(recorded)) << qPrintable(recorded);
         // The copy plays the audio where it lies now.
-        EXPECT_EQ(audioPathsIn(recorded), QStringList {merged});
+        EXPECT_EQ(qovtest::audioPathsIn(recorded), QStringList {merged});
 
         // The next start, with the recorded copy as its argument, opens it and leaves it as
         // it was.

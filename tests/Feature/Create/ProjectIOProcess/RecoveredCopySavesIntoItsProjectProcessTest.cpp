@@ -13,17 +13,12 @@
 #include "Base/Core/UserDefaults/UserDefaults.h"
 #include "Component/Application/StudioProcess.h"
 #include "Component/Application/XdoTool.h"
-#include "Component/Project/AudioPatternInfo.h"
-#include "Component/Project/AudioTrackInfo.h"
-#include "Component/Project/MasterInfo.h"
-#include "Component/Project/ProjectFileIO/ProjectFileIO.h"
-#include "Component/Project/TempoInfo.h"
 #include "Feature/Create/ProjectIO/RIRProjectIO.h"
+#include "support/ProjectFiles.h"
 #include "support/QtWaiters.h"
 #include "support/ScopedEnv.h"
 #include "support/TempHome.h"
 #include "support/TestFiles.h"
-#include "support/WavWriter.h"
 
 using studiotest::Studio;
 
@@ -35,45 +30,6 @@ const QString kSaveTitle = QStringLiteral("保存工程");
 bool ownXServer()
 {
     return qEnvironmentVariableIsSet("QOV_TEST_OWN_X_SERVER");
-}
-
-// A project whose audio was moved with its folder: it opens relinked, so changed, and each
-// auto-save tick writes a copy of it.
-bool writeMovedSong(const QString &song, const QString &audio, const QString &oldAudioPath)
-{
-    if (!writeSineWav(audio, SineSpec()))
-        return false;
-    ProjectInfo info;
-    info.duration = 7680;
-    info.beatsPerBar = 4;
-    info.trackCells = 2147483646;
-    info.pianoCells = 2147483646;
-    info.loopEnd = 7680;
-    info.tempos = {std::make_shared<TempoInfo>(0, 120.0, false)};
-    info.master = std::make_shared<MasterInfo>(0.0f);
-    auto track = std::make_shared<AudioTrackInfo>(QStringLiteral("#B17EF3"));
-    track->patterns.append(std::make_shared<AudioPatternInfo>(oldAudioPath, 0, 1920, 0.0f));
-    info.tracks.append(track);
-    QByteArray bytes;
-    ProjectFileIO::Error error = ProjectFileIO::NoError;
-    ProjectFileIO::composeProject(info, bytes, QString(), &error);
-    return error == ProjectFileIO::NoError && qovtest::writeFile(song, bytes);
-}
-
-QStringList audioPathsIn(const QString &project)
-{
-    ProjectFileIO::Error error = ProjectFileIO::NoError;
-    const ProjectInfo info = ProjectFileIO::parseProject(project, &error);
-    QStringList paths;
-    if (error != ProjectFileIO::NoError)
-        return paths;
-    for (const auto &track : info.tracks) {
-        if (const auto audio = std::dynamic_pointer_cast<AudioTrackInfo>(track)) {
-            for (const auto &pattern : audio->patterns)
-                paths << pattern->path;
-        }
-    }
-    return paths;
 }
 
 QString recordNow()
@@ -98,7 +54,7 @@ TEST_F(RecoveredCopyProcessTest, TheRecoveredCopySavesIntoTheProjectItCameFrom)
     const QString audio = folder + QStringLiteral("/Samples/Processed/take.wav");
     ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/autosave")));
     ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/Samples/Processed")));
-    ASSERT_TRUE(writeMovedSong(
+    ASSERT_TRUE(qovtest::writeMovedAudioSong(
         song, audio, m_home.home() + QStringLiteral("/OldPlace/Song/Samples/Processed/take.wav")));
     const QByteArray songBytes = qovtest::readFile(song);
 
@@ -124,29 +80,10 @@ TEST_F(RecoveredCopyProcessTest, TheRecoveredCopySavesIntoTheProjectItCameFrom)
     ASSERT_TRUE(next.waitForLog("want to recover: " + copy.toUtf8(), kStartUpMs))
         << qPrintable(next.describe());
     QString window;
-    ASSERT_TRUE(qovtest::waitUntil(
-        [&] {
-            window = studiotest::mainWindowOf(next.pid());
-            return !window.isEmpty() && studiotest::geometryOf(window).height() > 300;
-        },
-        kStartUpMs))
-        << qPrintable(next.describe());
     // "恢复" is the question's right-hand button; a click that comes while the question is
     // still being mapped is lost, so click until the copy has opened.
-    ASSERT_TRUE(qovtest::waitUntil(
-        [&] {
-            for (const QString &dialog : studiotest::dialogsOf(next.pid(), window)) {
-                const QRect question = studiotest::geometryOf(dialog);
-                if (question.height() >= 400)
-                    continue;
-                studiotest::xdotool({QStringLiteral("mousemove"),
-                    QString::number(question.left() + question.width() - 80),
-                    QString::number(question.bottom() - 38), QStringLiteral("click"),
-                    QStringLiteral("1")});
-            }
-            return next.waitForLog("File Recovered", 2000);
-        },
-        60000))
+    ASSERT_TRUE(studiotest::answerQuestionsUntil(
+        next.pid(), [&] { return next.logContains("File Recovered"); }, &window, kStartUpMs))
         << "the question was not answered\n"
         << qPrintable(next.describe());
     EXPECT_TRUE(next.waitForLog("recover mode for " + song.toUtf8()))
@@ -193,7 +130,7 @@ TEST_F(RecoveredCopyProcessTest, TheRecoveredCopySavesIntoTheProjectItCameFrom)
     EXPECT_TRUE(next.logContains("save location chosen: " + song.toUtf8()))
         << qPrintable(next.describe());
     EXPECT_NE(qovtest::readFile(song), songBytes) << "the user's file was not written";
-    EXPECT_EQ(audioPathsIn(song), QStringList {audio});
+    EXPECT_EQ(qovtest::audioPathsIn(song), QStringList {audio});
     EXPECT_FALSE(QFile::exists(copy)) << "the restored copy stays";
     EXPECT_EQ(QDir(songs).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
         QStringList {QStringLiteral("Song")});

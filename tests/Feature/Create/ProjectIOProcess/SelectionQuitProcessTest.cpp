@@ -3,17 +3,12 @@
 // auto-save interval: a saved song is opened, one of its clips clicked with xdotool and the
 // window closed as a window manager closes it. The program ends without asking whether to
 // save, and the song's folder holds what it held before the click.
-#include <QDateTime>
 #include <QDir>
-#include <QDirIterator>
-#include <QFileInfo>
 #include <QImage>
 
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <string>
-#include <vector>
 
 #include "Base/Core/UserDefaults/UserDefaults.h"
 #include "Component/Application/StudioProcess.h"
@@ -30,36 +25,13 @@
 #include "support/ScopedEnv.h"
 #include "support/TestFiles.h"
 
+using qovtest::asStrings;
+using qovtest::filesUnder;
 using studiotest::Studio;
 
 namespace {
 
 constexpr int kRulerHeight = 40;
-
-// Every file under the folder with its size and modification time, sorted by path.
-QStringList filesUnder(const QString &folder)
-{
-    QStringList files;
-    QDirIterator it(
-        folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo info(it.next());
-        files << QStringLiteral("%1 %2 %3")
-                     .arg(info.filePath())
-                     .arg(info.size())
-                     .arg(info.lastModified().toMSecsSinceEpoch());
-    }
-    files.sort();
-    return files;
-}
-
-std::vector<std::string> asStrings(const QStringList &list)
-{
-    std::vector<std::string> strings;
-    for (const QString &s : list)
-        strings.push_back(s.toStdString());
-    return strings;
-}
 
 QString recordNow()
 {

@@ -6,7 +6,6 @@
 // the program's log, where the scene names what it shows each time it is rebuilt; the last such
 // line before the studio has finished taking the next project must name no pattern. Menus are
 // worked with xdotool's pointer and keys, as a user would.
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -14,8 +13,6 @@
 #include <QJsonObject>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QUrl>
-#include <QUrlQuery>
 
 #include <gtest/gtest.h>
 
@@ -26,14 +23,9 @@
 #include "Component/Application/StudioProcess.h"
 #include "Component/Application/XdoTool.h"
 #include "Component/Application/XdoToolTest.h"
-#include "Component/Project/MasterInfo.h"
-#include "Component/Project/ProjectFileIO/ProjectFileIO.h"
-#include "Component/Project/SingNoteInfo.h"
-#include "Component/Project/SingPatternInfo.h"
 #include "Component/Project/SingTrackInfo.h"
-#include "Component/Project/TempoInfo.h"
 #include "Feature/Create/CreateConfig.h"
-#include "support/ColourProbe.h"
+#include "support/ProjectFiles.h"
 #include "support/QtWaiters.h"
 #include "support/StandinServer.h"
 #include "support/TestFiles.h"
@@ -54,34 +46,14 @@ const QByteArray kShowsNothing = "piano roll shows no pattern";
 const QByteArray kTaken = "export audio manager reload.";
 const QString kLoginTitle = QStringLiteral("登录");
 const QString kGoogleEmail = QStringLiteral("google-user@qovstudio.example");
-const QColor kFooter(0x29, 0x2C, 0x32);
-const QColor kChecked(0x2B, 0xC8, 0xA1);
 
 // A song of one sing track whose pattern, posTick into the song, holds `notes` notes.
 bool writeSong(const QString &path, int notes, int posTick)
 {
-    ProjectInfo info;
-    info.duration = 7680;
-    info.beatsPerBar = 4;
-    info.trackCells = 2147483646;
-    info.pianoCells = 2147483646;
-    info.loopEnd = 7680;
-    info.tempos = {std::make_shared<TempoInfo>(0, 120.0, false)};
-    info.master = std::make_shared<MasterInfo>(0.0f);
-    QList<std::shared_ptr<SingNoteInfo>> noteInfos;
-    for (int i = 0; i < notes; ++i)
-        noteInfos << std::make_shared<SingNoteInfo>(i * 480, 400, 60 + i, QStringLiteral("la"),
-            Syllable(), LanguageNS::Language::CHN, QList<int> {}, QList<int> {}, nullptr, 0);
-    auto pattern = std::make_shared<SingPatternInfo>(
-        QStringLiteral("verse"), posTick, 3840, 0, 3840, true, noteInfos, ParametersInfo());
-    info.tracks.append(std::make_shared<SingTrackInfo>(QStringLiteral("voice"),
-        QStringLiteral("#00A0E9"), 0.0f, 0.0f, false, false, false, false, 0, SingerMixInfo(),
-        LanguageNS::Language::CHN, QList<std::shared_ptr<SingPatternInfo>> {pattern}));
-    QByteArray bytes;
-    ProjectFileIO::Error error = ProjectFileIO::NoError;
-    ProjectFileIO::composeProject(info, bytes, QString(), &error);
-    return error == ProjectFileIO::NoError && QDir().mkpath(QFileInfo(path).absolutePath())
-        && qovtest::writeFile(path, bytes);
+    ProjectInfo info = qovtest::bareProjectInfo();
+    info.tracks.append(qovtest::singTrackOfOnePattern(
+        QStringLiteral("voice"), QStringLiteral("verse"), notes, posTick));
+    return qovtest::writeProjectFile(path, info);
 }
 
 int countOf(const QList<QByteArray> &records, const QByteArray &text)
@@ -105,54 +77,6 @@ QByteArray shownWhenTaken(const QList<QByteArray> &records, int nth)
             shown = record.mid(at).trimmed();
     }
     return {};
-}
-
-// The centre of the first of the white row buttons of the login window (Google above the SMS
-// one); none until both show.
-std::optional<QPoint> googleButtonIn(const QImage &grab)
-{
-    QList<QRect> bands;
-    for (int y = 0; y < grab.height(); ++y) {
-        int left = grab.width();
-        int right = -1;
-        int whites = 0;
-        for (int x = 0; x < grab.width(); ++x) {
-            if (qovtest::channelDistance(grab.pixelColor(x, y), Qt::white) <= 2) {
-                ++whites;
-                left = std::min(left, x);
-                right = std::max(right, x);
-            }
-        }
-        if (whites < 250)
-            continue;
-        const QRect row(left, y, right - left + 1, 1);
-        if (!bands.isEmpty() && bands.last().bottom() == y - 1)
-            bands.last() |= row;
-        else
-            bands.append(row);
-    }
-    if (bands.size() < 2)
-        return std::nullopt;
-    return bands.first().center();
-}
-
-// The centre of the agreement box at the left of the login window's footer, drawn in the colour.
-std::optional<QPoint> agreementBoxIn(const QImage &grab, const QColor &colour)
-{
-    const QRect footer(0, grab.height() - 60, 80, 60);
-    QRect box;
-    int count = 0;
-    for (int y = std::max(0, footer.top()); y <= footer.bottom(); ++y) {
-        for (int x = 0; x <= footer.right() && x < grab.width(); ++x) {
-            if (qovtest::channelDistance(grab.pixelColor(x, y), colour) <= 12) {
-                box |= QRect(x, y, 1, 1);
-                ++count;
-            }
-        }
-    }
-    if (count < 10)
-        return std::nullopt;
-    return box.center();
 }
 
 class EditorsShowOnlyTheirProjectProcessTest : public studiotest::XdoToolTest
@@ -304,22 +228,7 @@ protected:
                 .toJson(),
             200))
             << qPrintable(standin.errorString());
-        const QByteArray verifier = "an-earlier-sign-in-verifier-of-enough-length";
-        QUrlQuery query;
-        query.addQueryItem(QStringLiteral("state"), QStringLiteral("earlier"));
-        query.addQueryItem(QStringLiteral("code_challenge"),
-            QString::fromLatin1(
-                QCryptographicHash::hash(verifier, QCryptographicHash::Sha256)
-                    .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals)));
-        query.addQueryItem(QStringLiteral("code_challenge_method"), QStringLiteral("S256"));
-        query.addQueryItem(
-            QStringLiteral("redirect_uri"), QStringLiteral("qovstudio://google_login"));
-        QUrl page = standin.httpsUrl(QStringLiteral("/login/google"));
-        page.setQuery(query);
-        const studiotest::ToolRun run = studiotest::runTool(QStringLiteral("curl"),
-            {QStringLiteral("-sS"), QStringLiteral("--cacert"), standin.caPath(),
-                QStringLiteral("-o"), QStringLiteral("/dev/null"), QStringLiteral("-w"),
-                QStringLiteral("%{http_code}"), page.toString(QUrl::FullyEncoded)});
+        const studiotest::ToolRun run = studiotest::earlierGoogleSignIn(standin);
         ASSERT_EQ(run.output.trimmed().toStdString(), "302") << "the earlier Google sign-in";
     }
 
@@ -327,25 +236,15 @@ protected:
     // does the rest.
     void signInWithGoogle(const QString &login)
     {
-        QImage grab;
-        std::optional<QPoint> google;
-        ASSERT_TRUE(qovtest::waitUntil(
-            [&] {
-                grab = studiotest::grabXWindow(login);
-                google = grab.isNull() ? std::nullopt : googleButtonIn(grab);
-                return google.has_value();
-            },
-            20000))
+        const QImage grab = studiotest::grabWithGoogleButton(login);
+        ASSERT_FALSE(grab.isNull())
             << "no Google button in the login window; " << qPrintable(studio().describe());
+        const QPoint google = *studiotest::googleButtonIn(grab);
         keep(grab, QStringLiteral("editors_login.png"));
         const QPoint origin = geometryOf(login).topLeft();
-        const auto isTicked = [&] {
-            const QImage now = studiotest::grabXWindow(login);
-            return !now.isNull() && agreementBoxIn(now, kChecked).has_value();
-        };
+        const auto isTicked = [&] { return studiotest::agreementTicked(login); };
         if (!isTicked()) {
-            const std::optional<QPoint> box
-                = agreementBoxIn(grab, qovtest::over(Qt::white, 0.5, kFooter));
+            const std::optional<QPoint> box = studiotest::untickedAgreementBoxIn(grab);
             ASSERT_TRUE(box.has_value()) << "no agreement box in the footer";
             ASSERT_TRUE(clickUntil([&] { return origin + *box; }, isTicked))
                 << "the agreement box did not tick; " << qPrintable(studio().describe());
@@ -358,7 +257,7 @@ protected:
             return false;
         };
         ASSERT_TRUE(m_running->standin().clearRequests());
-        ASSERT_TRUE(clickUntil([&] { return origin + *google; }, pageAsked))
+        ASSERT_TRUE(clickUntil([&] { return origin + google; }, pageAsked))
             << "the Google button opened no page; " << qPrintable(studio().describe());
     }
 

@@ -23,17 +23,13 @@
 #include "Component/Application/StudioProcess.h"
 #include "Component/Application/XdoTool.h"
 #include "Component/DataManagement/FileManager.h"
-#include "Component/Project/AudioTrackInfo.h"
-#include "Component/Project/MasterInfo.h"
-#include "Component/Project/ProjectFileIO/ProjectFileIO.h"
-#include "Component/Project/TempoInfo.h"
 #include "Feature/Create/ProjectIO/RIRProjectIO.h"
+#include "support/ProjectFiles.h"
 #include "support/QtWaiters.h"
 #include "support/ScopedEnv.h"
 #include "support/StandinServer.h"
 #include "support/TempHome.h"
 #include "support/TestFiles.h"
-#include "support/WavWriter.h"
 
 using studiotest::Studio;
 
@@ -188,29 +184,6 @@ TEST_F(ShellProcessTest, AfterASegfaultTheNextStartUploadsTheDumpAndItsLog)
     EXPECT_TRUE(QFile::exists(dumps.first()));
 }
 
-// A project whose audio was moved with its folder: it opens relinked and modified, so every
-// auto-save tick writes a copy.
-bool writeRelinkedSong(const QString &song, const QString &audio, const QString &oldAudioPath)
-{
-    if (!writeSineWav(audio, SineSpec()))
-        return false;
-    ProjectInfo info;
-    info.duration = 7680;
-    info.beatsPerBar = 4;
-    info.trackCells = 2147483646;
-    info.pianoCells = 2147483646;
-    info.loopEnd = 7680;
-    info.tempos = {std::make_shared<TempoInfo>(0, 120.0, false)};
-    info.master = std::make_shared<MasterInfo>(0.0f);
-    auto track = std::make_shared<AudioTrackInfo>(QStringLiteral("#B17EF3"));
-    track->patterns.append(std::make_shared<AudioPatternInfo>(oldAudioPath, 0, 1920, 0.0f));
-    info.tracks.append(track);
-    QByteArray bytes;
-    ProjectFileIO::Error error = ProjectFileIO::NoError;
-    ProjectFileIO::composeProject(info, bytes, QString(), &error);
-    return error == ProjectFileIO::NoError && qovtest::writeFile(song, bytes);
-}
-
 QString recordNow()
 {
     return UserDefaults::getString(
@@ -227,8 +200,9 @@ TEST_F(ShellProcessTest, AKilledRunIsOfferedAgainAndRecoverOpensTheCopy)
     const QString song = folder + QStringLiteral("/Song.qovp");
     ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/autosave")));
     ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/Samples/Processed")));
-    ASSERT_TRUE(writeRelinkedSong(song, folder + QStringLiteral("/Samples/Processed/take.wav"),
-        m_home.home() + QStringLiteral("/OldPlace/Song/Samples/Processed/take.wav")));
+    ASSERT_TRUE(
+        qovtest::writeMovedAudioSong(song, folder + QStringLiteral("/Samples/Processed/take.wav"),
+            m_home.home() + QStringLiteral("/OldPlace/Song/Samples/Processed/take.wav")));
     const QByteArray songBytes = qovtest::readFile(song);
     ASSERT_FALSE(songBytes.isEmpty());
 
@@ -259,28 +233,8 @@ TEST_F(ShellProcessTest, AKilledRunIsOfferedAgainAndRecoverOpensTheCopy)
 
     // The question's "恢复" is its right-hand button; a click that comes while the question
     // is still being mapped is lost, so click until the copy has opened.
-    QString window;
-    ASSERT_TRUE(qovtest::waitUntil(
-        [&] {
-            window = studiotest::mainWindowOf(next.pid());
-            return !window.isEmpty() && studiotest::geometryOf(window).height() > 300;
-        },
-        kStartUpMs))
-        << qPrintable(next.describe());
-    ASSERT_TRUE(qovtest::waitUntil(
-        [&] {
-            for (const QString &dialog : studiotest::dialogsOf(next.pid(), window)) {
-                const QRect question = studiotest::geometryOf(dialog);
-                if (question.height() >= 400)
-                    continue;
-                studiotest::xdotool({QStringLiteral("mousemove"),
-                    QString::number(question.left() + question.width() - 80),
-                    QString::number(question.bottom() - 38), QStringLiteral("click"),
-                    QStringLiteral("1")});
-            }
-            return next.waitForLog("File Recovered", 2000);
-        },
-        60000))
+    ASSERT_TRUE(studiotest::answerQuestionsUntil(
+        next.pid(), [&] { return next.logContains("File Recovered"); }, nullptr, kStartUpMs))
         << "the question was not answered\n"
         << qPrintable(next.describe());
 

@@ -27,7 +27,6 @@
 #include "Component/Application/XdoTool.h"
 #include "Component/Application/XdoToolTest.h"
 #include "Component/Plugin/Login/LoginPlugin.h"
-#include "support/ColourProbe.h"
 #include "support/QtWaiters.h"
 #include "support/ScopedEnv.h"
 #include "support/StandinServer.h"
@@ -41,8 +40,6 @@ namespace {
 
 const QString kLoginTitle = QStringLiteral("登录");
 const QString kGoogleEmail = QStringLiteral("google-user@qovstudio.example");
-const QColor kFooter(0x29, 0x2C, 0x32);
-const QColor kChecked(0x2B, 0xC8, 0xA1);
 
 bool writeFile(const QString &path, const QByteArray &content)
 {
@@ -55,55 +52,6 @@ QByteArray s256(const QByteArray &verifier)
 {
     return QCryptographicHash::hash(verifier, QCryptographicHash::Sha256)
         .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
-}
-
-// The centre of the first of the white row buttons (Google above the SMS one); none until
-// both show, so a form still waiting for its options is not clicked.
-std::optional<QPoint> googleButtonIn(const QImage &grab)
-{
-    QList<QRect> bands;
-    for (int y = 0; y < grab.height(); ++y) {
-        int left = grab.width();
-        int right = -1;
-        int whites = 0;
-        for (int x = 0; x < grab.width(); ++x) {
-            if (qovtest::channelDistance(grab.pixelColor(x, y), Qt::white) <= 2) {
-                ++whites;
-                left = std::min(left, x);
-                right = std::max(right, x);
-            }
-        }
-        if (whites < 250)
-            continue;
-        const QRect row(left, y, right - left + 1, 1);
-        if (!bands.isEmpty() && bands.last().bottom() == y - 1)
-            bands.last() |= row;
-        else
-            bands.append(row);
-    }
-    if (bands.size() < 2)
-        return std::nullopt;
-    return bands.first().center();
-}
-
-// The centre of the agreement box, at the left of the footer, drawn in the colour; none when
-// the footer shows no such box.
-std::optional<QPoint> agreementBoxIn(const QImage &grab, const QColor &colour)
-{
-    const QRect footer(0, grab.height() - 60, 80, 60);
-    QRect box;
-    int count = 0;
-    for (int y = std::max(0, footer.top()); y <= footer.bottom(); ++y) {
-        for (int x = 0; x <= footer.right() && x < grab.width(); ++x) {
-            if (qovtest::channelDistance(grab.pixelColor(x, y), colour) <= 12) {
-                box |= QRect(x, y, 1, 1);
-                ++count;
-            }
-        }
-    }
-    if (count < 10)
-        return std::nullopt;
-    return box.center();
 }
 
 class BrowserSignInProcessTest : public studiotest::XdoToolTest
@@ -169,19 +117,7 @@ protected:
                     .toJson(),
                 200))
             return m_standin.errorString();
-        QUrlQuery query;
-        query.addQueryItem(QStringLiteral("state"), QStringLiteral("earlier"));
-        query.addQueryItem(QStringLiteral("code_challenge"),
-            QString::fromLatin1(s256("an-earlier-sign-in-verifier-of-enough-length")));
-        query.addQueryItem(QStringLiteral("code_challenge_method"), QStringLiteral("S256"));
-        query.addQueryItem(
-            QStringLiteral("redirect_uri"), QStringLiteral("qovstudio://google_login"));
-        QUrl page = m_standin.httpsUrl(QStringLiteral("/login/google"));
-        page.setQuery(query);
-        const studiotest::ToolRun run = studiotest::runTool(QStringLiteral("curl"),
-            {QStringLiteral("-sS"), QStringLiteral("--cacert"), m_standin.caPath(),
-                QStringLiteral("-o"), QStringLiteral("/dev/null"), QStringLiteral("-w"),
-                QStringLiteral("%{http_code}"), page.toString(QUrl::FullyEncoded)});
+        const studiotest::ToolRun run = studiotest::earlierGoogleSignIn(m_standin);
         if (run.output.trimmed() != QLatin1String("302"))
             return QStringLiteral("the earlier Google sign-in failed: ") + run.output;
         return m_standin.clearRequests() ? QString() : m_standin.errorString();
@@ -231,28 +167,19 @@ TEST_F(BrowserSignInProcessTest, GoogleInTheBrowserOpensTheStudio)
         30000))
         << qPrintable(studio.describe());
 
-    QImage grab;
-    std::optional<QPoint> google;
-    ASSERT_TRUE(qovtest::waitUntil(
-        [&] {
-            grab = studiotest::grabXWindow(login);
-            google = grab.isNull() ? std::nullopt : googleButtonIn(grab);
-            return google.has_value();
-        },
-        20000))
-        << "no Google button in the login window; " << qPrintable(studio.describe());
+    const QImage grab = studiotest::grabWithGoogleButton(login);
+    ASSERT_FALSE(grab.isNull()) << "no Google button in the login window; "
+                                << qPrintable(studio.describe());
+    const QPoint google = *studiotest::googleButtonIn(grab);
     keep(grab, QStringLiteral("browser_options.png"));
     const QPoint origin = studiotest::geometryOf(login).topLeft();
-    const std::optional<QPoint> box = agreementBoxIn(grab, qovtest::over(Qt::white, 0.5, kFooter));
+    const std::optional<QPoint> box = studiotest::untickedAgreementBoxIn(grab);
     ASSERT_TRUE(box.has_value()) << "no agreement box in the footer";
 
-    const auto isTicked = [&] {
-        const QImage now = studiotest::grabXWindow(login);
-        return !now.isNull() && agreementBoxIn(now, kChecked).has_value();
-    };
-    ASSERT_TRUE(clickUntil([&] { return origin + *box; }, isTicked))
+    ASSERT_TRUE(clickUntil(
+        [&] { return origin + *box; }, [&] { return studiotest::agreementTicked(login); }))
         << "the agreement box did not tick; " << qPrintable(studio.describe());
-    ASSERT_TRUE(clickUntil([&] { return origin + *google; },
+    ASSERT_TRUE(clickUntil([&] { return origin + google; },
         [&] { return !requestsFor(QStringLiteral("/login/google")).isEmpty(); }))
         << "the Google button opened no page; " << qPrintable(studio.describe());
 

@@ -14,15 +14,10 @@
 
 #include "Component/Project/AudioPatternInfo.h"
 #include "Component/Project/AudioTrackInfo.h"
-#include "Component/Project/MasterInfo.h"
 #include "Component/Project/Pattern/AudioPattern.h"
 #include "Component/Project/Pattern/SingPattern.h"
 #include "Component/Project/Project.h"
-#include "Component/Project/ProjectFileIO/ProjectFileIO.h"
-#include "Component/Project/SingNoteInfo.h"
-#include "Component/Project/SingPatternInfo.h"
 #include "Component/Project/SingTrackInfo.h"
-#include "Component/Project/TempoInfo.h"
 #include "Component/Project/Track/AudioTrack.h"
 #include "Component/Project/Track/SingTrack.h"
 #include "Feature/Create/Assemble/PatternEdit/Audio/AudioPatternEditState.h"
@@ -40,7 +35,7 @@
 #include "Feature/Create/Prepare/RIRPrepareModel.h"
 #include "Feature/Create/ProjectIO/RIRProjectIO.h"
 #include "Feature/Create/RIRAssembler.h"
-#include "support/TestFiles.h"
+#include "support/ProjectFiles.h"
 #include "support/WavWriter.h"
 
 using studiowindowtest::runAlone;
@@ -55,31 +50,13 @@ QString writeSong(const QString &folder, const QString &name, int notes, int pos
     const QString audio = folder + QStringLiteral("/take.wav");
     if (!QDir().mkpath(folder + QStringLiteral("/autosave")) || !writeSineWav(audio, SineSpec()))
         return {};
-    ProjectInfo info;
-    info.duration = 7680;
-    info.beatsPerBar = 4;
-    info.trackCells = 2147483646;
-    info.pianoCells = 2147483646;
-    info.loopEnd = 7680;
-    info.tempos = {std::make_shared<TempoInfo>(0, 120.0, false)};
-    info.master = std::make_shared<MasterInfo>(0.0f);
-    QList<std::shared_ptr<SingNoteInfo>> noteInfos;
-    for (int i = 0; i < notes; ++i)
-        noteInfos << std::make_shared<SingNoteInfo>(i * 480, 400, 60 + i, QStringLiteral("la"),
-            Syllable(), LanguageNS::Language::CHN, QList<int> {}, QList<int> {}, nullptr, 0);
-    auto pattern = std::make_shared<SingPatternInfo>(
-        name, posTick, 3840, 0, 3840, true, noteInfos, ParametersInfo());
-    info.tracks.append(std::make_shared<SingTrackInfo>(name, QStringLiteral("#00A0E9"), 0.0f, 0.0f,
-        false, false, false, false, 0, SingerMixInfo(), LanguageNS::Language::CHN,
-        QList<std::shared_ptr<SingPatternInfo>> {pattern}));
+    ProjectInfo info = qovtest::bareProjectInfo();
+    info.tracks.append(qovtest::singTrackOfOnePattern(name, name, notes, posTick));
     auto audioTrack = std::make_shared<AudioTrackInfo>(QStringLiteral("#B17EF3"));
     audioTrack->patterns.append(std::make_shared<AudioPatternInfo>(audio, 0, 1920, 0.0f));
     info.tracks.append(audioTrack);
-    QByteArray bytes;
-    ProjectFileIO::Error error = ProjectFileIO::NoError;
-    ProjectFileIO::composeProject(info, bytes, QString(), &error);
     const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".qovp");
-    return error == ProjectFileIO::NoError && qovtest::writeFile(path, bytes) ? path : QString();
+    return qovtest::writeProjectFile(path, info) ? path : QString();
 }
 
 // A change of the studio's project, as its callers run it, to a new project or to song B (its
