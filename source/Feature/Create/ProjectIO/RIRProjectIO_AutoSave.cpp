@@ -116,15 +116,12 @@ void RIRProjectIO::scheduleAutoSaveProject(bool force)
 
 QString RIRProjectIO::autoSaveCopyPath() const
 {
-    // Beside a recovered copy, under its project's name.
-    if (isRecoverMode()) {
-        return QStringLiteral("%1/%2_autosave_%3.qovp")
-            .arg(QFileInfo(m_projectPath).absolutePath(), projectName(), currentTimestampStr());
-    }
-    if (isTempProject() || !isProjectStillValid())
+    // A recovered copy's project is the one beside its "autosave" folder.
+    const QString projectFile = autoSaveOwnerFile();
+    if (projectFile.isEmpty() || (!isRecoverMode() && !isProjectStillValid()))
         return QString();
     return QStringLiteral("%1/autosave/%2_autosave_%3.qovp")
-        .arg(projectDirPath(), projectName(), currentTimestampStr());
+        .arg(QFileInfo(projectFile).path(), projectName(), currentTimestampStr());
 }
 
 QString RIRProjectIO::autoSaveOwnerFile() const
