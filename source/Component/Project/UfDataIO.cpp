@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Base/Core/File/CappedRead.h"
 #include "Base/Core/File/PrivateFolder.h"
 #include "Base/Core/Log/QOVLog.h"
 #include "Component/LanguageUtils/LanguageUtils.h"
@@ -284,15 +285,15 @@ std::optional<UfDataIO::ImportedUfData> UfDataIO::openUfData(
         return std::nullopt;
     }
     // Read with a limit: a device or a pipe tells no size beforehand.
-    const QByteArray bytes = file.read(kMaxFileBytes + 1);
-    if (bytes.size() > kMaxFileBytes) {
+    const std::optional<QByteArray> bytes = CappedRead::readWhole(file, kMaxFileBytes);
+    if (!bytes) {
         setError(error,
             QStringLiteral("The ufdata file %1 is larger than the %2 bytes it may have.")
                 .arg(path)
                 .arg(kMaxFileBytes));
         return std::nullopt;
     }
-    return openUfData(bytes, language, error);
+    return openUfData(*bytes, language, error);
 }
 
 QList<std::pair<QByteArray, QString>> UfDataIO::composeUfData(const ProjectInfo &project,

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "Base/Core/File/CappedRead.h"
 #include "Base/Core/Log/QOVLog.h"
 #include "Base/SingletonDefine/SingletonHelper.h"
 #include "Component/Project/UfDataIO.h"
@@ -91,12 +92,13 @@ ProjectParseResult ImportManager::importProject(const QString &path, ForeignProj
         QOV_LOG_WARN << "Can not open file" << path;
         return {};
     }
-    if (file.size() > UfDataIO::kMaxFileBytes) {
+    const std::optional<QByteArray> whole = CappedRead::readWhole(file, UfDataIO::kMaxFileBytes);
+    if (!whole) {
         QOV_LOG_WARN << "Can not import file" << path << "of" << file.size() << "bytes, more than"
                      << UfDataIO::kMaxFileBytes;
         return {};
     }
-    const QByteArray bytes = file.read(UfDataIO::kMaxFileBytes);
+    const QByteArray &bytes = *whole;
     const ForeignProjectFormat hint
         = format != ForeignProjectFormat::Invalid ? format : extensionFormat;
     const ForeignProjectFormat detected = guessForeignProjectFormat(bytes, hint);

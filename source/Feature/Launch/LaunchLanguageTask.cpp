@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include "Base/Core/File/CappedRead.h"
 #include "Base/Core/Log/QOVLog.h"
 #include "Base/Core/Path/PathHelper.h"
 #include "Base/Utils/Crypto/CryptoUtils.h"
@@ -25,7 +26,6 @@ namespace {
 const QString kPlansKey = QStringLiteral("plans");
 const QString kLanguageKey = QStringLiteral("language");
 const QString kRomajiKey = QStringLiteral("jp_word2romaji");
-constexpr qint64 kGrowthReadBytes = 64 * 1024;
 const QString kDefaultSuffix = QStringLiteral("json");
 
 QString urlPathFileName(const QString &url)
@@ -148,20 +148,12 @@ void LaunchLanguageTask::readMultiLanFile(const QString &path)
     const bool opened = file.open(QIODevice::ReadOnly);
     if (!opened || file.isSequential() || file.size() > kMaxMultiLanFileBytes)
         return readFailed();
-    // As much as the file holds: a read of the cap would allocate all of it every time. A
-    // file that grows meanwhile is read on in small steps, to no more than the cap.
-    QByteArray bytes = file.read(file.size());
-    while (bytes.size() <= kMaxMultiLanFileBytes) {
-        const QByteArray more
-            = file.read(qMin<qint64>(kGrowthReadBytes, kMaxMultiLanFileBytes + 1 - bytes.size()));
-        if (more.isEmpty())
-            break;
-        bytes += more;
-    }
+    // A file that grows meanwhile is read no further than the cap.
+    const std::optional<QByteArray> bytes = CappedRead::readWhole(file, kMaxMultiLanFileBytes);
     file.close();
-    if (bytes.size() > kMaxMultiLanFileBytes)
+    if (!bytes)
         return readFailed();
-    const QJsonDocument document = QJsonDocument::fromJson(bytes);
+    const QJsonDocument document = QJsonDocument::fromJson(*bytes);
     if (document.isNull()) {
         QOV_LOG_WARN << "parse doc failed.";
         emitError(LaunchTaskErrorInfo(0, tr("语言配置文件解析失败")));

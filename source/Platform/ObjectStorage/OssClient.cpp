@@ -6,6 +6,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
+#include "Base/Core/File/CappedRead.h"
 #include "Base/Core/Network/NetworkPolicy.h"
 #include "Platform/ObjectStorage/ObjectUrl.h"
 #include "Platform/ObjectStorage/internal/OssErrorParser.h"
@@ -115,7 +116,8 @@ PutObjectOutcome OssClient::PutObject(const PutObjectRequest &request) const
 
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     // Bounded: error bodies of the storage server are small JSON objects.
-    const QByteArray body = reply->read(internal::OssErrorParser::kMaxBodyBytes + 1);
+    const QByteArray body
+        = CappedRead::readAtMost(*reply, internal::OssErrorParser::kMaxBodyBytes + 1);
     const QNetworkReply::NetworkError networkError = reply->error();
     const QString errorText = reply->errorString();
     delete reply;

@@ -7,9 +7,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcessEnvironment>
 
 #include <memory>
 #include <string>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include "Component/Project/SingPatternInfo.h"
 #include "Component/Project/UfDataIO.h"
@@ -20,6 +24,7 @@
 #include "Feature/Import/QOVSImporter.h"
 #include "Feature/Import/UfDataImporter.h"
 #include "ImportTestSupport.h"
+#include "support/ChildTest.h"
 #include "support/LogCapture.h"
 
 using ForeignProjectIODefines::ForeignProjectFormat;
@@ -182,6 +187,39 @@ TEST_F(ImportManagerTest, TheCallersFlagAndLyricPassThrough)
                          &balanced, QString())
                      .isValid());
     EXPECT_TRUE(balanced);
+}
+
+// Reading a file allocates what it holds, not the cap: under an address-space limit well
+// below the cap, a small file still imports.
+TEST_F(ImportManagerTest, ASmallFileImportsUnderAMemoryLimitBelowTheCap)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(
+        QStringLiteral("QOV_TEST_IMPORT_FILE"), write("small.ufdata", ufdataDocument()));
+    const qovtest::ChildRun child = qovtest::runTestInChild(
+        QStringLiteral("ImportManagerChild.DISABLED_ImportUnderLimit"), environment, 60000, true);
+    EXPECT_TRUE(child.finished && child.exitCode == 0) << child.standardOutput.constData();
+}
+
+TEST(ImportManagerChild, DISABLED_ImportUnderLimit)
+{
+    const QString path = qEnvironmentVariable("QOV_TEST_IMPORT_FILE");
+    ASSERT_FALSE(path.isEmpty());
+    ImportManager *manager = ImportManager::instance();
+    // What the process maps now, and a headroom of half the cap.
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    ASSERT_TRUE(statm.open(QIODevice::ReadOnly));
+    const qint64 mappedBytes = statm.readLine().split(' ').first().toLongLong() * ::getpagesize();
+    ASSERT_GT(mappedBytes, 0);
+    const rlimit limit {rlim_t(mappedBytes + UfDataIO::kMaxFileBytes / 2),
+        rlim_t(mappedBytes + UfDataIO::kMaxFileBytes / 2)};
+    ASSERT_EQ(::setrlimit(RLIMIT_AS, &limit), 0);
+
+    bool balanced = false;
+    const ProjectParseResult result
+        = manager->importProject(path, ForeignProjectFormat::Invalid, {}, &balanced, QString());
+    ASSERT_EQ(result.patterns.size(), 1);
+    EXPECT_EQ(result.patterns.first()->name.toStdString(), "Uf");
 }
 
 TEST(ProjectParseResultTest, TemposAloneAreAResult)

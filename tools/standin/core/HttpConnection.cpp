@@ -1,5 +1,6 @@
 #include "core/HttpConnection.h"
 
+#include "Base/Core/File/CappedRead.h"
 #include "Base/Core/Log/QOVLog.h"
 #include "core/UpgradeHead.h"
 
@@ -133,7 +134,8 @@ void HttpConnection::readAvailable()
             break;
         // Only what the parser needs next: later pipelined requests stay in the socket,
         // whose bounded buffer pushes back on the client.
-        m_buffer.append(m_socket->read(qMax<qint64>(1, kSocketReadBuffer - m_buffer.size())));
+        m_buffer.append(CappedRead::readAtMost(
+            *m_socket, qMax<qint64>(1, kSocketReadBuffer - m_buffer.size())));
     }
     if (m_parser.expectsContinue() && !m_continueSent) {
         m_continueSent = true;
@@ -143,8 +145,10 @@ void HttpConnection::readAvailable()
 
 bool HttpConnection::offerUpgrade()
 {
-    // The whole head is peeked, never read, so the new owner sees the handshake as sent.
-    const UpgradeHead head = UpgradeHead::read(m_socket->peek(UpgradeHead::MaxBytes));
+    // The whole head is peeked, never read, so the new owner sees the handshake as sent; no
+    // more than is there, as peek allocates all it is allowed.
+    const UpgradeHead head = UpgradeHead::read(
+        m_socket->peek(qMin<qint64>(m_socket->bytesAvailable(), UpgradeHead::MaxBytes)));
     if (head.kind == UpgradeHead::Kind::NeedMore)
         return true; // wait for the rest of the head (readyRead comes back here)
     Upgrader upgrader = std::move(m_upgrader);

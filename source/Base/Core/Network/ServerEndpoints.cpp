@@ -7,6 +7,7 @@
 #include <QSslCertificate>
 #include <QUrl>
 
+#include "Base/Core/File/CappedRead.h"
 #include "Base/Core/Log/QOVLog.h"
 #include "Base/Core/Network/NetworkPolicy.h"
 #include "QOVServersConfig.h"
@@ -144,13 +145,13 @@ void ServerEndpoints::installExtraCa()
         QOV_LOG_WARN << "QOV_STANDIN_CA: cannot read" << path << ":" << file.errorString();
         return;
     }
-    if (file.size() > kMaxCaFileBytes) {
+    const std::optional<QByteArray> pem = CappedRead::readWhole(file, kMaxCaFileBytes);
+    if (!pem) {
         QOV_LOG_WARN << "QOV_STANDIN_CA:" << path << "is larger than" << kMaxCaFileBytes
                      << "bytes; no CA added";
         return;
     }
-    const QList<QSslCertificate> added
-        = QSslCertificate::fromData(file.read(kMaxCaFileBytes), QSsl::Pem);
+    const QList<QSslCertificate> added = QSslCertificate::fromData(*pem, QSsl::Pem);
     if (added.isEmpty()) {
         QOV_LOG_WARN << "QOV_STANDIN_CA:" << path << "holds no PEM certificate; no CA added";
         return;

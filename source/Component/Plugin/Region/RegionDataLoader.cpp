@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include "Base/Core/File/CappedRead.h"
 #include "Base/Core/Log/QOVLog.h"
 #include "Base/Utils/Crypto/CryptoUtils.h"
 #include "Component/DataManagement/FileManager.h"
@@ -127,14 +128,14 @@ void RegionDataLoader::readFile(const QString &filePath)
         finishWithError({0, tr("地区配置文件读取失败")});
         return;
     }
-    const QByteArray bytes = file.read(kMaxFileBytes + 1);
-    if (bytes.size() > kMaxFileBytes) {
+    const std::optional<QByteArray> bytes = CappedRead::readWhole(file, kMaxFileBytes);
+    if (!bytes) {
         QOV_LOG_WARN << "read err.";
         finishWithError({0, tr("地区配置文件读取失败")});
         return;
     }
     QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
+    const QJsonDocument document = QJsonDocument::fromJson(*bytes, &parseError);
     if (document.isNull()) {
         QOV_LOG_WARN << "parse doc failed.";
         finishWithError({0, tr("地区配置文件解析失败")});

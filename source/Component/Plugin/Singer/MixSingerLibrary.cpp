@@ -10,6 +10,7 @@
 
 #include <limits>
 
+#include "Base/Core/File/CappedRead.h"
 #include "Base/Core/File/PrivateFolder.h"
 #include "Base/Core/Log/QOVLog.h"
 #include "Base/Core/Path/PathHelper.h"
@@ -249,12 +250,13 @@ MixSingerLibrary MixSingerLibrary::fromFile(const QString &path, bool &success)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return MixSingerLibrary();
-    if (file.size() > kMaxFileBytes) {
+    const std::optional<QByteArray> bytes = CappedRead::readWhole(file, kMaxFileBytes);
+    if (!bytes) {
         QOV_LOG_WARN << "MixSingerLibrary: file is larger than" << kMaxFileBytes
                      << "bytes:" << path;
         return MixSingerLibrary();
     }
-    return fromContent(FileCrypto::decrypt(file.read(kMaxFileBytes)), success);
+    return fromContent(FileCrypto::decrypt(*bytes), success);
 }
 
 MixSingerLibrary MixSingerLibrary::fromContent(const QByteArray &json, bool &success)

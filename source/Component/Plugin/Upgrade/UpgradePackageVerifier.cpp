@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include "Base/Core/File/CappedRead.h"
 #include "Base/Core/File/PrivateFolder.h"
 #include "Base/Core/Log/QOVLog.h"
 #include "Component/Plugin/Upgrade/UpgradeChecker.h"
@@ -32,8 +33,7 @@ QByteArray readSmallFile(const QString &path, qint64 maxBytes)
     if (!QFileInfo(path).isFile() || QFileInfo(path).isSymLink() || file.size() > maxBytes
         || !file.open(QIODevice::ReadOnly))
         return {};
-    const QByteArray bytes = file.read(maxBytes + 1);
-    return bytes.size() > maxBytes ? QByteArray() : bytes;
+    return CappedRead::readWhole(file, maxBytes).value_or(QByteArray());
 }
 
 bool writeWhole(const QString &path, const QByteArray &bytes)

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "Base/Core/File/CappedRead.h"
 #include "Base/Core/File/PrivateFolder.h"
 #include "Base/Core/Log/QOVLog.h"
 #include "Base/Core/Path/PathHelper.h"
@@ -420,10 +421,10 @@ QString QOVBridgeService::readInstalledVstVersion()
     QFile file(PathHelper::appendComponent(installedVstPath(), QStringLiteral("version")));
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    const QByteArray bytes = file.read(kMaxVersionFileBytes + 1);
-    if (bytes.size() > kMaxVersionFileBytes) {
+    const std::optional<QByteArray> bytes = CappedRead::readWhole(file, kMaxVersionFileBytes);
+    if (!bytes) {
         QOV_LOG_WARN << "version file too long:" << file.fileName();
         return {};
     }
-    return QString::fromUtf8(bytes).trimmed();
+    return QString::fromUtf8(*bytes).trimmed();
 }

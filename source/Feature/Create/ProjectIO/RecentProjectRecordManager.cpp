@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "Base/Core/File/CappedRead.h"
 #include "Base/Core/Log/QOVLog.h"
 #include "Base/Core/UserDefaults/SettingsFileGuard.h"
 #include "Base/SingletonDefine/SingletonHelper.h"
@@ -185,7 +186,8 @@ QList<RecentProjectRecord> RecentProjectRecordManager::loadRecentProjectsWorkerL
         return {};
     // The old list held a few lines; a huge file is read no further than a sane size, and
     // the line cut there is dropped.
-    QByteArray content = file.read(RecentProjectRecordPrivate::kMaxRecordFileSize);
+    QByteArray content
+        = CappedRead::readAtMost(file, RecentProjectRecordPrivate::kMaxRecordFileSize);
     if (!file.atEnd())
         content.truncate(qMax<qsizetype>(content.lastIndexOf('\n'), 0));
     file.close();

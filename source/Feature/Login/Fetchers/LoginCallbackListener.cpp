@@ -6,6 +6,7 @@
 
 #include <utility>
 
+#include "Base/Core/File/CappedRead.h"
 #include "Base/Core/Log/QOVLog.h"
 
 namespace {
@@ -151,7 +152,7 @@ void LoginCallbackListener::onReadyRead(QTcpSocket *socket)
     auto it = m_buffers.find(socket);
     if (it == m_buffers.end())
         return;
-    it->append(socket->read(kMaxRequestBytes - it->size()));
+    it->append(CappedRead::readAtMost(*socket, kMaxRequestBytes - it->size()));
     const Head head = parseHead(*it);
     switch (head.status) {
     case Head::Incomplete:

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include "Base/Core/File/CappedRead.h"
 #include "Base/Core/Network/internal/NetworkErrorText.h"
 #include "Base/Core/Path/PathHelper.h"
 #include "Base/Core/UserDefaults/UserDefaults.h"
@@ -120,7 +121,7 @@ bool readResultBytes(const QString &path, qint64 maxBytes, QByteArray *bytes)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return false;
-    *bytes = file.read(maxBytes + 1);
+    *bytes = CappedRead::readAtMost(file, maxBytes + 1);
     return true;
 }
 
