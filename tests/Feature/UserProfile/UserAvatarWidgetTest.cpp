@@ -52,6 +52,11 @@ TEST(UserAvatarWidgetTest, TheAvatarSitsRoundOnAWhiteDisc)
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
     broken.write("not a picture");
     broken.close();
+    // 4 KB on disk, 125 MB once drawn: refused by its header like an unreadable file.
+    const QString huge = dir.filePath("huge.png");
+    QImage square(5600, 5600, QImage::Format_Mono);
+    square.fill(0);
+    ASSERT_TRUE(square.save(huge, "PNG"));
 
     const struct
     {
@@ -66,6 +71,7 @@ TEST(UserAvatarWidgetTest, TheAvatarSitsRoundOnAWhiteDisc)
         {"empty path", true, {}, QColor(0x9B, 0x9E, 0xAA), UserAvatarWidget::kDefaultAvatar},
         {"landscape picture", true, landscape, QColor(200, 30, 40), landscape},
         {"unreadable file", true, notAnImage, Qt::white, notAnImage},
+        {"picture larger than an avatar", true, huge, Qt::white, huge},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

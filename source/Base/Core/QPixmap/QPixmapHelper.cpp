@@ -1,10 +1,11 @@
 #include "Base/Core/QPixmap/QPixmapHelper.h"
 
-#include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
 
 #include <cmath>
+
+#include "Base/Core/QImage/CappedImageReader.h"
 
 namespace {
 
@@ -64,9 +65,8 @@ QPixmap QPixmapHelper::pixmapToSquare(const QString &path)
 {
     if (path.isEmpty())
         return {};
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    const QPixmap pixmap = QPixmap::fromImageReader(&reader);
+    // Avatars come from the server or the user's disk.
+    const QPixmap pixmap = QPixmap::fromImage(CappedImageReader::read(path, {}));
     if (pixmap.isNull() || pixmap.width() == pixmap.height())
         return pixmap;
     const int last = qMin(pixmap.width(), pixmap.height()) - 1;

@@ -17,8 +17,9 @@ public:
     static QPixmap getRoundRectPixmap(const QPixmap &pixmap, const QSize &size, int radius);
     // Scaled to width x height and clipped to the ellipse inside; null as above.
     static QPixmap pixmapToRound(const QPixmap &pixmap, int width, int height);
-    // The picture of the file (format read from its contents) cropped to its centred
-    // square; null for an empty path or an unreadable file.
+    // The picture of the file (through CappedImageReader, with its default limits) cropped
+    // to its centred square; null for an empty path, an unreadable file or one beyond the
+    // limits.
     static QPixmap pixmapToSquare(const QString &path);
 
     // The part under rect.

@@ -2,13 +2,13 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QRegularExpression>
 #include <QUrl>
 
 #include "Base/Core/Log/QOVLog.h"
 #include "Base/Core/Network/DownloadTask.h"
 #include "Base/Core/Path/PathHelper.h"
+#include "Base/Core/QImage/CappedImageReader.h"
 #include "Base/Utils/Crypto/CryptoUtils.h"
 #include "Component/DataManagement/FileManager.h"
 #include "Component/Router/QOVRouterToast.h"
@@ -51,18 +51,9 @@ QString SingerThumbnailCache::filePath(const QString &url)
 
 QImage SingerThumbnailCache::readImage(const QString &path)
 {
-    QImageReader reader(path);
-    // A few bytes of header may promise gigabytes of pixels.
-    const QSize size = reader.size();
-    if (size.width() > kMaxImageSide || size.height() > kMaxImageSide) {
-        QOV_LOG_WARN << "singer picture ignored: too large" << size;
-        return QImage();
-    }
-    QImage image = reader.read();
-    // A reader that could not tell the size beforehand is checked afterwards.
-    if (image.width() > kMaxImageSide || image.height() > kMaxImageSide)
-        return QImage();
-    return image;
+    CappedImageReader::Limits limits;
+    limits.maxSide = kMaxImageSide;
+    return CappedImageReader::read(path, limits);
 }
 
 bool SingerThumbnailCache::applyCached(const QString &path, const Apply &apply)

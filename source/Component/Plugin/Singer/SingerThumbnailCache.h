@@ -25,8 +25,9 @@ public:
     // Pictures are shown at most a few hundred pixels wide; a larger side is no thumbnail.
     static constexpr int kMaxImageSide = 4096;
 
-    // The picture in the file; a null image when it holds none, or one with a side beyond
-    // kMaxImageSide (refused by its header, before any pixels are decoded).
+    // The picture in the file, through CappedImageReader; a null image when it holds none,
+    // or one with a side beyond kMaxImageSide (refused by its header, before any pixels are
+    // decoded) or more bytes than CappedImageLimits::kDefaultMaxBytes.
     static QImage readImage(const QString &path);
     // Reads a cached picture; false, and nothing applied, when the file is missing or
     // readImage gives a null image.

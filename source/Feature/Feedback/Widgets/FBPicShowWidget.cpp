@@ -13,6 +13,7 @@
 #include "Base/Core/Log/QOVLog.h"
 #include "Base/Core/Path/PathHelper.h"
 #include "Base/Core/QDateTime/QDateTimeHelper.h"
+#include "Base/Core/QImage/CappedImageReader.h"
 #include "Component/DataManagement/FileManager.h"
 
 namespace {
@@ -22,6 +23,17 @@ const char kStyle[] = R"(
 #FBPicShowRmBtn { border: none; image: url(:/res/Feature/Feedback/feedback_file_remove.svg); }
 #FBPicShowRmBtn:pressed { image: url(:/res/Feature/Feedback/feedback_file_remove_pressed.svg); }
 )";
+
+// Screenshots of the largest displays (8K) fit; a header promising more is refused before
+// anything is decoded.
+CappedImageReader::Limits pictureLimits()
+{
+    CappedImageReader::Limits limits;
+    limits.maxBytes = FBPicShowWidget::k_maxPicFileSize;
+    limits.maxSide = 8192;
+    limits.maxPixels = 40LL * 1000 * 1000;
+    return limits;
+}
 
 } // namespace
 
@@ -66,8 +78,8 @@ bool FBPicShowWidget::setPicFile(const QString &path)
         emit FBPicFileSizeDa();
         return false;
     }
-    QPixmap pixmap;
-    if (!pixmap.load(path))
+    const QPixmap pixmap = QPixmap::fromImage(CappedImageReader::read(path, pictureLimits()));
+    if (pixmap.isNull())
         return false;
 
     const QString folder = FileManager::getFeedbackFolderPath();

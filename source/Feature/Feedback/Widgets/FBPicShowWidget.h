@@ -18,8 +18,9 @@ public:
 
     explicit FBPicShowWidget(QWidget *parent = nullptr);
 
-    // False when the file is missing, too large (FBPicFileSizeDa), not a picture or could
-    // not be copied; the tile then keeps what it showed.
+    // False when the file is missing, too large (FBPicFileSizeDa), not a picture, one of
+    // more pixels than a screenshot of an 8K display, or could not be copied; the tile then
+    // keeps what it showed.
     bool setPicFile(const QString &path);
     // The copy's path; empty until a picture was taken.
     QString getPicFile() const;

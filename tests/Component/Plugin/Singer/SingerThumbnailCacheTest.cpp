@@ -1,48 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
-#include <QDataStream>
 #include <QImage>
 
 #include "Component/Plugin/Singer/SingerThumbnailCache.h"
+#include "support/DeclaredPng.h"
 #include "support/TempHome.h"
 #include "support/TestFiles.h"
 
 namespace {
 
-quint32 crc32(const QByteArray &bytes)
-{
-    quint32 crc = 0xffffffffu;
-    for (const char byte : bytes) {
-        crc ^= static_cast<quint8>(byte);
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
-QByteArray pngChunk(const QByteArray &type, const QByteArray &data)
-{
-    QByteArray chunk;
-    QDataStream out(&chunk, QIODevice::WriteOnly);
-    out << quint32(data.size());
-    out.writeRawData((type + data).constData(), int(type.size() + data.size()));
-    out << crc32(type + data);
-    return chunk;
-}
-
-// A grey 1-bit PNG whose header declares width x height, with only the first rows of its
-// (all-zero) pixels: what a hostile server needs to promise gigabytes.
-QByteArray declaredPng(quint32 width, quint32 height)
-{
-    QByteArray header;
-    QDataStream out(&header, QIODevice::WriteOnly);
-    out << width << height << quint8(1) << quint8(0) << quint8(0) << quint8(0) << quint8(0);
-    const qsizetype rowBytes = (width + 7) / 8 + 1;
-    const QByteArray rows = qCompress(QByteArray(rowBytes * 4, '\0')).mid(4); // zlib stream
-    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + pngChunk("IDAT", rows)
-        + pngChunk("IEND", QByteArray());
-}
+using qovtest::declaredPng;
 
 QByteArray savedPng(const QImage &image)
 {

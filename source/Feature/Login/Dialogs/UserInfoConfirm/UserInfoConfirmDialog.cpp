@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -15,6 +14,7 @@
 
 #include "Base/Core/Log/QOVLog.h"
 #include "Base/Core/QDateTime/QDateTimeHelper.h"
+#include "Base/Core/QImage/CappedImageReader.h"
 #include "Base/UIKit/ComboBox/WrappedComboBox.h"
 #include "Base/UIKit/Cursor/CursorFactory.h"
 #include "Base/UIKit/FileDialog/FileDialogs.h"
@@ -296,7 +296,7 @@ void UserInfoConfirmDialog::onImageFileChosen(const QString &path)
         navigator->bringUpTopWidget();
     if (path.isEmpty())
         return;
-    if (QImage(path).isNull()) {
+    if (CappedImageReader::read(path, {}).isNull()) {
         auto *box = new QMessageBox(QMessageBox::Warning, tr("警告:"),
             tr("打开图片失败,图片资源损坏"), QMessageBox::Ok, this);
         box->setObjectName(QStringLiteral("imageWarningBox"));
