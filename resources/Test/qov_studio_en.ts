@@ -1628,6 +1628,10 @@ singer</translation>
         <source>Request to %1 refused: only https, or plain http to this machine, is allowed</source>
         <translation>Request to %1 refused: only https, or plain http to this machine, is allowed</translation>
     </message>
+    <message>
+        <source>Request to %1 refused: it carries a password, a code, a token or a credential, which go over https only</source>
+        <translation>Request to %1 refused: it carries a password, a code, a token or a credential, which go over https only</translation>
+    </message>
 </context>
 <context>
     <name>NetworkTask</name>

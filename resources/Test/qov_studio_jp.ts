@@ -1626,6 +1626,10 @@
         <source>Request to %1 refused: only https, or plain http to this machine, is allowed</source>
         <translation>%1 へのリクエストを拒否しました：https、またはこのマシンへの通常のhttpのみ許可されています</translation>
     </message>
+    <message>
+        <source>Request to %1 refused: it carries a password, a code, a token or a credential, which go over https only</source>
+        <translation>%1 へのリクエストを拒否しました：パスワード、コード、トークンまたは認証情報を含むため、https でのみ送信できます</translation>
+    </message>
 </context>
 <context>
     <name>NetworkTask</name>

@@ -5,6 +5,8 @@
 #include <QUrl>
 
 #include "Base/Core/Log/QOVLog.h"
+#include "Base/Core/Network/NetworkPolicy.h"
+#include "Base/Core/Network/NetworkTask.h"
 #include "Base/Core/Network/internal/NetworkErrorText.h"
 #include "Base/Core/QJson/QJsonHelper.h"
 #include "Component/DnsResolveCenter/NetworkDnsResolveClient.h"
@@ -22,6 +24,12 @@ const char *methodName(int method)
 {
     static const char *const names[] = {"GET", "POST", "PUT", "DELETE"};
     return names[method];
+}
+
+QString urlTextFor(const QString &path)
+{
+    QOVNetworkEngine *engine = QOVNetworkEngine::instance();
+    return (engine ? engine->getCurrentServerURL() : QString()) + QLatin1Char('/') + path;
 }
 
 } // namespace
@@ -104,9 +112,33 @@ bool QOVNetworkClient::claim(const char *what)
     return true;
 }
 
+bool QOVNetworkClient::refuseSecretRoute(const QString &path)
+{
+    if (!QOVNetworkEngine::getSecretApis().contains(path))
+        return false;
+    const QString urlText = urlTextFor(path);
+    const QString refusal = NetworkPolicy::secretRefusal(QUrl(urlText, QUrl::TolerantMode));
+    if (refusal.isEmpty())
+        return false;
+    QOV_LOG_WARN << path << "not sent:" << refusal;
+    requestUrl = urlText;
+    // As late as a reply would come: the caller has finished starting the request.
+    QMetaObject::invokeMethod(
+        this,
+        [this, refusal] {
+            onRequestDidFinish(
+                QByteArray(), QOVNetworkResult {NetworkTask::kRefusedError, refusal}, 0);
+        },
+        Qt::QueuedConnection);
+    return true;
+}
+
 void QOVNetworkClient::gate(
     Method method, const QString &path, const QJsonObject &params, int timeoutMs)
 {
+    // Before the token check: a refresh it started would be refused the same way.
+    if (refuseSecretRoute(path))
+        return;
     if (QOVNetworkEngine::getNoTokenRequiredApis().contains(path)) {
         send(method, path, params, timeoutMs);
         return;
@@ -144,16 +176,6 @@ void QOVNetworkClient::send(
         break;
     }
 }
-
-namespace {
-
-QString urlTextFor(const QString &path)
-{
-    QOVNetworkEngine *engine = QOVNetworkEngine::instance();
-    return (engine ? engine->getCurrentServerURL() : QString()) + QLatin1Char('/') + path;
-}
-
-} // namespace
 
 void QOVNetworkClient::requestGet(const QString &path, const QJsonObject &params, int timeoutMs)
 {

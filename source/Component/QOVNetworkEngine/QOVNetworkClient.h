@@ -20,7 +20,10 @@ class QOVNetworkTokenChecker;
 // manager, error toast), and clientDidFinish comes last on every path, after which the
 // engine deletes the client. Never delete it yourself. Header values, parameters, bodies
 // and URL queries are never logged. A reply body over ReplyEnvelope::kMaxBodyBytes ends
-// the request as a network failure. GUI thread only.
+// the request as a network failure. A path of QOVNetworkEngine::getSecretApis goes to an
+// https base URL only; elsewhere nothing is sent and the request ends, on the next turn of
+// the event loop, as a network failure (code 0, the refusal in the message) with its toast.
+// GUI thread only.
 class QOVNetworkClient : public QObject
 {
     Q_OBJECT
@@ -80,6 +83,9 @@ private:
 
     // False, with a warning, when this client has already been given a request.
     bool claim(const char *what);
+    // True, with the failure under way, when path carries secrets and the base URL is not
+    // https.
+    bool refuseSecretRoute(const QString &path);
     void gate(Method method, const QString &path, const QJsonObject &params, int timeoutMs);
     void send(Method method, const QString &path, const QJsonObject &params, int timeoutMs);
     void requestGet(const QString &path, const QJsonObject &params, int timeoutMs);

@@ -128,6 +128,21 @@ QStringList QOVNetworkEngine::getNoTokenRequiredApis()
     return apis;
 }
 
+QStringList QOVNetworkEngine::getSecretApis()
+{
+    // Sign-in (the texted code's request, the code, the password, the browser's code and
+    // verifier, each answered with the login token) and its refresh; the one-time tickets of
+    // the user centre and the training pages; the storage, push and AI credentials.
+    static const QStringList apis
+        = {QStringLiteral("api/vx/auth/code/v2"), QStringLiteral("api/vx/auth/phone"),
+            QStringLiteral("api/vx/auth/email/login"), QStringLiteral("api/vx/auth/web/token"),
+            QStringLiteral("api/vx/auth/token"), QStringLiteral("api/vx/user/web/page"),
+            QStringLiteral("api/vx/train/web/page"), QStringLiteral("api/vx/oss/sts"),
+            QStringLiteral("api/vx/im/sign"), QStringLiteral("api/vx/ai/token/vx"),
+            QStringLiteral("api/vx/ai/token/vt"), QStringLiteral("api/vx/ai/token/td")};
+    return apis;
+}
+
 QList<int> QOVNetworkEngine::getNoToastRequiredCodes()
 {
     static const QList<int> codes = {429, 430, 431, 432, 434, 435};

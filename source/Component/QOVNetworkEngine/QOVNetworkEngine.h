@@ -50,6 +50,10 @@ public:
     // Built anew on every call; "token" only while a user is signed in. Never log it.
     QJsonObject getCommonHeaders() const;
     static QStringList getNoTokenRequiredApis();
+    // The paths whose request or reply carries a secret: a password, a sign-in code or
+    // verifier, the login token, a one-time ticket, a storage, push or AI credential. They go
+    // to an https base URL only: another local user may own a plain http loopback port.
+    static QStringList getSecretApis();
     static QList<int> getNoToastRequiredCodes();
 
     // Called by every client's constructor; the client leaves the registry at its

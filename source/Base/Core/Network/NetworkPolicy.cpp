@@ -66,6 +66,19 @@ bool NetworkPolicy::allowsSecrets(const QUrl &url)
         && (scheme == QLatin1String("https") || scheme == QLatin1String("wss"));
 }
 
+QString NetworkPolicy::secretRefusal(const QUrl &url)
+{
+    if (allowsSecrets(url))
+        return QString();
+    const QString safe = url.isValid() ? NetworkErrorText::safeUrl(url) : QString();
+    if (safe.isEmpty())
+        return QCoreApplication::translate("NetworkPolicy", "Request refused: not a valid URL");
+    return QCoreApplication::translate("NetworkPolicy",
+        "Request to %1 refused: it carries a password, a code, a token or a credential, which "
+        "go over https only")
+        .arg(safe);
+}
+
 bool NetworkPolicy::isSecretHeader(const QByteArray &name)
 {
     // What the program sends: the login token, and the storage credential with its signature.

@@ -28,6 +28,9 @@ public:
     // Whether a secret may travel to url: its scheme is https or wss. Callers that put a
     // secret elsewhere than in a header (a query item, a frame field) ask this.
     static bool allowsSecrets(const QUrl &url);
+    // Why a request that carries a secret (in its body, query or reply) may not go to url, fit
+    // for an error text (no query or user info); empty when allowsSecrets(url).
+    static QString secretRefusal(const QUrl &url);
     // Header names whose values are secrets (any case); applyTransportRules drops them from
     // requests that are not https.
     static bool isSecretHeader(const QByteArray &name);

@@ -43,6 +43,7 @@ TEST(NetworkPolicyTest, HttpsAlwaysPlainHttpOnlyToThisMachineAndSecretsOverTlsOn
         EXPECT_EQ(NetworkPolicy::allowsUrl(url), c.allowed);
         EXPECT_EQ(NetworkPolicy::refusal(url).isEmpty(), c.allowed);
         EXPECT_EQ(NetworkPolicy::allowsSecrets(url), c.secrets);
+        EXPECT_EQ(NetworkPolicy::secretRefusal(url).isEmpty(), c.secrets);
     }
 }
 
@@ -53,6 +54,14 @@ TEST(NetworkPolicyTest, RefusalNamesTheAddressWithoutQueryOrUserInfo)
     EXPECT_TRUE(text.contains("http://192.0.2.7:81/sa")) << text.toStdString();
     EXPECT_FALSE(text.contains("s3cr3t")) << text.toStdString();
     EXPECT_FALSE(NetworkPolicy::refusal(QUrl("http://[::1")).isEmpty());
+
+    // Plain http to this machine is allowed, but not for a secret.
+    const QString secret = NetworkPolicy::secretRefusal(
+        QUrl("http://name:s3cr3t@127.0.0.1:81/sa?token=s3cr3t#s3cr3t"));
+    EXPECT_TRUE(secret.contains("http://127.0.0.1:81/sa")) << secret.toStdString();
+    EXPECT_TRUE(secret.contains("https only")) << secret.toStdString();
+    EXPECT_FALSE(secret.contains("s3cr3t")) << secret.toStdString();
+    EXPECT_FALSE(NetworkPolicy::secretRefusal(QUrl("http://[::1")).isEmpty());
 }
 
 } // namespace

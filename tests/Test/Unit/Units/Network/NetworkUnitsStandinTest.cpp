@@ -49,6 +49,7 @@ protected:
         QByteArray *replyBody = nullptr)
     {
         QNetworkRequest request(url);
+        request.setSslConfiguration(m_server.sslConfiguration());
         for (const auto &header : headers)
             request.setRawHeader(header.first, header.second);
         std::unique_ptr<QNetworkReply> reply(m_network.sendCustomRequest(request, verb, body));
@@ -63,7 +64,8 @@ protected:
     {
         const QByteArray login = signIn(7, 3600);
         QByteArray stsBody;
-        ASSERT_EQ(send("GET", m_server.httpUrl(QStringLiteral("/api/vx/oss/sts")),
+        // The credential and what it signs go over TLS, as the program's own requests do.
+        ASSERT_EQ(send("GET", m_server.httpsUrl(QStringLiteral("/api/vx/oss/sts")),
                       {{"token", login}}, {}, &stsBody),
             200);
         const QJsonObject sts = QJsonDocument::fromJson(stsBody)
@@ -77,7 +79,7 @@ protected:
             sts.value(QStringLiteral("access_key")).toString().toUtf8(),
             sts.value(QStringLiteral("access_Secret")).toString().toUtf8(),
             sts.value(QStringLiteral("security_token")).toString().toUtf8(), date);
-        ASSERT_EQ(send("PUT", m_server.httpUrl(path), headers, bytes), 200);
+        ASSERT_EQ(send("PUT", m_server.httpsUrl(path), headers, bytes), 200);
     }
 
     // Runs the REST unit once; its one "Request result" line.
