@@ -88,18 +88,6 @@ QFrame *makeLinkRow(const QString &name, QPushButton *button, int spacerWidth, Q
     return row;
 }
 
-// Links from the configuration reach the system's handler only over https: a file or a
-// custom scheme there could run something on the user's machine.
-bool openHttpsLink(const QString &link)
-{
-    const QUrl url(link, QUrl::StrictMode);
-    if (!url.isValid() || url.scheme() != QLatin1String("https") || url.host().isEmpty()) {
-        QOV_LOG_WARN << "not opened, no https link:" << url.toDisplayString(QUrl::RemoveQuery);
-        return false;
-    }
-    return UrlOpener::open(url);
-}
-
 // A bare address: no query (subject, body, attachments) and no second recipient can ride
 // along with it.
 bool isPlainMailAddress(const QString &address)
@@ -314,7 +302,7 @@ void AboutQOVDialog::onContactDidClick(const QString &type, const QString &text)
     // spaces, a group number neither).
     const QString lastWord = text.split(QLatin1Char(' ')).last();
     if (type == QLatin1String("discord")) {
-        openHttpsLink(lastWord);
+        UrlOpener::openHttpsLink(lastWord);
         return;
     }
     const QString copied = type == QLatin1String("qq") ? lastWord : text;
@@ -327,12 +315,12 @@ void AboutQOVDialog::onContactDidClick(const QString &type, const QString &text)
 
 void AboutQOVDialog::onAgreementDidClick()
 {
-    openHttpsLink(QUrlHelper::appendUserSourceQuery(m_agreementLink));
+    UrlOpener::openHttpsLink(QUrlHelper::appendUserSourceQuery(m_agreementLink));
 }
 
 void AboutQOVDialog::onPrivacyDidClick()
 {
-    openHttpsLink(QUrlHelper::appendUserSourceQuery(m_privacyLink));
+    UrlOpener::openHttpsLink(QUrlHelper::appendUserSourceQuery(m_privacyLink));
 }
 
 void AboutQOVDialog::onOpenSourceLicenseDidClick()
@@ -345,7 +333,7 @@ void AboutQOVDialog::onOpenSourceLicenseDidClick()
 
 void AboutQOVDialog::onOfficialWebsiteDidClick()
 {
-    openHttpsLink(QUrlHelper::appendUserSourceQuery(m_websiteLink));
+    UrlOpener::openHttpsLink(QUrlHelper::appendUserSourceQuery(m_websiteLink));
 }
 
 void AboutQOVDialog::onOfficalMailboxDidClick()

@@ -2,6 +2,8 @@
 
 #include <QDesktopServices>
 
+#include "Base/Core/Log/QOVLog.h"
+
 #include <utility>
 
 namespace {
@@ -24,4 +26,20 @@ bool UrlOpener::open(const QUrl &url)
 void UrlOpener::setUrlHandler(UrlHandler handler)
 {
     urlHandler() = std::move(handler);
+}
+
+bool UrlOpener::openHttpsLink(const QString &link)
+{
+    const QUrl url(link, QUrl::StrictMode);
+    // Anything else (file:, custom schemes, scripts, plain http) could start programs on this
+    // machine or leak over the wire.
+    if (!url.isValid() || url.scheme() != QLatin1String("https") || url.host().isEmpty()) {
+        QOV_LOG_WARN << "link not opened, no https address:" << url.scheme();
+        return false;
+    }
+    if (!open(url)) {
+        QOV_LOG_WARN << "the desktop did not take the link";
+        return false;
+    }
+    return true;
 }

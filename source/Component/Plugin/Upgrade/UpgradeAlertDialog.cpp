@@ -14,6 +14,7 @@
 #include "Base/UIKit/WidgetDprChangeDetector/WidgetDprChangeDetector.h"
 #include "Component/AppInfo/AppInfo.h"
 #include "Component/Plugin/Upgrade/UpgradeAlertAction.h"
+#include "Platform/LaunchServices/UrlOpener.h"
 
 namespace {
 
@@ -161,7 +162,11 @@ void UpgradeAlertDialog::buildForm()
     m_descriptionLbl = namedLabel("descriptionLbl", m_descriptionFrame);
     m_descriptionLbl->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_descriptionLbl->setTextFormat(Qt::RichText);
-    m_descriptionLbl->setOpenExternalLinks(true);
+    // The notes are the server's text: their links reach the browser only as https.
+    m_descriptionLbl->setOpenExternalLinks(false);
+    m_descriptionLbl->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    connect(m_descriptionLbl, &QLabel::linkActivated, this,
+        [](const QString &link) { UrlOpener::openHttpsLink(link); });
     descriptionLayout->addWidget(m_descriptionLbl);
     scrollContentLayout->addWidget(m_descriptionFrame);
 

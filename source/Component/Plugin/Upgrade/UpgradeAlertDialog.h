@@ -13,9 +13,10 @@ class QLabel;
 class UpgradeAlertAction;
 
 // The window in which a new version is offered: a title, the two versions, scrollable rich
-// release notes and one button per action. The content is made once, at the first show,
-// open or exec, so callers fill it before. Any button emits its action's actionClicked,
-// then the dialog closes and deletes itself and its actions. GUI thread only.
+// release notes (their links open in the browser only when they are https) and one button
+// per action. The content is made once, at the first show, open or exec, so callers fill it
+// before. Any button emits its action's actionClicked, then the dialog closes and deletes
+// itself and its actions. GUI thread only.
 class UpgradeAlertDialog : public NavigatorDialog
 {
     Q_OBJECT

@@ -1,6 +1,7 @@
 #include "Component/Plugin/Upgrade/UpgradeAlertDialog.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QLabel>
 #include <QPointer>
 #include <QSignalSpy>
@@ -9,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include "Base/UIKit/Button/CommonButton.h"
+#include "Component/Plugin/Analytics/UrlCatcher.h"
 #include "Component/Plugin/Upgrade/UpgradeAlertAction.h"
+#include "Platform/LaunchServices/UrlOpener.h"
 #include "support/QtWaiters.h"
 
 namespace {
@@ -119,7 +122,86 @@ TEST(UpgradeAlertDialog, TheDescriptionIsRichText)
     ASSERT_NE(label, nullptr);
     EXPECT_TRUE(label->isVisible());
     EXPECT_EQ(label->textFormat(), Qt::RichText);
-    EXPECT_TRUE(label->openExternalLinks());
+    EXPECT_FALSE(label->openExternalLinks()) << "links are checked before they are opened";
     dialog->close();
     qovtest::waitUntil([&] { return watch.isNull(); });
+}
+
+// A click on a link of the release notes: only https reaches the browser, and only through
+// the program's opener; nothing at all reaches the desktop's own handlers.
+TEST(UpgradeAlertDialog, OnlyHttpsLinksOfTheNotesReachTheBrowser)
+{
+    // Every opener caught, and let go again however the test ends.
+    struct Catchers
+    {
+        Catchers()
+        {
+            for (const QString &scheme : schemes)
+                QDesktopServices::setUrlHandler(scheme, &desktop, "open");
+            UrlOpener::setUrlHandler([this](const QUrl &url) {
+                opened.append(url);
+                return true;
+            });
+        }
+        ~Catchers()
+        {
+            UrlOpener::setUrlHandler({});
+            for (const QString &scheme : schemes)
+                QDesktopServices::unsetUrlHandler(scheme);
+        }
+        const QStringList schemes {QStringLiteral("https"), QStringLiteral("http"),
+            QStringLiteral("file"), QStringLiteral("qovstudio"), QStringLiteral("javascript")};
+        UrlCatcher desktop;
+        QList<QUrl> opened;
+    } catchers;
+    UrlCatcher &desktop = catchers.desktop;
+    QList<QUrl> &opened = catchers.opened;
+    const struct
+    {
+        const char *link;
+        bool opens;
+    } cases[] = {
+        {"https://example.com/notes?v=2", true},
+        {"http://example.com/notes", false},
+        {"file:///etc/passwd", false},
+        {"qovstudio://login?token=x", false},
+        {"javascript:alert(1)", false},
+        {"https:///no-host", false},
+    };
+    // Where the link lies depends on fonts and margins: the https case finds the row that
+    // answers, and every other link, laid out the same, is clicked there.
+    int linkY = -1;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.link);
+        opened.clear();
+        desktop.urls.clear();
+        auto *dialog = new UpgradeAlertDialog;
+        QPointer<UpgradeAlertDialog> watch(dialog);
+        dialog->setDescription(QStringLiteral("<p><a href=\"%1\">NOTES NOTES NOTES</a></p>")
+                                   .arg(QString::fromLatin1(c.link)));
+        dialog->addAction(action(QStringLiteral("立即更新"), CommonAlertAction::Primary));
+        dialog->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+        auto *label = dialog->findChild<QLabel *>(QStringLiteral("descriptionLbl"));
+        ASSERT_NE(label, nullptr);
+        if (linkY < 0) {
+            for (int y = 1; y < label->height() && opened.isEmpty() && desktop.urls.isEmpty();
+                 y += 2) {
+                QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(10, y));
+                if (!opened.isEmpty() || !desktop.urls.isEmpty())
+                    linkY = y;
+            }
+            ASSERT_GE(linkY, 0) << "no row of the notes answered a click";
+        } else {
+            QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(10, linkY));
+        }
+        QApplication::processEvents();
+        EXPECT_TRUE(desktop.urls.isEmpty()) << desktop.urls.value(0).toString().toStdString();
+        EXPECT_EQ(opened.size(), c.opens ? 1 : 0);
+        if (c.opens && !opened.isEmpty()) {
+            EXPECT_EQ(opened.first(), QUrl(QString::fromLatin1(c.link)));
+        }
+        dialog->close();
+        qovtest::waitUntil([&] { return watch.isNull(); });
+    }
 }

@@ -372,15 +372,7 @@ void NoticeAlertDailog::makeContent()
 
 void NoticeAlertDailog::onLinkActivated(const QString &link)
 {
-    const QUrl url(link, QUrl::StrictMode);
-    // Only a web page over https reaches the browser; anything else (file:, custom schemes,
-    // scripts, plain http) could start programs or leak over the wire.
-    if (!url.isValid() || url.scheme() != QLatin1String("https") || url.host().isEmpty()) {
-        QOV_LOG_WARN << "notice link not opened:" << url.scheme();
-        return;
-    }
-    if (!UrlOpener::open(url))
-        QOV_LOG_WARN << "notice link could not be opened";
+    UrlOpener::openHttpsLink(link);
 }
 
 void NoticeAlertDailog::onCancelClicked()
