@@ -1,6 +1,7 @@
 // A request to the stand-in's singer routes (/api/vx/singer/..., /api/vx/train/...,
-// /singer/thumbnail/..., POST /__standin/singer/file): their queries, Host headers and
-// bodies. "{token}" in the head stands for a signed-in account's token.
+// /singer/thumbnail/..., the training pages /web/train_..., POST /__standin/singer/file):
+// their queries, Host headers and bodies. "{token}" in the head stands for a signed-in
+// account's token.
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -23,6 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const auto &[request, reply] = *exchange;
     if (request.path.startsWith(QLatin1String("/singer/thumbnail/"))) {
         QOV_FUZZ_CHECK(reply.status == 200 || reply.status == 404);
+        return 0;
+    }
+    // No ticket of this input's fresh module can be guessed.
+    if (request.path.startsWith(QLatin1String("/web/"))) {
+        QOV_FUZZ_CHECK(reply.status == 403);
         return 0;
     }
     const QJsonObject answer = QJsonDocument::fromJson(reply.body).object();

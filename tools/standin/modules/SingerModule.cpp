@@ -10,14 +10,17 @@
 //   POST /api/vx/singer/file        body {"file_url": text}: kept for the caller's uid, data {};
 //                                   any other body: code 400, nothing kept
 //   GET  /api/vx/train/web/page     ?mode=train_manage&singer_id=<n> or ?mode=train_home:
-//                                   {"link": "<this server>/web/<mode>?<the query as sent>"};
-//                                   another mode, or train_manage without a whole singer_id:
-//                                   code 400
+//                                   {"link": "<this server>/web/<mode>?<the query as sent>",
+//                                   "ticket": 32 hex digits}; another mode, or train_manage
+//                                   without a whole singer_id: code 400
+//   GET  /web/train_home, /web/train_manage  the pages: ?pc_token=<ticket> of that page opens
+//                                   it once within 5 minutes (200), anything else is 403
 //   GET  /singer/thumbnail/<name>   the pictures the lists name (no login, like a CDN); 404
 //                                   for any other name
 // Labels and styles come in the request's "lan" language (modules/ServerTexts.h).
 // Thumbnails, routes ("router") and links name the Host header's host on the port and scheme
 // the request came in on, so they load wherever the client reached us.
+// Tickets are never logged.
 // Control routes (the run's token in X-Standin-Token), for the test cases the lists lack:
 //   POST /__standin/singer/file       {"uid": n, "file_url": text} sets uid's library address:
 //                                     200 {"file_url": text}
@@ -42,6 +45,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRandomGenerator>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -57,6 +61,9 @@ constexpr int kMaxUrlLength = 4096;
 constexpr int kMaxLabelCount = 1000;
 constexpr int kMaxLabelLength = 64;
 constexpr int kMaxThumbnailDelayMs = 60000;
+constexpr qint64 kTicketLifeSecs = 5 * 60;
+// Bounds the tickets a client can make the stand-in keep.
+constexpr int kMaxTickets = 10000;
 
 // Where the client reached us. The Host header is the client's text: only a plain
 // host[:port] is taken, anything else falls back to the loopback address.
@@ -81,6 +88,14 @@ QString baseUrl(const standin::HttpRequest &request)
     if (host.contains(QLatin1Char(':')) && !host.startsWith(QLatin1Char('[')))
         host = QLatin1Char('[') + host + QLatin1Char(']');
     return QStringLiteral("%1://%2:%3").arg(scheme, host).arg(request.localPort);
+}
+
+// 128 random bits as hex.
+QByteArray newTicket()
+{
+    QByteArray bytes(16, Qt::Uninitialized);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(bytes.data()), 4);
+    return bytes.toHex();
 }
 
 bool isWholeNumber(const QString &text)
@@ -158,7 +173,8 @@ public:
             });
         routes.addBuiltIn("GET", QStringLiteral("/api/vx/train/web/page"),
             [this](const standin::HttpRequest &request) {
-                if (!signedIn(request))
+                const auto account = signedIn(request);
+                if (!account)
                     return standin::ApiEnvelope::loginExpired(request);
                 const QUrlQuery query(request.query);
                 const QString mode
@@ -176,8 +192,19 @@ public:
                 const QString link
                     = QStringLiteral("%1/web/%2?%3")
                           .arg(baseUrl(request), mode, query.toString(QUrl::FullyEncoded));
-                return standin::ApiEnvelope::ok(QJsonObject {{QStringLiteral("link"), link}});
+                if (m_tickets.size() >= kMaxTickets)
+                    m_tickets.clear();
+                const QByteArray ticket = newTicket();
+                m_tickets.insert(ticket,
+                    PageTicket {account->uid, mode,
+                        QDateTime::currentDateTimeUtc().addSecs(kTicketLifeSecs)});
+                return standin::ApiEnvelope::ok(QJsonObject {{QStringLiteral("link"), link},
+                    {QStringLiteral("ticket"), QString::fromLatin1(ticket)}});
             });
+        for (const QString &mode : {QStringLiteral("train_home"), QStringLiteral("train_manage")}) {
+            routes.addBuiltIn("GET", QStringLiteral("/web/") + mode,
+                [this, mode](const standin::HttpRequest &request) { return page(request, mode); });
+        }
         routes.addBuiltIn(
             "GET", kThumbnailRoute + QLatin1Char('*'), [this](const standin::HttpRequest &request) {
                 const QString name = request.path.mid(kThumbnailRoute.size());
@@ -271,6 +298,29 @@ public:
     }
 
 private:
+    struct PageTicket
+    {
+        qint64 uid = 0;
+        QString mode;
+        QDateTime expires;
+    };
+
+    // A training page, signed in by its ticket once.
+    standin::HttpReply page(const standin::HttpRequest &request, const QString &mode)
+    {
+        const QByteArray ticket
+            = QUrlQuery(request.query)
+                  .queryItemValue(QStringLiteral("pc_token"), QUrl::FullyDecoded)
+                  .toLatin1();
+        const std::optional<PageTicket> found = m_tickets.contains(ticket)
+            ? std::optional<PageTicket>(m_tickets.take(ticket))
+            : std::nullopt;
+        if (!found || found->mode != mode || found->expires < QDateTime::currentDateTimeUtc())
+            return standin::HttpReply::text(403, "this page needs a fresh ticket\n");
+        return standin::HttpReply::text(
+            200, mode.toLatin1() + " of user " + QByteArray::number(found->uid) + "\n");
+    }
+
     static std::optional<standin::ApiAccounts::Account> signedIn(
         const standin::HttpRequest &request)
     {
@@ -283,6 +333,7 @@ private:
     std::optional<QJsonArray> m_labels; // replaces the official list's labels when set
     QHash<QString, int> m_thumbnailDelays; // picture name -> ms before it is answered
     int m_pageCode = 200; // the envelope code of the training-page route
+    QHash<QByteArray, PageTicket> m_tickets; // one-time, by ticket
 };
 
 } // namespace

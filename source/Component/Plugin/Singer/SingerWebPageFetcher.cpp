@@ -94,5 +94,5 @@ void SingerWebPageFetcher::onRequestDidFinish(
         QOV_LOG_WARN << "SingerWebPageFetcher dropped a link:" << NetworkPolicy::refusal(url);
         return;
     }
-    Q_EMIT fetchFinished(link);
+    Q_EMIT fetchFinished(link, responceObject.value(QStringLiteral("ticket")).toString());
 }

@@ -32,15 +32,16 @@ public:
     Mode mode() const;
     void setMode(Mode mode);
 
-    // Returns at once, with the singer id and mode as they are now. Success: fetchFinished;
-    // a failure is reported only by the REST client's central handling.
+    // Returns at once, with the singer id and mode as they are now. Success: fetchFinished
+    // with the link and the one-time ticket that signs the page in (empty when the server
+    // gives none); a failure is reported only by the REST client's central handling.
     void fetch();
 
 Q_SIGNALS:
     void isRequestingChanged();
     void singerIdChanged();
     void modeChanged();
-    void fetchFinished(const QString &link);
+    void fetchFinished(const QString &link, const QString &ticket);
 
 public Q_SLOTS:
     void onRequestDidFinish(const QJsonObject &responceObject, const QOVNetworkReply &reply);

@@ -44,8 +44,12 @@ TEST_F(SingerWebPageFetcherTest, ManagementPageAsksForTheSingerOnce)
     SingerWebPageFetcher fetcher;
     QSignalSpy requesting(&fetcher, &SingerWebPageFetcher::isRequestingChanged);
     QStringList links;
+    QStringList tickets;
     QObject::connect(&fetcher, &SingerWebPageFetcher::fetchFinished,
-        [&](const QString &link) { links.append(link); });
+        [&](const QString &link, const QString &ticket) {
+            links.append(link);
+            tickets.append(ticket);
+        });
     fetcher.setSingerId(42);
     fetcher.fetch();
     EXPECT_TRUE(fetcher.isRequesting());
@@ -54,6 +58,8 @@ TEST_F(SingerWebPageFetcherTest, ManagementPageAsksForTheSingerOnce)
     ASSERT_TRUE(qovtest::waitUntil([&] { return !fetcher.isRequesting(); }, 15000));
     EXPECT_EQ(links,
         QStringList({base() + QStringLiteral("/web/train_manage?mode=train_manage&singer_id=42")}));
+    ASSERT_EQ(tickets.size(), 1);
+    EXPECT_EQ(tickets.first().size(), 32) << "the server's one-time ticket is passed on";
     EXPECT_EQ(requesting.count(), 0);
 
     const QList<StandinRequest> requests = requestsFor(kPagePath);

@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QUrl>
+#include <QUrlQuery>
 
 #include "tools/standin/ApiAccountFixture.h"
 
@@ -212,6 +213,47 @@ TEST_F(SingerModuleTest, WebPageLinkEchoesTheQuery)
         EXPECT_EQ(envelope.value("code").toInt(), c.code);
         EXPECT_EQ(envelope.value("data").toObject().value("link").toString(), c.link);
     }
+}
+
+// The link comes with a one-time ticket of the caller's that opens that page, once.
+TEST_F(SingerModuleTest, WebPageTicketOpensItsPageOnce)
+{
+    const QByteArray token = signIn(7);
+    const auto page = [this](const QString &link, const QString &ticket) {
+        QUrl url(link);
+        QUrlQuery query(url);
+        query.addQueryItem(QStringLiteral("pc_token"), ticket);
+        url.setQuery(query);
+        return fetch(url, "GET", {}, {}, m_server.sslConfiguration());
+    };
+    const auto ask = [&](const char *query) {
+        const QJsonObject envelope
+            = api(m_server.httpsUrl(QStringLiteral("/api/vx/train/web/page?") + query), token);
+        EXPECT_EQ(envelope.value("code").toInt(), 200);
+        return envelope.value("data").toObject();
+    };
+
+    const QJsonObject home = ask("mode=train_home");
+    const QString ticket = home.value("ticket").toString();
+    ASSERT_EQ(ticket.size(), 32);
+    EXPECT_NE(ticket.toUtf8(), token);
+    const QString link = home.value("link").toString();
+    ASSERT_TRUE(link.startsWith(
+        QStringLiteral("https://127.0.0.1:%1/web/train_home?").arg(m_server.httpsPort())))
+        << link.toStdString();
+    const FetchResult opened = page(link, ticket);
+    EXPECT_EQ(opened.status, 200);
+    EXPECT_EQ(opened.body, "train_home of user 7\n");
+    EXPECT_EQ(page(link, ticket).status, 403) << "a ticket is good once";
+    EXPECT_EQ(page(link, QString::fromLatin1(token)).status, 403) << "the login token is none";
+
+    const QJsonObject manage = ask("mode=train_manage&singer_id=5001");
+    EXPECT_NE(manage.value("ticket").toString(), ticket) << "each link has its own";
+    EXPECT_EQ(page(link, manage.value("ticket").toString()).status, 403)
+        << "a ticket opens only its own page";
+    const QJsonObject again = ask("mode=train_manage&singer_id=5001");
+    EXPECT_EQ(page(again.value("link").toString(), again.value("ticket").toString()).body,
+        "train_manage of user 7\n");
 }
 
 TEST_F(SingerModuleTest, ThumbnailRouteServesOnlyItsPictures)

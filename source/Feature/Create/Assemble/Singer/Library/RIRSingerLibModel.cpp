@@ -34,8 +34,7 @@ RIRSingerLibModel::RIRSingerLibModel(QWidget *container)
     }
     initView(container);
     m_pageFetcher = new SingerWebPageFetcher(this);
-    connect(m_pageFetcher, &SingerWebPageFetcher::fetchFinished, this,
-        [](const QString &link) { SingerWebPageOpener::open(link); });
+    connect(m_pageFetcher, &SingerWebPageFetcher::fetchFinished, this, &SingerWebPageOpener::open);
     connect(m_listWidget, &SingerLibListWidget::showManageSingerAsked, this,
         &RIRSingerLibModel::tryAskManageSingerPage);
     NotificationCenter *center = NotificationCenter::instance();

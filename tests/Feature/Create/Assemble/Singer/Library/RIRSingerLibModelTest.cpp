@@ -184,7 +184,7 @@ TEST_F(RIRSingerLibModelTest, ThumbnailNotificationRepaintsOnlyItsSinger)
     EXPECT_EQ(official.at(1)->grab().toImage(), before.at(1));
 }
 
-TEST_F(RIRSingerLibModelTest, ManagePageOpensWithTheTokenThenTheChannelAndLogsNoToken)
+TEST_F(RIRSingerLibModelTest, ManagePageOpensWithATicketThenTheChannelAndLogsNoToken)
 {
     makeModel();
     ASSERT_EQ(runQueue().code, 0);
@@ -213,10 +213,14 @@ TEST_F(RIRSingerLibModelTest, ManagePageOpensWithTheTokenThenTheChannelAndLogsNo
     ASSERT_EQ(query.size(), 4) << url.toString().toStdString();
     EXPECT_EQ(query.at(0), qMakePair(QStringLiteral("mode"), QStringLiteral("train_manage")));
     EXPECT_EQ(query.at(1), qMakePair(QStringLiteral("singer_id"), QStringLiteral("5001")));
-    EXPECT_EQ(query.at(2), qMakePair(QStringLiteral("pc_token"), token));
+    EXPECT_EQ(query.at(2).first, QStringLiteral("pc_token"));
+    EXPECT_NE(query.at(2).second, token) << "the login token stays out of the browser";
     EXPECT_EQ(query.at(3), qMakePair(QStringLiteral("cl"), QStringLiteral("standin-channel")));
-    for (const QString &line : log.messages())
+    EXPECT_EQ(m_server.fetchStored(url.toString()), "train_manage of user 7\n");
+    for (const QString &line : log.messages()) {
         EXPECT_FALSE(line.contains(token.left(8))) << line.toStdString();
+        EXPECT_FALSE(line.contains(query.at(2).second.left(8))) << line.toStdString();
+    }
 }
 
 TEST_F(RIRSingerLibModelTest, FirstReloadKeepsTheFilterAndEveryLaterOneClearsIt)

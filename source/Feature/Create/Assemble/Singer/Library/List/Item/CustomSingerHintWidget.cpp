@@ -55,8 +55,7 @@ void CustomSingerHintWidget::onButtonClicked()
     if (!m_fetcher) {
         m_fetcher = new SingerWebPageFetcher(this);
         m_fetcher->setMode(SingerWebPageFetcher::TrainHome);
-        connect(m_fetcher, &SingerWebPageFetcher::fetchFinished, this,
-            [](const QString &link) { SingerWebPageOpener::open(link); });
+        connect(m_fetcher, &SingerWebPageFetcher::fetchFinished, this, &SingerWebPageOpener::open);
     }
     m_fetcher->fetch();
 }

@@ -2,14 +2,13 @@
 
 #include <QString>
 
-// Opens a singer-training page in the default browser, signed in: the link gets "pc_token"
-// (the login token) and then "cl" (the distribution channel, when known). The token goes
-// into https links only, and into no log line. GUI thread only.
+// Opens a singer-training page in the default browser, signed in by the one-time ticket the
+// server gave with its link ("pc_token", then "cl", the distribution channel, when known).
+// Only a page on the server's host opens; the ticket goes into https links only, and the
+// login token into none. GUI thread only.
 namespace SingerWebPageOpener {
 
-// The address that would be opened; empty when the link may not carry the token.
-QString signedInAddress(const QString &link);
 // False when nothing was opened.
-bool open(const QString &link);
+bool open(const QString &link, const QString &ticket);
 
 } // namespace SingerWebPageOpener

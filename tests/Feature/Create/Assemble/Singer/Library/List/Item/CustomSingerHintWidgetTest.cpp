@@ -92,15 +92,26 @@ TEST_F(CustomSingerHintWidgetTest, TwoQuickClicksSendOneRequestAndOpenTheSignedI
     EXPECT_EQ(QUrlQuery(requestsFor(kPagePath).at(0).query).queryItemValue("mode"), "train_home");
     EXPECT_EQ(toastTexts().count(QStringLiteral("请求中，请稍等")), 1);
     ASSERT_EQ(m_opened.size(), 1);
-    const QString expected = apiBaseUrl() + "/web/train_home?mode=train_home&pc_token="
-        + QUrl::toPercentEncoding(token()) + "&cl=studio_site";
-    EXPECT_EQ(m_opened.at(0).toString(QUrl::FullyEncoded), expected);
+    // The page is signed in by a one-time ticket: the address stays in the browser's history,
+    // the login token must not.
+    const QUrl opened = m_opened.at(0);
+    const QUrlQuery query(opened);
+    const QString ticket = query.queryItemValue("pc_token", QUrl::FullyDecoded);
+    ASSERT_FALSE(ticket.isEmpty());
+    EXPECT_NE(ticket, token());
+    EXPECT_EQ(opened.toString(QUrl::FullyEncoded),
+        apiBaseUrl() + "/web/train_home?mode=train_home&pc_token=" + ticket + "&cl=studio_site");
+    EXPECT_FALSE(opened.toString(QUrl::FullyDecoded).contains(token()));
+    EXPECT_EQ(m_server.fetchStored(opened.toString()), "train_home of user 7\n");
+    EXPECT_TRUE(m_server.fetchStored(opened.toString()).isEmpty()) << "the ticket is good once";
 
-    // The token is in no log line, not even a part of it.
-    const QString part = token().left(8);
-    ASSERT_FALSE(part.isEmpty());
-    for (const QString &line : log.messages())
-        EXPECT_FALSE(line.contains(part)) << line.toStdString();
+    // Neither token is in a log line, not even a part of it.
+    for (const QString &secret : {token(), ticket}) {
+        const QString part = secret.left(8);
+        ASSERT_FALSE(part.isEmpty());
+        for (const QString &line : log.messages())
+            EXPECT_FALSE(line.contains(part)) << line.toStdString();
+    }
 
     // A later click asks again.
     hint.button()->click();
@@ -124,38 +135,42 @@ TEST_F(CustomSingerHintWidgetTest, AFailedPageRequestOpensNothing)
     EXPECT_TRUE(waitForAnswer(2));
 }
 
-TEST_F(CustomSingerHintWidgetTest, OnlyHttpsLinksCarryTheToken)
+TEST_F(CustomSingerHintWidgetTest, OnlyTheServersHostOpensAndNeverWithTheLoginToken)
 {
-    const QString t = QUrl::toPercentEncoding(token());
+    const QString home = apiBaseUrl() + QStringLiteral("/web/train_home?mode=train_home");
     const struct
     {
-        const char *link;
-        QString address;
+        const char *name;
+        QString link;
+        QString ticket;
+        bool opens;
     } cases[] = {
-        {"https://train.example/home",
-            "https://train.example/home?pc_token=" + t + "&cl=studio_site"},
-        {"https://train.example/home?a=1",
-            "https://train.example/home?a=1&pc_token=" + t + "&cl=studio_site"},
-        {"http://127.0.0.1:9/home", {}},
-        {"http://train.example/home", {}},
-        {"ftp://train.example/home", {}},
-        {"", {}},
+        {"server's page", home, QStringLiteral("t/1+2="), true},
+        {"no ticket", home, QString(), true},
+        {"another host", QStringLiteral("https://train.example/home"), QStringLiteral("t1"), false},
+        {"host as user info", QStringLiteral("https://127.0.0.1@train.example/home"),
+            QStringLiteral("t1"), false},
+        {"ticket without TLS",
+            QStringLiteral("http://127.0.0.1:%1/web/train_home").arg(m_server.httpPort()),
+            QStringLiteral("t1"), false},
+        {"no link", QString(), QStringLiteral("t1"), false},
     };
     LogCapture log;
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.link);
+        SCOPED_TRACE(c.name);
         m_opened.clear();
-        EXPECT_EQ(SingerWebPageOpener::signedInAddress(c.link), c.address);
-        EXPECT_EQ(SingerWebPageOpener::open(c.link), !c.address.isEmpty());
-        EXPECT_EQ(m_opened.size(), c.address.isEmpty() ? 0 : 1);
+        EXPECT_EQ(SingerWebPageOpener::open(c.link, c.ticket), c.opens);
+        ASSERT_EQ(m_opened.size(), c.opens ? 1 : 0);
+        if (!c.opens)
+            continue;
+        const QUrlQuery query(m_opened.first());
+        EXPECT_EQ(m_opened.first().host(), QUrl(apiBaseUrl()).host());
+        EXPECT_EQ(query.queryItemValue("pc_token", QUrl::FullyDecoded), c.ticket);
+        EXPECT_EQ(query.queryItemValue("cl"), "studio_site");
+        EXPECT_FALSE(m_opened.first().toString(QUrl::FullyDecoded).contains(token()));
     }
     for (const QString &line : log.messages())
-        EXPECT_FALSE(line.contains(token().left(8))) << line.toStdString();
-
-    // Without a channel the address ends with the token.
-    AppInfo::instance()->setChannel(QString());
-    EXPECT_EQ(SingerWebPageOpener::signedInAddress("https://train.example/home"),
-        "https://train.example/home?pc_token=" + t);
+        EXPECT_FALSE(line.contains(QStringLiteral("t/1+2="))) << line.toStdString();
 }
 
 } // namespace
