@@ -191,6 +191,8 @@ void LoginPlugin::logout()
     // library can still be uploaded.
     if (SingerPlugin *singers = SingerPlugin::instance())
         singers->clear();
+    // The signal also makes the synthesis manager drop the AI token of this login; without
+    // a login it holds none.
     if (m_tokenDataModel) {
         delete m_tokenDataModel;
         m_tokenDataModel = nullptr;

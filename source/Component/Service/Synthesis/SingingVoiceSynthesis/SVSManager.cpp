@@ -17,6 +17,9 @@
 #include "Base/SingletonDefine/SingletonHelper.h"
 #include "Component/AudioModel/RIRAudioEngine.h"
 #include "Component/DataManagement/FileManager.h"
+#include "Component/Plugin/Login/LoginPlugin.h"
+#include "Component/Plugin/User/UserDataModel.h"
+#include "Component/Plugin/User/UserPlugin.h"
 #include "Component/Project/Pattern/SingPattern.h"
 #include "Component/Project/Project.h"
 #include "Component/Project/Singer/SingerMix.h"
@@ -61,6 +64,29 @@ void askTransportAgain()
 
 } // namespace
 
+class SVSManager::FetchHolder : public QObject, public IAIPermissionHolder
+{
+public:
+    explicit FetchHolder(SVSManager *manager)
+        : m_manager(manager)
+        , m_epoch(manager->m_aiPermissionEpoch)
+    { }
+
+    void updateAIPermission(const AIPermission &permission) override
+    {
+        // A reply to a request made under the previous login is that login's token.
+        if (!m_manager || m_manager->m_aiPermissionEpoch != m_epoch) {
+            QOV_LOG_INFO << "AI token of an earlier login dropped";
+            return;
+        }
+        m_manager->updateAIPermission(permission);
+    }
+
+private:
+    QPointer<SVSManager> m_manager;
+    const quint64 m_epoch;
+};
+
 SVSManager *SVSManager::instance()
 {
     return singletonInstance<SVSManager>();
@@ -87,6 +113,12 @@ SVSManager::SVSManager(QObject *parent)
             &SVSManager::stopSynthesis);
         connect(alerts, &AiPluginTaskUIManager::aiParamsAlertWidgetDidCancel, this,
             &SVSManager::stopFetchParams);
+    }
+    if (LoginPlugin *login = LoginPlugin::instance())
+        connect(login, &LoginPlugin::tokenDataModelChanged, this, &SVSManager::onLoginTokenChanged);
+    if (UserPlugin *users = UserPlugin::instance()) {
+        m_aiPermissionUid = users->userDataModel() ? users->userDataModel()->uid() : 0;
+        connect(users, &UserPlugin::userDataModelChanged, this, &SVSManager::onUserChanged);
     }
 }
 
@@ -155,7 +187,9 @@ void SVSManager::resetAllGroup() const
 
 SVSUpdatePermissionTask *SVSManager::createUpdateAIPermissionTask()
 {
-    auto *task = new SVSUpdatePermissionTask(this);
+    auto *holder = new FetchHolder(this);
+    auto *task = new SVSUpdatePermissionTask(holder);
+    holder->setParent(task); // goes with the task
     task->setAutoDelete(true);
     return task;
 }
@@ -164,6 +198,34 @@ void SVSManager::updateAIPermission(const AIPermission &permission)
 {
     m_aiPermission.token = permission.token;
     m_aiPermission.expire = permission.expire;
+}
+
+void SVSManager::clearAIPermission()
+{
+    ++m_aiPermissionEpoch;
+    m_aiPermission = AIPermission();
+}
+
+void SVSManager::onLoginTokenChanged()
+{
+    // A renewal is the same account, and a fetch may be waiting for it to go out.
+    const LoginPlugin *login = LoginPlugin::instance();
+    if (login && login->hasLogin())
+        return;
+    m_aiPermissionUid = 0;
+    clearAIPermission();
+}
+
+void SVSManager::onUserChanged()
+{
+    // Another account signed in over this one without a sign-out between.
+    const UserPlugin *users = UserPlugin::instance();
+    const int uid = users && users->userDataModel() ? users->userDataModel()->uid() : 0;
+    if (uid == 0)
+        return;
+    if (m_aiPermissionUid != 0 && uid != m_aiPermissionUid)
+        clearAIPermission();
+    m_aiPermissionUid = uid;
 }
 
 void SVSManager::clipWindow(const SVSGroup *group, double *startSec, double *endSec)

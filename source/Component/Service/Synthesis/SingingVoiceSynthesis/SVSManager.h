@@ -18,8 +18,10 @@ class SVSPiece;
 
 // The one scheduler of singing-voice synthesis: one group per sing pattern, at most one
 // synthesis run and one parameter-fetch run, each a chain of tasks per request, one chain
-// at a time. Holds the AI-service token and hands itself to every task as its provider.
-// Holds playback inside dirty pieces while a run is active. GUI thread only.
+// at a time. Holds the AI-service token and hands itself to every task as its provider; the
+// token belongs to the account it was fetched for and goes with the login, or when another
+// account signs in (a renewal of the login keeps it). Holds playback inside dirty pieces
+// while a run is active. GUI thread only.
 class SVSManager : public QObject, public IAIPermissionProvider, public IAIPermissionHolder
 {
     Q_OBJECT
@@ -80,6 +82,9 @@ public:
     const AIPermission &aiPermission() const override { return m_aiPermission; }
     SVSUpdatePermissionTask *createUpdateAIPermissionTask() override;
     void updateAIPermission(const AIPermission &permission) override;
+    // Drops the AI-service token: the next chain fetches one for whoever is signed in then,
+    // and a fetch still on its way stores nothing.
+    void clearAIPermission();
 
     // A name that is one harmless path component: separators and control characters
     // become "_", and "." and ".." are no names.
@@ -92,6 +97,12 @@ Q_SIGNALS:
     void synthesisErrorOccurred(SVSPiece *piece);
 
 private:
+    // The holder of one token fetch: stores only if no clear came in between.
+    class FetchHolder;
+
+    void onLoginTokenChanged();
+    void onUserChanged();
+
     // Start and end of the group's clip window on the timeline, seconds.
     static void clipWindow(const SVSGroup *group, double *startSec, double *endSec);
     static bool singerHasNoMixinfo(const SVSPiece *piece);
@@ -111,6 +122,10 @@ private:
     SVSGroup *m_fetchParamsGroup = nullptr;
     double m_pauseLookAhead = 0;
     AIPermission m_aiPermission;
+    // Counts the clears of the token; a fetch that started under an older count is void.
+    quint64 m_aiPermissionEpoch = 0;
+    // The signed-in user seen since the last clear; 0 when none yet.
+    int m_aiPermissionUid = 0;
     // Chains of each run still on their way (their run may have been stopped meanwhile).
     int m_synthesisChains = 0;
     int m_fetchParamsChains = 0;

@@ -16,10 +16,15 @@
 #include <QTest>
 #include <QTimeZone>
 
+#include <functional>
 #include <memory>
 
 #include "Component/AudioModel/RIRAudioEngine.h"
 #include "Component/DataManagement/FileManager.h"
+#include "Component/Plugin/Login/LoginPlugin.h"
+#include "Component/Plugin/User/UserDataModel.h"
+#include "Component/Plugin/User/UserPlugin.h"
+#include "Component/Project/Singer/SingerSeed.h"
 #include "Component/QOVNetworkEngine/RestFixture.h"
 #include "Component/Service/Synthesis/SingingVoiceSynthesis/SVSCheckPermissionTask.h"
 #include "Component/Service/Synthesis/SingingVoiceSynthesis/SVSGroup.h"
@@ -642,6 +647,124 @@ TEST_F(SVSManagerTest, TokenIsReusedUntilFiveMinutesBeforeItsExpiry)
         EXPECT_EQ(m_manager->aiPermission().token, QStringLiteral("tok-1"));
         EXPECT_EQ(m_manager->aiPermission().expire, usableUntil);
     }
+}
+
+// Account A sings, signs out, account B signs in on the same run: B's piece is sung under
+// an AI token fetched with B's login, never under A's.
+TEST_F(SVSManagerTest, TheNextAccountSingsUnderAFreshTokenNeverThePreviousOnes)
+{
+    makeScene({noteAt(0.5, 1.0)});
+    SVSGroup *group = makeManagerWithGroup();
+    ASSERT_EQ(group->pieces().size(), 1);
+    m_scene->track()->singer().setMixinfo(QStringLiteral("mix-test"));
+    FakeSingSegmentBackend backend;
+    const QByteArray loginA = LoginPlugin::instance()->getToken().toUtf8();
+
+    m_manager->startSynthesis();
+    ASSERT_TRUE(qovtest::waitUntil([&] { return !m_manager->isSynthesising(); }, 20000));
+    ASSERT_EQ(requestsFor(kSynthesizePath).size(), 1);
+    const QByteArray aiTokenA = formField(requestsFor(kSynthesizePath).at(0).body, "qov_token");
+    ASSERT_FALSE(aiTokenA.isEmpty());
+
+    // The sign-out forgets the singers; B's sign-in brings the same routes back.
+    const auto routers = SingerSeed::routers;
+    LoginPlugin::instance()->logout();
+    EXPECT_FALSE(m_manager->aiPermission().isValid()) << "the token went with its login";
+    const QByteArray loginB = signIn(8, 3600);
+    ASSERT_NE(loginB, loginA);
+    SingerSeed::routers = routers;
+    group->setAllDirty();
+    m_manager->startSynthesis();
+    ASSERT_TRUE(qovtest::waitUntil([&] { return !m_manager->isSynthesising(); }, 20000));
+
+    const QList<StandinRequest> tokenRequests = requestsFor(kTokenPath);
+    ASSERT_EQ(tokenRequests.size(), 2) << "B's run fetches a token of its own";
+    EXPECT_EQ(tokenRequests.at(0).header("token"), loginA);
+    EXPECT_EQ(tokenRequests.at(1).header("token"), loginB);
+    const QList<StandinRequest> sung = requestsFor(kSynthesizePath);
+    ASSERT_EQ(sung.size(), 2);
+    const QByteArray aiTokenB = formField(sung.at(1).body, "qov_token");
+    EXPECT_NE(aiTokenB, aiTokenA);
+    EXPECT_EQ(aiTokenB, m_manager->aiPermission().token.toUtf8());
+    EXPECT_EQ(group->pieces().first()->dirtyType(), SVSDirty::Clean);
+}
+
+// A token asked for under A that arrives after the login changed is A's: it is not kept, and
+// the next check fetches one with the login of now.
+TEST_F(SVSManagerTest, ATokenArrivingAfterTheLoginChangedIsDropped)
+{
+    makeScene({});
+    m_manager = std::make_unique<SVSManager>();
+    const QDateTime expiry = QDateTime::currentDateTimeUtc().addSecs(3600);
+    StandinRoute slow;
+    slow.path = kTokenPath;
+    slow.headers = {{"Content-Type", "application/json"}};
+    slow.body = QStringLiteral(R"({"code":200,"data":{"vx":{"token":"tok-of-a","expire":"%1"}}})")
+                    .arg(expiry.toString(QStringLiteral("yyyy-MM-ddThh:mm:ss")))
+                    .toUtf8();
+    slow.delayMs = 1500;
+    slow.times = 1;
+    ASSERT_TRUE(m_server.addRoute(slow)) << m_server.errorString().toStdString();
+
+    const auto startCheck = [this](QString *result) {
+        auto *task = new SVSCheckPermissionTask(m_manager.get());
+        task->setAutoDelete(true);
+        task->connectFinished(m_manager.get(), [result](const QString &text) { *result = text; });
+        task->handle();
+    };
+    QString first = QStringLiteral("unset");
+    startCheck(&first);
+    ASSERT_TRUE(qovtest::waitUntil([&] { return requestsFor(kTokenPath).size() == 1; }, 15000));
+    // Asked under A; A signs out and B signs in before the answer.
+    LoginPlugin::instance()->logout();
+    const QByteArray loginB = signIn(8, 3600);
+    ASSERT_TRUE(qovtest::waitUntil([&] { return first != QLatin1String("unset"); }, 15000));
+    EXPECT_TRUE(m_manager->aiPermission().token.isEmpty()) << "A's token was kept";
+
+    QString second = QStringLiteral("unset");
+    startCheck(&second);
+    ASSERT_TRUE(qovtest::waitUntil([&] { return second != QLatin1String("unset"); }, 15000));
+    EXPECT_EQ(second, QString());
+    const QList<StandinRequest> tokenRequests = requestsFor(kTokenPath);
+    ASSERT_EQ(tokenRequests.size(), 2);
+    EXPECT_EQ(tokenRequests.at(1).header("token"), loginB);
+    EXPECT_TRUE(m_manager->aiPermission().isValid());
+    EXPECT_NE(m_manager->aiPermission().token, QStringLiteral("tok-of-a"));
+}
+
+// Without a sign-out between: a renewal of the login or a new copy of the profile is still
+// the same account and keeps the token; another account's sign-in drops it.
+TEST_F(SVSManagerTest, OnlyAnotherAccountsSignInDropsTheToken)
+{
+    makeScene({});
+    m_manager = std::make_unique<SVSManager>();
+    const auto signInUser = [this](int uid) {
+        signIn(uid, 3600);
+        auto *user = new UserDataModel;
+        user->setUid(uid);
+        UserPlugin::instance()->setUserDataModel(user);
+    };
+    signInUser(7);
+    const struct
+    {
+        const char *name;
+        std::function<void()> change;
+        bool kept;
+    } cases[] = {
+        {"a renewal", [this] { signIn(7, 3600); }, true},
+        {"the profile fetched again", [&] { signInUser(7); }, true},
+        {"another account", [&] { signInUser(8); }, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        AIPermission permission;
+        permission.token = QStringLiteral("ai-token");
+        permission.expire = QDateTime::currentMSecsSinceEpoch() + 3600 * 1000;
+        m_manager->updateAIPermission(permission);
+        c.change();
+        EXPECT_EQ(m_manager->aiPermission().isValid(), c.kept);
+    }
+    UserPlugin::instance()->setUserDataModel(nullptr);
 }
 
 TEST_F(SVSManagerTest, SafeFileNames)
