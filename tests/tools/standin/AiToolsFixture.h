@@ -66,8 +66,14 @@ protected:
     // as the studio's uploader makes it.
     QString upload(const QString &key, const QByteArray &bytes)
     {
+        return upload(key, bytes, m_login, 200);
+    }
+
+    // The same for the account of login, expecting the storage's HTTP status.
+    QString upload(const QString &key, const QByteArray &bytes, const QByteArray &login, int status)
+    {
         const QJsonObject sts
-            = json(fetch(m_server.httpUrl("/api/vx/oss/sts"), "GET", {}, {{"token", m_login}}).body)
+            = json(fetch(m_server.httpUrl("/api/vx/oss/sts"), "GET", {}, {{"token", login}}).body)
                   .value("data")
                   .toObject()
                   .value("sts_token")
@@ -78,7 +84,7 @@ protected:
                 sts.value("access_Secret").toString().toUtf8(),
                 sts.value("security_token").toString().toUtf8(),
                 QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toLatin1()));
-        EXPECT_EQ(put.status, 200) << put.body.toStdString();
+        EXPECT_EQ(put.status, status) << put.body.toStdString();
         return QStringLiteral("https://127.0.0.1:%1%2").arg(m_server.httpsPort()).arg(path);
     }
 

@@ -4,9 +4,9 @@
 //                                     token needed; control sets the values)
 //   POST /ai/tools/vt, /ai/tools/td   a job (modules/AiJobRequest.h) with the tool's token
 //                                     (AiTokens) in the "token" header; "lan" recorded;
-//                                     "audio" the address of a stored object (StorageObjects),
-//                                     decoded with the stand-in's own reader
-//                                     (AiAudioReader). Conversion: the stand-in's pitch
+//                                     "audio" the address of a stored object (StorageObjects)
+//                                     the token's account holds, decoded with the stand-in's
+//                                     own reader (AiAudioReader). Conversion: the stand-in's pitch
 //                                     tracker and notes (AiVocalTranscriber) as a piece
 //                                     document; detection: {"beats": [seconds, ...]}
 //                                     (AiBeatTracker). Answers {"status": 0} and pushes the
@@ -17,7 +17,8 @@
 //   GET  /ai/tools/files/<id>         a result, by its 128-bit random id; the newest MaxFiles
 // Replies are the AI servers' envelope with HTTP status 200: {"code": 200 | n, "data": {...},
 // "error": "" | "...", "timestamp": ms}; refusals: 401 token missing, unknown, expired or of
-// the other tool; 400 body; 404 "audio" names no stored object; 415 the audio does not decode.
+// the other tool; 400 body; 404 "audio" names no stored object; 403 it names an object the
+// account does not hold; 415 the audio does not decode.
 // Control routes (the run's token in X-Standin-Token):
 //   POST   /__standin/ai/mode    {"tool": "vt" | "td", "mode", "reason"?, "pushDelayMs"?}:
 //                                "push" (the default) status 0, then the push; "ready"
@@ -154,6 +155,8 @@ private:
             = key ? standin::StorageObjects::shared().find(*key) : nullptr;
         if (!object)
             return refusal(404, QStringLiteral("\"audio\" names no stored object"));
+        if (!object->heldBy(token->uid))
+            return refusal(403, QStringLiteral("\"audio\" names another account's object"));
         standin::AiAudioReader::Audio audio;
         if (!standin::AiAudioReader::read(object->bytes, &audio, &error))
             return refusal(415, QStringLiteral("the audio cannot be decoded: %1").arg(error));

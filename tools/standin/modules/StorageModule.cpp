@@ -3,12 +3,19 @@
 //                           {"code", "message", "requestId"} when the credential is unknown,
 //                           revoked, expired or paired with another token, the date is more
 //                           than 15 minutes off, the signature or the body digest is wrong;
-//                           503 (same shape) when the object would take the stored bytes past
-//                           --storage-limit-bytes
+//                           403 "AccessDenied" for a key under another account's prefix
+//                           (StsCredentials::Credential::covers) or an object another
+//                           account holds; 503 (same shape) when the object would take the
+//                           stored bytes past --storage-limit-bytes
 //   GET /qov-standin/<key>  the stored bytes, for a request signed like a PUT by a credential
-//                           of the account that stored the object, or carrying the run's
-//                           control token in X-Standin-Token; 403 as for a PUT otherwise (and
-//                           for another account's credential), then 404 {"code": "NoSuchKey"}
+//                           of an account that holds the object, or carrying the run's
+//                           control token in X-Standin-Token; 403 as for a PUT otherwise (a
+//                           key under another account's prefix even when nothing is stored
+//                           there), then 404 {"code": "NoSuchKey"}
+// An object belongs to the account that stored it first; only that account replaces it.
+// Under ContentFolder the studio names objects after their bytes, so two accounts may
+// upload the same key: one that stores the very bytes already there holds the object too,
+// and a shared object is no longer replaced.
 // Signed requests carry "x-qov-date" (ISO 8601, UTC), "x-qov-security-token",
 // "x-qov-content-sha256" (hex of the body's SHA-256; for a GET, of the empty body) and
 // "Authorization: QOV-HMAC-SHA256 Credential=<key id>,Signature=<hex>", the HMAC-SHA256 with
@@ -104,6 +111,15 @@ bool isPublic(const QString &key)
     return false;
 }
 
+// Where the AI tools' audio goes, named "<MD5 of the file>.<suffix>".
+const char *const ContentFolder = "app/user/vt/audio/";
+
+standin::HttpReply outOfScope()
+{
+    return storageError(
+        403, "AccessDenied", QStringLiteral("the key lies under another account's prefix"));
+}
+
 class StorageModule : public standin::RouteModule
 {
 public:
@@ -176,10 +192,24 @@ private:
         if (const auto *refusal = std::get_if<standin::HttpReply>(&verified))
             return *refusal;
         const auto &credential = std::get<standin::StsCredentials::Credential>(verified);
+        if (!credential.covers(key))
+            return outOfScope();
 
-        if (!standin::StorageObjects::shared().put(key, request.body, credential.uid, m_limitBytes))
+        standin::StorageObjects &objects = standin::StorageObjects::shared();
+        const standin::StorageObjects::Object *existing = objects.find(key);
+        const bool soleHolder
+            = existing && existing->ownerUid == credential.uid && existing->sharerUids.isEmpty();
+        if (existing && !soleHolder) {
+            if (!key.startsWith(QLatin1String(ContentFolder)) || existing->bytes != request.body)
+                return storageError(403, "AccessDenied",
+                    existing->heldBy(credential.uid)
+                        ? QStringLiteral("the object is shared with another account")
+                        : QStringLiteral("the object belongs to another account"));
+            objects.share(key, credential.uid);
+        } else if (!objects.put(key, request.body, credential.uid, m_limitBytes)) {
             return storageError(503, "ServiceUnavailable",
                 QStringLiteral("the stand-in keeps at most %1 bytes of objects").arg(m_limitBytes));
+        }
         return standin::HttpReply::json(
             200, QJsonDocument(QJsonObject {{QStringLiteral("key"), key}}));
     }
@@ -194,12 +224,15 @@ private:
             const auto verified = verify(request);
             if (const auto *refusal = std::get_if<standin::HttpReply>(&verified))
                 return *refusal;
-            readerUid = std::get<standin::StsCredentials::Credential>(verified).uid;
+            const auto &credential = std::get<standin::StsCredentials::Credential>(verified);
+            if (!credential.covers(key))
+                return outOfScope();
+            readerUid = credential.uid;
         }
         const standin::StorageObjects::Object *it = standin::StorageObjects::shared().find(key);
         if (!it)
             return storageError(404, "NoSuchKey", QStringLiteral("no such object"));
-        if (readerUid && *readerUid != it->ownerUid)
+        if (readerUid && !it->heldBy(*readerUid))
             return storageError(
                 403, "AccessDenied", QStringLiteral("the object belongs to another account"));
         standin::HttpReply reply;

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QUrl>
 
@@ -20,16 +21,22 @@ public:
     struct Object
     {
         QByteArray bytes;
-        qint64 ownerUid = 0;
+        qint64 ownerUid = 0; // the account that stored it first
+        QList<qint64> sharerUids; // accounts that stored the very same bytes later
+
+        // Whether the account stored the object; only those read it or name it to a service.
+        bool heldBy(qint64 uid) const { return ownerUid == uid || sharerUids.contains(uid); }
     };
 
     static StorageObjects &shared();
 
     // Null when no object has the key.
     const Object *find(const QString &key) const;
-    // Stores or replaces the object; false (nothing changed) when the stored bytes would
-    // pass limitBytes.
+    // Stores or replaces the object (its sharers forgotten); false (nothing changed) when
+    // the stored bytes would pass limitBytes. Who may replace what is the caller's policy.
     bool put(const QString &key, const QByteArray &bytes, qint64 ownerUid, qint64 limitBytes);
+    // Makes the account a holder of the stored object too; false when there is none.
+    bool share(const QString &key, qint64 uid);
     qint64 storedBytes() const { return m_storedBytes; }
     void clear();
 
@@ -63,7 +70,17 @@ inline bool StorageObjects::put(
     if (m_storedBytes - replaced + bytes.size() > limitBytes)
         return false;
     m_storedBytes += bytes.size() - replaced;
-    m_objects.insert(key, Object {bytes, ownerUid});
+    m_objects.insert(key, Object {bytes, ownerUid, {}});
+    return true;
+}
+
+inline bool StorageObjects::share(const QString &key, qint64 uid)
+{
+    const auto it = m_objects.find(key);
+    if (it == m_objects.end())
+        return false;
+    if (!it->heldBy(uid))
+        it->sharerUids.append(uid);
     return true;
 }
 

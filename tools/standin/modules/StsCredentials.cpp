@@ -4,6 +4,39 @@
 
 namespace standin {
 
+namespace {
+
+// The folders whose object names begin with the storing account's uid and "_".
+const char *const AccountFolders[]
+    = {"app/user/avatar/", "app/user/singer/file/", "app/user/feedback/"};
+
+// The uid text an object name in an account folder starts with; empty when it has none.
+QStringView accountOfKey(const QString &key)
+{
+    for (const char *folder : AccountFolders) {
+        const QLatin1String prefix(folder);
+        if (!key.startsWith(prefix))
+            continue;
+        const QStringView name = QStringView(key).mid(prefix.size());
+        qsizetype digits = 0;
+        while (digits < name.size() && name[digits] >= u'0' && name[digits] <= u'9')
+            ++digits;
+        if (digits > 0 && digits < name.size() && name[digits] == u'_')
+            return name.left(digits);
+        return {};
+    }
+    return {};
+}
+
+} // namespace
+
+bool StsCredentials::Credential::covers(const QString &key) const
+{
+    const QStringView account = accountOfKey(key);
+    // Compared as text: "05_" is no prefix of account 5, and no uid overflows.
+    return account.isEmpty() || account == QString::number(uid);
+}
+
 StsCredentials &StsCredentials::shared()
 {
     static StsCredentials store;

@@ -22,6 +22,12 @@ public:
         qint64 uid = 0;
         QDateTime expiration; // UTC
         bool revoked = false;
+
+        // False for a key under another account's prefix. The studio names avatars,
+        // voice-mix libraries, feedback and crash reports after the account that stores
+        // them ("<folder><uid>_..."), so each account's prefixes are its own; other keys
+        // are guarded object by object (StorageModule).
+        bool covers(const QString &key) const;
     };
 
     // The one bucket of the stand-in's storage.

@@ -7,9 +7,9 @@
 //   (GET /api/vx/user/web/page is the account module's: its link carries a one-time ticket)
 //   POST /api/vx/user/feedback  a signed-in account's report {"kind": 0 (crash) or 1 (user),
 //                               "desc": text of at most 200 UTF-16 units, "resource": [the URL
-//                               of one object the storage holds]}, recorded with its uid:
-//                               data {}; any other body (or one over 64 KiB): code 400,
-//                               nothing recorded; while a failure is set: its code and
+//                               of one object the storage holds for the account]}, recorded
+//                               with its uid: data {}; any other body (or one over 64 KiB):
+//                               code 400, nothing recorded; while a failure is set: its code and
 //                               message, nothing recorded
 // A profile: {"uid", "nickname" ("user<uid>" at first), "avatar", "region", "email"}.
 // Control routes (the run's token in X-Standin-Token):
@@ -146,7 +146,7 @@ private:
         if (request.body.size() > kMaxFeedbackBytes)
             return standin::ApiEnvelope::error(400, QStringLiteral("feedback body too large"));
         QString problem;
-        if (!isValidFeedback(*body, &problem))
+        if (!isValidFeedback(*body, account->uid, &problem))
             return standin::ApiEnvelope::error(400, problem);
         m_feedback.append({account->uid, *body});
         while (m_feedback.size() > kMaxFeedback)
@@ -185,7 +185,7 @@ private:
                 {QStringLiteral("times"), m_feedbackFailure.timesLeft}}));
     }
 
-    static bool isValidFeedback(const QJsonObject &body, QString *problem)
+    static bool isValidFeedback(const QJsonObject &body, qint64 uid, QString *problem)
     {
         const QJsonValue kind = body.value(QStringLiteral("kind"));
         const QJsonValue desc = body.value(QStringLiteral("desc"));
@@ -196,19 +196,22 @@ private:
             *problem = QStringLiteral("\"desc\" must be a text of at most %1 characters")
                            .arg(kMaxFeedbackDesc);
         else if (!resource.isArray() || resource.toArray().size() != 1
-            || !isStoredObject(resource.toArray().first()))
-            *problem = QStringLiteral("\"resource\" must name one stored object");
+            || !isHeldObject(resource.toArray().first(), uid))
+            *problem = QStringLiteral("\"resource\" must name one stored object of the account");
         else
             return true;
         return false;
     }
 
-    static bool isStoredObject(const QJsonValue &url)
+    // Another account's upload is not this account's to report.
+    static bool isHeldObject(const QJsonValue &url, qint64 uid)
     {
         if (!url.isString())
             return false;
         const std::optional<QString> key = standin::StorageObjects::keyOfUrl(url.toString());
-        return key && standin::StorageObjects::shared().find(*key);
+        const standin::StorageObjects::Object *object
+            = key ? standin::StorageObjects::shared().find(*key) : nullptr;
+        return object && object->heldBy(uid);
     }
 
     static bool isWholeNumber(const QJsonValue &value, double least, double most)

@@ -144,6 +144,48 @@ TEST_F(AiToolsModuleTest, JobsNeedTheToolsTokenTheirBodyAndAStoredDecodableObjec
     EXPECT_EQ(post(vt, vtBody(audio)).value("code").toInt(), 200) << "issued before";
 }
 
+TEST_F(AiToolsModuleTest, JobsNameOnlyObjectsTheirAccountHolds)
+{
+    const QByteArray melody = wavBytes(melodySamples({69}, 0.5, SampleRate));
+    const QByteArray otherLogin = signIn(Uid + 1);
+    const QString theirs = upload("app/user/vt/audio/theirs.wav", melody, otherLogin, 200);
+    const QString theirFeedback = upload("app/user/feedback/8_take.wav", melody, otherLogin, 200);
+    const QString mine = upload("app/user/vt/audio/mine.wav", melody);
+    const ToolAccess vt = access("vt");
+    const ToolAccess td = access("td");
+
+    const struct
+    {
+        const char *name;
+        ToolAccess tool;
+        QByteArray body;
+        int code;
+    } cases[] = {
+        {"conversion of another account's audio", vt, vtBody(theirs), 403},
+        {"detection of another account's audio", td, tdBody(theirs), 403},
+        {"an object under another account's prefix", td, tdBody(theirFeedback), 403},
+        {"conversion of its own audio", vt, vtBody(mine), 200},
+        {"detection of its own audio", td, tdBody(mine), 200},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QJsonObject envelope = post(c.tool, c.body);
+        EXPECT_EQ(envelope.value("code").toInt(), c.code);
+        EXPECT_EQ(envelope.value("error").toString().isEmpty(), c.code == 200);
+        if (c.code != 200)
+            EXPECT_TRUE(envelope.value("data").toObject().isEmpty());
+    }
+    const QJsonArray accepted = jobs();
+    ASSERT_EQ(accepted.size(), 2) << "a refused job is not recorded";
+    for (const QJsonValue &job : accepted)
+        EXPECT_EQ(job.toObject().value("audio_key").toString(), "app/user/vt/audio/mine.wav");
+
+    // The studio names this audio after its content: storing the same bytes makes the
+    // account a holder too, and its jobs pass.
+    EXPECT_EQ(upload("app/user/vt/audio/theirs.wav", melody, m_login, 200), theirs);
+    EXPECT_EQ(post(vt, vtBody(theirs)).value("code").toInt(), 200);
+}
+
 TEST_F(AiToolsModuleTest, MelodyBecomesItsNotesWithTheLanguagesLyricsAndPitchCurve)
 {
     const std::vector<int> pitches {57, 60, 64, 67};

@@ -209,10 +209,82 @@ TEST_F(StorageModuleTest, GetNeedsASignatureOfTheStoringAccountOrTheControlToken
     // client configuration files.
     for (const char *folder : {"app/user/avatar/", "app/user/singer/file/", "app/conf/client/"}) {
         SCOPED_TRACE(folder);
-        const QString path = prefix + QLatin1String(folder) + "7_ab";
+        const QString path = prefix + QLatin1String(folder) + "5_ab";
         ASSERT_EQ(put(path, owner).status, 200);
         EXPECT_EQ(fetch(m_server.httpUrl(path)).body, "object bytes");
     }
+}
+
+TEST_F(StorageModuleTest, ACredentialKeepsToItsAccountsPrefixesAndObjects)
+{
+    // Account 5 works beside account 6, whose objects are already stored: under its own
+    // prefix, under a name of no account, and under a name made from the content.
+    const QJsonObject credential = sts(signIn(5));
+    const Put mine = credentialOf(credential);
+    const Put theirs = credentialOf(sts(signIn(6)));
+    const QString prefix = "/" + credential.value("bucket").toString() + "/";
+    const QString theirReport = prefix + "app/user/feedback/6_1700000000000.zip";
+    const QString theirMix = prefix + "app/user/feedback/mix_01.zip";
+    const QString theirAudio = prefix + "app/user/vt/audio/5d41402abc4b2a76b9719d911017c592.wav";
+    for (const QString &path : {theirReport, theirMix, theirAudio})
+        ASSERT_EQ(put(path, theirs).status, 200) << path.toStdString();
+
+    Put altered = mine;
+    altered.body = altered.digestOf = "replacement";
+    const struct
+    {
+        const char *name;
+        QByteArray verb;
+        QString path;
+        int status;
+        const char *code; // nullptr: the stored bytes come back
+    } cases[] = {
+        {"overwrite under another account's prefix", "PUT", theirReport, 403, "AccessDenied"},
+        {"new key under another account's prefix", "PUT", prefix + "app/user/avatar/6_new.png", 403,
+            "AccessDenied"},
+        {"a longer uid is another account", "PUT", prefix + "app/user/singer/file/56_x", 403,
+            "AccessDenied"},
+        {"overwrite another account's object", "PUT", theirMix, 403, "AccessDenied"},
+        {"overwrite another account's audio", "PUT", theirAudio, 403, "AccessDenied"},
+        {"read under another account's prefix", "GET", theirReport, 403, "AccessDenied"},
+        {"read a missing key under another account's prefix", "GET",
+            prefix + "app/user/feedback/6_none.zip", 403, "AccessDenied"},
+        {"read another account's object", "GET", theirMix, 403, "AccessDenied"},
+        {"read another account's audio", "GET", theirAudio, 403, "AccessDenied"},
+        {"new key under its own prefix", "PUT", prefix + "app/user/feedback/5_1.zip", 200, nullptr},
+        {"replace under its own prefix", "PUT", prefix + "app/user/feedback/5_1.zip", 200, nullptr},
+        {"read under its own prefix", "GET", prefix + "app/user/feedback/5_1.zip", 200, nullptr},
+        {"new key of no account", "PUT", prefix + "app/user/feedback/mine.zip", 200, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const FetchResult r = c.verb == "GET" ? signedGet(c.path, mine) : put(c.path, altered);
+        EXPECT_EQ(r.status, c.status);
+        if (c.code) {
+            EXPECT_EQ(json(r).value("code").toString(), c.code);
+            EXPECT_FALSE(json(r).value("requestId").toString().isEmpty());
+            EXPECT_FALSE(r.body.contains("object bytes"));
+        } else if (c.verb == "GET") {
+            EXPECT_EQ(r.body, "replacement");
+        }
+    }
+    for (const QString &path : {theirReport, theirMix, theirAudio}) {
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_EQ(controlGet(path).body, "object bytes");
+        EXPECT_EQ(signedGet(path, theirs).body, "object bytes");
+    }
+    EXPECT_EQ(controlGet(prefix + "app/user/avatar/6_new.png").status, 404) << "nothing stored";
+
+    // Audio is named after its content: whoever stores the same bytes holds the object too,
+    // and then no holder changes it under the other.
+    ASSERT_EQ(put(theirAudio, mine).status, 200);
+    EXPECT_EQ(signedGet(theirAudio, mine).body, "object bytes");
+    Put theirsAltered = theirs;
+    theirsAltered.body = theirsAltered.digestOf = "replacement";
+    EXPECT_EQ(json(put(theirAudio, theirsAltered)).value("code").toString(), "AccessDenied");
+    EXPECT_EQ(controlGet(theirAudio).body, "object bytes");
+    // The same bytes elsewhere make no one a holder.
+    EXPECT_EQ(put(theirMix, mine).status, 403);
 }
 
 TEST_F(StorageModuleTest, LifetimeFromControlMakesExpiredCredentials)

@@ -175,6 +175,7 @@ TEST_F(UserModuleTest, FeedbackBodyIsCheckedBeforeItIsRecorded)
     const QByteArray url = storeObject(seven, "app/user/feedback/7_2.zip").toUtf8();
     const QByteArray resource = R"("resource":[")" + url + R"("])";
     const QByteArray missing = R"("resource":[")" + url + R"(x"])";
+    const QByteArray othersUrl = storeObject(signIn(8), "app/user/feedback/8_1.zip").toUtf8();
     const QString emoji = QString(199, u'd') + QString::fromUtf8("\xF0\x9F\x98\x80");
     const struct
     {
@@ -198,6 +199,8 @@ TEST_F(UserModuleTest, FeedbackBodyIsCheckedBeforeItIsRecorded)
         {"resource a text", R"({"kind":1,"desc":"","resource":")" + url + R"("})", 400},
         {"no stored object", R"({"kind":1,"desc":"",)" + missing + "}", 400},
         {"no storage address", R"({"kind":1,"desc":"","resource":["https://s/a.zip"]})", 400},
+        {"another account's object",
+            R"({"kind":1,"desc":"","resource":[")" + othersUrl + R"("]})", 400},
     };
     int accepted = 0;
     for (const auto &c : cases) {
