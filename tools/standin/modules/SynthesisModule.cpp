@@ -17,11 +17,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQueue>
-#include <QRandomGenerator>
 #include <QUrl>
 
-
-#include <iterator>
 #include <optional>
 
 namespace {
@@ -114,12 +111,7 @@ private:
 
     QString store(const QByteArray &content, const char *suffix, const QByteArray &token)
     {
-        quint64 bits[2];
-        QRandomGenerator::system()->generate(std::begin(bits), std::end(bits));
-        const QString id
-            = QString::fromLatin1(
-                  QByteArray(reinterpret_cast<const char *>(bits), sizeof bits).toHex())
-            + QLatin1String(suffix);
+        const QString id = QString::fromLatin1(standin::randomHex(16)) + QLatin1String(suffix);
         m_files.insert(id, StoredFile {content, token});
         m_order.enqueue(id);
         m_storedBytes += content.size();

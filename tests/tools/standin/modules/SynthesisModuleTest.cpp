@@ -365,6 +365,9 @@ TEST_F(SynthesisModuleTest, ResultsGoOnlyToTheTokenTheyWereMadeForUnderRandomNam
             const QRegularExpressionMatch match = name.match(reply[0][kind].toString());
             ASSERT_TRUE(match.hasMatch()) << reply[0][kind].toString().toStdString();
             ids.insert(match.captured(1));
+            // Every word random: no 32 bits of the id left zero.
+            for (int word = 0; word < 4; ++word)
+                EXPECT_NE(match.captured(1).mid(8 * word, 8), QLatin1String("00000000"));
         }
     }
     EXPECT_EQ(ids.size(), 4);
