@@ -18,6 +18,7 @@
 #include "Base/Core/UserDefaults/UserDefaults.h"
 #include "Component/DataManagement/FileManager.h"
 #include "Component/Router/QOVRouterToast.h"
+#include "Feature/Create/ProjectIO/internal/ProjectFolderRules.h"
 #include "Feature/Create/ProjectIO/internal/RIRProjectIOHooks.h"
 #include "Feature/Create/UndoStack/RIRUndoStack.h"
 
@@ -37,8 +38,10 @@ void removeOlderAutoSaveCopies(const QString &target)
         A_ASSERT(info.exists());
         return;
     }
+    const QString project
+        = ProjectFolderRules::projectNameOfAutoSaveCopy(info.completeBaseName());
     if (QFileInfo(info.absolutePath()).fileName() != QLatin1String("autosave")
-        || !info.completeBaseName().contains(QLatin1String("_autosave_")))
+        || project.isEmpty())
         return;
     const QFileInfoList copies = QDir(info.absolutePath())
                                      .entryInfoList({QStringLiteral("*_autosave_*.qovp")},
@@ -46,7 +49,9 @@ void removeOlderAutoSaveCopies(const QString &target)
     if (copies.size() < 2)
         return;
     for (const QFileInfo &copy : copies) {
-        if (copy == info)
+        // Project files sharing a folder share its "autosave" folder; the filter ignores case.
+        if (copy == info
+            || ProjectFolderRules::projectNameOfAutoSaveCopy(copy.completeBaseName()) != project)
             continue;
         if (QFile::remove(copy.absoluteFilePath()))
             QOV_LOG_DEBUG << "removed older auto-save" << copy.absoluteFilePath();

@@ -224,6 +224,29 @@ TEST_F(AutoSaveTest, TicksWriteOnlyWhatChangedSinceTheLastCopy)
     EXPECT_EQ(durationInFile(io()->projectPath()), defaultProjectInfo().duration);
 }
 
+// Two project files can share a folder and so its "autosave" folder: a tick removes only its
+// own project's older copies.
+TEST_F(AutoSaveTest, TickRemovesOnlyItsOwnProjectsOlderCopies)
+{
+    openProject(QStringLiteral("Song"));
+    const QStringList others = {QStringLiteral("Other_autosave_2024_03_05_14_00_00_000.qovp"),
+        QStringLiteral("Song2_autosave_2024_03_05_14_00_00_000.qovp"),
+        QStringLiteral("SONG_AUTOSAVE_2024_03_05_14_00_00_000.qovp"),
+        QStringLiteral("Song_autosave_notes.qovp")};
+    const QString ownOlder = QStringLiteral("Song_autosave_2024_03_05_14_00_00_000.qovp");
+    ASSERT_TRUE(QDir().mkpath(autosaveFolder()));
+    for (const QString &name : others + QStringList {ownOlder})
+        ASSERT_TRUE(writeProject(QDir(autosaveFolder()).filePath(name), defaultProjectInfo()));
+
+    pushEdit(1000);
+    tick();
+    QStringList expected = others + QStringList {QFileInfo(copyAt(m_now)).fileName()};
+    expected.sort();
+    QStringList found = entriesOf(autosaveFolder());
+    found.sort();
+    EXPECT_EQ(found, expected);
+}
+
 TEST_F(AutoSaveTest, ForcedTickSkipsTheChangeChecks)
 {
     openProject(QStringLiteral("Song"));
