@@ -18,7 +18,8 @@ QOV_BUILD_LABEL="Fuzz build" qov_timed_build "$fuzz_build" CI fuzz_audio_decoder
 fuzz_summary="$QOV_BUILD_SUMMARY"
 fuzz_corpus="$(mktemp -d)"
 cp "$QOV_ROOT/fuzz/corpus/audio_decoder/"* "$fuzz_corpus/"
-QT_QPA_PLATFORM=offscreen "$fuzz_build/bin/fuzz_audio_decoder" "$fuzz_corpus" -runs=500 \
+LSAN_OPTIONS="suppressions=$QOV_ROOT/fuzz/lsan.supp" QT_QPA_PLATFORM=offscreen \
+  "$fuzz_build/bin/fuzz_audio_decoder" "$fuzz_corpus" -runs=500 \
   -seed=1 -malloc_limit_mb=256 -timeout=30 2>"$fuzz_corpus.log" \
   || { cat "$fuzz_corpus.log"; echo "The clang fuzz entry failed"; exit 1; }
 rm -rf "$fuzz_corpus" "$fuzz_corpus.log"

@@ -91,6 +91,13 @@ public:
 
     standin::RouteTable &routes() { return m_routes; }
 
+    // What the server tells the modules once its listeners are up (httpsPort 0: no TLS).
+    void listening(quint16 httpPort, quint16 httpsPort)
+    {
+        for (const auto &module : m_modules)
+            module->listening(httpPort, httpsPort);
+    }
+
 private:
     std::vector<std::unique_ptr<standin::RouteModule>> m_modules;
     standin::RouteTable m_routes;

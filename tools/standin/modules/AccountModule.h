@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 // The demo account of the stand-in's sign-in routes (modules/AccountModule.cpp): always
 // there, signs in with this e-mail address and password.
 namespace standin::AccountDemo {

@@ -26,8 +26,14 @@ void QOVBridgeService::handleConcreteQOVvstMsg(const qovvst::show_window &)
     QMetaObject::invokeMethod(
         this,
         [] {
-            if (CreateManager *manager = CreateManager::instance())
-                manager->raiseMainWidget();
+            // The plug-in may ask before the studio window is built or after it went (the
+            // link outlives both): nothing to show then.
+            CreateManager *manager = CreateManager::instance();
+            if (!manager || !manager->getMainStudioWidget()) {
+                QOV_LOG_INFO << "Plugin asks to show the studio, which has no window.";
+                return;
+            }
+            manager->raiseMainWidget();
         },
         Qt::QueuedConnection);
 }

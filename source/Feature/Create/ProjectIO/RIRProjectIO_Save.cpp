@@ -24,6 +24,7 @@
 #include "Component/Router/QOVRouterToast.h"
 #include "Feature/Create/CreateManager.h"
 #include "Feature/Create/ProjectIO/RecentProjectRecordManager.h"
+#include "Feature/Create/ProjectIO/internal/ProjectFolderRules.h"
 #include "Feature/Create/ProjectIO/internal/RIRProjectIOHooks.h"
 #include "Feature/Create/UndoStack/RIRUndoStack.h"
 
@@ -33,7 +34,6 @@ using RIRProjectIOPrivate::Stage;
 namespace {
 
 const QString kProjectSuffix = QStringLiteral(".qovp");
-const QString kBackupMarker = QStringLiteral("_save_");
 constexpr int kMaxBackups = 10;
 
 // Every name in the folder counts as taken, hidden and special entries too: a name we
@@ -93,16 +93,6 @@ bool writeBackup(const QString &source, const QString &backup)
     return true;
 }
 
-QDateTime backupTime(const QFileInfo &backup)
-{
-    const QString baseName = backup.completeBaseName();
-    const QStringList splitted
-        = baseName.split(kBackupMarker, Qt::KeepEmptyParts, Qt::CaseSensitive);
-    A_ASSERT(splitted.count() >= 2);
-    return QDateTimeHelper::parseTimestampStr(
-        splitted.count() >= 2 ? splitted.constLast() : baseName);
-}
-
 // Keeps the newest backups of the folder, by the time in their names. A name whose time does
 // not read is no backup of ours (an auto-save copy of a project named "a_save_b", say) and
 // is never deleted here.
@@ -112,7 +102,7 @@ void trimBackups(const QString &autosaveFolder)
         = QDir(autosaveFolder).entryInfoList({QStringLiteral("*_save_*.qovp")}, QDir::Files);
     QList<QPair<QDateTime, QString>> backups;
     for (const QFileInfo &file : files) {
-        const QDateTime time = backupTime(file);
+        const QDateTime time = ProjectFolderRules::backupTimeOfName(file.completeBaseName());
         if (!time.isValid()) {
             QOV_LOG_WARN << "not a backup, kept:" << file.absoluteFilePath();
             continue;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QString>
@@ -43,6 +44,18 @@ inline QString projectNameOfAutoSaveCopy(const QString &copyBaseName)
     if (!QDateTimeHelper::parseTimestampStr(copyBaseName.mid(at + marker.size())).isValid())
         return QString();
     return copyBaseName.left(at);
+}
+
+// The time a backup of a user's save was named with ("<name>_save_<time stamp>"); invalid
+// when the base name is not one of a backup. The folder's name filters ignore case, so the
+// marker may be missing from a name they let through.
+inline QDateTime backupTimeOfName(const QString &backupBaseName)
+{
+    static const QString marker = QStringLiteral("_save_");
+    const int at = backupBaseName.lastIndexOf(marker);
+    if (at < 0)
+        return QDateTime();
+    return QDateTimeHelper::parseTimestampStr(backupBaseName.mid(at + marker.size()));
 }
 
 // A name that stays inside the folder it is joined to.
