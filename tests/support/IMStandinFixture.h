@@ -25,12 +25,7 @@ protected:
             return;
         m_imUrl = std::make_unique<ScopedEnv>("QOV_IM_URL",
             QStringLiteral("wss://127.0.0.1:%1/im/ws").arg(m_server.httpsPort()).toUtf8());
-        CredentialStore::selectBackend(CredentialStore::Backend::Test);
-        CredentialStore::clearTestRecords();
-        signIn(kUid, 7 * 24 * 3600);
-        auto *user = new UserDataModel;
-        user->setUid(int(kUid));
-        UserPlugin::instance()->setUserDataModel(user);
+        signInAsUser(kUid);
         m_service = IMService::instance();
         m_service->setTokenDataModel(nullptr);
         m_service->onSDKEventMsg(IMSDKListener::ConnectFailed);

@@ -12,8 +12,11 @@
 #include "Base/UIKit/Navigator/Widget/NavigatorWidget.h"
 #include "Component/Plugin/Login/LoginPlugin.h"
 #include "Component/Plugin/Login/LoginTokenDataModel.h"
+#include "Component/Plugin/User/UserDataModel.h"
+#include "Component/Plugin/User/UserPlugin.h"
 #include "Component/QOVNetworkEngine/QOVNetworkClient.h"
 #include "Component/QOVNetworkEngine/QOVNetworkEngine.h"
+#include "Platform/CredentialStore/CredentialStore.h"
 #include "support/QtWaiters.h"
 
 void RestFixture::SetUp()
@@ -131,4 +134,14 @@ QList<StandinRequest> RestFixture::requestsFor(const QString &path)
             found.append(request);
     }
     return found;
+}
+
+void RestFixture::signInAsUser(qint64 uid)
+{
+    CredentialStore::selectBackend(CredentialStore::Backend::Test);
+    CredentialStore::clearTestRecords();
+    signIn(uid, 7 * 24 * 3600);
+    auto *user = new UserDataModel;
+    user->setUid(int(uid));
+    UserPlugin::instance()->setUserDataModel(user);
 }

@@ -45,6 +45,9 @@ protected:
     // Signs a user in on the stand-in and in the program; the token expires expiresInSecs from
     // the real clock, the program's copy expiration from the pinned clock when given.
     QByteArray signIn(qint64 uid, qint64 expiresInSecs, const QString &programExpiration = {});
+    // uid signed in for a week, its credentials kept in the test store (emptied first) and its
+    // user model set, as after a sign-in in the program.
+    void signInAsUser(qint64 uid);
     // Every toast shown over the page since SetUp, in order (also those gone since).
     QStringList toastTexts() const;
     // QOV_SERVER_URL while the test runs: the stand-in's https listener, its CA trusted for

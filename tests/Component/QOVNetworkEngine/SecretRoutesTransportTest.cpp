@@ -110,12 +110,7 @@ protected:
         RestFixture::SetUp();
         if (HasFatalFailure())
             return;
-        CredentialStore::selectBackend(CredentialStore::Backend::Test);
-        CredentialStore::clearTestRecords();
-        signIn(kUid, 7 * 24 * 3600);
-        auto *user = new UserDataModel;
-        user->setUid(int(kUid));
-        UserPlugin::instance()->setUserDataModel(user);
+        signInAsUser(kUid);
         IMService::instance()->setTokenDataModel(nullptr);
         OSSService::instance()->setTokenDataModel(nullptr);
     }
