@@ -92,8 +92,16 @@ void FramelessWidgetsHelper::setBlurBehindWindowEnabled(bool enabled)
 
 bool FramelessWidgetsHelper::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != m_titleBar || event->type() != QEvent::MouseButtonPress)
+    if (watched != m_titleBar)
         return QObject::eventFilter(watched, event);
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        // One that a hit-test visible widget left to its parents is still that widget's, not
+        // the title bar's: it goes no further.
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        return isOnHitTestVisibleWidget(mouse->globalPosition());
+    }
+    if (event->type() != QEvent::MouseButtonPress)
+        return false;
     const auto *mouse = static_cast<QMouseEvent *>(event);
     if (mouse->button() != Qt::LeftButton || isOnHitTestVisibleWidget(mouse->globalPosition()))
         return false;

@@ -46,11 +46,13 @@ public:
     bool isContentExtendedIntoTitleBar() const { return m_contentExtended; }
 
     // A left press on titleBar (or on a child that leaves the press to it) moves the window
-    // with the mouse (FramelessHelper::Utils::startSystemMove). Null stops that.
+    // with the mouse (FramelessHelper::Utils::startSystemMove); its double clicks stay its
+    // own to handle. Null stops that.
     void setTitleBarWidget(QWidget *titleBar);
     QWidget *titleBarWidget() const { return m_titleBar.data(); }
     // A hit-test visible widget inside the title bar keeps its own clicks: a press on it never
-    // moves the window, also when the widget leaves the press to its parent.
+    // moves the window, and a double click on it never reaches the title bar, also when the
+    // widget leaves them to its parent.
     void setHitTestVisible(QWidget *widget, bool visible = true);
     bool isHitTestVisible(QWidget *widget) const;
 

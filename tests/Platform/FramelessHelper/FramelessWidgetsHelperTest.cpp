@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QWidget>
 
+#include "Base/UIKit/Movable/MovableWidgetHelper.h"
 #include "Platform/FramelessHelper/FramelessWidgetsHelper.h"
 #include "Platform/FramelessHelper/Utils.h"
 
@@ -131,8 +132,8 @@ TEST(FramelessWidgetsHelperTest, TitleBarPressDragMovesTheWindow)
     QTest::mouseClick(titled.button, Qt::LeftButton);
     EXPECT_EQ(clicks.count(), 1);
     EXPECT_EQ(titled.window.pos(), before);
-    EXPECT_EQ(titled.drag(titled.titleBar, QPoint(100, 10), QPoint(30, 20), Qt::RightButton),
-        QPoint());
+    EXPECT_EQ(
+        titled.drag(titled.titleBar, QPoint(100, 10), QPoint(30, 20), Qt::RightButton), QPoint());
     EXPECT_EQ(titled.drag(&titled.window, QPoint(100, 100), QPoint(30, 20)), QPoint());
 
     titled.helper->setTitleBarWidget(nullptr);
@@ -153,4 +154,36 @@ TEST(FramelessWidgetsHelperTest, HitTestVisibleAreaNeverMoves)
     titled.helper->setHitTestVisible(titled.label, false);
     EXPECT_FALSE(titled.helper->isHitTestVisible(titled.label));
     EXPECT_EQ(titled.drag(titled.label, QPoint(5, 5), QPoint(25, 25)), QPoint(25, 25));
+}
+
+// The clicks go to the window, so the kit's press handling, Qt's double-click detection and
+// the title bar's filter all run as for a user's double click.
+TEST(FramelessWidgetsHelperTest, DoubleClicksOnHitTestVisibleWidgetsNeverReachTheTitleBar)
+{
+    QWidget window;
+    window.setGeometry(40, 50, 240, 160);
+    auto *bar = new MovableWidgetHelper(&window);
+    bar->setGeometry(0, 0, 240, 32);
+    auto *label = new QLabel(QStringLiteral("menu"), bar);
+    label->setGeometry(0, 0, 80, 32);
+    FramelessWidgetsHelper *helper = FramelessWidgetsHelper::get(&window);
+    helper->extendsContentIntoTitleBar();
+    helper->setTitleBarWidget(bar);
+    helper->setHitTestVisible(label);
+    bar->connectDoubleClickWithMaximize(&window);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    // The label leaves its double click to the bar; being hit-test visible, it is still the
+    // label's own.
+    QTest::mouseDClick(window.windowHandle(), Qt::LeftButton, {}, QPoint(40, 16));
+    EXPECT_FALSE(window.isMaximized());
+    EXPECT_FALSE(FramelessHelper::Utils::isManualOperationActive());
+    QTest::mouseDClick(window.windowHandle(), Qt::LeftButton, {}, QPoint(160, 16));
+    EXPECT_TRUE(window.isMaximized());
+    EXPECT_FALSE(FramelessHelper::Utils::isManualOperationActive());
+
+    helper->setHitTestVisible(label, false);
+    QTest::mouseDClick(window.windowHandle(), Qt::LeftButton, {}, QPoint(40, 16));
+    EXPECT_FALSE(window.isMaximized());
 }

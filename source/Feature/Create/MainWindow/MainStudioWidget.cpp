@@ -140,24 +140,15 @@ void MainStudioWidget::initFrame()
     if (AppInfo::isMacOSOlderThanBigSur()) {
         setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
         m_ui->topBarArea->connectMoveSignalWith(this);
-        m_ui->topBarArea->connectDoubleClick(this, [this] {
-            QWidget *target = m_ui->topBarArea->window();
-            if (!target || !target->isWindow()) {
-                QOV_LOG_WARN << "doubleClick maximize slot triggered on non-window.";
-                return;
-            }
-            if (target->isMaximized() || target->isFullScreen())
-                target->showNormal();
-            else
-                target->showMaximized();
-        });
         MovableWidgetHelper::fakeNativeFrame(this, m_ui->centerWidget);
     } else if (FramelessWidgetsHelper *helper = FramelessWidgetsHelper::get(this)) {
         helper->extendsContentIntoTitleBar(true);
         helper->setTitleBarWidget(m_ui->topBarArea);
-        // The kit moves the window.
-        m_ui->topBarArea->setMovable(false);
+        // The kit moves the window on the presses it takes; the bar's move signal stays
+        // unconnected, so its own drags move nothing. The bar stays movable: an unmovable one
+        // would pass its double click on instead of maximising.
     }
+    m_ui->topBarArea->connectDoubleClickWithMaximize(this);
     // Without a system frame the window has no edges of its own to resize by.
     m_borderContainer = new CommonBorderContainer(this, 500, 800, 5);
 }

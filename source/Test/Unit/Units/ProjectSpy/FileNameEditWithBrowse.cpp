@@ -104,24 +104,28 @@ void FileNameEditWithBrowse::openFilePathBrowse()
 {
     if (m_multipleMode) {
         FileDialogs::openFiles(
-            this, m_caption, m_dir, m_filter, this, [this](const QStringList &paths) {
+            this, m_caption, m_dir, m_filter, this,
+            [this](const QStringList &paths) {
                 if (paths.isEmpty())
                     return;
                 m_fileNameEdit->setText(paths.join(m_separator));
                 Q_EMIT browseTriggered();
-            });
+            },
+            m_selectedFilter, m_options);
         return;
     }
     // The single-file run reports its end also when cancelled, so that callers can react to
     // the dialog having closed. Shared: a real dialog answers after this function returned.
     const auto answered = std::make_shared<bool>(false);
-    FileDialogs::open(this, FileDialogs::Mode::Open, m_caption, m_dir, m_filter, this,
+    FileDialogs::open(
+        this, FileDialogs::Mode::Open, m_caption, m_dir, m_filter, this,
         [this, answered](const QString &path) {
             *answered = true;
             if (!path.isEmpty())
                 m_fileNameEdit->setText(path);
             Q_EMIT browseTriggered();
-        });
+        },
+        m_selectedFilter, m_options);
     // A dialog still open reports later: a choice through the callback above, a cancel here.
     const QList<QFileDialog *> dialogs
         = findChildren<QFileDialog *>(QString(), Qt::FindDirectChildrenOnly);
@@ -140,7 +144,8 @@ void FileNameEditWithBrowse::openFilePathBrowse()
 void FileNameEditWithBrowse::saveFilePathBrowse()
 {
     A_ASSERT(!m_multipleMode);
-    const QString path = FileDialogs::getSaveFileName(this, m_caption, m_dir, m_filter);
+    const QString path = FileDialogs::getSaveFileName(
+        this, m_caption, m_dir, m_filter, m_selectedFilter, m_options);
     if (path.isEmpty())
         return;
     m_fileNameEdit->setText(path);

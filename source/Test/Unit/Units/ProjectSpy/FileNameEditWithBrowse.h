@@ -44,7 +44,8 @@ public:
     void setDir(const QString &dir) { m_dir = dir; }
     QString getFilter() const { return m_filter; }
     void setFilter(const QString &filter) { m_filter = filter; }
-    // Owned by the caller.
+    // Owned by the caller, who keeps it while it is set: the dialogs show it first and write
+    // the filter the user accepted with into it.
     QString *getSelectedFilter() const { return m_selectedFilter; }
     void setSelectedFilter(QString *selectedFilter) { m_selectedFilter = selectedFilter; }
     QFileDialog::Options getOptions() const { return m_options; }

@@ -251,3 +251,116 @@ TEST(FileNameEditWithBrowseTest, TheRealSingleOpenDialogReportsItsEndEitherWay)
         EXPECT_EQ(edit(widget)->text(), accept ? chosen : QStringLiteral("old"));
     }
 }
+
+namespace {
+
+const QString kFilters = QStringLiteral("Projects (*.qovp);;Logs (*.qovlog *.txt)");
+const QString kProjects = QStringLiteral("Projects (*.qovp)");
+const QString kLogs = QStringLiteral("Logs (*.qovlog *.txt)");
+
+} // namespace
+
+// The open dialogs, one file and several, are real here: they show the caller's filter and
+// options, and an accepted one writes the filter in use back to the caller's string.
+TEST(FileNameEditWithBrowseTest, TheOpenDialogsTakeTheSelectedFilterAndOptionsAndReportTheFilter)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString chosen = folder.filePath(QStringLiteral("a.qovp"));
+    QFile file(chosen);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    for (const bool multiple : {false, true}) {
+        for (const bool accept : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "multiple " << multiple << " accept " << accept);
+            QString selected = kLogs;
+            FileNameEditWithBrowse widget;
+            widget.setMultipleMode(multiple);
+            widget.setParameters(QStringLiteral("Pick"), folder.path(), kFilters, &selected,
+                QFileDialog::ReadOnly | QFileDialog::DontResolveSymlinks);
+            widget.browse();
+            auto *dialog = widget.findChild<QFileDialog *>();
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->selectedNameFilter(), kLogs);
+            EXPECT_TRUE(dialog->testOption(QFileDialog::ReadOnly));
+            EXPECT_TRUE(dialog->testOption(QFileDialog::DontResolveSymlinks));
+            EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
+
+            dialog->selectNameFilter(kProjects);
+            if (accept) {
+                dialog->selectFile(chosen);
+                QMetaObject::invokeMethod(dialog, "accept");
+            } else {
+                dialog->reject();
+            }
+            EXPECT_EQ(selected, accept ? kProjects : kLogs);
+            EXPECT_EQ(edit(widget)->text(), accept ? chosen : QString());
+        }
+    }
+}
+
+// Where a test answers in place of the dialog it sees the same settings, and its answer's
+// filter, or else the one shown first, reaches the caller's string.
+TEST(FileNameEditWithBrowseTest, EveryRunHandsTheFilterAndOptionsToTheDialogAndKeepsTheAnswer)
+{
+    const struct
+    {
+        FileNameEditWithBrowse::Purpose purpose;
+        bool multiple;
+        const char *selected;
+        const char *answer;
+        const char *answeredFilter;
+        const char *selectedAfter;
+    } cases[] = {
+        {FileNameEditWithBrowse::Open, false, "Logs (*.qovlog *.txt)", "/tmp/a.qovp",
+            "Projects (*.qovp)", "Projects (*.qovp)"},
+        {FileNameEditWithBrowse::Open, true, "Logs (*.qovlog *.txt)", "/tmp/a\n/tmp/b",
+            "Projects (*.qovp)", "Projects (*.qovp)"},
+        {FileNameEditWithBrowse::Save, false, "Logs (*.qovlog *.txt)", "/tmp/out.txt",
+            "Projects (*.qovp)", "Projects (*.qovp)"},
+        // The filters left alone: the asked one, or the first when the list lacks it.
+        {FileNameEditWithBrowse::Save, false, "Logs (*.qovlog *.txt)", "/tmp/out.txt", "",
+            "Logs (*.qovlog *.txt)"},
+        {FileNameEditWithBrowse::Open, false, "Images (*.png)", "/tmp/a.qovp", "",
+            "Projects (*.qovp)"},
+        // Cancelled: the string stays.
+        {FileNameEditWithBrowse::Open, false, "Logs (*.qovlog *.txt)", "", "Projects (*.qovp)",
+            "Logs (*.qovlog *.txt)"},
+        {FileNameEditWithBrowse::Open, true, "Logs (*.qovlog *.txt)", "", "Projects (*.qovp)",
+            "Logs (*.qovlog *.txt)"},
+        {FileNameEditWithBrowse::Save, false, "Logs (*.qovlog *.txt)", "", "Projects (*.qovp)",
+            "Logs (*.qovlog *.txt)"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.purpose << " " << c.multiple << " " << c.answer);
+        std::vector<FileDialogs::Request> requests;
+        FileDialogs::setAnswerer([&](const FileDialogs::Request &request) {
+            requests.push_back(request);
+            return FileDialogs::Answer(
+                QString::fromUtf8(c.answer), QString::fromUtf8(c.answeredFilter));
+        });
+        QString selected = QString::fromUtf8(c.selected);
+        FileNameEditWithBrowse widget;
+        widget.setPurpose(c.purpose);
+        widget.setMultipleMode(c.multiple);
+        widget.setParameters(QStringLiteral("Pick"), QStringLiteral("/tmp"), kFilters, &selected,
+            QFileDialog::ReadOnly);
+        widget.browse();
+        FileDialogs::setAnswerer({});
+
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_EQ(requests[0].selectedFilter, QString::fromUtf8(c.selected));
+        EXPECT_EQ(requests[0].options, QFileDialog::Options(QFileDialog::ReadOnly));
+        EXPECT_EQ(selected, QString::fromUtf8(c.selectedAfter));
+    }
+
+    // Without a string of the caller's nothing is asked first and nothing is written.
+    FileDialogAnswer answer {QStringLiteral("/tmp/a.qovp")};
+    FileNameEditWithBrowse widget;
+    widget.setFilter(kFilters);
+    widget.browse();
+    ASSERT_EQ(answer.requests.size(), 1u);
+    EXPECT_TRUE(answer.requests[0].selectedFilter.isEmpty());
+    EXPECT_EQ(edit(widget)->text(), QStringLiteral("/tmp/a.qovp"));
+}

@@ -221,9 +221,7 @@ void RIRTopbarContainer::initShortcuts()
     m_recordShortcut->setKeys(
         {QKeySequence(Qt::Key_R), QKeySequence(Qt::KeypadModifier | Qt::Key_3)});
     m_recordShortcut->setContext(Qt::WindowShortcut);
-    connect(m_recordShortcut, &QShortcut::activated, this, [this]() {
-        // A disabled record control (the bridge drives playback) takes no shortcut either.
-        if (ui->recordCtrl->isEnabled())
-            ui->recordCtrl->btnClick();
-    });
+    // Also while the control is disabled (the bridge drives playback): the transport model
+    // decides whether a take can start, and refuses one without an input device.
+    connect(m_recordShortcut, &QShortcut::activated, ui->recordCtrl, &RIRRecordControl::btnClick);
 }

@@ -335,24 +335,34 @@ TEST_F(TransportBarTest, SpaceIsIgnoredWhenRefusedOrWhilePlayIsDisabled)
     EXPECT_EQ(play.count(), 1);
 }
 
-TEST_F(TransportBarTest, RecordKeysActOnlyWhileTheRecordControlIsEnabled)
+TEST_F(TransportBarTest, RecordKeysToggleTheRecordControlAlsoWhileItIsDisabled)
 {
     showActive();
     QSignalSpy recording(m_bar.get(), &RIRTopbarContainer::requestRecording);
-    m_ui.recordCtrl->setEnabled(false);
-    QTest::keyClick(m_bar.get(), Qt::Key_R);
-    QTest::keyClick(m_bar.get(), Qt::Key_3, Qt::KeypadModifier);
-    EXPECT_EQ(recording.count(), 0);
-    EXPECT_FALSE(m_ui.recordCtrl->isChecked());
-
-    m_ui.recordCtrl->setEnabled(true);
-    QTest::keyClick(m_bar.get(), Qt::Key_R);
-    ASSERT_EQ(recording.count(), 1);
-    EXPECT_TRUE(recording.at(0).at(0).toBool());
-    QTest::keyClick(m_bar.get(), Qt::Key_3, Qt::KeypadModifier);
-    ASSERT_EQ(recording.count(), 2);
-    EXPECT_FALSE(recording.at(1).at(0).toBool());
+    // Disabled while the bridge drives playback; the model still decides what a request does.
+    const struct
+    {
+        bool enabled;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } cases[] = {
+        {false, Qt::Key_R, Qt::NoModifier},
+        {false, Qt::Key_3, Qt::KeypadModifier},
+        {true, Qt::Key_3, Qt::KeypadModifier},
+        {true, Qt::Key_R, Qt::NoModifier},
+    };
+    bool checked = false;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.enabled << " " << c.key);
+        m_ui.recordCtrl->setEnabled(c.enabled);
+        const int before = recording.count();
+        QTest::keyClick(m_bar.get(), c.key, c.modifiers);
+        checked = !checked;
+        ASSERT_EQ(recording.count(), before + 1);
+        EXPECT_EQ(recording.last().at(0).toBool(), checked);
+        EXPECT_EQ(m_ui.recordCtrl->isChecked(), checked);
+    }
     // The digit row's 3 is not the record key.
     QTest::keyClick(m_bar.get(), Qt::Key_3);
-    EXPECT_EQ(recording.count(), 2);
+    EXPECT_EQ(recording.count(), 4);
 }
