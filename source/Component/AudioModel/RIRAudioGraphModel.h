@@ -151,12 +151,12 @@ public:
     // audioPatternLoadComplete reports the result.
     void loadAudioPattern(
         const std::shared_ptr<AudioTrack> &track, const std::shared_ptr<AudioPattern> &pattern);
-    // GUI thread. Records the result, publishes a new waveform on success, then emits.
+    // GUI thread. Records a load's result and announces it with audioPatternLoadComplete.
+    // Success: the waveform is built on the reload worker (its sample reads may wait for the
+    // engine) and published before the announcement; when the pattern's nodes, its main
+    // segment or the context changed meanwhile, nothing is published or announced. Failure:
+    // the tempo detection data goes (the project then counts as modified).
     void notifyAudioLoadResult(const std::shared_ptr<AudioPattern> &pattern, bool success);
-    // GUI thread. Builds a loaded pattern's waveform on the reload worker, then publishes it
-    // and announces the load, unless the pattern's nodes or the context changed meanwhile.
-    void publishLoadedAudioPattern(const std::shared_ptr<AudioPattern> &pattern, qint64 tNodeID,
-        qint64 pNodeID, qint64 sNodeID, quint64 generation);
     // GUI thread. Fits the pattern's tick length to its real duration; false when unchanged.
     bool updateAudioPatternDurWithRealDuration(
         const std::shared_ptr<AudioPattern> &pattern, TempoManager *tempo);
@@ -332,8 +332,6 @@ private:
     bool readSegmentAudio(const std::shared_ptr<AudioPattern> &pattern,
         const std::function<void(const float *const *data, int channels, size_t frames)> &read)
         const;
-    // Failure of a load: status, tempo data, signal.
-    void finishAudioPatternLoadWithFailure(const std::shared_ptr<AudioPattern> &pattern);
 
     QThreadPool *m_threadPool = nullptr;
     // The reload's own worker, so that queued loads never delay a rate change.

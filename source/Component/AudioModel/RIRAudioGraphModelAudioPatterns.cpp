@@ -98,7 +98,7 @@ void RIRAudioGraphModel::loadAudioPattern(
     // Missing as glanceDurationForAudioFile takes it: the user relinks a FIFO or a device.
     if (!QFileInfo(path).isFile()) {
         QOV_LOG_DEBUG << QString("load failed due to file %1 doesn't exist.").arg(path);
-        finishAudioPatternLoadWithFailure(pattern);
+        notifyAudioLoadResult(pattern, false);
         return;
     }
     const double audioDuration = glanceDurationForAudioPattern(pattern);
@@ -107,7 +107,7 @@ void RIRAudioGraphModel::loadAudioPattern(
         QOV_LOG_DEBUG << QString("load failed due to file %1 is too short. audioDuration=%2, "
                                  "neededDuration=%3")
                              .arg(path, shortest(audioDuration), shortest(neededDuration));
-        finishAudioPatternLoadWithFailure(pattern);
+        notifyAudioLoadResult(pattern, false);
         return;
     }
 
@@ -187,7 +187,7 @@ void RIRAudioGraphModel::loadAudioPattern(
                 }
                 if (sNodeID == kNullNodeID) {
                     QOV_LOG_WARN << "Backend failed when loading" << pattern->path();
-                    finishAudioPatternLoadWithFailure(pattern);
+                    notifyAudioLoadResult(pattern, false);
                     return;
                 }
                 insertSegmentNodeID(basePattern, sNodeID);
@@ -202,7 +202,7 @@ void RIRAudioGraphModel::loadAudioPattern(
                 else
                     updateAudioPatternDurWithRealDuration(pattern, Project::instance());
                 updatePattern(basePattern);
-                publishLoadedAudioPattern(pattern, tNodeID, pNodeID, sNodeID, generation);
+                notifyAudioLoadResult(pattern, true);
             })
         .onFailed(this, [this, pattern] {
             QOV_LOG_CRITICAL << "Exception occured when addRawAudioPattern";
@@ -210,13 +210,28 @@ void RIRAudioGraphModel::loadAudioPattern(
                 QMutexLocker locker(&m_loadingAudioPatternsMutex);
                 m_loadingAudioPatterns.remove(pattern);
             }
-            finishAudioPatternLoadWithFailure(pattern);
+            notifyAudioLoadResult(pattern, false);
         });
 }
 
-void RIRAudioGraphModel::publishLoadedAudioPattern(const std::shared_ptr<AudioPattern> &pattern,
-    qint64 tNodeID, qint64 pNodeID, qint64 sNodeID, quint64 generation)
+void RIRAudioGraphModel::notifyAudioLoadResult(
+    const std::shared_ptr<AudioPattern> &pattern, bool success)
 {
+    A_ASSERT(pattern);
+    if (!pattern)
+        return;
+    pattern->setLoadStatus(true, success);
+    if (!success) {
+        clearTempoDetectData(pattern);
+        emit audioPatternLoadComplete(pattern, false);
+        return;
+    }
+
+    // What the waveform is built from; a change meanwhile makes it stale.
+    const std::shared_ptr<BasePattern> launchPattern = pattern;
+    const std::pair<qint64, qint64> launchPath = getPatternNodeIDPath(launchPattern);
+    const qint64 launchSegmentID = getAudioPatternMainSegmentID(pattern);
+    const quint64 generation = m_contextGeneration.load(std::memory_order_acquire);
     struct Built
     {
         std::shared_ptr<PatternWaveform> waveform;
@@ -237,12 +252,14 @@ void RIRAudioGraphModel::publishLoadedAudioPattern(const std::shared_ptr<AudioPa
             return built;
         })
         .then(this,
-            [this, pattern, tNodeID, pNodeID, sNodeID, generation](const Built &built) {
+            [this, pattern, launchPath, launchSegmentID, generation](const Built &built) {
                 const std::shared_ptr<BasePattern> basePattern = pattern;
                 const bool current
                     = m_contextGeneration.load(std::memory_order_acquire) == generation
-                    && getPatternNodeIDPath(basePattern) == std::make_pair(tNodeID, pNodeID)
-                    && getAllSegmentNodeIDForPattern(basePattern).contains(sNodeID);
+                    && getPatternNodeIDPath(basePattern) == launchPath
+                    && getAllSegmentNodeIDForPattern(basePattern).contains(launchSegmentID);
+                // Until its waveform is published the load is not over: the pattern stays
+                // in the loading set, which also tells readers why it has no waveform yet.
                 // A pattern mirrored anew meanwhile has a newer load of its own in the set.
                 if (current || !hasPatternNode(basePattern)) {
                     QMutexLocker locker(&m_loadingAudioPatternsMutex);
@@ -272,41 +289,8 @@ void RIRAudioGraphModel::publishLoadedAudioPattern(const std::shared_ptr<AudioPa
                 QMutexLocker locker(&m_loadingAudioPatternsMutex);
                 m_loadingAudioPatterns.remove(pattern);
             }
-            finishAudioPatternLoadWithFailure(pattern);
+            notifyAudioLoadResult(pattern, false);
         });
-}
-
-void RIRAudioGraphModel::finishAudioPatternLoadWithFailure(
-    const std::shared_ptr<AudioPattern> &pattern)
-{
-    pattern->setLoadStatus(true, false);
-    clearTempoDetectData(pattern);
-    emit audioPatternLoadComplete(pattern, false);
-}
-
-void RIRAudioGraphModel::notifyAudioLoadResult(
-    const std::shared_ptr<AudioPattern> &pattern, bool success)
-{
-    pattern->setLoadStatus(true, success);
-    if (success) {
-        // Built before it is published: a painter never sees a half-built cache.
-        auto waveform = std::make_shared<PatternWaveform>(pattern, kPatternWaveformBlockSize);
-        {
-            QMutexLocker locker(&m_audioPatternWaveformsMutex);
-            m_audioPatternWaveforms.insert(pattern, std::move(waveform));
-        }
-        // Built from zeros while a reload ran: build it again once the reload is over; the
-        // reload worker runs its jobs in order.
-        if (projectBackendReloading()) {
-            m_reloadPool->start([this] {
-                QReadLocker engineCalls(&m_engineCallLock);
-                rebuildAudioPatternWaveforms();
-            });
-        }
-    } else {
-        clearTempoDetectData(pattern);
-    }
-    emit audioPatternLoadComplete(pattern, success);
 }
 
 bool RIRAudioGraphModel::updateAudioPatternDurWithRealDuration(

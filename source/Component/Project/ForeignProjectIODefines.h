@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QFlags>
+#include <QObject>
 
 // The foreign note formats of the imports, and the options of the note exports (MIDI,
-// ufdata). Any thread.
+// ufdata). Registered with the meta-object system, so both travel in queued signals and
+// read back by name. Any thread.
 namespace ForeignProjectIODefines {
+Q_NAMESPACE
 
 // Invalid: none recognised; as a hint, no hint.
 enum class ForeignProjectFormat : int {
@@ -14,6 +17,7 @@ enum class ForeignProjectFormat : int {
     PieceFile = 3,
     QOVS = 4,
 };
+Q_ENUM_NS(ForeignProjectFormat)
 
 enum ExportOption : int {
     ExportOption_None = 0,
@@ -23,6 +27,7 @@ enum ExportOption : int {
     ExportWithTracksSplitted = 8,
 };
 Q_DECLARE_FLAGS(ExportOptions, ExportOption)
+Q_FLAG_NS(ExportOptions)
 
 } // namespace ForeignProjectIODefines
 

@@ -8,6 +8,7 @@
 #include "Component/LanguageUtils/LRCHelper/LRCSplitter.h"
 #include "Component/LanguageUtils/LanguageUtils.h"
 #include "Component/Project/ProjectFileIOPrivateUtils.h"
+#include "Component/Project/SingNote.h"
 #include "Component/Project/SingNoteInfo.h"
 
 namespace {
@@ -21,30 +22,32 @@ QString defaultLyricOf(LanguageNS::Language language)
     return utils ? utils->getDefaultGrapheme(language) : QStringLiteral("la");
 }
 
-} // namespace
-
-QList<std::shared_ptr<SingNoteInfo>> ImportUtils::balanceNotes(
-    QList<std::shared_ptr<SingNoteInfo>> notes, bool *balanced)
+// One procedure for note records (through their adapters) and live notes.
+template <typename Entity>
+QList<Entity> balanceNoteEntities(QList<Entity> notes, bool *balanced)
 {
-    notes.removeAll(nullptr);
+    using ProjectFileIO::Private::Utils::sanitizeNoteEntities;
+    using ProjectFileIO::Private::Utils::Detail::noteEntity;
     // Only neighbours are checked for overlaps, and a ufdata document may list its notes in
     // any order: unsorted, a note could stay overlapping one further on. Notes at one tick
     // keep the file's order.
-    std::stable_sort(notes.begin(), notes.end(),
-        [](const auto &lhs, const auto &rhs) { return lhs->pos < rhs->pos; });
+    std::stable_sort(notes.begin(), notes.end(), [](const Entity &lhs, const Entity &rhs) {
+        return noteEntity(lhs).pos() < noteEntity(rhs).pos();
+    });
     bool changed = false;
     if (notes.size() < 2)
-        return ProjectFileIO::Private::Utils::sanitizeNoteInfoList(notes, changed);
+        return sanitizeNoteEntities(notes, changed);
 
-    // The last note is never taken for a duplicate: it stays whatever came before it.
-    QHash<int, std::shared_ptr<SingNoteInfo>> firstAt;
+    // The length of the first note seen at each start. The last note is never taken for a
+    // duplicate: it stays whatever came before it.
+    QHash<int, int> firstDurAt;
     for (qsizetype i = 0; i + 1 < notes.size();) {
-        const std::shared_ptr<SingNoteInfo> &note = notes.at(i);
-        const auto seen = firstAt.constFind(note->pos);
-        if (seen == firstAt.cend()) {
-            firstAt.insert(note->pos, note);
+        const auto &note = noteEntity(notes.at(i));
+        const auto seen = firstDurAt.constFind(note.pos());
+        if (seen == firstDurAt.cend()) {
+            firstDurAt.insert(note.pos(), note.dur());
             ++i;
-        } else if (seen.value()->dur == note->dur) {
+        } else if (seen.value() == note.dur()) {
             // A copy is no overlap worth telling the user about.
             notes.removeAt(i);
         } else {
@@ -53,25 +56,42 @@ QList<std::shared_ptr<SingNoteInfo>> ImportUtils::balanceNotes(
     }
 
     for (qsizetype i = 0; i + 1 < notes.size(); ++i) {
-        SingNoteInfo &current = *notes.at(i);
-        SingNoteInfo &next = *notes.at(i + 1);
-        if (qint64(next.pos) >= qint64(current.pos) + current.dur)
+        auto &current = noteEntity(notes.at(i));
+        auto &next = noteEntity(notes.at(i + 1));
+        if (qint64(next.pos()) >= qint64(current.pos()) + current.dur())
             continue;
         // Negative when the next note starts earlier; the sanitiser drops it then.
-        current.dur = next.pos - current.pos;
-        if (next.lyric.isEmpty()) {
-            next.lyric = kTenuto;
-            if (current.lyric.isEmpty())
-                current.lyric = defaultLyricOf(current.language);
+        current.setDur(next.pos() - current.pos());
+        if (next.lyric().isEmpty()) {
+            next.setLyric(kTenuto);
+            if (current.lyric().isEmpty())
+                current.setLyric(defaultLyricOf(current.language()));
         }
         changed = true;
     }
 
     bool sanitised = false;
-    notes = ProjectFileIO::Private::Utils::sanitizeNoteInfoList(notes, sanitised);
+    notes = sanitizeNoteEntities(notes, sanitised);
     if ((changed || sanitised) && balanced)
         *balanced = true;
     return notes;
+}
+
+} // namespace
+
+QList<std::shared_ptr<SingNoteInfo>> ImportUtils::balanceNotes(
+    QList<std::shared_ptr<SingNoteInfo>> notes, bool *balanced)
+{
+    using namespace ProjectFileIO::Private::Utils;
+    notes.removeAll(nullptr);
+    return deadaptNoteInfos(balanceNoteEntities(adaptNoteInfos(notes), balanced));
+}
+
+QList<std::shared_ptr<SingNote>> ImportUtils::balanceNotes(
+    QList<std::shared_ptr<SingNote>> notes, bool *balanced)
+{
+    notes.removeAll(nullptr);
+    return balanceNoteEntities(std::move(notes), balanced);
 }
 
 void ImportUtils::makeLyricsValid(

@@ -7,6 +7,7 @@
 
 #include "Component/Project/Language.h"
 
+class SingNote;
 struct SingNoteInfo;
 
 // The repairs every imported track gets before it becomes a pattern: a monophonic line of
@@ -25,6 +26,10 @@ public:
     // notes never sets it.
     static QList<std::shared_ptr<SingNoteInfo>> balanceNotes(
         QList<std::shared_ptr<SingNoteInfo>> notes, bool *balanced);
+    // The same over live notes, through their accessors. They change in place without an
+    // undo step, so they are notes no pattern holds yet.
+    static QList<std::shared_ptr<SingNote>> balanceNotes(
+        QList<std::shared_ptr<SingNote>> notes, bool *balanced);
 
     // Trims lyrics and collapses "-" and "+" runs, moves a leading "-" to the note before,
     // joins hyphenated words ("hel-" "lo" -> "hello" "+"), spreads a lyric of several

@@ -595,4 +595,34 @@ TEST_F(RIRAudioGraphModelAudioPatternTest, AWaveformBuiltDuringAReloadIsBuiltAga
     }));
 }
 
+// A result told again for a loaded pattern takes the load's own road: a new waveform, its
+// samples read off the GUI thread, published before the announcement.
+TEST_F(RIRAudioGraphModelAudioPatternTest, AToldSuccessBuildsItsWaveformOffTheGuiThread)
+{
+    ASSERT_EQ(load(m_pattern), std::optional<bool>(true));
+    const std::shared_ptr<PatternWaveform> first = m_model->getAudioPatternWaveform(m_pattern);
+    ASSERT_TRUE(first);
+
+    std::shared_ptr<PatternWaveform> atAnnouncement;
+    const QMetaObject::Connection watch
+        = QObject::connect(m_model, &RIRAudioGraphModel::audioPatternLoadComplete, m_model,
+            [&](std::shared_ptr<AudioPattern> pattern, bool) {
+                atAnnouncement = m_model->getAudioPatternWaveform(pattern);
+            });
+    QSignalSpy complete(m_model, &RIRAudioGraphModel::audioPatternLoadComplete);
+    FakeEngine::clearCalls();
+    m_model->notifyAudioLoadResult(m_pattern, true);
+    ASSERT_TRUE(complete.size() == 1 || qovtest::waitForSignals(complete, 1));
+    QObject::disconnect(watch);
+    EXPECT_TRUE(complete.first().at(1).toBool());
+    ASSERT_TRUE(atAnnouncement);
+    EXPECT_NE(atAnnouncement, first);
+    EXPECT_EQ(atAnnouncement, m_model->getAudioPatternWaveform(m_pattern));
+    EXPECT_EQ(atAnnouncement->samplesPerChannel(), 100);
+    const auto infos = FakeEngine::callsNamed("getSegmentAudioInfo");
+    EXPECT_FALSE(infos.empty());
+    for (const auto &call : infos)
+        EXPECT_NE(call.thread, std::this_thread::get_id());
+}
+
 } // namespace

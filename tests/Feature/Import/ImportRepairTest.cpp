@@ -2,6 +2,7 @@
 // tenuto or the default lyric on every note.
 #include <gtest/gtest.h>
 
+#include "Component/Project/SingNote.h"
 #include "Component/Project/SingNoteInfo.h"
 #include "Feature/Import/ImportUtils.h"
 #include "ImportTestSupport.h"
@@ -10,6 +11,23 @@ using LanguageNS::Language;
 using namespace importtest;
 
 namespace {
+
+// Live notes with the records' values, each its own copy.
+QList<std::shared_ptr<SingNote>> liveNotes(const QList<std::shared_ptr<SingNoteInfo>> &records)
+{
+    QList<std::shared_ptr<SingNote>> notes;
+    for (const auto &record : records)
+        notes.append(std::make_shared<SingNote>(std::make_shared<SingNoteInfo>(*record)));
+    return notes;
+}
+
+std::string liveText(const QList<std::shared_ptr<SingNote>> &notes)
+{
+    QList<std::shared_ptr<SingNoteInfo>> records;
+    for (const auto &n : notes)
+        records.append(n->info());
+    return notesText(records);
+}
 
 TEST(ImportRepairTest, BalancingMakesOneLine)
 {
@@ -47,6 +65,11 @@ TEST(ImportRepairTest, BalancingMakesOneLine)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
+        // Live notes take the same repair.
+        bool liveBalanced = false;
+        EXPECT_EQ(
+            liveText(ImportUtils::balanceNotes(liveNotes(c.notes), &liveBalanced)), c.expected);
+        EXPECT_EQ(liveBalanced, c.balanced);
         bool balanced = false;
         EXPECT_EQ(notesText(ImportUtils::balanceNotes(c.notes, &balanced)), c.expected);
         EXPECT_EQ(balanced, c.balanced);
@@ -59,6 +82,17 @@ TEST(ImportRepairTest, BalancingMakesOneLine)
     const QList<std::shared_ptr<SingNoteInfo>> shared {note(0, 600, "a"), note(480, 480, "b")};
     ImportUtils::balanceNotes(shared, nullptr);
     EXPECT_EQ(shared.first()->dur, 480);
+    // So do live notes, and a list holding no note is no note.
+    const QList<std::shared_ptr<SingNote>> live
+        = liveNotes({note(960, 480, "b"), note(0, 600, "a"), note(480, 600)});
+    QList<std::shared_ptr<SingNote>> withNull = live;
+    withNull.insert(1, nullptr);
+    bool balanced = false;
+    EXPECT_EQ(
+        liveText(ImportUtils::balanceNotes(withNull, &balanced)), "0+480:a 480+480:- 960+480:b");
+    EXPECT_TRUE(balanced);
+    EXPECT_EQ(live.at(1)->dur(), 480);
+    EXPECT_EQ(live.at(2)->lyric(), QStringLiteral("-"));
 }
 
 TEST(ImportRepairTest, LyricRepairLeavesOneGraphemePerNote)

@@ -248,6 +248,57 @@ double SingNoteGraphicsObject::getTimeForPaintX(double x) const
     return calc ? calc->getTimeForPaintX(x) : x;
 }
 
+namespace {
+
+// A tick from the shown start snapped on the project's grid, which counts from the project
+// start: through global ticks and back.
+template <typename Snap>
+int snappedNoteTick(const SingPatternEditGraphicsScene *scene, int pos, int tick, Snap snap)
+{
+    const int global = int(std::trunc(scene->sceneTickToGlobal(pos + tick)));
+    return int(std::trunc(scene->globalTickToScene(snap(global)))) - pos;
+}
+
+// The tick from the shown start at an item-local x.
+int noteTickForPaintX(const SingPatternEditGraphicsScene *scene, int pos, double x)
+{
+    return int(std::trunc(scene->getTickForPaintX(scene->getPaintXForTick(pos) + x))) - pos;
+}
+
+} // namespace
+
+int SingNoteGraphicsObject::getCelledTickForTick(int tick, CellMode mode) const
+{
+    const SingPatternEditGraphicsScene *s = scene();
+    const RIRTimelineScaleXAxisCalculator *calc = scaleCalcX();
+    if (!s || !calc)
+        return tick;
+    return snappedNoteTick(s, viewPos(), tick,
+        [calc, mode](int global) { return calc->getCelledTickForTick(global, mode); });
+}
+
+int SingNoteGraphicsObject::getCellConsideredTickForTick(int tick, CellMode mode) const
+{
+    const SingPatternEditGraphicsScene *s = scene();
+    const RIRTimelineScaleXAxisCalculator *calc = scaleCalcX();
+    if (!s || !calc)
+        return tick;
+    return snappedNoteTick(s, viewPos(), tick,
+        [calc, mode](int global) { return calc->getCellConsideredTickForTick(global, mode); });
+}
+
+int SingNoteGraphicsObject::getCelledTickForPaintX(double x, CellMode mode) const
+{
+    const SingPatternEditGraphicsScene *s = scene();
+    return getCelledTickForTick(s ? noteTickForPaintX(s, viewPos(), x) : 0, mode);
+}
+
+int SingNoteGraphicsObject::getCellConsideredTickForPaintX(double x, CellMode mode) const
+{
+    const SingPatternEditGraphicsScene *s = scene();
+    return getCellConsideredTickForTick(s ? noteTickForPaintX(s, viewPos(), x) : 0, mode);
+}
+
 void SingNoteGraphicsObject::refresh(const QRectF &rect, bool wholeScene)
 {
     prepareGeometryChange();

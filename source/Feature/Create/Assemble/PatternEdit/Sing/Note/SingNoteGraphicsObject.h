@@ -1,8 +1,9 @@
 #pragma once
 
 #include <QFont>
-#include <QList>
 #include <QImage>
+#include <QList>
+#include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
 #include <QRectF>
@@ -13,6 +14,7 @@
 #include "Component/Project/SingNote.h"
 #include "Component/Project/Syllable.h"
 #include "Feature/Create/Assemble/Common/RIRScaleGraphicsObject.h"
+#include "Feature/Create/Assemble/Common/ScaleCalculator/CellMode.h"
 #include "Feature/Create/UndoStack/NoteSelectionCommand.h"
 
 class NoteLRCEditBaseProxyItem;
@@ -50,8 +52,9 @@ public:
     SingPatternEditGraphicsScene *scene() const;
 
     QRectF boundingRect() const override;
-    // The item's texts in its own coordinates. The item has no contents for the view: the
-    // scene paints every note in its own pass, from the items' text plans.
+    // The item's texts in its own coordinates: the language mark, then the lyric and the
+    // phoneme row (drawLangIndicator, drawGrapheme, drawSyllable). The item has no contents
+    // for the view: the scene paints every note in one pass through the same steps.
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option,
         QWidget *widget = nullptr) override;
     // With no contents Qt repaints nothing for the item: these two, which hide
@@ -65,6 +68,14 @@ public:
     double getTickForPaintX(double x) const override;
     double getPaintXForTime(double seconds) const override;
     double getTimeForPaintX(double x) const override;
+    // The project's grid, through the horizontal calculator, for ticks counted from the
+    // shown start and for item-local x: snapped always (Celled) or only while snapping
+    // applies (CellConsidered). The note groups ask their head item. Without a scene a tick
+    // stays as it is (an x gives 0).
+    int getCelledTickForTick(int tick, CellMode mode) const;
+    int getCellConsideredTickForTick(int tick, CellMode mode) const;
+    int getCelledTickForPaintX(double x, CellMode mode) const;
+    int getCellConsideredTickForPaintX(double x, CellMode mode) const;
 
     // Re-places the item and repaints rect (empty: the item's own rectangle); with
     // wholeScene the scene's visible part is repainted instead.
@@ -322,6 +333,30 @@ public:
     QRectF rect() const;
     QPainterPath shape() const override;
 
+    // What the texts draw, in item coordinates: the language mark and the lyric as
+    // premultiplied images (null: not drawn; the raster engine blits an image with less
+    // work than a pixmap), and whether the phoneme row has anything to draw.
+    struct TextPlan
+    {
+        QImage badge;
+        QPointF badgeAt;
+        double badgeOpacity = 1.0;
+        QImage lyric;
+        QPointF lyricAt;
+        bool phonemes = false;
+    };
+    // The plan at a device pixel ratio; empty on no editor's scene.
+    TextPlan textPlan(double ratio) const;
+    // The steps of paint(). The language mark and the lyric draw from a plan, origin being
+    // the item's (0, 0) in the painter's coordinates; the phoneme row wants the painter in
+    // item coordinates. The scene's note pass calls the same steps for every note with the
+    // plan it recorded, so there is one way a note's texts are painted.
+    void drawLangIndicator(
+        QPainter *painter, const TextPlan &plan, const QPointF &origin = QPointF()) const;
+    void drawGrapheme(
+        QPainter *painter, const TextPlan &plan, const QPointF &origin = QPointF()) const;
+    void drawSyllable(QPainter *painter);
+
     // The square the language mark takes, fitting each language's mark.
     static QSizeF langIndicatorRectSize();
     static QFont langIndicatorFont();
@@ -557,26 +592,6 @@ private:
     // The scene's note pass paints the texts from the item's record and keeps where it
     // painted the item.
     friend class SingPatternEditGraphicsScene;
-    // What the texts draw, in item coordinates: the language mark and the lyric as
-    // premultiplied images (null: not drawn; the raster engine blits an image with less
-    // work than a pixmap), and whether the phoneme row has anything to draw.
-    struct TextPlan
-    {
-        QImage badge;
-        QPointF badgeAt;
-        double badgeOpacity = 1.0;
-        QImage lyric;
-        QPointF lyricAt;
-        bool phonemes = false;
-    };
-    // The plan at a device pixel ratio; empty on no editor's scene.
-    TextPlan textPlan(double ratio) const;
-    // The plan's images, origin being the item's (0, 0) in the painter's coordinates; the
-    // phoneme row is drawSyllable's.
-    static void drawTextPlan(QPainter *painter, const TextPlan &plan, const QPointF &origin);
-    // The phoneme row, the painter in item coordinates.
-    void drawSyllable(QPainter *painter);
-
     // Scene coordinates of what the scene's note pass covered last; null before.
     QRectF m_paintedArea;
     // The area the block, shadow, head consonants and texts can cover, item coordinates.
@@ -613,3 +628,24 @@ private:
     mutable LanguageMemo<bool> m_indicatorPassMemo;
     mutable LanguageMemo<QString> m_syllableTextMemo;
 };
+
+// Inline: the scene's note pass calls both for every note of a screen.
+inline void SingNoteGraphicsObject::drawLangIndicator(
+    QPainter *painter, const TextPlan &plan, const QPointF &origin) const
+{
+    if (plan.badge.isNull())
+        return;
+    // Only the opacity changes: a full save and restore per note would cost a screen of
+    // notes more than the blit.
+    const double opacity = painter->opacity();
+    painter->setOpacity(plan.badgeOpacity);
+    painter->drawImage(origin + plan.badgeAt, plan.badge);
+    painter->setOpacity(opacity);
+}
+
+inline void SingNoteGraphicsObject::drawGrapheme(
+    QPainter *painter, const TextPlan &plan, const QPointF &origin) const
+{
+    if (!plan.lyric.isNull())
+        painter->drawImage(origin + plan.lyricAt, plan.lyric);
+}

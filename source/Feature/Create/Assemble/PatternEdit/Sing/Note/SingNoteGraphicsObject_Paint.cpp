@@ -303,9 +303,13 @@ void SingNoteGraphicsObject::paint(QPainter *painter, const QStyleOptionGraphics
     const TestConfigs *configs = TestManager::instance()->configs();
     if (configs && !configs->showNote())
         return;
+    // The plan is empty, and nothing drawn, off an editor's scene or without a pattern
+    // and track; its mark only where shouldShowLangIndicator() holds, its lyric and phonemes
+    // only where the lyric shows.
     const TextPlan plan = textPlan(PaintUtils::devicePixelRatio(painter));
     painter->setRenderHint(QPainter::Antialiasing, false);
-    drawTextPlan(painter, plan, QPointF());
+    drawLangIndicator(painter, plan);
+    drawGrapheme(painter, plan);
     if (plan.phonemes)
         drawSyllable(painter);
 }
@@ -343,19 +347,6 @@ SingNoteGraphicsObject::TextPlan SingNoteGraphicsObject::textPlan(double ratio) 
         = m_note && !m_note->isTenutoNote() && !m_note->syllable().vowel().isEmpty();
     plan.phonemes = text != QLatin1String("-") && (star || !text.isEmpty());
     return plan;
-}
-
-void SingNoteGraphicsObject::drawTextPlan(
-    QPainter *painter, const TextPlan &plan, const QPointF &origin)
-{
-    if (!plan.badge.isNull()) {
-        const double opacity = painter->opacity();
-        painter->setOpacity(plan.badgeOpacity);
-        painter->drawImage(origin + plan.badgeAt, plan.badge);
-        painter->setOpacity(opacity);
-    }
-    if (!plan.lyric.isNull())
-        painter->drawImage(origin + plan.lyricAt, plan.lyric);
 }
 
 const SingNoteGraphicsObject::PaintRecord &SingNoteGraphicsObject::paintRecord(

@@ -12,7 +12,6 @@
 #include "Component/Project/Pattern/SingPattern.h"
 #include "Component/Project/SingNote.h"
 #include "Feature/Create/Assemble/Common/ScaleCalculator/RIRPianoScaleYAxisCalculator.h"
-#include "Feature/Create/Assemble/Common/ScaleCalculator/RIRTimelineScaleXAxisCalculator.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/Note/SingNoteGraphicsObject.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/Scene/SingPatternEditGraphicsScene.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/SingPatternEditState/SingPatternEditState.h"
@@ -1011,49 +1010,28 @@ double SingNoteGroupUI::getTimeForPaintX(double x) const
     return scene->getTimeForPaintX(scene->getPaintXForTime(begin) + x) - begin;
 }
 
-namespace {
-
-template <typename Snap>
-int snappedGroupTick(const SingNoteGraphicsObject *head, int tick, Snap snap)
-{
-    const SingPatternEditGraphicsScene *scene = head ? head->scene() : nullptr;
-    if (!scene)
-        return tick;
-    const int pos = head->viewPos();
-    const int global = int(std::trunc(scene->sceneTickToGlobal(pos + tick)));
-    return int(std::trunc(scene->globalTickToScene(snap(global)))) - pos;
-}
-
-} // namespace
-
 int SingNoteGroupUI::getCelledTickForTick(int tick, CellMode mode) const
 {
     const SingNoteGraphicsObject *head = headItem();
-    const RIRTimelineScaleXAxisCalculator *calc = head ? head->scaleCalcX() : nullptr;
-    if (!calc)
-        return tick;
-    return snappedGroupTick(
-        head, tick, [calc, mode](int global) { return calc->getCelledTickForTick(global, mode); });
+    return head ? head->getCelledTickForTick(tick, mode) : tick;
 }
 
 int SingNoteGroupUI::getCellConsideredTickForTick(int tick, CellMode mode) const
 {
     const SingNoteGraphicsObject *head = headItem();
-    const RIRTimelineScaleXAxisCalculator *calc = head ? head->scaleCalcX() : nullptr;
-    if (!calc)
-        return tick;
-    return snappedGroupTick(head, tick,
-        [calc, mode](int global) { return calc->getCellConsideredTickForTick(global, mode); });
+    return head ? head->getCellConsideredTickForTick(tick, mode) : tick;
 }
 
 int SingNoteGroupUI::getCelledTickForPaintX(double x, CellMode mode) const
 {
-    return getCelledTickForTick(int(std::trunc(getTickForPaintX(x))), mode);
+    const SingNoteGraphicsObject *head = headItem();
+    return head ? head->getCelledTickForPaintX(x, mode) : 0;
 }
 
 int SingNoteGroupUI::getCellConsideredTickForPaintX(double x, CellMode mode) const
 {
-    return getCellConsideredTickForTick(int(std::trunc(getTickForPaintX(x))), mode);
+    const SingNoteGraphicsObject *head = headItem();
+    return head ? head->getCellConsideredTickForPaintX(x, mode) : 0;
 }
 
 double SingNoteGroupUI::patternTickToGroup(double tick) const

@@ -590,8 +590,12 @@ void SingPatternEditGraphicsScene::drawNoteTexts(QPainter *painter, const QRectF
         if (!placed.area.intersects(exposed))
             continue;
         painter->setOpacity(placed.opacity);
+        // The item's own paint steps; an untransformed item is drawn at its origin without
+        // a transform change, which a screen of notes would pay for each one.
+        const SingNoteGraphicsObject *item = texts.item;
         if (placed.plain) {
-            SingNoteGraphicsObject::drawTextPlan(painter, placed.plan, placed.origin);
+            item->drawLangIndicator(painter, placed.plan, placed.origin);
+            item->drawGrapheme(painter, placed.plan, placed.origin);
             if (!placed.plan.phonemes)
                 continue;
             QTransform world = scene;
@@ -599,7 +603,8 @@ void SingPatternEditGraphicsScene::drawNoteTexts(QPainter *painter, const QRectF
             painter->setWorldTransform(world);
         } else {
             painter->setWorldTransform(texts.item->sceneTransform() * scene);
-            SingNoteGraphicsObject::drawTextPlan(painter, placed.plan, QPointF());
+            item->drawLangIndicator(painter, placed.plan);
+            item->drawGrapheme(painter, placed.plan);
         }
         if (placed.plan.phonemes)
             texts.item->drawSyllable(painter);

@@ -8,6 +8,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <functional>
 
 #include "../../PianoRollFixture.h"
 #include "Component/LanguageUtils/LanguageUtils.h"
@@ -323,6 +324,73 @@ TEST_F(NoteItemPaintTest, EditorsAreMadeWhenFirstOpened)
         EXPECT_EQ(noteItem->syllableStrToPaint(), c.shown);
         EXPECT_EQ(paint(noteItem), before);
     }
+}
+
+// The three steps of the item's paint, each alone: the mark only in its square, the lyric
+// only in its box, the phonemes only in their row; together they are paint(). In the pitch
+// tools the mark is drawn at half opacity, and the painter's opacity is given back.
+TEST_F(NoteItemPaintTest, PaintStepsDrawTheirOwnParts)
+{
+    const auto inkBounds = [](const QImage &image) {
+        QRect ink;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (image.pixelColor(x, y) != kBackground)
+                    ink |= QRect(x, y, 1, 1);
+            }
+        }
+        return QRectF(ink).translated(-QPointF(kOrigin));
+    };
+    note(0)->setLanguage(Language::JPN);
+    note(0)->setLyric(QStringLiteral("ra"));
+    SingNoteGraphicsObject *it = item(0);
+    ASSERT_TRUE(it->shouldShowLangIndicator());
+    ASSERT_TRUE(it->needShowLyric());
+    // The default phonemes show while the note has none of its own.
+    ASSERT_FALSE(it->syllableStrToPaint().isEmpty());
+
+    for (const PianoTools::ToolMode mode : {PianoTools::PTM_Mouse, PianoTools::PTM_Pitch}) {
+        SCOPED_TRACE(int(mode));
+        m_state->setToolMode(mode);
+        const SingNoteGraphicsObject::TextPlan plan = it->textPlan(1.0);
+        const int width = int(it->noteRect().width()) + 2 * kOrigin.x();
+        const std::function<void(QPainter &)> steps[] = {
+            [&](QPainter &p) { it->drawLangIndicator(&p, plan); },
+            [&](QPainter &p) { it->drawGrapheme(&p, plan); },
+            [&](QPainter &p) { it->drawSyllable(&p); },
+        };
+        // Antialiased edges and glyphs reach a pixel out.
+        const QRectF boxes[] = {it->langIndicatorRect().adjusted(-1, -1, 1, 1),
+            it->graphemeRect().adjusted(-1, -1, 1, 1), it->syllableRect().adjusted(-1, -1, 1, 1)};
+        QImage together = blank(width);
+        {
+            QPainter all(&together);
+            all.translate(kOrigin);
+            all.setRenderHint(QPainter::Antialiasing, false);
+            for (qsizetype i = 0; i < 3; ++i) {
+                SCOPED_TRACE(i);
+                QImage alone = blank(width);
+                QPainter painter(&alone);
+                painter.translate(kOrigin);
+                painter.setRenderHint(QPainter::Antialiasing, false);
+                steps[i](painter);
+                EXPECT_EQ(painter.opacity(), 1.0);
+                painter.end();
+                const QRectF ink = inkBounds(alone);
+                EXPECT_FALSE(ink.isEmpty());
+                EXPECT_TRUE(boxes[i].contains(ink))
+                    << ink.x() << "," << ink.y() << " " << ink.width() << "x" << ink.height();
+                steps[i](all);
+            }
+        }
+        EXPECT_EQ(together, paint(it));
+        // The mark is black, fully or half over the background.
+        const double side = SingNoteGraphicsObject::langIndicatorRectSize().width();
+        const QColor mark = together.pixelColor(at(QPointF(0, -24 - side / 2)));
+        EXPECT_EQ(mark, mode == PianoTools::PTM_Mouse ? kBlack : QColor(30, 30, 30))
+            << mark.name().toStdString();
+    }
+    m_state->setToolMode(PianoTools::PTM_Mouse);
 }
 
 // The mark's square fits every language's mark and sits 24 px above the block.
