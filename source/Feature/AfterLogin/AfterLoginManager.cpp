@@ -26,7 +26,7 @@ AfterLoginManager::AfterLoginManager(QObject *parent)
 {
     m_pipeline->setMessageSink(
         [this](const QString &message) { updateDialogInfoMessage(message); });
-    m_pipeline->setEndAction([this] { onAllTasksFinished(); });
+    m_pipeline->setEndAction([this] { switchToCreate(); });
 }
 
 AfterLoginManager::~AfterLoginManager()
@@ -116,7 +116,7 @@ void AfterLoginManager::setHasFinished(bool hasFinished)
     emit hasFinishedChanged();
 }
 
-void AfterLoginManager::onAllTasksFinished()
+void AfterLoginManager::switchToCreate()
 {
     QOV_LOG_INFO << "AfterLoginEnd";
     StartupMarks::mark(QStringLiteral("AfterLoginEnd"));
@@ -124,4 +124,57 @@ void AfterLoginManager::onAllTasksFinished()
     // has loaded into it.
     if (QOVRouter *router = QOVRouter::instance())
         router->switchToCreate();
+}
+
+void AfterLoginManager::startTaskQueue()
+{
+    m_pipeline->startTaskQueue();
+}
+
+void AfterLoginManager::removeFinishedTask()
+{
+    m_pipeline->removeFinishedTask();
+}
+
+void AfterLoginManager::moveToNextTask()
+{
+    m_pipeline->moveToNextTask();
+}
+
+void AfterLoginManager::pauseTaskQueue(const AfterLoginTaskErrorInfo &info)
+{
+    m_pipeline->pauseTaskQueue(info);
+}
+
+void AfterLoginManager::showPausedDialog(QString message)
+{
+    m_pipeline->showPausedDialog(std::move(message));
+}
+
+void AfterLoginManager::dismissPausedDialog()
+{ }
+
+void AfterLoginManager::resumeTaskQueue()
+{
+    m_pipeline->retryFailedTask();
+}
+
+void AfterLoginManager::retryFailedTask()
+{
+    m_pipeline->retryFailedTask();
+}
+
+void AfterLoginManager::onAllTasksFinished()
+{
+    m_pipeline->onAllTasksFinished();
+}
+
+void AfterLoginManager::onPauseDialogDidCancel()
+{
+    m_pipeline->requestExit();
+}
+
+void AfterLoginManager::onPauseDialogDidResume()
+{
+    m_pipeline->retryFailedTask();
 }

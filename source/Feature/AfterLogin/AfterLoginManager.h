@@ -43,6 +43,22 @@ public:
     // late reports reach nobody.
     void stopAllTask();
 
+    // The queue, over the shared stage pipeline (StagePipeline tells each step).
+    void startTaskQueue();
+    void removeFinishedTask();
+    void moveToNextTask();
+    void pauseTaskQueue(const AfterLoginTaskErrorInfo &info);
+    void showPausedDialog(QString message);
+    // Nothing: the alert closes itself once answered, and closed unanswered it would leave
+    // the queue paused with no way on.
+    void dismissPausedDialog();
+    // Retry the failed head, once per failure; nothing while no failure waits, so a running
+    // task is never started twice.
+    void resumeTaskQueue();
+    void retryFailedTask();
+    // Ends the pipeline: hasFinished, the end event, then the studio.
+    void onAllTasksFinished();
+
     bool hasFinished() const;
     void setHasFinished(bool hasFinished);
     bool shouldUseTest() const { return m_shouldUseTest; }
@@ -56,11 +72,18 @@ Q_SIGNALS:
     void hasFinishedChanged();
     void shouldUseTestChanged();
 
+private Q_SLOTS:
+    // The pause alert's answers, "退出" and "重试": the exit request, or the retry of the
+    // failed head; either closes the alert.
+    void onPauseDialogDidCancel();
+    void onPauseDialogDidResume();
+
 private:
     void makeTaskQueue();
     // In test mode no queue is built: the pipeline ends 1 ms after its entry.
     void makeTestTaskQueue() { }
-    void onAllTasksFinished();
+    // The end action: asks the router for the studio.
+    void switchToCreate();
 
     std::unique_ptr<StagePipeline<AfterLoginStageTraits>> m_pipeline;
     QPointer<AfterLoginDialog> m_loadingDialog;

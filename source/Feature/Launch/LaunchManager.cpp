@@ -31,7 +31,7 @@ LaunchManager::LaunchManager(QObject *parent)
 {
     m_pipeline->setMessageSink(
         [this](const QString &message) { updateDialogInfoMessage(message); });
-    m_pipeline->setEndAction([this] { onAllTasksFinished(); });
+    m_pipeline->setEndAction([this] { switchToLogin(); });
 }
 
 LaunchManager::~LaunchManager()
@@ -166,10 +166,63 @@ void LaunchManager::updateDialogInfoMessage(const QString &message)
         dialog->setTaskProgressMessage(message);
 }
 
-void LaunchManager::onAllTasksFinished()
+void LaunchManager::switchToLogin()
 {
     QOV_LOG_INFO << "LaunchEnd";
     StartupMarks::mark(QStringLiteral("LaunchEnd"));
     if (QOVRouter *router = QOVRouter::instance())
         router->switchToLogin();
+}
+
+void LaunchManager::startTaskQueue()
+{
+    m_pipeline->startTaskQueue();
+}
+
+void LaunchManager::removeFinishedTask()
+{
+    m_pipeline->removeFinishedTask();
+}
+
+void LaunchManager::moveToNextTask()
+{
+    m_pipeline->moveToNextTask();
+}
+
+void LaunchManager::pauseTaskQueue(const LaunchTaskErrorInfo &info)
+{
+    m_pipeline->pauseTaskQueue(info);
+}
+
+void LaunchManager::showPausedDialog(QString message)
+{
+    m_pipeline->showPausedDialog(std::move(message));
+}
+
+void LaunchManager::dismissPausedDialog()
+{ }
+
+void LaunchManager::resumeTaskQueue()
+{
+    m_pipeline->retryFailedTask();
+}
+
+void LaunchManager::retryFailedTask()
+{
+    m_pipeline->retryFailedTask();
+}
+
+void LaunchManager::onAllTasksFinished()
+{
+    m_pipeline->onAllTasksFinished();
+}
+
+void LaunchManager::onPauseDialogDidCancel()
+{
+    m_pipeline->requestExit();
+}
+
+void LaunchManager::onPauseDialogDidResume()
+{
+    m_pipeline->retryFailedTask();
 }

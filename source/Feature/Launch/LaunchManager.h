@@ -56,6 +56,22 @@ public:
     void dismissLaunchDialog();
     void updateDialogInfoMessage(const QString &message);
 
+    // The queue, over the shared stage pipeline (StagePipeline tells each step).
+    void startTaskQueue();
+    void removeFinishedTask();
+    void moveToNextTask();
+    void pauseTaskQueue(const LaunchTaskErrorInfo &info);
+    void showPausedDialog(QString message);
+    // Nothing: the alert closes itself once answered, and closed unanswered it would leave
+    // the queue paused with no way on.
+    void dismissPausedDialog();
+    // Retry the failed head, once per failure; nothing while no failure waits, so a running
+    // task is never started twice.
+    void resumeTaskQueue();
+    void retryFailedTask();
+    // Ends the pipeline: hasFinished, the end event, then the sign-in.
+    void onAllTasksFinished();
+
     int argc() const { return m_argc; }
     char **argv() const { return m_argv; }
     // For tests: the dialog while it exists, and the queue.
@@ -66,10 +82,17 @@ Q_SIGNALS:
     void hasFinishedChanged();
     void shouldUseTestChanged();
 
+private Q_SLOTS:
+    // The pause alert's answers, "退出" and "重试": the exit request, or the retry of the
+    // failed head; either closes the alert.
+    void onPauseDialogDidCancel();
+    void onPauseDialogDidResume();
+
 private:
     void makeTaskQueue();
     void makeTestTaskQueue();
-    void onAllTasksFinished();
+    // The end action: hands over to the sign-in.
+    void switchToLogin();
 
     std::unique_ptr<StagePipeline<LaunchStageTraits>> m_pipeline;
     QPointer<LaunchDialog> m_launchDialog;

@@ -124,3 +124,56 @@ void RIRPrepareModel::updateDialogInfoMessage(const QString &message)
 {
     QOV_LOG_DEBUG << "prepare task:" << message;
 }
+
+void RIRPrepareModel::startTaskQueue()
+{
+    m_pipeline->startTaskQueue();
+}
+
+void RIRPrepareModel::removeFinishedTask()
+{
+    m_pipeline->removeFinishedTask();
+}
+
+void RIRPrepareModel::moveToNextTask()
+{
+    m_pipeline->moveToNextTask();
+}
+
+void RIRPrepareModel::pauseTaskQueue(const RIRPrepareTaskErrorInfo &info)
+{
+    m_pipeline->pauseTaskQueue(info);
+}
+
+void RIRPrepareModel::showPausedDialog(QString message)
+{
+    m_pipeline->showPausedDialog(std::move(message));
+}
+
+void RIRPrepareModel::dismissPausedDialog()
+{ }
+
+void RIRPrepareModel::resumeTaskQueue()
+{
+    m_pipeline->retryFailedTask();
+}
+
+void RIRPrepareModel::retryFailedTask()
+{
+    m_pipeline->retryFailedTask();
+}
+
+void RIRPrepareModel::onAllTasksFinished()
+{
+    m_pipeline->onAllTasksFinished();
+}
+
+void RIRPrepareModel::onPauseDialogDidCancel()
+{
+    m_pipeline->requestExit();
+}
+
+void RIRPrepareModel::onPauseDialogDidResume()
+{
+    m_pipeline->retryFailedTask();
+}

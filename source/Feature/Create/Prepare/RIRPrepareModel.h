@@ -53,6 +53,22 @@ public:
     // Writes a reported message to the debug log.
     void updateDialogInfoMessage(const QString &message);
 
+    // The queue, over the shared stage pipeline (StagePipeline tells each step).
+    void startTaskQueue();
+    void removeFinishedTask();
+    void moveToNextTask();
+    void pauseTaskQueue(const RIRPrepareTaskErrorInfo &info);
+    void showPausedDialog(QString message);
+    // Nothing: the alert closes itself once answered, and closed unanswered it would leave
+    // the queue paused with no way on.
+    void dismissPausedDialog();
+    // Retry the failed head, once per failure; nothing while no failure waits, so a running
+    // task is never started twice.
+    void resumeTaskQueue();
+    void retryFailedTask();
+    // Ends the pipeline: hasFinished and the end event with its time cost.
+    void onAllTasksFinished();
+
     // For tests: the queue.
     const QList<RIRPrepareBaseTask *> &taskQueue() const { return m_pipeline->taskQueue(); }
 
@@ -60,6 +76,12 @@ Q_SIGNALS:
     void hasFinishedChanged();
     void hasPreparedChanged();
     void shouldUseTestChanged();
+
+private Q_SLOTS:
+    // The pause alert's answers, "退出" and "重试": the exit request, or the retry of the
+    // failed head; either closes the alert.
+    void onPauseDialogDidCancel();
+    void onPauseDialogDidResume();
 
 private:
     void makeTaskQueue();

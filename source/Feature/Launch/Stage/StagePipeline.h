@@ -92,8 +92,11 @@ public:
     void moveToNextTask();
     void pauseTaskQueue(const ErrorInfo &info);
     void showPausedDialog(QString message);
-    // Retries the failed head, once per failure; nothing when no failure waits.
+    // The two answers to the pause alert; an open alert goes with either, since the answer
+    // may come from the manager rather than the alert's buttons.
+    // "重试": retries the failed head, once per failure; nothing when no failure waits.
     void retryFailedTask();
+    // "退出": asks for the exit; the queue stays paused behind it.
     void requestExit();
     // hasFinished := false; every queued task is disconnected, dropped and deleted later; a
     // pending start and an open pause alert go with them.
@@ -108,6 +111,7 @@ public:
 
 private:
     bool acceptReport(Task *sender, const char *report) const;
+    void closePauseAlert();
     void showMessage(const QString &message);
     void dropTask(Task *task);
 
@@ -204,8 +208,7 @@ void StagePipeline<Traits>::removeFinishedTask()
     if (m_pausedTask == task) {
         // It finished without the retry its alert offers: the alert has nothing to retry.
         m_pausedTask = nullptr;
-        if (m_pauseAlert)
-            m_pauseAlert->close();
+        closePauseAlert();
     }
     QObject::disconnect(task, nullptr, m_owner, nullptr);
     task->deleteLater();
@@ -232,8 +235,7 @@ void StagePipeline<Traits>::pauseTaskQueue(const ErrorInfo &info)
 template <typename Traits>
 void StagePipeline<Traits>::showPausedDialog(QString message)
 {
-    if (m_pauseAlert)
-        m_pauseAlert->close();
+    closePauseAlert();
     m_pauseAlert = stage::showPauseAlert(
         Traits::kTranslationContext, message, Traits::kAlertPlacement, m_owner,
         [this] {
@@ -253,12 +255,14 @@ void StagePipeline<Traits>::retryFailedTask()
     if (!task || task != m_pausedTask)
         return;
     m_pausedTask = nullptr;
+    closePauseAlert();
     task->retry();
 }
 
 template <typename Traits>
 void StagePipeline<Traits>::requestExit()
 {
+    closePauseAlert();
     if (m_exitRequest)
         m_exitRequest();
     else
@@ -275,8 +279,7 @@ void StagePipeline<Traits>::stopAllTask()
         dropTask(task);
     m_startedTask = nullptr;
     m_pausedTask = nullptr;
-    if (m_pauseAlert)
-        m_pauseAlert->close();
+    closePauseAlert();
 }
 
 template <typename Traits>
@@ -347,6 +350,13 @@ bool StagePipeline<Traits>::acceptReport(Task *sender, const char *report) const
         return true;
     stage::logIgnoredReport(sender, report); // not the running task
     return false;
+}
+
+template <typename Traits>
+void StagePipeline<Traits>::closePauseAlert()
+{
+    if (QWidget *alert = std::exchange(m_pauseAlert, nullptr).data())
+        alert->close();
 }
 
 template <typename Traits>

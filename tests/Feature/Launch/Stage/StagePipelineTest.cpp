@@ -104,6 +104,14 @@ private:
     QStringList *m_journal;
 };
 
+int openAlerts()
+{
+    int count = 0;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        count += widget->isVisible() && qobject_cast<CommonAlertDialog *>(widget) ? 1 : 0;
+    return count;
+}
+
 struct LaunchMember
 {
     using Traits = LaunchStageTraits;
@@ -289,6 +297,29 @@ TYPED_TEST(StagePipelineTest, QuitAsksForTheExitOnceAndLeavesTheQueuePaused)
     EXPECT_EQ(this->m_endActions, 0);
 }
 
+// The answers reached without a click (the managers' resume and quit operations).
+TYPED_TEST(StagePipelineTest, AnAnswerFromOutsideTheAlertClosesItAsAClickWould)
+{
+    this->add(
+        QStringLiteral("A"), {{Outcome::Fail, QStringLiteral("boom")}, {Outcome::FinishAtOnce}});
+    auto *b = this->add(QStringLiteral("B"), {{Outcome::Hang}});
+    this->enterAndStart();
+    ASSERT_TRUE(qovtest::waitUntil([] { return openAlerts() == 1; }));
+
+    this->m_pipeline->retryFailedTask();
+    EXPECT_TRUE(qovtest::waitUntil([] { return openAlerts() == 0; }));
+    EXPECT_TRUE(this->m_journal.contains(QStringLiteral("A.retry")));
+    EXPECT_EQ(this->m_pipeline->head(), b);
+
+    b->failNow(QStringLiteral("again"));
+    ASSERT_TRUE(qovtest::waitUntil([] { return openAlerts() == 1; }));
+    this->m_pipeline->requestExit();
+    EXPECT_TRUE(qovtest::waitUntil([] { return openAlerts() == 0; }));
+    EXPECT_EQ(this->m_exitRequests, 1);
+    EXPECT_EQ(this->m_pipeline->head(), b) << "the queue stays paused behind the exit";
+    EXPECT_TRUE(this->m_pipeline->isPaused());
+}
+
 TYPED_TEST(StagePipelineTest, ReportsOfAnyTaskButTheHeadAreIgnored)
 {
     auto *a = this->add(QStringLiteral("A"), {{Outcome::FinishLater}});
@@ -354,12 +385,6 @@ TYPED_TEST(StagePipelineTest, StopAllTaskClosesTheAlertOfTheDroppedTask)
 {
     this->add(QStringLiteral("A"), {{Outcome::Fail, QStringLiteral("boom")}});
     this->enterAndStart();
-    const auto openAlerts = [] {
-        int count = 0;
-        for (QWidget *widget : QApplication::topLevelWidgets())
-            count += widget->isVisible() && qobject_cast<CommonAlertDialog *>(widget) ? 1 : 0;
-        return count;
-    };
     ASSERT_TRUE(qovtest::waitUntil([&] { return openAlerts() == 1; }));
     this->m_pipeline->stopAllTask();
     EXPECT_TRUE(qovtest::waitUntil([&] { return openAlerts() == 0; }))

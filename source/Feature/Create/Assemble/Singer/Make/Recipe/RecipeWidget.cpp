@@ -234,7 +234,6 @@ void RecipeWidget::buildForm()
     m_hScrollBar = new RecipeHScrollBar(m_scrollArea->horizontalScrollBar());
     m_hScrollBar->setParent(this);
     m_hScrollBar->setObjectName(QStringLiteral("recipeHScrollBar"));
-
 }
 
 void RecipeWidget::connectParts()
@@ -247,7 +246,7 @@ void RecipeWidget::connectParts()
         [this](QWheelEvent *event) { m_scrollArea->baseWheelEvent(event); });
     connect(m_seeds, &RecipeSeedsContentWidget::voiceSeedDropComplete, this, [this] {
         if (m_seeds->getRecipeSeedsCount() > 0 && !m_left->getIsEnabled())
-            enableLeftColumn();
+            handleRecipeEmptyOrNot(true, false);
         m_scrollToEnd = true;
     });
     connect(m_seeds, &RecipeSeedsContentWidget::recipeSeedsRemoved, this,
@@ -344,7 +343,7 @@ void RecipeWidget::syncSingerMixInfo(std::shared_ptr<SingTrack> track, TrackView
     QTimer::singleShot(kLayoutDelayMs, this, &RecipeWidget::syncInfoState);
 
     if (m_seeds->getRecipeSeedsCount() <= 0) {
-        toBlankMixLook();
+        handleRecipeEmptyOrNot(false, true);
         m_name->setEnabled(true);
     } else if (m_seeds->hasUnavailableSeeds()) {
         m_name->setEnabled(false);
@@ -354,7 +353,7 @@ void RecipeWidget::syncSingerMixInfo(std::shared_ptr<SingTrack> track, TrackView
         m_left->setBlankMix(false);
         giveAvatarSource();
     } else {
-        enableLeftColumn();
+        handleRecipeEmptyOrNot(true, false);
         m_name->setEnabled(true);
     }
 }
@@ -455,29 +454,13 @@ void RecipeWidget::giveAvatarSource()
     });
 }
 
-void RecipeWidget::toBlankMixLook()
-{
-    m_left->setEnabled(false);
-    resyncScrollBarLater();
-    m_left->setButAvatarEnabled(true);
-    m_left->setBlankMix(true);
-    m_saveAsBtn->hide();
-    m_saveBtn->setEnabled(false);
-}
-
-void RecipeWidget::enableLeftColumn()
-{
-    m_left->setEnabled(true);
-    resyncScrollBarLater();
-}
-
 void RecipeWidget::handleSelectedSeedsUpdated()
 {
     const int count = m_seeds->getRecipeSeedsCount();
     if (count <= 0)
-        toBlankMixLook();
+        handleRecipeEmptyOrNot(false, true);
     else if (!m_left->getIsEnabled())
-        enableLeftColumn();
+        handleRecipeEmptyOrNot(true, false);
     emit canSelectMod(count <= 0);
     resyncScrollBarLater();
     const int value = m_scrollArea->horizontalScrollBar()->value();
@@ -677,20 +660,24 @@ void RecipeWidget::acceptDialog(QPointer<MakeSingerSaveDialog> &dialog)
 {
     if (!dialog || !m_track)
         return;
-    // The step's old record is the mix as it was: undo gives back its id, name, avatar and
-    // state. The dialog's name and avatar reach the mix only through the step.
-    const SingerMixInfo old = m_track->singer().info();
-    SingerMixInfo record = old;
-    record.name = dialog->getSingerName();
-    record.head = dialog->getAvatarId();
-    record.id = -1;
-    record.state = SingerState::Saved;
+    SingerMix &mix = m_track->singer();
+    const SingerState state = mix.state();
+    // The chosen name and avatar are the mix's from here on, also after an undo of the save:
+    // the undo only unlinks the mix from the new entry (id -1) and gives back its state.
+    mix.setName(dialog->getSingerName());
+    mix.setHead(dialog->getAvatarId());
+    SingerMixInfo unlinked = mix.info();
+    unlinked.id = -1;
+    unlinked.state = SingerState::Saved;
     MixSingerLibrary *library = MixSingerLibrary::library();
     const std::shared_ptr<MixSinger> stored
-        = library->saveSinger(dialog->getSelectedLanguage(), dialog->getSingerTags(), record);
+        = library->saveSinger(dialog->getSelectedLanguage(), dialog->getSingerTags(), unlinked);
     if (stored) {
-        record.id = stored->info().id;
-        RIRUndoStack::instance()->push(new TrackSingerCommand(m_state, m_track, old, record));
+        unlinked.state = state;
+        SingerMixInfo saved = mix.info();
+        saved.id = stored->info().id;
+        saved.state = SingerState::Saved;
+        RIRUndoStack::instance()->push(new TrackSingerCommand(m_state, m_track, unlinked, saved));
         library->saveToLocal();
     }
     afterSave();

@@ -58,6 +58,8 @@ public:
     // The hint on the avatar that a singer dropped on the panel becomes the track's voice.
     void setSingerDragForAvatar(bool show);
     void updateSeedImage(long long seedCode);
+    // The left column usable by whether the mix has seeds; without seeds also the avatar
+    // usable, blank-mix mode as given, save-as hidden and save disabled.
     void handleRecipeEmptyOrNot(bool notEmpty, bool blank);
 
     std::shared_ptr<SingTrack> singTrack() const { return m_track; }
@@ -96,8 +98,6 @@ private:
     void buildForm();
     void connectParts();
     void giveAvatarSource();
-    void toBlankMixLook();
-    void enableLeftColumn();
     // The custom bar shows exactly while the native one does, checked 20 ms later when the
     // layout has settled.
     void resyncScrollBarLater();
@@ -117,7 +117,8 @@ private:
 
     // Opens a dialog prefilled from the mix; null when none was opened.
     MakeSingerSaveDialog *openSaveDialog(const QStringList &tags);
-    // Stores the dialog's values as a new library entry and makes the track's mix that entry.
+    // Gives the mix the dialog's name and avatar, stores it as a new library entry and makes
+    // the track's mix that entry.
     void acceptDialog(QPointer<MakeSingerSaveDialog> &dialog);
     void dropDialog(QPointer<MakeSingerSaveDialog> &dialog);
     bool libraryFull() const;

@@ -268,7 +268,7 @@ void RecipeSeedsContentWidget::pasteSeeds()
         clipboardData(), RecipeSeedMimeData::kSelectedSeedsFormat);
     if (!payload || payload->seeds.isEmpty())
         return;
-    if (payload->routerId != mixRouterId()) {
+    if (recipeNotSameRouter(payload->routerId)) {
         showOtherRouterToast();
         return;
     }
@@ -337,7 +337,7 @@ void RecipeSeedsContentWidget::recipeLeftTimbreOrStylePasted(RecipeLeft left)
         = RecipeSeedMimeData::readSeedList(clipboardData(), leftFormat(left));
     if (!payload || payload->seeds.isEmpty())
         return;
-    if (payload->routerId != mixRouterId()) {
+    if (recipeNotSameRouter(payload->routerId)) {
         showOtherRouterToast();
         return;
     }

@@ -189,9 +189,10 @@ TEST_F(RecipeWidgetSaveTest, SaveOfAChangedMixWhoseEntryIsGoneAsksForANewEntry)
     EXPECT_EQ(s->singer().state(), SingerState::Saved);
 }
 
-// Accepting keeps the mix as it was for undo: its id, name, avatar and state come back
-// exactly, whatever the dialog was given.
-TEST_F(RecipeWidgetSaveTest, AcceptingStoresANewEntryAndUndoGivesTheMixBackExactly)
+// The dialog's name and avatar go into the mix before it is stored: undo keeps them and
+// gives back the state the mix had, unlinked from any entry (id -1), so a later save asks
+// for a new entry again.
+TEST_F(RecipeWidgetSaveTest, AcceptingStoresANewEntryAndUndoKeepsTheDialogsNameUnlinked)
 {
     struct Case
     {
@@ -250,10 +251,37 @@ TEST_F(RecipeWidgetSaveTest, AcceptingStoresANewEntryAndUndoGivesTheMixBackExact
         EXPECT_TRUE(fileWritten());
 
         RIRUndoStack::instance()->undo();
-        EXPECT_EQ(mixText(), before);
+        EXPECT_EQ(mixText(),
+            QStringLiteral("r5 %1 id-1 'Wren' h11 [1:0.3/0.4 2:0.5/0.5]")
+                .arg(getSingerStateStr(c.state)));
+        EXPECT_NE(mixText(), before);
         RIRUndoStack::instance()->redo();
         EXPECT_EQ(s->singer().id(), nextId);
+        EXPECT_EQ(s->singer().state(), SingerState::Saved);
     }
+}
+
+TEST_F(RecipeWidgetSaveTest, ALibraryWithNoIdLeftStoresNothingButTheMixTakesTheDialogsName)
+{
+    bool read = false;
+    MixSingerLibrary::setLibrary(MixSingerLibrary::fromContent(
+        R"({"version": 1, "id": "7", "singer_index": 9223372036854775807, "singers": []})", read));
+    ASSERT_TRUE(read);
+    SingerMixInfo mix = recipe({seed(1), seed(2)});
+    mix.name = QStringLiteral("Heron");
+    mix.head = 2;
+    setMix(mix);
+    const int steps = RIRUndoStack::instance()->index();
+
+    editor->onSaveClicked();
+    accept(editor->saveDialog(), QStringLiteral("Wren"), 11, LanguageNS::Language::CHN);
+
+    EXPECT_EQ(MixSingerLibrary::library()->singerCount(), 0);
+    EXPECT_EQ(RIRUndoStack::instance()->index(), steps) << "nothing stored, no undo step";
+    EXPECT_EQ(mixText(), QStringLiteral("r5 Unsaved id-1 'Wren' h11 [1:0.5/0.5 2:0.5/0.5]"));
+    EXPECT_EQ(editor->nameWidget()->getLabelText(), QStringLiteral("Wren"));
+    EXPECT_EQ(created, 1);
+    EXPECT_FALSE(fileWritten());
 }
 
 TEST_F(RecipeWidgetSaveTest, AFullLibraryRefusesEverySaveButTheOverwriteOfAChangedEntry)
