@@ -29,6 +29,7 @@ LoudnessMeter::LoudnessMeter(QOVvstAudioProcessor &processor) : mProcessor(proce
 LoudnessMeter::~LoudnessMeter()
 {
     mProcessor.levelBroadcaster.removeChangeListener(this);
+    cancelPendingUpdate();
 }
 
 juce::Rectangle<int> LoudnessMeter::barBounds(bool upper, float level) const
@@ -64,6 +65,11 @@ void LoudnessMeter::paint(juce::Graphics &g)
 void LoudnessMeter::resized() {}
 
 void LoudnessMeter::changeListenerCallback(juce::ChangeBroadcaster *)
+{
+    repaint();
+}
+
+void LoudnessMeter::handleAsyncUpdate()
 {
     repaint();
 }

@@ -8,8 +8,12 @@ class QOVvstAudioProcessor;
 // 1.0, full at 2.0. Kept within 0..1.
 float levelToProportion(float v);
 
-// Two horizontal level bars (left above right) of the processor's output.
-class LoudnessMeter : public juce::Component, public juce::ChangeListener
+// Two horizontal level bars (left above right) of the processor's output. The audio thread
+// only marks the levels changed; the news reaches the meter on the message thread, as a
+// change message or an asynchronous update, and either repaints it.
+class LoudnessMeter : public juce::Component,
+                      public juce::ChangeListener,
+                      public juce::AsyncUpdater
 {
 public:
     static constexpr juce::uint32 kBarColour = 0xff9087f6;
@@ -22,6 +26,7 @@ public:
     void paint(juce::Graphics &) override;
     void resized() override;
     void changeListenerCallback(juce::ChangeBroadcaster *) override;
+    void handleAsyncUpdate() override;
 
     // The filled part of the upper (left) or lower (right) track for a level.
     juce::Rectangle<int> barBounds(bool upper, float level) const;
