@@ -1,5 +1,6 @@
 # The DAW plug-in as an LV2 bundle: QOVBridge.lv2 with libQOVBridge.so and the manifest JUCE
-# generates for it (manifest.ttl, dsp.ttl, ui.ttl), copied with a `version` file to
+# generates for it (manifest.ttl, dsp.ttl, ui.ttl), copied with a `version` file and the
+# project's own description (project.ttl, which the manifest points to) to
 # <build>/Resources/lv2/QOVBridge.lv2, where the installer takes it from.
 #
 # Included from bridge/CMakeLists.txt after qovbridge_core; compiles the same sources.
@@ -26,6 +27,7 @@ juce_add_plugin(QOVBridge
   PRODUCT_NAME "QOVBridge"
   PLUGIN_NAME "QOV Bridge"
   COMPANY_NAME "QOV Studio"
+  COMPANY_WEBSITE "https://qov.studio/"
   BUNDLE_ID "studio.qov.QOVBridge"
   DESCRIPTION "QOV Studio in the host: plays the studio's mix in step with the host"
   VERSION "${QOV_VST_VERSION}"
@@ -77,10 +79,36 @@ set(QOV_BRIDGE_LV2_BUNDLE "${CMAKE_BINARY_DIR}/Resources/lv2/QOVBridge.lv2" CACH
     "the built LV2 bundle")
 get_target_property(_qov_bridge_lv2_dir QOVBridge_LV2 LIBRARY_OUTPUT_DIRECTORY)
 file(WRITE "${CMAKE_CURRENT_BINARY_DIR}/QOVBridge.version" "${QOV_VST_VERSION}")
+# What JUCE's generator cannot say: the plug-in is a project with a home page. Typed as a
+# doap:Project, also the maintainer and release JUCE writes are in their properties' domain.
+# No licence is named: the studio's terms come with the studio.
+file(WRITE "${CMAKE_CURRENT_BINARY_DIR}/QOVBridge.project.ttl"
+  "@prefix doap: <http://usefulinc.com/ns/doap#> .\n"
+  "\n"
+  "<${QOV_BRIDGE_LV2_URI}>\n"
+  "\ta doap:Project ;\n"
+  "\tdoap:homepage <https://qov.studio/> .\n")
+# The manifest is JUCE's; the copy gets one more line that makes hosts read project.ttl.
+# JUCE declares MIDI on an instrument's atom input, and Ardour maps that port only where the
+# track has MIDI: on an audio track it never sees a time:Position and the plug-in would stand
+# still. The plug-in reads no MIDI, so the copy's input takes positions and patches alone.
+file(WRITE "${CMAKE_CURRENT_BINARY_DIR}/QOVBridgeManifest.cmake"
+  "file(APPEND \"\${BUNDLE}/manifest.ttl\"\n"
+  "  \"\\n<${QOV_BRIDGE_LV2_URI}>\\n\\trdfs:seeAlso <project.ttl> .\\n\")\n"
+  "file(READ \"\${BUNDLE}/dsp.ttl\" _dsp)\n"
+  "string(REPLACE \"\\t\\t\\tmidi:MidiEvent ,\\n\" \"\" _dsp_without_midi \"\${_dsp}\")\n"
+  "if(_dsp_without_midi STREQUAL _dsp)\n"
+  "  message(FATAL_ERROR \"dsp.ttl: no MIDI line on the atom input to take out\")\n"
+  "endif()\n"
+  "file(WRITE \"\${BUNDLE}/dsp.ttl\" \"\${_dsp_without_midi}\")\n")
 add_custom_command(TARGET QOVBridge_LV2 POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E rm -rf "${QOV_BRIDGE_LV2_BUNDLE}"
   COMMAND ${CMAKE_COMMAND} -E copy_directory "${_qov_bridge_lv2_dir}" "${QOV_BRIDGE_LV2_BUNDLE}"
   COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_CURRENT_BINARY_DIR}/QOVBridge.version"
           "${QOV_BRIDGE_LV2_BUNDLE}/version"
+  COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_CURRENT_BINARY_DIR}/QOVBridge.project.ttl"
+          "${QOV_BRIDGE_LV2_BUNDLE}/project.ttl"
+  COMMAND ${CMAKE_COMMAND} "-DBUNDLE=${QOV_BRIDGE_LV2_BUNDLE}"
+          -P "${CMAKE_CURRENT_BINARY_DIR}/QOVBridgeManifest.cmake"
   COMMENT "Copying the LV2 bundle to Resources/lv2/QOVBridge.lv2"
   VERBATIM)

@@ -28,16 +28,16 @@ QOVvstAudioProcessor &processor()
 
 void checkChunks(QOVvstAudioProcessor &plugin)
 {
-    std::lock_guard<std::mutex> lock(plugin.chunkLock);
+    // No block runs here: the queue is only filled.
+    const std::vector<StreamAudioQueue::Queued> queued = plugin.queuedAudio();
     if (plugin.playState.load() == QOVvstAudioProcessor::PlayState::Stopped)
-        QOV_FUZZ_CHECK(plugin.audioChunks.empty());
-    const qovvst::return_audio *previous = nullptr;
-    for (const qovvst::return_audio &chunk : plugin.audioChunks) {
-        QOV_FUZZ_CHECK(chunk.id() == plugin.streamId.load());
-        QOV_FUZZ_CHECK(chunk.sample_count() >= 1
-            && chunk.sample_count() <= QOVvstAudioProcessor::kMaxChunkSamples);
+        QOV_FUZZ_CHECK(queued.empty());
+    const StreamAudioQueue::Queued *previous = nullptr;
+    for (const StreamAudioQueue::Queued &chunk : queued) {
+        QOV_FUZZ_CHECK(chunk.id == plugin.streamId.load());
+        QOV_FUZZ_CHECK(chunk.count >= 1 && chunk.count <= QOVvstAudioProcessor::kMaxChunkSamples);
         if (previous)
-            QOV_FUZZ_CHECK(chunk.sample_position() == previous->sample_position() + previous->sample_count());
+            QOV_FUZZ_CHECK(chunk.position == previous->position + previous->count);
         previous = &chunk;
     }
 }
@@ -53,12 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QOV_FUZZ_CHECK(plugin.holdsBridgeLock && !plugin.isConnected());
 
     const int state = data[0] & 0x03;
-    {
-        std::lock_guard<std::mutex> lock(plugin.chunkLock);
-        plugin.playState = QOVvstAudioProcessor::PlayState(state == 3 ? 2 : state);
-        plugin.streamId = data[0] >> 2;
-        plugin.audioChunks.clear();
-    }
+    plugin.playState = QOVvstAudioProcessor::PlayState(state == 3 ? 2 : state);
+    plugin.streamId = data[0] >> 2;
+    plugin.discardQueued();
     plugin.setStateInformation("before", 6);
 
     qovvst::FrameReader reader(qovvst::linkPayloadLimit(QOVvstSever::kProjectFileLimit));
@@ -77,6 +74,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             static_cast<const char *>(saved.getData()), int(saved.getSize())));
     }
     // No block runs here to take the calls out; the reader thread is idle (no studio).
-    plugin.studioCalls.clear();
+    plugin.discardQueued();
     return 0;
 }

@@ -14,10 +14,10 @@ namespace qovvst {
 
 constexpr std::uint32_t kFrameMagic = 0x5C17B9E4u;
 constexpr std::size_t kFrameHeaderSize = 8;
-// Before the program's hello has been exchanged nothing large may cross.
+// Until the link's proof is through (proto/QOVvstProof.h) nothing large may cross.
 constexpr std::uint32_t kHelloPayloadLimit = 1024;
 
-// Largest payload accepted after the hello: the project file limit (a project crosses
+// Largest payload accepted after the proof: the project file limit (a project crosses
 // whole in send_project_data) plus 1 MiB for the message around it. Clamped to the
 // length field's range.
 std::uint32_t linkPayloadLimit(std::uint64_t projectFileLimitBytes);

@@ -3,11 +3,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The token that proves a bridge client was started for this plug-in instance. On each
 // listen the plug-in writes 32 random bytes as 64 hex digits to
-// "~/QOV_Studio/Bridge/<port>.token" (folder 0700, file 0600); the program sends them in
-// its hello. Plain C++ and POSIX: both deliverables use it. Any thread.
+// "~/QOV_Studio/Bridge/<port>.token" (folder 0700, file 0600); both ends then prove over the
+// link that they hold them without sending them (proto/QOVvstProof.h). Plain C++ and POSIX:
+// both deliverables use it. Any thread.
 namespace qovvst {
 
 constexpr std::size_t kTokenBytes = 32;
@@ -53,6 +55,18 @@ bool removeTokenFile(std::uint16_t port);
 
 // Compares two tokens in time independent of where they differ.
 bool tokensEqual(const std::string &a, const std::string &b);
+
+// Fills `out` from the system's random source; false when it gives none (never aborts).
+bool randomBytes(void *out, std::size_t size);
+
+// The ports at which a socket of user `uid` listens on 127.0.0.1, read from the text of the
+// kernel's table "/proc/net/tcp" (or, with `ipv6`, "/proc/net/tcp6", where the address is
+// the mapped ::ffff:127.0.0.1). Lines that do not read are skipped; sorted, no repeats.
+std::vector<std::uint16_t> loopbackListenPorts(const std::string &table, bool ipv6, unsigned uid);
+// Removes the token files of ports at which no socket of this user listens on 127.0.0.1:
+// only regular files of this user named "<port>.token" in a private bridge folder of ours.
+// Nothing goes when the kernel's tables cannot be read. Returns how many went.
+std::size_t sweepStaleTokenFiles();
 
 // A short English text for logs, empty for TokenError::None.
 std::string tokenErrorText(TokenError error);

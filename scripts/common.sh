@@ -14,7 +14,9 @@ QOV_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # into MIDI fixtures and reads exported MIDI back, jq reads exported ufdata; qt6-l10n-tools
 # gives lupdate and lrelease, which make the program's translation files, and
 # qt6-translations-l10n the toolkit's own Chinese and Japanese ones;
-# qt6-image-formats-plugins decodes the guides' WebP animations).
+# qt6-image-formats-plugins decodes the guides' WebP animations; jalv on a jackd2 server runs
+# the plug-in in a host nobody here wrote, recorded by a client of ours on libjack-jackd2-dev,
+# and lv2_validate of lv2-dev, through sordi's sord_validate, checks the bundle's metadata).
 QOV_PACKAGES=(
   g++ cmake ninja-build ccache pkg-config fonts-noto-cjk
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-websockets-dev libsecret-1-dev libgl-dev zip unzip
@@ -27,6 +29,7 @@ QOV_PACKAGES=(
   libprotobuf-dev protobuf-compiler
   liblilv-dev lilv-utils
   midicsv jq qt6-l10n-tools qt6-translations-l10n qt6-image-formats-plugins
+  jalv jackd2 libjack-jackd2-dev lv2-dev sordi
 )
 
 qov_install_packages() {

@@ -31,6 +31,7 @@
 #include "Component/Service/QOVBridge/QOVBridgeService.h"
 #include "QOVAudioSDK/ContextBridge.h"
 #include "proto/QOVvstFrame.h"
+#include "proto/QOVvstProof.h"
 #include "proto/QOVvstToken.h"
 #include "support/QtWaiters.h"
 #include "support/TempHome.h"
@@ -117,6 +118,7 @@ public:
             m_client->setSocketOption(QAbstractSocket::LowDelayOption, 1);
             connect(m_client, &QTcpSocket::readyRead, this, [this] { onReadyRead(); });
             m_connected = true;
+            clientArrived();
         });
         return true;
     }
@@ -138,6 +140,7 @@ public:
     }
 
 protected:
+    virtual void clientArrived() { }
     virtual void onReadyRead() = 0;
     virtual void sendBlock(std::int32_t playState) = 0;
 
@@ -166,12 +169,18 @@ private:
     Round m_round;
 };
 
-// The plug-in's side of the real link, as lean as the plug-in itself: a token file and the
-// frame reader.
+// The plug-in's side of the real link, as lean as the plug-in itself: a token file, the
+// link's proof and the frame reader.
 class StandinPlugin : public PluginEnd
 {
 public:
-    bool listen() override { return PluginEnd::listen() && qovvst::writeTokenFile(port()).ok(); }
+    bool listen() override
+    {
+        if (!PluginEnd::listen())
+            return false;
+        m_token = qovvst::writeTokenFile(port()).token;
+        return !m_token.empty();
+    }
     bool isPrepared() const { return m_prepared.load(); }
 
     // Each round starts far from the last, as after a jump, and ends with a stopped block.
@@ -197,10 +206,28 @@ private:
         }
     }
 
+    void clientArrived() override
+    {
+        m_proof = std::make_unique<qovvst::PluginProof>(m_token);
+        qovvst::QOVvstMsg challenge;
+        if (m_proof->challenge(challenge) == qovvst::ProofError::None)
+            send(challenge);
+    }
+
+    void send(const qovvst::QOVvstMsg &message)
+    {
+        const std::string frame = qovvst::writeFrame(message);
+        m_client->write(frame.data(), qint64(frame.size()));
+    }
+
     void onMessage(const qovvst::QOVvstMsg &message)
     {
-        if (message.topic() == "bridge_hello") {
-            m_reader.setMaxPayloadLength(qovvst::linkPayloadLimit(0));
+        if (message.topic() == "bridge_answer") {
+            qovvst::QOVvstMsg accept;
+            if (m_proof && m_proof->checkAnswer(message, accept) == qovvst::ProofError::None) {
+                send(accept);
+                m_reader.setMaxPayloadLength(qovvst::linkPayloadLimit(0));
+            }
             return;
         }
         if (message.topic() == "studio_prepared") {
@@ -230,6 +257,8 @@ private:
     }
 
     qovvst::FrameReader m_reader;
+    std::string m_token;
+    std::unique_ptr<qovvst::PluginProof> m_proof;
     std::vector<char> m_sink = std::vector<char>(1 << 20);
     std::atomic<bool> m_prepared {false};
     std::int64_t m_nextStart = 0;

@@ -1,10 +1,12 @@
-// The bridge plug-in in a host at full speed: the built LV2 bundle in the tests' lilv host
-// (lv2host), from a fresh home whose launcher link starts qov_bridge_peer (the real service
-// and engine). The host plays 512-sample blocks at 48 kHz, each as soon as the one before
-// returned, in streams of QOV_BENCH_SECONDS (default 2) seconds, QOV_BENCH_ROUNDS (default 5)
-// streams, with the peer rendering 16 tracks and, as baseline, none. Prints each block's time
-// over its real-time length (median and 99th percentile; each stream's first block, which
-// waits for the studio's first render, apart). Target: median <= 0.25, 99th <= 0.5.
+// The bridge plug-in in a host: the built LV2 bundle in the tests' lilv host (lv2host), from a
+// fresh home whose launcher link starts qov_bridge_peer (the real service and engine). The
+// host plays 512-sample blocks at 48 kHz in streams of QOV_BENCH_SECONDS (default 2) seconds,
+// QOV_BENCH_ROUNDS (default 5) streams, with the peer rendering 16 tracks and, as baseline,
+// none. Rendering offline (freewheeling) at full speed, each block as soon as the one before
+// returned, a block waits for its audio: prints each block's time over its real-time length
+// (median and 99th percentile; each stream's first block, which waits for the studio's first
+// render, apart). Target: median <= 0.25, 99th <= 0.5. Then the same 16 tracks in real time,
+// paced as a sound card would: there a block never waits; prints the longest block.
 
 #include "support/QtWaiters.h"
 #include "support/TempHome.h"
@@ -54,7 +56,8 @@ struct Figures
 
 // One home, one peer, one host process; false when the studio never came. The host runs as
 // lv2host: the plug-in's copy of the bridge messages cannot share a process with another.
-bool measure(int tracks, int rounds, int seconds, Figures &figures)
+// Offline at full speed, or real time paced.
+bool measure(int tracks, int rounds, int seconds, bool realTime, Figures &figures)
 {
     TempHome home;
     if (!home.isValid())
@@ -89,7 +92,8 @@ bool measure(int tracks, int rounds, int seconds, Figures &figures)
     host.start(QStringLiteral(QOV_LV2HOST),
         {QStringLiteral("--bundle"), QStringLiteral(QOV_BRIDGE_LV2_BUNDLE),
             QStringLiteral("--block-size"), QString::number(kBlock), QStringLiteral("--script"),
-            scriptFile.fileName(), QStringLiteral("--log"), work + QStringLiteral("/log")});
+            scriptFile.fileName(), QStringLiteral("--log"), work + QStringLiteral("/log"),
+            realTime ? QStringLiteral("--pace") : QStringLiteral("--freewheel")});
     const bool finished = host.waitForFinished(600000);
     if (!finished)
         host.kill();
@@ -159,9 +163,15 @@ int main(int argc, char *argv[])
     const int seconds = envInt("QOV_BENCH_SECONDS", 2);
     Figures baseline;
     Figures full;
-    if (!measure(0, rounds, seconds, baseline) || !measure(16, rounds, seconds, full))
+    Figures paced;
+    if (!measure(0, rounds, seconds, false, baseline) || !measure(16, rounds, seconds, false, full)
+        || !measure(16, rounds, seconds, true, paced))
         return 1;
     print("no tracks", baseline, false);
     print("16 tracks", full, true);
+    std::vector<double> all = paced.steady;
+    all.insert(all.end(), paced.first.begin(), paced.first.end());
+    std::printf("real time, paced, 16 tracks: %zu blocks, the longest %.4f of real time\n",
+        all.size(), all.empty() ? 0.0 : *std::max_element(all.begin(), all.end()));
     return 0;
 }

@@ -2,58 +2,20 @@
 
 #include "Editor/PluginEditor.h"
 #include "ProjectText.h"
-#include "StudioLauncher.h"
+#include "internal/ProcessorSupport.h"
 
 #include "proto/QOVvstFrame.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <string>
 
 namespace {
 
-// One owner per host process. An atomic flag rather than a mutex: the host may destroy the
-// processor on another thread than the one that made it.
-std::atomic<bool> processBridgeMutex {false};
-
-std::mutex diagnosticSinkLock;
-std::function<void(const juce::String &)> &diagnosticSink()
-{
-    static std::function<void(const juce::String &)> sink;
-    return sink;
-}
-
-void diagnostic(const char *function, int line, const juce::String &message)
-{
-    std::function<void(const juce::String &)> sink;
-    {
-        std::lock_guard<std::mutex> lock(diagnosticSinkLock);
-        sink = diagnosticSink();
-    }
-    if (!sink)
-        return;
-    const juce::Time now = juce::Time::getCurrentTime();
-    sink(now.formatted("[Log][%Y-%m-%d %X:") + juce::String(now.getMilliseconds()).paddedLeft('0', 3)
-        + "][" + function + ":" + juce::String(line) + "]" + message);
-}
-
-#define QOV_DIAGNOSTIC(function, message) diagnostic(function, __LINE__, message)
-
-// Positions further out would overflow once a block length is added.
-constexpr std::int64_t kPositionLimit = std::int64_t(1) << 62;
-
-bool isPlausiblePosition(std::int64_t position)
-{
-    return position > -kPositionLimit && position < kPositionLimit;
-}
-
-std::uint64_t rateAsInteger(double sampleRate)
-{
-    if (!std::isfinite(sampleRate) || sampleRate <= 0.0 || sampleRate >= 1.0e12)
-        return 0;
-    return std::uint64_t(sampleRate);
-}
+using qovbridge::rateAsInteger;
 
 } // namespace
 
@@ -72,21 +34,16 @@ QOVvstAudioProcessor::QOVvstAudioProcessor()
     // launch, nothing in the builder's home.
     if (isManifestWriter())
         return;
-    bool expected = false;
-    if (!processBridgeMutex.compare_exchange_strong(expected, true))
-        return;
-    if (!bridgeLock.enter()) {
-        processBridgeMutex = false;
-        return;
-    }
-    holdsBridgeLock = true;
     server.setCallbacks([this] { onConnectionChanged(); },
         [this](const qovvst::QOVvstMsg &msg) { handleConcreteQOVvstMsg(msg); });
-    // Loopback only: nothing off this machine may reach the link.
-    if (server.beginWaitingForSocket(0, "127.0.0.1")) {
-        port = server.getBoundPort();
-        launchStudioApp();
-    }
+    BridgeSupervisor::Hooks hooks;
+    hooks.isConnected = [this] { return isConnected(); };
+    hooks.blockCount = [this] { return std::int64_t(blockCounter.load(std::memory_order_relaxed)); };
+    hooks.changed = [this] { connectionBroadcaster.sendChangeMessage(); };
+    hooks.log = [](const std::string &line) { QOV_DIAGNOSTIC("BridgeSupervisor", juce::String(line)); };
+    // The claim, the listener and the first launch happen here; an instance refused the
+    // bridge asks again from the supervisor's thread.
+    supervisor.begin(std::move(hooks));
     QOV_DIAGNOSTIC("QOVvstAudioProcessor", "[init]");
 }
 
@@ -99,12 +56,13 @@ bool QOVvstAudioProcessor::isManifestWriter()
 
 QOVvstAudioProcessor::~QOVvstAudioProcessor()
 {
+    // Nothing claims, listens or launches any more once the server and the locks go.
+    supervisor.stop();
     server.clearCallbacks();
     server.stop();
-    if (holdsBridgeLock) {
-        processBridgeMutex = false;
+    if (supervisor.releaseProcessClaim()) {
         QOV_DIAGNOSTIC("~QOVvstAudioProcessor", "exited mutex");
-        bridgeLock.exit();
+        supervisor.releaseLock();
         QOV_DIAGNOSTIC("~QOVvstAudioProcessor", "exited filelock");
     }
     QOV_DIAGNOSTIC("~QOVvstAudioProcessor", "clear");
@@ -112,19 +70,23 @@ QOVvstAudioProcessor::~QOVvstAudioProcessor()
 
 void QOVvstAudioProcessor::setDiagnosticSink(std::function<void(const juce::String &line)> sink)
 {
-    std::lock_guard<std::mutex> lock(diagnosticSinkLock);
-    diagnosticSink() = std::move(sink);
+    qovbridge::setDiagnosticSink(std::move(sink));
 }
 
 void QOVvstAudioProcessor::setWaitLimits(const WaitLimits &newLimits)
 {
-    std::lock_guard<std::mutex> lock(limitsLock);
-    limits = newLimits;
+    // Atomics, not a lock: the audio thread reads them.
+    audioLimitMs = std::int64_t(newLimits.audio.count());
+    projectLimitMs = std::int64_t(newLimits.project.count());
+    offlineConnectLimitMs = std::int64_t(newLimits.offlineConnect.count());
 }
 
 QOVvstAudioProcessor::WaitLimits QOVvstAudioProcessor::waitLimits() const
 {
-    std::lock_guard<std::mutex> lock(limitsLock);
+    WaitLimits limits;
+    limits.audio = std::chrono::milliseconds(audioLimitMs.load());
+    limits.project = std::chrono::milliseconds(projectLimitMs.load());
+    limits.offlineConnect = std::chrono::milliseconds(offlineConnectLimitMs.load());
     return limits;
 }
 
@@ -144,6 +106,7 @@ double QOVvstAudioProcessor::getTailLengthSeconds() const
 
 bool QOVvstAudioProcessor::acceptsMidi() const
 {
+    // An instrument to its hosts; the MIDI it is given goes unread.
     return true;
 }
 
@@ -181,7 +144,8 @@ void QOVvstAudioProcessor::setCurrentProgram(int) {}
 
 const juce::String QOVvstAudioProcessor::getProgramName(int)
 {
-    return {};
+    // Hosts list the one preset by this name; an empty one shows as a blank entry.
+    return "Default";
 }
 
 void QOVvstAudioProcessor::changeProgramName(int, const juce::String &) {}
@@ -217,17 +181,7 @@ void QOVvstAudioProcessor::sendProjectData()
 
 void QOVvstAudioProcessor::launchStudioApp()
 {
-    const StudioLauncher::Result result = StudioLauncher::launch(port);
-    std::string line = (result.target.empty() ? StudioLauncher::launcherLinkPath() : result.target)
-        + " -plugin" + std::to_string(port) + " result: ";
-    if (result.ok())
-        line += "0";
-    else if (result.refusal == StudioLauncher::Refusal::SpawnFailed)
-        line += std::to_string(result.spawnError);
-    else
-        line += "-1 (" + StudioLauncher::refusalText(result.refusal) + ")";
-    std::fputs(line.c_str(), stdout);
-    std::fflush(stdout);
+    supervisor.launchNow(true);
 }
 
 void QOVvstAudioProcessor::dropConnection()
@@ -237,30 +191,40 @@ void QOVvstAudioProcessor::dropConnection()
 
 void QOVvstAudioProcessor::onConnectionChanged()
 {
+    supervisor.connectionChanged();
     connectionBroadcaster.sendChangeMessage();
     QOV_DIAGNOSTIC("operator()", "[conn change]");
-    if (isConnected())
+    if (isConnected()) {
+        linkUp = true;
+        wakeOfflineBlock();
         return;
-    {
-        std::lock_guard<std::mutex> lock(waitLock);
-        ++lossCount;
-        audioArrived.notify_all();
     }
-    {
-        std::lock_guard<std::mutex> lock(streamLock);
-        setStream(PlayState::Stopped, streamId.load(), true);
-        std::lock_guard<std::mutex> calls(callsLock);
-        studioCalls.clear();
-    }
+    // No lock the audio thread takes: it sees the generation move and resets the stream and
+    // its queues at its next block. The state shows the stop at once.
+    linkUp = false;
+    ++linkGeneration;
+    playState = PlayState::Stopped;
     projectRequest.answer();
-    std::lock_guard<std::mutex> lock(preparedLock);
-    studioPrepared = false;
+    {
+        std::lock_guard<std::mutex> lock(preparedLock);
+        studioPrepared = false;
+    }
+    wakeOfflineBlock();
 }
 
 void QOVvstAudioProcessor::queueStudioCall(const qovvst::QOVvstMsg &msg)
 {
-    std::lock_guard<std::mutex> lock(callsLock);
-    studioCalls.push_back(msg);
+    StudioCall call {StudioCall::Kind::Pause, 0};
+    const std::string &topic = msg.topic();
+    if (topic == "studio_call_play") {
+        call = {StudioCall::Kind::Play, msg.studio_call_play().position()};
+    } else if (topic == "studio_call_seek") {
+        call = {StudioCall::Kind::Seek, msg.studio_call_seek().position()};
+    } else if (topic != "studio_call_pause") {
+        return;
+    }
+    // A studio that floods calls loses the ones the next block has no room for.
+    (void)studioCalls.push(call);
 }
 
 void QOVvstAudioProcessor::handleConcreteQOVvstMsg(const juce::MemoryBlock &payload)
@@ -297,9 +261,18 @@ void QOVvstAudioProcessor::handleConcreteQOVvstMsg(const qovvst::QOVvstMsg &msg)
             sendQOVvstMsg(init);
             QOV_DIAGNOSTIC("handleConcreteQOVvstMsg",
                 "[init_device_state]sample rate: " + juce::String(getSampleRate()));
-            studioPrepared = true;
         }
+        // The project goes out before the first process_block can: a render that starts now
+        // renders the project the host restored.
         sendProjectData();
+        {
+            std::lock_guard<std::mutex> lock(preparedLock);
+            studioPrepared = isConnected();
+        }
+        ++preparedCount;
+        // The stream's storage is made here, not on the audio thread.
+        audioQueue.reserve();
+        wakeOfflineBlock();
     }
 }
 
@@ -319,6 +292,7 @@ void QOVvstAudioProcessor::prepareToPlay(double sampleRate, int maximumExpectedS
 
 void QOVvstAudioProcessor::getStateInformation(juce::MemoryBlock &destData)
 {
+    bool unconfirmed = false;
     if (isConnected()) {
         std::lock_guard<std::mutex> saving(saveLock);
         projectRequest.arm();
@@ -326,303 +300,40 @@ void QOVvstAudioProcessor::getStateInformation(juce::MemoryBlock &destData)
         // A loss before the request was armed answers nothing: look again.
         const bool answered = !isConnected() || projectRequest.waitFor(waitLimits().project);
         projectRequest.disarm();
-        if (!answered)
+        if (!answered) {
             QOV_DIAGNOSTIC("getStateInformation",
                 "Failed to get client project data; use local cache instead.");
+            unconfirmed = true;
+        }
     } else {
         QOV_DIAGNOSTIC("getStateInformation", "Not connected, so save local cache.");
     }
     std::lock_guard<std::mutex> lock(projectLock);
     QOV_DIAGNOSTIC("getStateInformation", "[save project] length: " + juce::String(projectText.length()));
     destData.append(projectText.toRawUTF8(), projectText.getNumBytesAsUTF8());
+    // The bare text stays first, for every reader of saved sessions.
+    if (unconfirmed) {
+        destData.append("", 1);
+        destData.append(kLastKnownProjectMarker, sizeof(kLastKnownProjectMarker) - 1);
+    }
 }
 
 void QOVvstAudioProcessor::setStateInformation(const void *data, int sizeInBytes)
 {
     {
         std::lock_guard<std::mutex> lock(projectLock);
-        projectText = (data && sizeInBytes > 0)
-            ? ProjectText::fromUtf8(static_cast<const char *>(data), std::size_t(sizeInBytes))
-            : juce::String();
-        QOV_DIAGNOSTIC("setStateInformation", "[load project] length: " + juce::String(projectText.length()));
+        const char *bytes = static_cast<const char *>(data);
+        const std::size_t size = (data && sizeInBytes > 0) ? std::size_t(sizeInBytes) : 0;
+        // The text ends at the first zero byte; a marker after it is not part of it.
+        projectText = size > 0 ? ProjectText::fromUtf8(bytes, size) : juce::String();
+        const void *zero = size > 0 ? std::memchr(bytes, 0, size) : nullptr;
+        const bool lastKnown = zero
+            && std::string(static_cast<const char *>(zero) + 1, bytes + size) == kLastKnownProjectMarker;
+        QOV_DIAGNOSTIC("setStateInformation",
+            "[load project] length: " + juce::String(projectText.length())
+                + (lastKnown ? " (the last known project)" : ""));
     }
     sendProjectData();
-}
-
-// --- block streaming --------------------------------------------------------------------
-
-void QOVvstAudioProcessor::setStream(PlayState state, std::int64_t id, bool emptyChunks)
-{
-    // Under chunkLock, so that acceptance sees the id and the state change with the list.
-    std::lock_guard<std::mutex> lock(chunkLock);
-    playState = state;
-    streamId = id;
-    if (emptyChunks)
-        audioChunks.clear();
-}
-
-void QOVvstAudioProcessor::readHostPosition(bool &plays, std::int64_t &position)
-{
-    // A host may bring its position only on change: while it plays, the last position runs
-    // on by the block length.
-    plays = lastHostPlaying;
-    position = lastHostEnd;
-    if (juce::AudioPlayHead *head = getPlayHead()) {
-        if (const juce::Optional<juce::AudioPlayHead::PositionInfo> info = head->getPosition()) {
-            plays = info->getIsPlaying();
-            position = std::clamp<std::int64_t>(
-                info->getTimeInSamples().orFallback(0), -kPositionLimit + 1, kPositionLimit - 1);
-        }
-    }
-}
-
-void QOVvstAudioProcessor::applyTransport(bool hostPlays, std::int64_t p, std::int64_t block)
-{
-    switch (playState.load()) {
-    case PlayState::HostPlaying:
-        if (!hostPlays) {
-            setStream(PlayState::Stopped, streamId.load(), true);
-        } else if (p != streamPosition) {
-            setStream(PlayState::HostPlaying, block, true);
-            streamPosition = p;
-        }
-        break;
-    case PlayState::Playing:
-        if (hostPlays) {
-            setStream(PlayState::HostPlaying, block, true);
-            streamPosition = p;
-        }
-        break;
-    case PlayState::Stopped:
-        if (hostPlays)
-            setStream(PlayState::HostPlaying, block, true);
-        streamPosition = p;
-        break;
-    }
-}
-
-void QOVvstAudioProcessor::applyStudioCalls(std::int64_t block)
-{
-    {
-        std::lock_guard<std::mutex> lock(callsLock);
-        takenCalls.swap(studioCalls);
-    }
-    for (const qovvst::QOVvstMsg &call : takenCalls) {
-        const PlayState state = playState.load();
-        if (state == PlayState::HostPlaying)
-            continue; // the host leads
-        const std::string &topic = call.topic();
-        if (topic == "studio_call_play") {
-            const std::int64_t position = call.studio_call_play().position();
-            if (!isPlausiblePosition(position))
-                continue;
-            setStream(PlayState::Playing, block, state == PlayState::Playing);
-            streamPosition = position;
-        } else if (topic == "studio_call_pause") {
-            if (state == PlayState::Playing)
-                setStream(PlayState::Stopped, streamId.load(), true);
-        } else if (topic == "studio_call_seek") {
-            const std::int64_t position = call.studio_call_seek().position();
-            if (!isPlausiblePosition(position))
-                continue;
-            if (state == PlayState::Playing)
-                setStream(PlayState::Playing, block, true);
-            streamPosition = position;
-        }
-    }
-    takenCalls.clear();
-}
-
-bool QOVvstAudioProcessor::isCoveredLocked(std::int64_t start, std::int64_t count) const
-{
-    if (audioChunks.empty())
-        return false;
-    const qovvst::return_audio &last = audioChunks.back();
-    return audioChunks.front().sample_position() <= start
-        && last.sample_position() + last.sample_count() >= start + count;
-}
-
-QOVvstAudioProcessor::WaitEnd QOVvstAudioProcessor::waitFor(
-    std::int64_t start, std::int64_t count, std::uint64_t lossesSeen)
-{
-    std::unique_lock<std::mutex> lock(waitLock);
-    {
-        std::lock_guard<std::mutex> chunks(chunkLock);
-        if (isCoveredLocked(start, count))
-            return WaitEnd::Covered;
-    }
-    if (lossCount.load() != lossesSeen)
-        return WaitEnd::Lost;
-    wantedStart = start;
-    wantedCount = count;
-    waitingForAudio = true;
-    const bool woken = audioArrived.wait_for(lock, waitLimits().audio,
-        [&] { return !waitingForAudio || lossCount.load() != lossesSeen; });
-    const bool lost = lossCount.load() != lossesSeen && waitingForAudio;
-    waitingForAudio = false;
-    if (!woken) {
-        QOV_DIAGNOSTIC("waitFor", "wait for (" + juce::String(start) + "," + juce::String(count) + ") time out");
-        return WaitEnd::TimedOut;
-    }
-    return lost ? WaitEnd::Lost : WaitEnd::Covered;
-}
-
-void QOVvstAudioProcessor::acceptChunk(const qovvst::QOVvstMsg &msg)
-{
-    if (!msg.has_return_audio())
-        return;
-    const qovvst::return_audio &chunk = msg.return_audio();
-    // One chunk must not stand in for the blocks of the whole future, nor run past the
-    // positions' range.
-    if (chunk.sample_count() < 1 || chunk.sample_count() > kMaxChunkSamples
-        || !isPlausiblePosition(chunk.sample_position()))
-        return;
-    {
-        std::lock_guard<std::mutex> lock(chunkLock);
-        if (chunk.id() != streamId.load() || playState.load() == PlayState::Stopped)
-            return;
-        if (!audioChunks.empty()) {
-            const qovvst::return_audio &last = audioChunks.back();
-            if (chunk.sample_position() != last.sample_position() + last.sample_count())
-                return;
-        }
-        audioChunks.push_back(chunk);
-    }
-    std::lock_guard<std::mutex> lock(waitLock);
-    if (!waitingForAudio)
-        return;
-    bool covered = false;
-    {
-        std::lock_guard<std::mutex> chunks(chunkLock);
-        covered = isCoveredLocked(wantedStart, wantedCount);
-    }
-    if (covered) {
-        waitingForAudio = false;
-        audioArrived.notify_all();
-    }
-}
-
-void QOVvstAudioProcessor::copyChunks(
-    juce::AudioBuffer<float> &buffer, std::int64_t start, std::int64_t count)
-{
-    const std::int64_t end = start + count;
-    const int channels = buffer.getNumChannels();
-    std::lock_guard<std::mutex> lock(chunkLock);
-    for (const qovvst::return_audio &chunk : audioChunks) {
-        const std::int64_t chunkStart = chunk.sample_position();
-        if (chunkStart >= end)
-            break;
-        const std::int64_t from = std::max(chunkStart, start);
-        const std::int64_t to = std::min(chunkStart + chunk.sample_count(), end);
-        if (from >= to)
-            continue;
-        const std::int64_t source = from - chunkStart;
-        const int target = int(from - start);
-        for (const qovvst::audio_buffer &pair : chunk.buffers()) {
-            if (pair.id() >= std::uint64_t(kPairCount) || int(2 * pair.id() + 1) >= channels)
-                continue;
-            const int k = int(pair.id());
-            const auto copySide = [&](const google::protobuf::RepeatedField<float> &samples, int channel) {
-                const std::int64_t available = std::int64_t(samples.size()) - source;
-                const std::int64_t length = std::min(to - from, available);
-                if (length > 0)
-                    buffer.copyFrom(channel, target, samples.data() + source, int(length));
-            };
-            copySide(pair.left(), 2 * k);
-            copySide(pair.right(), 2 * k + 1);
-        }
-    }
-    while (!audioChunks.empty()) {
-        const qovvst::return_audio &first = audioChunks.front();
-        if (first.sample_position() + first.sample_count() > end)
-            break;
-        audioChunks.pop_front();
-    }
-}
-
-void QOVvstAudioProcessor::processBlock(juce::AudioBuffer<float> &buffer, juce::MidiBuffer &)
-{
-    const std::int64_t block = ++blockCounter;
-    juce::ScopedNoDenormals noDenormals;
-    const int n = buffer.getNumSamples();
-    // No input bus: every channel starts silent.
-    buffer.clear();
-
-    std::uint64_t lossesSeen = 0;
-    {
-        std::lock_guard<std::mutex> lock(preparedLock);
-        lossesSeen = lossCount.load();
-        if (!isConnected() || !studioPrepared)
-            return;
-    }
-
-    bool hostPlays = false;
-    std::int64_t p = 0;
-    readHostPosition(hostPlays, p);
-    lastHostPlaying = hostPlays;
-    lastHostEnd = hostPlays ? p + n : p;
-
-    WaitEnd end = WaitEnd::Covered;
-    {
-        std::lock_guard<std::mutex> stream(streamLock);
-        applyTransport(hostPlays, p, block);
-        applyStudioCalls(block);
-
-        const PlayState state = playState.load();
-        blockMessage.set_topic("process_block");
-        qovvst::process_block *request = blockMessage.mutable_process_block();
-        request->set_sample_position(streamPosition);
-        request->set_sample_count(n);
-        request->set_sample_rate(std::int64_t(rateAsInteger(getSampleRate())));
-        request->set_id(streamId.load());
-        request->set_play_state(std::int32_t(state));
-        sendQOVvstMsg(blockMessage);
-
-        if (state != PlayState::Stopped) {
-            if (n > 0)
-                end = waitFor(streamPosition, n, lossesSeen);
-            copyChunks(buffer, streamPosition, n);
-            streamPosition += n;
-        }
-    }
-
-    if (end == WaitEnd::TimedOut) {
-        QOV_DIAGNOSTIC("processBlock", "Client timeout! Force reconnect.");
-        dropConnection();
-        return;
-    }
-    updateMeterLevels(buffer);
-}
-
-void QOVvstAudioProcessor::updateMeterLevels(const juce::AudioBuffer<float> &buffer)
-{
-    const int n = buffer.getNumSamples();
-    const int channels = buffer.getNumChannels();
-    if (n <= 0 || channels <= 0)
-        return;
-    const std::size_t historyLength = std::size_t(
-        std::max(4, int(getSampleRate() / meterBlockLength * 0.3f)));
-
-    // The whole block's mean square: one sample per block could read 0 on a sine.
-    const auto feed = [&](std::deque<float> &history, int channel, std::atomic<float> &rms,
-                          std::atomic<float> &peak) {
-        while (history.size() >= historyLength)
-            history.pop_front();
-        history.push_back(buffer.getRMSLevel(channel, 0, n));
-        double sum = 0.0;
-        for (float value : history)
-            sum += double(value) * double(value);
-        rms = float(std::sqrt(sum / double(history.size())));
-        peak = buffer.getMagnitude(channel, 0, n);
-    };
-    feed(leftHistory, 0, rmsLeft, peakLeft);
-    if (channels >= 2) {
-        feed(rightHistory, 1, rmsRight, peakRight);
-    } else {
-        rmsRight = rmsLeft.load();
-        peakRight = peakLeft.load();
-    }
-    levelBroadcaster.sendChangeMessage();
 }
 
 // The plug-in wrappers' entry point.

@@ -1,15 +1,21 @@
 #include "QOVvstServer.h"
 
+#include "proto/QOVvstProof.h"
 #include "proto/QOVvstToken.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <system_error>
+#include <unistd.h>
 
 namespace {
 
 constexpr std::size_t kReadChunk = 64 * 1024;
+// Clients past their hello limit are let go at least this often, also while none arrives.
+constexpr int kReapIntervalMs = 250;
 
 int remainingMs(std::chrono::steady_clock::time_point deadline)
 {
@@ -55,8 +61,11 @@ void QOVvstConnectionObject::messageReceived(const qovvst::QOVvstMsg &msg)
 
 bool QOVvstConnectionObject::sendMessage(const qovvst::QOVvstMsg &msg)
 {
-    if (!m_connected.load())
-        return false;
+    return m_connected.load() && writeMessage(msg);
+}
+
+bool QOVvstConnectionObject::writeMessage(const qovvst::QOVvstMsg &msg)
+{
     std::lock_guard<std::mutex> lock(m_writeLock);
     const std::size_t size = qovvst::frameSize(msg);
     if (size == 0)
@@ -141,8 +150,15 @@ void QOVvstConnectionObject::readLoop(
     qovvst::FrameReader frames(qovvst::kHelloPayloadLimit);
     std::vector<char> buffer(kReadChunk);
     const auto helloDeadline = std::chrono::steady_clock::now() + helloLimit;
+    qovvst::PluginProof proof(token);
+    std::fill(token.begin(), token.end(), '\0');
     bool greeted = false;
     bool refused = false;
+    {
+        qovvst::QOVvstMsg challenge;
+        refused
+            = proof.challenge(challenge) != qovvst::ProofError::None || !writeMessage(challenge);
+    }
 
     while (!m_closing.load() && !refused) {
         const int timeout = greeted ? -1 : remainingMs(helloDeadline);
@@ -158,10 +174,10 @@ void QOVvstConnectionObject::readLoop(
                 if (refused)
                     return;
                 if (!greeted) {
-                    // Only the hello of the studio this launch started may come first.
-                    const bool matches = msg.topic() == "bridge_hello" && msg.has_bridge_hello()
-                        && qovvst::tokensEqual(msg.bridge_hello().token(), token);
-                    if (!matches || !onHello(*this)) {
+                    // Only the answer of a studio that holds this launch's token may come first.
+                    qovvst::QOVvstMsg accept;
+                    if (proof.checkAnswer(msg, accept) != qovvst::ProofError::None
+                        || !onHello(*this, [this, &accept] { return writeMessage(accept); })) {
                         refused = true;
                         return;
                     }
@@ -176,7 +192,6 @@ void QOVvstConnectionObject::readLoop(
         if (!result.ok())
             break;
     }
-    std::fill(token.begin(), token.end(), '\0');
     m_closing = true;
     const int fd = m_socket->getRawSocketHandle();
     if (fd >= 0)
@@ -246,43 +261,96 @@ bool QOVvstSever::beginWaitingForSocket(int port, const juce::String &bindAddres
     const int bound = listener->getBoundPort();
     if (bound <= 0 || bound > 65535)
         return false;
-    const qovvst::TokenResult written = qovvst::writeTokenFile(std::uint16_t(bound));
-    if (!written.ok())
+    // The accept thread waits on the listener, so accept() never blocks; the wake pipe ends
+    // the wait for stop().
+    const int listenFd = listener->getRawSocketHandle();
+    const int flags = ::fcntl(listenFd, F_GETFL);
+    if (flags < 0 || ::fcntl(listenFd, F_SETFL, flags | O_NONBLOCK) != 0
+        || ::pipe2(m_wake, O_CLOEXEC | O_NONBLOCK) != 0) {
+        m_wake[0] = m_wake[1] = -1;
         return false;
+    }
+    // Files of ended plug-ins would point the studio at ports anyone may take.
+    qovvst::sweepStaleTokenFiles();
+    const qovvst::TokenResult written = qovvst::writeTokenFile(std::uint16_t(bound));
+    if (!written.ok()) {
+        closeWakePipe();
+        return false;
+    }
     m_token = written.token;
     m_listener = std::move(listener);
     m_port = bound;
-    m_acceptThread = std::thread(&QOVvstSever::run, this);
+    try {
+        m_acceptThread = std::thread(&QOVvstSever::run, this);
+    } catch (const std::system_error &) {
+        stop(); // the token file goes with it
+        return false;
+    }
     return true;
+}
+
+void QOVvstSever::closeWakePipe()
+{
+    for (int &fd : m_wake) {
+        if (fd >= 0)
+            ::close(fd);
+        fd = -1;
+    }
 }
 
 void QOVvstSever::run()
 {
     juce::Thread::setCurrentThreadName("QOVvst server");
+    const int listenFd = m_listener->getRawSocketHandle();
     while (!m_stopping.load()) {
-        std::unique_ptr<juce::StreamingSocket> client(m_listener->waitForNextConnection());
+        pollfd waitFor[2] = {{listenFd, POLLIN, 0}, {m_wake[0], POLLIN, 0}};
+        const int ready = ::poll(waitFor, 2, kReapIntervalMs);
         if (m_stopping.load())
             break;
-        if (!client) {
-            // Out of descriptors or the like: let it pass rather than spin.
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            continue;
-        }
         reapPending();
-        {
-            std::lock_guard<std::mutex> lock(m_connectionLock);
-            if (m_pending.size() >= kMaxPendingClients)
-                continue; // closed as `client` goes
-        }
-        std::shared_ptr<QOVvstConnectionObject> connection = createConnectionObject(std::move(client));
-        if (!connection)
-            continue;
-        // Listed and started as one step: stop() sees either neither or a running reader.
-        std::lock_guard<std::mutex> lock(m_connectionLock);
-        m_pending.push_back(connection);
-        connection->start(m_token, m_helloLimit,
-            [this](QOVvstConnectionObject &greeted) { return promote(greeted); });
+        if (ready > 0 && (waitFor[0].revents & POLLIN) != 0)
+            acceptClient();
+        else if ((ready < 0 && errno != EINTR) || (ready > 0 && waitFor[0].revents != 0))
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
+}
+
+void QOVvstSever::acceptClient()
+{
+    std::unique_ptr<juce::StreamingSocket> client(m_listener->waitForNextConnection());
+    if (!client) {
+        // Gone before we took it, or out of descriptors: let it pass rather than spin.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return;
+    }
+    // Silent clients must not keep a studio out: the newcomer takes the oldest one's place.
+    std::shared_ptr<QOVvstConnectionObject> oldest;
+    {
+        std::lock_guard<std::mutex> lock(m_connectionLock);
+        if (m_pending.size() >= kMaxPendingClients) {
+            oldest = std::move(m_pending.front());
+            m_pending.erase(m_pending.begin());
+        }
+    }
+    if (oldest)
+        oldest->disconnect(false);
+    oldest.reset();
+    std::shared_ptr<QOVvstConnectionObject> connection = createConnectionObject(std::move(client));
+    if (!connection)
+        return;
+    // Listed and started as one step: stop() sees either neither or a running reader.
+    std::lock_guard<std::mutex> lock(m_connectionLock);
+    m_pending.push_back(connection);
+    connection->start(m_token, m_helloLimit,
+        [this](QOVvstConnectionObject &proven, const std::function<bool()> &sendAccept) {
+            return promote(proven, sendAccept);
+        });
+}
+
+std::size_t QOVvstSever::pendingClientCount() const
+{
+    std::lock_guard<std::mutex> lock(m_connectionLock);
+    return m_pending.size();
 }
 
 std::shared_ptr<QOVvstConnectionObject> QOVvstSever::createConnectionObject(
@@ -295,13 +363,13 @@ std::shared_ptr<QOVvstConnectionObject> QOVvstSever::createConnectionObject(
     return connection;
 }
 
-bool QOVvstSever::promote(QOVvstConnectionObject &connection)
+bool QOVvstSever::promote(
+    QOVvstConnectionObject &connection, const std::function<bool()> &sendAccept)
 {
     std::lock_guard<std::mutex> promoting(m_promoteLock);
     if (m_stopping.load())
         return false;
     std::shared_ptr<QOVvstConnectionObject> greeted;
-    std::shared_ptr<QOVvstConnectionObject> previous;
     {
         std::lock_guard<std::mutex> lock(m_connectionLock);
         auto it = std::find_if(m_pending.begin(), m_pending.end(),
@@ -310,6 +378,14 @@ bool QOVvstSever::promote(QOVvstConnectionObject &connection)
             return false;
         greeted = *it;
         m_pending.erase(it);
+    }
+    // The studio trusts the link only after our proof: it goes out before the old link is
+    // let go, so a client that cannot take it never costs the current studio its link.
+    if (!sendAccept())
+        return false;
+    std::shared_ptr<QOVvstConnectionObject> previous;
+    {
+        std::lock_guard<std::mutex> lock(m_connectionLock);
         previous = std::move(m_connection);
     }
     // The old link's loss is handled (with no connection in place) before the new one counts.
@@ -342,11 +418,16 @@ void QOVvstSever::reapPending()
 void QOVvstSever::stop()
 {
     m_stopping = true;
-    if (m_listener)
-        m_listener->close();
+    if (m_wake[1] >= 0) {
+        const char wake = 1;
+        [[maybe_unused]] const ssize_t written = ::write(m_wake[1], &wake, 1);
+    }
     if (m_acceptThread.joinable())
         m_acceptThread.join();
+    if (m_listener)
+        m_listener->close();
     m_listener.reset();
+    closeWakePipe();
 
     std::vector<std::shared_ptr<QOVvstConnectionObject>> pending;
     {

@@ -16,8 +16,9 @@
 class QOVvstSever;
 
 // One studio connection: a loopback socket read by its own thread through the frame
-// reader. It counts as connected only once the studio's hello matched the token; the
-// callbacks run on the reader thread (onLost also on the thread that disconnects it).
+// reader. It counts as connected only once the studio has proven that it holds the token
+// and the plug-in's own proof went out (proto/QOVvstProof.h); the callbacks run on the
+// reader thread (onLost also on the thread that disconnects it).
 class QOVvstConnectionObject : public std::enable_shared_from_this<QOVvstConnectionObject>
 {
 public:
@@ -46,12 +47,17 @@ protected:
 
 private:
     friend class QOVvstSever;
-    using HelloCheck = std::function<bool(QOVvstConnectionObject &connection)>;
+    // Decides whether the proven object becomes the server's connection; `sendAccept`
+    // writes the plug-in's proof and must succeed before anything of the link goes out.
+    using HelloCheck = std::function<bool(
+        QOVvstConnectionObject &connection, const std::function<bool()> &sendAccept)>;
 
-    // Starts the reader: the hello must come first and within `helloLimit`; `onHello`
-    // then decides whether the object becomes the server's connection.
+    // Starts the reader: it sends the challenge, and the studio's answer must come first
+    // and within `helloLimit`; `onHello` then decides.
     void start(std::string token, std::chrono::milliseconds helloLimit, HelloCheck onHello);
     void readLoop(std::string token, std::chrono::milliseconds helloLimit, HelloCheck onHello);
+    // One whole frame, whether connected or not (the proof's frames); any thread.
+    bool writeMessage(const qovvst::QOVvstMsg &msg);
     // Waits up to `timeoutMs` (-1: no limit) and reads what came; false at the end of the
     // stream or on an error. `count` is 0 after a time-out.
     bool readSome(char *buffer, std::size_t size, int timeoutMs, std::size_t &count);
@@ -71,17 +77,19 @@ private:
 };
 
 // The plug-in's listener: accepts loopback clients, writes this launch's token file, and
-// makes a client the current connection once its hello proves it was started for us; the
-// connection it replaces is disconnected first.
+// makes a client the current connection once it has proven that it holds the token; the
+// connection it replaces is disconnected first. A client that has not proven itself never
+// displaces the current connection: it is closed at the hello limit, or when the pending
+// clients are full and it is the oldest of them.
 class QOVvstSever
 {
 public:
     using ConnectionCallback = std::function<void()>;
     using MessageCallback = std::function<void(const qovvst::QOVvstMsg &msg)>;
 
-    // A whole project may cross once the hello is in: the studio's project file cap.
+    // A whole project may cross once the proof is in: the studio's project file cap.
     static constexpr std::uint64_t kProjectFileLimit = std::uint64_t(512) << 20;
-    // Clients that have not said hello yet; more are closed at once.
+    // Clients that have not proven themselves yet; a newcomer beyond these closes the oldest.
     static constexpr std::size_t kMaxPendingClients = 8;
 
     QOVvstSever();
@@ -95,12 +103,16 @@ public:
     // 5 s unless changed; applies to clients accepted afterwards.
     void setHelloLimit(std::chrono::milliseconds limit);
 
-    // Listens on `bindAddress` (a loopback address) at `port` (0: the system's choice) and
-    // writes the port's token file. False, and nothing listening, when either fails.
+    // Listens on `bindAddress` (a loopback address) at `port` (0: the system's choice),
+    // removes the token files of ports nobody listens on and writes this port's. False,
+    // with nothing listening and no token file of ours left, when a step fails.
     bool beginWaitingForSocket(int port, const juce::String &bindAddress);
     int getBoundPort() const { return m_port.load(); }
     // Stops accepting, closes every client and removes the token file. Idempotent.
     void stop();
+    // Clients accepted that have neither proven themselves nor been closed and reaped yet.
+    // Any thread.
+    std::size_t pendingClientCount() const;
 
     std::shared_ptr<QOVvstConnectionObject> currentConnection() const;
     // Disconnects the current connection with notification (on this thread) and leaves the
@@ -114,14 +126,19 @@ protected:
         std::unique_ptr<juce::StreamingSocket> socket);
 
 private:
-    bool promote(QOVvstConnectionObject &connection);
+    bool promote(QOVvstConnectionObject &connection, const std::function<bool()> &sendAccept);
+    // Accepts the next client, closing the oldest pending one when they are full.
+    void acceptClient();
     std::shared_ptr<QOVvstConnectionObject> takeConnection();
     void reapPending();
+    void closeWakePipe();
     void notifyConnection();
     void notifyMessage(const qovvst::QOVvstMsg &msg);
 
     std::unique_ptr<juce::StreamingSocket> m_listener;
     std::thread m_acceptThread;
+    // Wakes the accept thread for stop(); read end first.
+    int m_wake[2] = {-1, -1};
     std::atomic<bool> m_stopping {false};
     std::atomic<int> m_port {-1};
     std::string m_token;

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <mutex>
 #include <spawn.h>
+#include <system_error>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,9 +21,8 @@ namespace {
 std::mutex launchedLock;
 std::vector<pid_t> launched; // under launchedLock: started, not yet reaped
 
-// The studio outlives nothing of ours, but an ended one must not linger as a zombie of the
-// host: reaped at the next launch.
-void reapEnded()
+// Only the pids we started: the host's own children are none of our business.
+void reapEndedLocked()
 {
     for (auto it = launched.begin(); it != launched.end();) {
         if (::waitpid(*it, nullptr, WNOHANG) != 0)
@@ -108,7 +108,7 @@ Result launch(int port)
     argv.push_back(nullptr);
 
     std::lock_guard<std::mutex> lock(launchedLock);
-    reapEnded();
+    reapEndedLocked();
     pid_t pid = -1;
     const int error = ::posix_spawn(&pid, result.target.c_str(), &actions, &attributes, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -121,6 +121,45 @@ Result launch(int port)
     result.pid = pid;
     launched.push_back(pid);
     return result;
+}
+
+void reapEnded()
+{
+    std::lock_guard<std::mutex> lock(launchedLock);
+    reapEndedLocked();
+}
+
+std::string describe(const Result &result)
+{
+    const std::string link = launcherLinkPath();
+    switch (result.refusal) {
+    case Refusal::None:
+        return {};
+    case Refusal::NoHome:
+        return "QOV Studio cannot be found: HOME is not set to an absolute folder.";
+    case Refusal::Unresolved: {
+        std::string text = "QOV Studio is not installed: nothing at " + link;
+        char target[PATH_MAX];
+        const ssize_t length = ::readlink(link.c_str(), target, sizeof target - 1);
+        if (length > 0)
+            text += " (the link points to " + std::string(target, std::size_t(length)) + ", which is missing)";
+        return text + ".";
+    }
+    case Refusal::NotRegular:
+        return "QOV Studio is not installed: " + result.target + " is not a program file.";
+    case Refusal::NotOwner:
+        return "QOV Studio was not started: " + result.target
+            + " belongs to another user; only your own or root's programs are started.";
+    case Refusal::Writable:
+        return "QOV Studio was not started: " + result.target
+            + " is writable by other users (chmod go-w makes it safe).";
+    case Refusal::NotExecutable:
+        return "QOV Studio was not started: " + result.target + " is not executable (chmod u+x).";
+    case Refusal::SpawnFailed:
+        return "QOV Studio could not be started (" + result.target
+            + "): " + std::error_code(result.spawnError, std::generic_category()).message() + ".";
+    }
+    return {};
 }
 
 std::string refusalText(Refusal refusal)

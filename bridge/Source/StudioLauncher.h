@@ -37,5 +37,11 @@ Result resolveTarget();
 Result launch(int port);
 // A short English text for the launcher's line, empty for Refusal::None.
 std::string refusalText(Refusal refusal);
+// What the user is told when `result` started nothing: the reason in this system's words,
+// with the paths involved; empty for a started studio.
+std::string describe(const Result &result);
+// Collects the exit status of every studio this process started that has ended, without
+// waiting: no ended studio stays a defunct child of the host. Any thread.
+void reapEnded();
 
 } // namespace StudioLauncher

@@ -1,6 +1,7 @@
 #include "support/FakeBridgePlugin.h"
 
 #include "Component/Project/ProjectFileIOPrivate/ProjectFileLimits.h"
+#include "proto/QOVvstProof.h"
 #include "proto/QOVvstToken.h"
 
 #include <QHostAddress>
@@ -82,9 +83,10 @@ void FakeBridgePlugin::onNewConnection()
         m_reader.reset();
         m_reader.setMaxPayloadLength(qovvst::kHelloPayloadLimit);
         m_firstOfConnection = true;
-        m_helloAccepted = false;
+        m_proofAccepted = false;
         m_prepared = false;
         m_awaiting = false;
+        m_proof.reset();
         ++m_connectionCount;
         connect(socket, &QTcpSocket::readyRead, this, &FakeBridgePlugin::onReadyRead);
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
@@ -94,6 +96,14 @@ void FakeBridgePlugin::onNewConnection()
             socket->deleteLater();
             emit clientDisconnected();
         });
+        if (m_proofMode != Proof::Silent) {
+            m_proof = std::make_unique<qovvst::PluginProof>(m_token.isEmpty()
+                    ? std::string(qovvst::kTokenHexLength, '0')
+                    : m_token.toStdString());
+            qovvst::QOVvstMsg challenge;
+            if (m_proof->challenge(challenge) == qovvst::ProofError::None)
+                send(challenge);
+        }
         emit clientConnected();
         // Bytes may have come with the connection.
         onReadyRead();
@@ -106,17 +116,12 @@ void FakeBridgePlugin::onReadyRead()
     if (!socket)
         return;
     const QByteArray bytes = socket->readAll();
+    m_receivedBytes += bytes;
     std::vector<qovvst::QOVvstMsg> arrived;
     const qovvst::FeedResult result = m_reader.feed(bytes.constData(), std::size_t(bytes.size()),
         [this, &arrived](const qovvst::QOVvstMsg &message) {
-            if (m_firstOfConnection) {
-                m_helloAccepted = message.topic() == "bridge_hello" && !m_token.isEmpty()
-                    && qovvst::tokensEqual(message.bridge_hello().token(), m_token.toStdString());
-                // The limit rises with the hello, before the next frame of the same read.
-                if (m_helloAccepted)
-                    m_reader.setMaxPayloadLength(
-                        qovvst::linkPayloadLimit(std::uint64_t(ProjectFileLimits::kMaxFileBytes)));
-            }
+            if (m_firstOfConnection)
+                answerProof(message);
             m_firstOfConnection = false;
             arrived.push_back(message);
         });
@@ -132,6 +137,29 @@ void FakeBridgePlugin::onReadyRead()
             QString::fromStdString(qovvst::errorText(result.error, result.errorValue)));
         socket->abort();
     }
+}
+
+void FakeBridgePlugin::answerProof(const qovvst::QOVvstMsg &message)
+{
+    if (!m_proof)
+        return;
+    qovvst::QOVvstMsg accept;
+    m_proofAccepted
+        = !m_token.isEmpty() && m_proof->checkAnswer(message, accept) == qovvst::ProofError::None;
+    if (m_proofMode == Proof::FalseAccept) {
+        m_proofAccepted = false;
+        const std::string nonce(qovvst::kNonceBytes, '\x5A');
+        accept = qovvst::makeMessage("bridge_accept");
+        accept.mutable_bridge_accept()->set_proof(qovvst::linkProof(
+            std::string(qovvst::kTokenHexLength, 'e'), qovvst::kPluginProofLabel, nonce, nonce));
+    } else if (!m_proofAccepted) {
+        return;
+    }
+    // Out before any later frame; the limit rises before the next frame of the same read.
+    send(accept);
+    if (m_proofAccepted)
+        m_reader.setMaxPayloadLength(
+            qovvst::linkPayloadLimit(std::uint64_t(ProjectFileLimits::kMaxFileBytes)));
 }
 
 void FakeBridgePlugin::onMessage(const qovvst::QOVvstMsg &message)

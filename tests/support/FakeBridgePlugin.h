@@ -8,15 +8,21 @@
 #include <QStringList>
 
 #include <map>
+#include <memory>
 #include <vector>
 
 class QTcpServer;
 class QTcpSocket;
+namespace qovvst {
+class PluginProof;
+}
 
 // The plug-in's end of the bridge link for tests: a QTcpServer on 127.0.0.1 speaking the
-// frame codec. It writes its token file on listen, records every message in the order it
-// arrives, sends any message, plays a script of process_block requests and collects the
-// return_audio chunks. A second client replaces the first, as the plug-in does.
+// frame codec. It writes its token file on listen, challenges each client and proves the
+// token in turn as the plug-in does (or, told so, stays silent or sends a false proof),
+// records every message in the order it arrives, sends any message, plays a script of
+// process_block requests and collects the return_audio chunks. A second client replaces
+// the first, proven or not (the plug-in keeps a proven one; this fake stays simple).
 // GUI thread only (the thread that made it).
 class FakeBridgePlugin : public QObject
 {
@@ -26,6 +32,12 @@ public:
     enum class TokenFile {
         Write, // like the plug-in: a fresh token file for the port
         Skip, // none: the program must not connect
+    };
+    // How the fake takes part in the link's proof.
+    enum class Proof {
+        Genuine, // challenge, check the answer, send its own proof
+        Silent, // no challenge, no proof: a listener that is not the plug-in
+        FalseAccept, // challenge, then a proof made with another token whatever came
     };
 
     struct Block
@@ -47,6 +59,8 @@ public:
 
     // Listens on 127.0.0.1 (port 0: a free one).
     bool listen(quint16 port = 0, TokenFile tokenFile = TokenFile::Write);
+    // For connections accepted afterwards.
+    void setProof(Proof proof) { m_proofMode = proof; }
     quint16 port() const;
     QString token() const { return m_token; } // empty when none was written
 
@@ -57,8 +71,11 @@ public:
     // Every message received, in order, over all connections.
     const std::vector<qovvst::QOVvstMsg> &messages() const { return m_messages; }
     QStringList topics() const;
-    // Whether the current connection's first message was the hello with this token.
-    bool helloAccepted() const { return m_helloAccepted; }
+    // Whether the current connection's first message was an answer that proves the token;
+    // the fake's own proof went out then.
+    bool proofAccepted() const { return m_proofAccepted; }
+    // Every byte received, over all connections: what a listener on the port learns.
+    const QByteArray &receivedBytes() const { return m_receivedBytes; }
     bool isPrepared() const { return m_prepared; } // studio_prepared arrived on this link
 
     bool send(const qovvst::QOVvstMsg &message);
@@ -89,6 +106,7 @@ signals:
 private:
     void onNewConnection();
     void onReadyRead();
+    void answerProof(const qovvst::QOVvstMsg &message);
     void onMessage(const qovvst::QOVvstMsg &message);
     void recordChunk(const qovvst::return_audio &chunk);
     void sendNextBlocks();
@@ -99,8 +117,11 @@ private:
     QString m_token;
     int m_connectionCount = 0;
     bool m_firstOfConnection = true;
-    bool m_helloAccepted = false;
+    bool m_proofAccepted = false;
     bool m_prepared = false;
+    Proof m_proofMode = Proof::Genuine;
+    std::unique_ptr<qovvst::PluginProof> m_proof;
+    QByteArray m_receivedBytes;
 
     std::vector<qovvst::QOVvstMsg> m_messages;
     std::vector<qovvst::return_audio> m_chunks;

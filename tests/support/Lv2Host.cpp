@@ -5,6 +5,7 @@
 #include <lv2/atom/forge.h>
 #include <lv2/buf-size/buf-size.h>
 #include <lv2/core/lv2.h>
+#include <lv2/midi/midi.h>
 #include <lv2/options/options.h>
 #include <lv2/parameters/parameters.h>
 #include <lv2/state/state.h>
@@ -107,6 +108,7 @@ struct Lv2Host::Impl
     struct AtomBuffer
     {
         std::uint32_t port = 0;
+        bool takesMidi = false;
         std::vector<std::uint64_t> words = std::vector<std::uint64_t>(kAtomBufferBytes / 8);
         void *data() { return words.data(); }
     };
@@ -114,6 +116,7 @@ struct Lv2Host::Impl
     std::vector<AtomBuffer> atomOutputs;
     std::vector<float> controls; // by port index
     int latencyPort = -1;
+    int freewheelPort = -1;
 
     LV2_Atom_Forge forge {};
     bool haveExpected = false;
@@ -137,27 +140,44 @@ struct Lv2Host::Impl
         atomOutputs.clear();
         controls.clear();
         latencyPort = -1;
+        freewheelPort = -1;
         haveExpected = false;
     }
 
-    void writePosition(AtomBuffer &buffer, const Transport *transport)
+    // One time:Position event at `offset` frames into the block.
+    void forgePosition(std::int64_t offset, std::int64_t frame, bool playing,
+        double beatsPerMinute, PositionFields fields)
+    {
+        lv2_atom_forge_frame_time(&forge, offset);
+        LV2_Atom_Forge_Frame object;
+        lv2_atom_forge_object(&forge, &object, 0, map(LV2_TIME__Position));
+        if (fields.frame) {
+            lv2_atom_forge_key(&forge, map(LV2_TIME__frame));
+            lv2_atom_forge_long(&forge, frame);
+        }
+        if (fields.speed) {
+            lv2_atom_forge_key(&forge, map(LV2_TIME__speed));
+            lv2_atom_forge_float(&forge, playing ? 1.0f : 0.0f);
+        }
+        lv2_atom_forge_key(&forge, map(LV2_TIME__beatsPerMinute));
+        lv2_atom_forge_float(&forge, float(beatsPerMinute));
+        lv2_atom_forge_pop(&forge, &object);
+    }
+
+    // The block's sequence: the position at its start (when `transport` is given) and one
+    // inside it (when `insideOffset` is 0 or more), nothing else.
+    void writePositions(AtomBuffer &buffer, const Transport *transport, const Transport &now,
+        PositionFields fields, int insideOffset, double insideBeatsPerMinute)
     {
         lv2_atom_forge_set_buffer(&forge, static_cast<std::uint8_t *>(buffer.data()),
             kAtomBufferBytes);
         LV2_Atom_Forge_Frame sequence;
         lv2_atom_forge_sequence_head(&forge, &sequence, 0);
-        if (transport) {
-            lv2_atom_forge_frame_time(&forge, 0);
-            LV2_Atom_Forge_Frame object;
-            lv2_atom_forge_object(&forge, &object, 0, map(LV2_TIME__Position));
-            lv2_atom_forge_key(&forge, map(LV2_TIME__frame));
-            lv2_atom_forge_long(&forge, transport->frame);
-            lv2_atom_forge_key(&forge, map(LV2_TIME__speed));
-            lv2_atom_forge_float(&forge, transport->playing ? 1.0f : 0.0f);
-            lv2_atom_forge_key(&forge, map(LV2_TIME__beatsPerMinute));
-            lv2_atom_forge_float(&forge, float(transport->beatsPerMinute));
-            lv2_atom_forge_pop(&forge, &object);
-        }
+        if (transport)
+            forgePosition(0, transport->frame, transport->playing, transport->beatsPerMinute, fields);
+        if (insideOffset >= 0)
+            forgePosition(insideOffset, now.frame + (now.playing ? insideOffset : 0), now.playing,
+                insideBeatsPerMinute, fields);
         lv2_atom_forge_pop(&forge, &sequence);
     }
 
@@ -266,6 +286,10 @@ bool Lv2Host::load(const std::string &uri, const std::string &bundlePath)
     Node outputClass(lilv_new_uri(d.world, LV2_CORE__OutputPort));
     Node reportsLatency(lilv_new_uri(d.world, LV2_CORE__reportsLatency));
     Node optional(lilv_new_uri(d.world, LV2_CORE__connectionOptional));
+    Node supports(lilv_new_uri(d.world, LV2_ATOM__supports));
+    Node midiEvent(lilv_new_uri(d.world, LV2_MIDI__MidiEvent));
+    Node designation(lilv_new_uri(d.world, LV2_CORE__designation));
+    Node freeWheeling(lilv_new_uri(d.world, LV2_CORE__freeWheeling));
 
     const std::uint32_t ports = lilv_plugin_get_num_ports(plugin);
     d.controls.assign(ports, 0.0f);
@@ -285,6 +309,9 @@ bool Lv2Host::load(const std::string &uri, const std::string &bundlePath)
             auto &list = output ? d.atomOutputs : d.atomInputs;
             list.emplace_back();
             list.back().port = i;
+            LilvNodes *supported = lilv_port_get_value(plugin, port, supports.node);
+            list.back().takesMidi = supported && lilv_nodes_contains(supported, midiEvent.node);
+            lilv_nodes_free(supported);
         } else if (lilv_port_is_a(plugin, port, controlClass.node)) {
             LilvNode *defaultValue = nullptr;
             lilv_port_get_range(plugin, port, &defaultValue, nullptr, nullptr);
@@ -294,6 +321,10 @@ bool Lv2Host::load(const std::string &uri, const std::string &bundlePath)
             }
             if (output && lilv_port_has_property(plugin, port, reportsLatency.node))
                 d.latencyPort = int(i);
+            LilvNodes *designated = lilv_port_get_value(plugin, port, designation.node);
+            if (!output && designated && lilv_nodes_contains(designated, freeWheeling.node))
+                d.freewheelPort = int(i);
+            lilv_nodes_free(designated);
             lilv_instance_connect_port(d.instance, i, &d.controls[i]);
         } else if (!lilv_port_has_property(plugin, port, optional.node)) {
             m_error = "the plug-in has a port of a kind this host does not know";
@@ -319,19 +350,43 @@ bool Lv2Host::run(int frames, const Transport &transport)
         return false;
     const bool sendPosition = m_positionMode == PositionMode::EveryBlock || !d.haveExpected
         || transport != d.expected;
-    for (auto &buffer : d.atomInputs)
-        d.writePosition(buffer, sendPosition ? &transport : nullptr);
+    bool positioned = false;
+    for (auto &buffer : d.atomInputs) {
+        // Ardour maps no MIDI buffer to a MIDI input on an audio track: the input gets an
+        // empty sequence, its positions included.
+        const bool fed = !(m_positionMode == PositionMode::AudioTrack && buffer.takesMidi);
+        const int inside = fed && m_insideOffset >= 0 && m_insideOffset < frames ? m_insideOffset : -1;
+        d.writePositions(buffer, fed && sendPosition ? &transport : nullptr, transport,
+            m_positionFields, inside, m_insideBeatsPerMinute);
+        positioned = positioned || (fed && (sendPosition || inside >= 0));
+    }
+    m_insideOffset = -1;
     for (auto &buffer : d.atomOutputs) {
         auto *atom = static_cast<LV2_Atom *>(buffer.data());
         atom->size = std::uint32_t(kAtomBufferBytes - sizeof(LV2_Atom));
         atom->type = d.map(LV2_ATOM__Chunk);
     }
     lilv_instance_run(d.instance, std::uint32_t(frames));
-    m_lastHadPosition = sendPosition && !d.atomInputs.empty();
+    m_lastHadPosition = positioned;
     d.expected = transport;
     if (transport.playing)
         d.expected.frame += frames;
     d.haveExpected = true;
+    return true;
+}
+
+void Lv2Host::addPositionInsideNextBlock(int offset, double beatsPerMinute)
+{
+    m_insideOffset = offset;
+    m_insideBeatsPerMinute = beatsPerMinute;
+}
+
+bool Lv2Host::setFreewheeling(bool on)
+{
+    Impl &d = *m_impl;
+    if (d.freewheelPort < 0)
+        return false;
+    d.controls[std::size_t(d.freewheelPort)] = on ? 1.0f : 0.0f;
     return true;
 }
 

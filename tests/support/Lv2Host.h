@@ -2,9 +2,9 @@
 
 // A small LV2 host on lilv for the bridge plug-in's tests, tools and bench: finds a plug-in
 // by URI (in one bundle folder or on the LV2 search path), gives it the urid map, the block
-// length options and a time:Position atom (every block or only on a change), runs it block
-// by block and keeps its audio outputs, and saves and restores its state through the
-// plug-in's state interface. No Qt, no JUCE. One thread at a time.
+// length options and time:Position atoms in the forms hosts send them, runs it block by block
+// (in real time or freewheeling) and keeps its audio outputs, and saves and restores its state
+// through the plug-in's state interface. No Qt, no JUCE. One thread at a time.
 
 #include <cstdint>
 #include <map>
@@ -32,6 +32,17 @@ public:
     enum class PositionMode {
         EveryBlock, // a time:Position atom in every block
         OnChange, // only when the transport differs from where the last block left it
+        // As Ardour on an audio track: an input that also takes MIDI is left without MIDI
+        // buffers and gets no position at all; an input for positions alone gets them on
+        // change.
+        AudioTrack,
+    };
+
+    // The properties a time:Position carries; hosts leave some out.
+    struct PositionFields
+    {
+        bool frame = true;
+        bool speed = true;
     };
 
     // One stored property: the type's URI and the bytes as the plug-in stored them.
@@ -60,6 +71,13 @@ public:
     int maxBlockLength() const { return m_maxBlockLength; }
     int audioOutputCount() const { return int(m_audioOutputs.size()); }
     void setPositionMode(PositionMode mode) { m_positionMode = mode; }
+    void setPositionFields(PositionFields fields) { m_positionFields = fields; }
+    // The next block also brings a position at this frame of the block (frame, speed and a
+    // new tempo), as Ardour sends a tempo change inside a cycle.
+    void addPositionInsideNextBlock(int offset, double beatsPerMinute);
+    // The plug-in's lv2:freeWheeling input: on while the host renders faster than real time.
+    // False when the plug-in has no such port.
+    bool setFreewheeling(bool on);
 
     // Runs one block of frames (1..maxBlockLength) with the host at transport. Afterwards
     // the host's transport moves on by frames while playing.
@@ -86,6 +104,9 @@ private:
     double m_sampleRate;
     int m_maxBlockLength;
     PositionMode m_positionMode = PositionMode::EveryBlock;
+    PositionFields m_positionFields;
+    int m_insideOffset = -1;
+    double m_insideBeatsPerMinute = 120.0;
     std::string m_error;
     std::vector<std::vector<float>> m_audioOutputs;
     bool m_lastHadPosition = false;

@@ -3,7 +3,10 @@
 #include "Editor/PluginEditor.h"
 #include "PluginProcessor.h"
 
+#include <netinet/in.h>
 #include <string>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace juce {
 // JUCE's own message pump (juce_events); the modal loops that wrap it are compiled out.
@@ -82,6 +85,27 @@ std::vector<Scene> writeScenes(const juce::File &folder)
     std::vector<Scene> scenes;
     auto add = [&](const juce::String &name, bool ok) { scenes.push_back({name, ok}); };
 
+    {
+        // A server that could not start: the port it is told to use is held by another socket.
+        const int busy = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        const bool held = ::bind(busy, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0
+            && ::listen(busy, 1) == 0 && ::getsockname(busy, reinterpret_cast<sockaddr *>(&address), &length) == 0;
+        const BridgeSupervisor::Settings previous = BridgeSupervisor::settings();
+        BridgeSupervisor::Settings settings = previous;
+        settings.listenPort = ntohs(address.sin_port);
+        BridgeSupervisor::setSettings(settings);
+        {
+            QOVvstAudioProcessor failed;
+            add("editor_server_error", held && failed.port < 0 && writeEditor(failed, folder, "editor_server_error"));
+        }
+        BridgeSupervisor::setSettings(previous);
+        ::close(busy);
+    }
+
     QOVvstAudioProcessor owner;
     add("editor_disconnected", writeEditor(owner, folder, "editor_disconnected"));
     add("editor_help_page1", writeEditor(owner, folder, "editor_help_page1",
@@ -101,13 +125,6 @@ std::vector<Scene> writeScenes(const juce::File &folder)
         // This process's first processor holds the bridge: a second one finds it taken.
         QOVvstAudioProcessor second;
         add("editor_bridge_exists", writeEditor(second, folder, "editor_bridge_exists"));
-    }
-    {
-        // A processor whose server did not start reads a negative port.
-        const int port = owner.port;
-        owner.port = -1;
-        add("editor_server_error", writeEditor(owner, folder, "editor_server_error"));
-        owner.port = port;
     }
     return scenes;
 }

@@ -6,13 +6,25 @@
 //   --rate HZ             sample rate (default 48000)
 //   --start FRAME         the host's position at the first block (default 0)
 //   --stopped             the host's transport stands still
-//   --position-on-change  a time:Position only when the transport changes
+//   --position MODE       how positions reach the plug-in: every-block (default), on-change
+//                         (only when the transport changes) or audio-track (as Ardour on an
+//                         audio track: none to an input that takes MIDI)
+//   --position-on-change  the same as --position on-change
+//   --no-speed            positions without time:speed
+//   --no-frame            positions without time:frame
+//   --freewheel           render faster than real time: the plug-in's freeWheeling input on
+//   --pace                real time: each block starts once the one before would have played
 //   --restore-text FILE   hand the plug-in this text as its saved state first (JUCE's form)
 //   --save-text FILE      afterwards, save the plug-in's state and write its text there
 //   --script FILE         play the script's steps instead of --blocks, one per line:
 //                           play N POS | stop N POS   a block of N at POS (-1: where the
 //                                                     last block left the host)
-//                           idle-until PATH SECONDS   stopped blocks until PATH exists
+//                           idle-until PATH SECONDS   stopped blocks in real time until PATH
+//                                                     exists
+//                           play-until PATH SECONDS   playing blocks in real time, on from
+//                                                     where the host stands, until PATH exists
+//                           mark OFFSET BPM           the next block also brings a position
+//                                                     at that frame of it with a new tempo
 //                           wait-until PATH SECONDS   no blocks until PATH exists
 //                           touch PATH                create PATH
 //   --raw FILE            with --script: every block's channels, one after another (floats)
@@ -33,8 +45,10 @@
 #include <QThread>
 
 #include <algorithm>
-#include <functional>
+#include <chrono>
 #include <cstdio>
+#include <functional>
+#include <thread>
 #include <vector>
 
 #ifndef QOV_BRIDGE_LV2_URI
@@ -48,9 +62,10 @@ int usage(const char *message)
 {
     std::fprintf(stderr,
         "lv2host: %s\nusage: lv2host [--uri URI] [--bundle DIR|built] [--blocks N] "
-        "[--block-size N] [--rate HZ] [--start FRAME] [--stopped] [--position-on-change] "
-        "[--restore-text FILE] [--save-text FILE] [--script FILE [--raw FILE] [--log FILE]] "
-        "[<out.wav>]\n",
+        "[--block-size N] [--rate HZ] [--start FRAME] [--stopped] "
+        "[--position every-block|on-change|audio-track] [--position-on-change] [--no-speed] "
+        "[--no-frame] [--freewheel] [--pace] [--restore-text FILE] [--save-text FILE] "
+        "[--script FILE [--raw FILE] [--log FILE]] [<out.wav>]\n",
         message);
     return 2;
 }
@@ -90,6 +105,34 @@ bool waitForFile(const QString &path, double seconds, const std::function<void()
     return true;
 }
 
+// Real time for --pace: a block starts once the one before would have played, never
+// earlier, without catching up after a pause.
+class Pacer
+{
+public:
+    Pacer(bool on, int rate)
+        : m_on(on)
+        , m_rate(rate)
+    {
+    }
+    void beforeBlock(int frames)
+    {
+        if (!m_on)
+            return;
+        const auto now = std::chrono::steady_clock::now();
+        if (m_next > now)
+            std::this_thread::sleep_until(m_next);
+        m_next = std::max(now, m_next)
+            + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                std::chrono::duration<double>(double(frames) / m_rate));
+    }
+
+private:
+    bool m_on;
+    double m_rate;
+    std::chrono::steady_clock::time_point m_next {};
+};
+
 struct Script
 {
     Lv2Host &host;
@@ -97,6 +140,10 @@ struct Script
     QFile raw;
     QFile log;
     Lv2Host::Transport transport;
+    Pacer pacer;
+    // The blocks of idle-until and play-until come in real time, as from a sound card, also
+    // when freewheeling: a host waits on something else meanwhile.
+    Pacer waiting;
     long long index = 0;
 
     bool block(int frames, long long position, bool playing)
@@ -106,6 +153,7 @@ struct Script
         if (position >= 0)
             transport.frame = position;
         transport.playing = playing;
+        pacer.beforeBlock(frames);
         QElapsedTimer clock;
         clock.start();
         if (!host.run(frames, transport))
@@ -147,8 +195,23 @@ struct Script
                 ok = framesOk && positionOk && position >= -1
                     && block(frames, position, verb == QLatin1String("play"));
             } else if (ok && verb == QLatin1String("idle-until")) {
-                ok = waitForFile(words[1], words[2].toDouble(),
-                    [this] { block(std::min(256, maxBlock), -1, false); });
+                ok = waitForFile(words[1], words[2].toDouble(), [this] {
+                    waiting.beforeBlock(std::min(256, maxBlock));
+                    block(std::min(256, maxBlock), -1, false);
+                });
+            } else if (ok && verb == QLatin1String("play-until")) {
+                ok = waitForFile(words[1], words[2].toDouble(), [this] {
+                    waiting.beforeBlock(std::min(512, maxBlock));
+                    block(std::min(512, maxBlock), -1, true);
+                });
+            } else if (ok && verb == QLatin1String("mark")) {
+                bool offsetOk = false;
+                bool tempoOk = false;
+                const int offset = words[1].toInt(&offsetOk);
+                const double tempo = words[2].toDouble(&tempoOk);
+                ok = offsetOk && tempoOk && offset >= 0 && tempo > 0.0;
+                if (ok)
+                    host.addPositionInsideNextBlock(offset, tempo);
             } else if (ok && verb == QLatin1String("wait-until")) {
                 ok = waitForFile(words[1], words[2].toDouble(), nullptr);
             } else if (words.size() == 2 && verb == QLatin1String("touch")) {
@@ -181,7 +244,10 @@ int main(int argc, char *argv[])
     int rate = 48000;
     long long start = 0;
     bool playing = true;
-    bool onChange = false;
+    Lv2Host::PositionMode positionMode = Lv2Host::PositionMode::EveryBlock;
+    Lv2Host::PositionFields fields;
+    bool freewheel = false;
+    bool pace = false;
     QString out;
     QString restoreText;
     QString saveText;
@@ -195,9 +261,24 @@ int main(int argc, char *argv[])
         if (arg == QLatin1String("--stopped")) {
             playing = false;
         } else if (arg == QLatin1String("--position-on-change")) {
-            onChange = true;
+            positionMode = Lv2Host::PositionMode::OnChange;
+        } else if (arg == QLatin1String("--no-speed")) {
+            fields.speed = false;
+        } else if (arg == QLatin1String("--no-frame")) {
+            fields.frame = false;
+        } else if (arg == QLatin1String("--freewheel")) {
+            freewheel = true;
+        } else if (arg == QLatin1String("--pace")) {
+            pace = true;
         } else if (arg.startsWith(QLatin1String("--")) && !hasValue) {
             return usage("an option without its value");
+        } else if (arg == QLatin1String("--position")) {
+            const QString mode = args[++i];
+            ok = mode == QLatin1String("every-block") || mode == QLatin1String("on-change")
+                || mode == QLatin1String("audio-track");
+            positionMode = mode == QLatin1String("on-change") ? Lv2Host::PositionMode::OnChange
+                : mode == QLatin1String("audio-track")        ? Lv2Host::PositionMode::AudioTrack
+                                                              : Lv2Host::PositionMode::EveryBlock;
         } else if (arg == QLatin1String("--uri")) {
             uri = args[++i].toStdString();
         } else if (arg == QLatin1String("--bundle")) {
@@ -242,10 +323,14 @@ int main(int argc, char *argv[])
         return usage("more than an hour of audio");
 
     Lv2Host host(rate, blockSize);
-    host.setPositionMode(onChange ? Lv2Host::PositionMode::OnChange
-                                  : Lv2Host::PositionMode::EveryBlock);
+    host.setPositionMode(positionMode);
+    host.setPositionFields(fields);
     if (!host.load(uri, bundle)) {
         std::fprintf(stderr, "lv2host: %s\n", host.error().c_str());
+        return 1;
+    }
+    if (freewheel && !host.setFreewheeling(true)) {
+        std::fprintf(stderr, "lv2host: the plug-in has no freeWheeling input\n");
         return 1;
     }
     if (!restoreText.isEmpty()) {
@@ -267,7 +352,8 @@ int main(int argc, char *argv[])
         QByteArray text;
         if (!readFile(scriptPath, text))
             return usage("cannot read the script");
-        Script script {host, blockSize, QFile(rawPath), QFile(logPath), {start, playing}};
+        Script script {host, blockSize, QFile(rawPath), QFile(logPath), {start, playing},
+            Pacer(pace, rate), Pacer(true, rate)};
         if ((!rawPath.isEmpty() && !script.raw.open(QIODevice::WriteOnly))
             || (!logPath.isEmpty() && !script.log.open(QIODevice::WriteOnly)))
             return usage("cannot write the block files");
@@ -281,7 +367,9 @@ int main(int argc, char *argv[])
         }
         std::vector<std::vector<float>> audio(static_cast<std::size_t>(channels));
         Lv2Host::Transport transport {start, playing};
+        Pacer pacer(pace, rate);
         for (long long b = 0; b < blocks; ++b) {
+            pacer.beforeBlock(blockSize);
             host.run(blockSize, transport);
             for (int c = 0; c < channels; ++c)
                 audio[std::size_t(c)].insert(

@@ -40,6 +40,10 @@ void setTextIfDifferent(juce::Button &button, const juce::String &text)
 }
 
 const juce::String kLaunchText = "Launch & Connect\nQOV Studio";
+constexpr juce::uint32 kReasonColour = 0xffeb5757;
+// A launch went out and nothing is known to be wrong: the studio may be slow to start.
+const juce::String kNoConnectionYet
+    = "QOV Studio has not connected yet. It may still be starting; the bridge starts it again if it does not connect.";
 } // namespace
 
 void QOVvstAudioProcessorEditor::ConnWaitTimer::timerCallback()
@@ -117,6 +121,11 @@ QOVvstAudioProcessorEditor::QOVvstAudioProcessorEditor(QOVvstAudioProcessor &p)
     configureStaticLabel(*mLbTellBridgeExist, 15.0f, juce::Justification::centredTop);
     mLbTellBridgeExist->getProperties().set("light", true);
 
+    mLbReason = std::make_unique<juce::Label>("mLbReason");
+    addChildComponent(mLbReason.get());
+    configureStaticLabel(*mLbReason, 13.0f, juce::Justification::centredTop);
+    mLbReason->setColour(juce::Label::textColourId, juce::Colour(kReasonColour));
+
     mLogo = juce::Drawable::createFromImageData(BinaryData::Logo_svg, BinaryData::Logo_svgSize);
 
     mBtnLaunch->getProperties().set("bold", true);
@@ -179,6 +188,7 @@ void QOVvstAudioProcessorEditor::resized()
     mBtnHelpPrev->setBounds(18, h / 2 - 15, 30, 30);
     mBtnHelpNext->setBounds(w - 48, h / 2 - 15, 30, 30);
     mLbTellBridgeExist->setBounds(w - 328, h / 2, 280, 30);
+    mLbReason->setBounds(w - 328, h / 2 + 44, 280, h / 2 - 46);
 }
 
 void QOVvstAudioProcessorEditor::changeListenerCallback(juce::ChangeBroadcaster *)
@@ -196,10 +206,13 @@ void QOVvstAudioProcessorEditor::updateConnectionState()
     mBtnShowHelp->setVisible(helpHidden);
     mLbIpcInfo->setVisible(helpHidden);
 
+    const BridgeSupervisor::Status status = processor.supervisor.status();
     if (! processor.holdsBridgeLock)
-        mConnState = BridgeExists;
+        mConnState = status.problem == BridgeSupervisor::Problem::NoServer ? ServerError : BridgeExists;
     else if (processor.port < 0)
         mConnState = ServerError;
+    else
+        mConnState = Normal;
 
     mLoudnessMeter->setVisible(helpHidden && mConnState == Normal);
 
@@ -217,18 +230,25 @@ void QOVvstAudioProcessorEditor::updateConnectionState()
 
     mLbTellBridgeExist->setVisible(mConnState == BridgeExists && helpHidden);
 
+    const juce::String reason = connected ? juce::String() : juce::String(status.reason);
+    if (mLbReason->getText() != reason)
+        mLbReason->setText(reason, juce::dontSendNotification);
+    mLbReason->setVisible(helpHidden && reason.isNotEmpty());
+
+    if (mConnState == BridgeExists)
+    {
+        mBtnLaunch->setColour(juce::TextButton::textColourOffId, juce::Colour(0xffeb5757));
+        mBtnLaunch->setColour(juce::ComboBox::outlineColourId, juce::Colour(0x80ffffff));
+    }
+    else
+    {
+        mBtnLaunch->setColour(juce::TextButton::textColourOffId, juce::Colours::white);
+        mBtnLaunch->removeColour(juce::ComboBox::outlineColourId);
+    }
+
     if (mConnState != Normal)
     {
-        if (mConnState == BridgeExists)
-        {
-            mBtnLaunch->setColour(juce::TextButton::textColourOffId, juce::Colour(0xffeb5757));
-            mBtnLaunch->setColour(juce::ComboBox::outlineColourId, juce::Colour(0x80ffffff));
-            setTextIfDifferent(*mBtnLaunch, "Bridge Exist");
-        }
-        else
-        {
-            setTextIfDifferent(*mBtnLaunch, "ERROR");
-        }
+        setTextIfDifferent(*mBtnLaunch, mConnState == BridgeExists ? "Bridge Exist" : "ERROR");
         mBtnLaunch->setEnabled(false);
         mBtnLaunch->setVisible(helpHidden);
         mBtnReloadPreset->setVisible(false);
@@ -237,6 +257,7 @@ void QOVvstAudioProcessorEditor::updateConnectionState()
     }
     else if (connected)
     {
+        mConnWaitTimer.stopTimer(); // the click is answered
         mBtnLaunch->setVisible(false);
         mLoudnessMeter->setBounds(w - 328, h / 2 - 58, 280, 80);
         mBtnDisconnect->setBounds(w - 127, h / 2 + 33, 79, 36);
@@ -248,8 +269,10 @@ void QOVvstAudioProcessorEditor::updateConnectionState()
     }
     else
     {
-        setTextIfDifferent(*mBtnLaunch, kLaunchText);
-        mBtnLaunch->setEnabled(true);
+        // A click waits for its connection (or the warning) whatever else changes meanwhile.
+        const bool waiting = mConnWaitTimer.isTimerRunning();
+        setTextIfDifferent(*mBtnLaunch, waiting ? "CONNECTING..." : kLaunchText);
+        mBtnLaunch->setEnabled(! waiting);
         mBtnLaunch->setVisible(helpHidden);
         mLoudnessMeter->setBounds(w - 328, h / 2 - 40, 280, 80);
         mBtnReloadPreset->setVisible(false);
@@ -342,11 +365,20 @@ void QOVvstAudioProcessorEditor::showHelpPage(bool visible, int page)
     repaint();
 }
 
+juce::String QOVvstAudioProcessorEditor::reasonText() const
+{
+    return mLbReason->getText();
+}
+
 void QOVvstAudioProcessorEditor::onConnectionWaitElapsed()
 {
+    mConnWaitTimer.stopTimer();
     updateConnectionState();
     if (processor.isConnected())
         return;
+
+    const juce::String reason = reasonText();
+    mWarning->setMessage(reason.isNotEmpty() ? reason : kNoConnectionYet);
 
     const auto screen = localAreaToGlobal(getLocalBounds());
     mWarning->setBounds(screen.getX() + (screen.getWidth() - QOVWarning::kWidth) / 2,

@@ -17,6 +17,8 @@ class QOVvstAudioProcessorEditor : public juce::AudioProcessorEditor,
                                    public juce::Button::Listener
 {
 public:
+    // Follows the processor: an instance that takes the bridge over moves to Normal, and so
+    // does one whose server starts on a later try.
     enum ConnState
     {
         Normal = 0,
@@ -48,6 +50,10 @@ public:
 
     // How long a launch may take before the warning shows; tests shorten it.
     void setConnectionWaitMs(int ms) { mConnectionWaitMs = ms; }
+    ConnState connState() const { return mConnState; }
+    // Why the bridge does not work, as the editor and its warning tell it; empty when
+    // nothing is wrong.
+    juce::String reasonText() const;
 
 private:
     QOVvstAudioProcessor &processor;
@@ -66,6 +72,7 @@ private:
     std::unique_ptr<juce::ImageButton> mBtnHelpPrev;
     std::unique_ptr<juce::ImageButton> mBtnHelpNext;
     std::unique_ptr<juce::Label> mLbTellBridgeExist;
+    std::unique_ptr<juce::Label> mLbReason;
     int mConnectionWaitMs = kConnectionWaitMs;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(QOVvstAudioProcessorEditor)

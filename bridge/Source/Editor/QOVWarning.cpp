@@ -18,10 +18,10 @@ QOVWarning::QOVWarning() : juce::ResizableWindow("Warning", true)
     mLbTitle->setColour(juce::Label::textColourId, juce::Colour(0xffeb5757));
     mLbTitle->getProperties().set("bold", true);
 
-    mLbMessage = std::make_unique<juce::Label>(
-        "Label - Message", "If you're on macOS, please launch QOV Studio first to complete vst installation.");
+    // The editor sets the reason before it shows the window.
+    mLbMessage = std::make_unique<juce::Label>("Label - Message");
     addAndMakeVisible(mLbMessage.get());
-    configureStaticLabel(*mLbMessage, 20.0f, juce::Justification::centredTop);
+    configureStaticLabel(*mLbMessage, 16.0f, juce::Justification::centredTop);
 
     setResizable(false, false);
     setDraggable(true);
@@ -34,6 +34,16 @@ QOVWarning::QOVWarning() : juce::ResizableWindow("Warning", true)
 QOVWarning::~QOVWarning()
 {
     mBtnOk->removeListener(this);
+}
+
+void QOVWarning::setMessage(const juce::String &text)
+{
+    mLbMessage->setText(text, juce::dontSendNotification);
+}
+
+juce::String QOVWarning::message() const
+{
+    return mLbMessage->getText();
 }
 
 void QOVWarning::dismiss()
@@ -59,7 +69,8 @@ void QOVWarning::resized()
     const int h = getHeight();
     mBtnOk->setBounds(w / 2 - 50, h - 60, 100, 36);
     mLbTitle->setBounds(0, 16, w, 24);
-    mLbMessage->setBounds(w / 2 - (w - 56) / 2, 54, w - 56, h - 120);
+    // Room for four lines of a reason with its paths.
+    mLbMessage->setBounds(w / 2 - (w - 56) / 2, 50, w - 56, h - 114);
 }
 
 void QOVWarning::buttonClicked(juce::Button *button)

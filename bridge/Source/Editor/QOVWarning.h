@@ -4,7 +4,8 @@
 
 #include <memory>
 
-// The "Failed to Connect" window: a desktop window of its own, kept hidden between uses.
+// The "Failed to Connect" window with the reason: a desktop window of its own, kept hidden
+// between uses.
 class QOVWarning : public juce::ResizableWindow, public juce::Button::Listener
 {
 public:
@@ -20,6 +21,8 @@ public:
     void buttonClicked(juce::Button *) override;
 
     juce::TextButton &okButton() { return *mBtnOk; }
+    void setMessage(const juce::String &text);
+    juce::String message() const;
 
 private:
     void dismiss();

@@ -78,7 +78,7 @@ AppInfo::AppInfo(QObject *parent)
     , m_channel(QStringLiteral("general"))
     , m_version(QStringLiteral("1.8.6"))
     , m_buildVersion(QStringLiteral("181"))
-    , m_vstCurrentVersion(QStringLiteral("1.0.0"))
+    , m_vstCurrentVersion(QStringLiteral("1.1.0"))
     , m_vstMinVersion(QStringLiteral("1.0.0"))
     , m_crashlyticsEnabled(true)
 { }

@@ -24,7 +24,7 @@ TEST(AppInfoTest, StartsWithTheApplicationsIdentity)
     EXPECT_EQ(info.channel(), "general");
     EXPECT_EQ(info.version(), "1.8.6");
     EXPECT_EQ(info.buildVersion(), "181");
-    EXPECT_EQ(info.vstCurrentVersion(), "1.0.0");
+    EXPECT_EQ(info.vstCurrentVersion(), "1.1.0");
     EXPECT_EQ(info.vstMinVersion(), "1.0.0");
     EXPECT_TRUE(info.crashlyticsEnabled());
 }

@@ -3,8 +3,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileOpenEvent>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTest>
 #include <QUrlQuery>
 #include <QWidget>
@@ -16,7 +14,7 @@
 #include "Component/Service/QOVBridge/QOVBridgeService.h"
 #include "Feature/Create/CreateConfig.h"
 #include "Feature/Create/CreateManager.h"
-#include "proto/QOVvstToken.h"
+#include "support/FakeBridgePlugin.h"
 #include "support/LogCapture.h"
 #include "support/QtWaiters.h"
 #include "support/ScenarioChild.h"
@@ -178,27 +176,25 @@ TEST(InstanceHandOverScenario, PluginPortWaitsForTheStudioThenConnectsOnce)
 
 TEST(InstanceHandOverChild, DISABLED_PluginPort)
 {
-    QTcpServer server;
-    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
-    // The program connects only to a plug-in that left its token for this port.
-    ASSERT_TRUE(qovvst::writeTokenFile(server.serverPort()).ok());
+    // The program connects only to a plug-in that left its token for this port and proves it.
+    FakeBridgePlugin plugin;
+    ASSERT_TRUE(plugin.listen());
     QObject context;
-    QOVBridgeService::writePortToUserDefaults(server.serverPort());
+    QOVBridgeService::writePortToUserDefaults(plugin.port());
 
     // No studio yet: the port stays and each look queues one more connection task.
     InstanceHandOver::checkHandOvers(&context);
     InstanceHandOver::checkHandOvers(&context);
     QCoreApplication::processEvents();
-    EXPECT_EQ(QOVBridgeService::readPortFromUserDefaults(), server.serverPort());
-    EXPECT_FALSE(server.hasPendingConnections());
+    EXPECT_EQ(QOVBridgeService::readPortFromUserDefaults(), plugin.port());
+    EXPECT_EQ(plugin.connectionCount(), 0);
 
     CreateManager::instance()->constructMainStudioWidget();
     EXPECT_EQ(QOVBridgeService::readPortFromUserDefaults(), 0);
-    ASSERT_TRUE(qovtest::waitUntil([&] { return server.hasPendingConnections(); }));
+    ASSERT_TRUE(qovtest::waitUntil([&] { return plugin.proofAccepted(); }));
     EXPECT_TRUE(qovtest::waitUntil([] { return QOVBridgeService::instance()->isConnected(); }));
-    server.nextPendingConnection();
     QTest::qWait(300);
-    EXPECT_FALSE(server.hasPendingConnections()) << "connected more than once";
+    EXPECT_EQ(plugin.connectionCount(), 1) << "connected more than once";
 
     // With the studio there, a port handed over later is taken on the next look.
     QOVBridgeService::writePortToUserDefaults(1234);

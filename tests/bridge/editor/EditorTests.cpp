@@ -12,6 +12,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace bridgedemo;
 using PluginTestSupport::StudioPeer;
@@ -268,10 +273,11 @@ TEST_F(EditorTest, ServerErrorShowsErrorAndNegativePort)
     EXPECT_EQ(ipcInfo().getText(), "Port:-1\r\nDisconnected");
     for (auto *button : smallButtons())
         EXPECT_FALSE(button->isVisible());
-    // Fixed once set: a later good port does not bring the launch back.
+    // The state follows the processor: a port opened on a later try brings the launch back.
     processor->port = port;
     editor->updateConnectionState();
-    EXPECT_EQ(launch().getButtonText(), "ERROR");
+    EXPECT_EQ(launch().getButtonText(), "Launch & Connect\nQOV Studio");
+    EXPECT_TRUE(launch().isEnabled());
 }
 
 TEST_F(EditorTest, SecondInstanceShowsBridgeExistsAndOffersNoLaunch)
@@ -446,4 +452,299 @@ TEST(BridgeResources, FontsByNameAndNothingForEmptyNames)
         EXPECT_NE(juce::Typeface::createSystemTypefaceFor(data, static_cast<size_t>(size)), nullptr) << name;
     }
     EXPECT_NE(juce::Drawable::createFromImageData(BinaryData::Logo_svg, BinaryData::Logo_svgSize), nullptr);
+}
+
+// --- why the bridge does not work ---------------------------------------------------------
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+class ScopedSettings
+{
+public:
+    explicit ScopedSettings(const BridgeSupervisor::Settings &settings) : m_previous(BridgeSupervisor::settings())
+    {
+        BridgeSupervisor::setSettings(settings);
+    }
+    ~ScopedSettings() { BridgeSupervisor::setSettings(m_previous); }
+
+private:
+    BridgeSupervisor::Settings m_previous;
+};
+
+// A loopback port held open by the test, or only found free when `keep` is false.
+class LoopbackPort
+{
+public:
+    explicit LoopbackPort(bool keep)
+    {
+        m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(m_fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0 && ::listen(m_fd, 1) == 0
+            && ::getsockname(m_fd, reinterpret_cast<sockaddr *>(&address), &length) == 0)
+            m_port = ntohs(address.sin_port);
+        if (! keep)
+            close();
+    }
+    ~LoopbackPort() { close(); }
+    int port() const { return m_port; }
+
+private:
+    void close()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+    }
+    int m_fd = -1;
+    int m_port = -1;
+};
+
+std::string linkPath(const std::string &home)
+{
+    return home + "/QOV_Studio/bin/QOV Studio";
+}
+
+void linkLauncherTo(const std::string &home, const std::string &target)
+{
+    fs::create_directories(home + "/QOV_Studio/bin");
+    fs::create_symlink(target, linkPath(home));
+}
+
+std::string program(const std::string &home, fs::perms mode, const std::string &text = "#!/bin/sh\n")
+{
+    const std::string path = home + "/studio";
+    std::ofstream(path) << text;
+    fs::permissions(path, mode);
+    return path;
+}
+
+struct ReasonCase
+{
+    const char *name;
+    QOVvstAudioProcessorEditor::ConnState state;
+    // Prepares the home and the settings; what it returns lives as long as the processor.
+    std::function<std::shared_ptr<void>(const std::string &home, BridgeSupervisor::Settings &settings)> prepare;
+    std::function<std::string(const std::string &home, const BridgeSupervisor::Settings &settings)> reason;
+};
+
+void PrintTo(const ReasonCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class ReasonTable : public ::testing::TestWithParam<ReasonCase>
+{
+};
+
+std::shared_ptr<void> nothing()
+{
+    return nullptr;
+}
+
+} // namespace
+
+TEST_P(ReasonTable, EditorAndWarningTellWhyInThisSystemsWords)
+{
+    PluginTestSupport::ScopedHome home;
+    BridgeSupervisor::Settings settings = BridgeSupervisor::settings();
+    const auto keep = GetParam().prepare(home.path(), settings);
+    if (! settings.listenPort && GetParam().state == QOVvstAudioProcessorEditor::ServerError)
+        GTEST_SKIP() << "no port to hold";
+    ScopedSettings scoped(settings);
+    QOVvstAudioProcessor processor;
+    QOVvstAudioProcessorEditor editor(processor);
+    pumpPending();
+
+    const std::string expected = GetParam().reason(home.path(), settings);
+    if (expected.empty())
+        GTEST_SKIP() << "only root can give a file to another user";
+    EXPECT_EQ(editor.connState(), GetParam().state);
+    EXPECT_EQ(editor.reasonText().toStdString(), expected);
+    auto &label = *childNamed(editor, "mLbReason");
+    EXPECT_TRUE(label.isVisible());
+    EXPECT_EQ(dynamic_cast<juce::Label &>(label).getText().toStdString(), expected);
+
+    auto &button = dynamic_cast<juce::TextButton &>(*childNamed(editor, "Button - Launch"));
+    if (GetParam().state != QOVvstAudioProcessorEditor::Normal)
+    {
+        EXPECT_EQ(button.getButtonText(),
+                  GetParam().state == QOVvstAudioProcessorEditor::ServerError ? "ERROR" : "Bridge Exist");
+        EXPECT_FALSE(button.isEnabled());
+        EXPECT_EQ(processor.port, -1);
+        return;
+    }
+    // The launch button tries again and the warning names the same reason.
+    editor.setConnectionWaitMs(20);
+    button.triggerClick();
+    pumpPending();
+    ASSERT_TRUE(pumpUntil([] { return shownWarning() != nullptr; }));
+    EXPECT_EQ(shownWarning()->message().toStdString(), expected);
+    EXPECT_FALSE(shownWarning()->message().contains("macOS"));
+    shownWarning()->okButton().triggerClick();
+    pumpPending();
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ReasonTable,
+    ::testing::Values(
+        ReasonCase {"NotInstalled", QOVvstAudioProcessorEditor::Normal,
+                    [](const std::string &, BridgeSupervisor::Settings &) { return nothing(); },
+                    [](const std::string &home, const BridgeSupervisor::Settings &) {
+                        return "QOV Studio is not installed: nothing at " + linkPath(home) + ".";
+                    }},
+        ReasonCase {"DanglingLink", QOVvstAudioProcessorEditor::Normal,
+                    [](const std::string &home, BridgeSupervisor::Settings &) {
+                        linkLauncherTo(home, home + "/gone");
+                        return nothing();
+                    },
+                    [](const std::string &home, const BridgeSupervisor::Settings &) {
+                        return "QOV Studio is not installed: nothing at " + linkPath(home) + " (the link points to "
+                               + home + "/gone, which is missing).";
+                    }},
+        ReasonCase {"Folder", QOVvstAudioProcessorEditor::Normal,
+                    [](const std::string &home, BridgeSupervisor::Settings &) {
+                        fs::create_directories(home + "/folder");
+                        linkLauncherTo(home, home + "/folder");
+                        return nothing();
+                    },
+                    [](const std::string &home, const BridgeSupervisor::Settings &) {
+                        return "QOV Studio is not installed: " + home + "/folder is not a program file.";
+                    }},
+        ReasonCase {"NotExecutable", QOVvstAudioProcessorEditor::Normal,
+                    [](const std::string &home, BridgeSupervisor::Settings &) {
+                        linkLauncherTo(home, program(home, fs::perms::owner_read | fs::perms::owner_write));
+                        return nothing();
+                    },
+                    [](const std::string &home, const BridgeSupervisor::Settings &) {
+                        return "QOV Studio was not started: " + home + "/studio is not executable (chmod u+x).";
+                    }},
+        ReasonCase {"WritableByOthers", QOVvstAudioProcessorEditor::Normal,
+                    [](const std::string &home, BridgeSupervisor::Settings &) {
+                        linkLauncherTo(home, program(home, fs::perms::owner_all | fs::perms::others_write));
+                        return nothing();
+                    },
+                    [](const std::string &home, const BridgeSupervisor::Settings &) {
+                        return "QOV Studio was not started: " + home
+                               + "/studio is writable by other users (chmod go-w makes it safe).";
+                    }},
+        ReasonCase {"AnotherUsersProgram", QOVvstAudioProcessorEditor::Normal,
+                    [](const std::string &home, BridgeSupervisor::Settings &) {
+                        const std::string path = program(home, fs::perms::owner_all);
+                        if (::geteuid() == 0) {
+                            EXPECT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+                        }
+                        linkLauncherTo(home, path);
+                        return nothing();
+                    },
+                    [](const std::string &home, const BridgeSupervisor::Settings &) {
+                        return ::geteuid() != 0 ? std::string()
+                                                : "QOV Studio was not started: " + home
+                                                      + "/studio belongs to another user; only your own or root's "
+                                                        "programs are started.";
+                    }},
+        ReasonCase {"DoesNotStart", QOVvstAudioProcessorEditor::Normal,
+                    [](const std::string &home, BridgeSupervisor::Settings &) {
+                        // Executable, but neither a program nor a script the system can start.
+                        linkLauncherTo(home, program(home, fs::perms::owner_all, "not a program\n"));
+                        return nothing();
+                    },
+                    [](const std::string &home, const BridgeSupervisor::Settings &) {
+                        return "QOV Studio could not be started (" + home + "/studio): Exec format error.";
+                    }},
+        ReasonCase {"PortInUse", QOVvstAudioProcessorEditor::ServerError,
+                    [](const std::string &, BridgeSupervisor::Settings &settings) {
+                        auto busy = std::make_shared<LoopbackPort>(true);
+                        settings.listenPort = std::max(0, busy->port());
+                        return std::shared_ptr<void>(busy);
+                    },
+                    [](const std::string &, const BridgeSupervisor::Settings &settings) {
+                        return "The bridge could not open its local port on 127.0.0.1:"
+                               + std::to_string(settings.listenPort) + ": Address already in use.";
+                    }},
+        ReasonCase {"TokenFileNotWritten", QOVvstAudioProcessorEditor::ServerError,
+                    [](const std::string &home, BridgeSupervisor::Settings &settings) {
+                        settings.listenPort = std::max(0, LoopbackPort(false).port());
+                        // A folder where the token file goes: it cannot be replaced by a file.
+                        const std::string bridge = home + "/QOV_Studio/Bridge";
+                        fs::create_directories(bridge + "/" + std::to_string(settings.listenPort) + ".token/in");
+                        fs::permissions(home + "/QOV_Studio", fs::perms::owner_all);
+                        fs::permissions(bridge, fs::perms::owner_all);
+                        return nothing();
+                    },
+                    [](const std::string &home, const BridgeSupervisor::Settings &) {
+                        return "The bridge could not write its token file in " + home + "/QOV_Studio/Bridge.";
+                    }},
+        ReasonCase {"AnotherInstance", QOVvstAudioProcessorEditor::BridgeExists,
+                    [](const std::string &, BridgeSupervisor::Settings &) {
+                        return std::shared_ptr<void>(std::make_shared<QOVvstAudioProcessor>());
+                    },
+                    [](const std::string &, const BridgeSupervisor::Settings &) {
+                        return std::string("Another QOV Bridge instance in this program owns the bridge. This one "
+                                           "takes over when that one is removed.");
+                    }}),
+    [](const ::testing::TestParamInfo<ReasonCase> &info) { return std::string(info.param.name); });
+
+TEST(BridgeWarning, StartedStudioThatDoesNotConnectIsToldWithoutMacText)
+{
+    PluginTestSupport::ScopedHome home;
+    linkLauncherTo(home.path(), program(home.path(), fs::perms::owner_all, "#!/bin/sh\nexit 0\n"));
+    QOVvstAudioProcessor processor;
+    QOVvstAudioProcessorEditor editor(processor);
+    EXPECT_EQ(editor.reasonText(), "");
+    EXPECT_FALSE(childNamed(editor, "mLbReason")->isVisible());
+
+    editor.setConnectionWaitMs(20);
+    dynamic_cast<juce::Button &>(*childNamed(editor, "Button - Launch")).triggerClick();
+    pumpPending();
+    ASSERT_TRUE(pumpUntil([] { return shownWarning() != nullptr; }));
+    const juce::String message = shownWarning()->message();
+    EXPECT_TRUE(message.startsWith("QOV Studio has not connected yet.")) << message;
+    EXPECT_FALSE(message.contains("macOS"));
+    shownWarning()->okButton().triggerClick();
+    pumpPending();
+}
+
+TEST(BridgeTakeover, WaitingInstancesEditorMovesToTheNormalStatesWhenTheOwnerGoes)
+{
+    PluginTestSupport::ScopedHome home;
+    BridgeSupervisor::Settings quick = BridgeSupervisor::settings();
+    quick.tick = 10ms;
+    quick.claimRetry = 20ms;
+    ScopedSettings settings(quick);
+
+    auto owner = std::make_unique<QOVvstAudioProcessor>();
+    QOVvstAudioProcessor waiting;
+    QOVvstAudioProcessorEditor editor(waiting);
+    auto &button = dynamic_cast<juce::TextButton &>(*childNamed(editor, "Button - Launch"));
+    auto &bridgeLabel = *childNamed(editor, "mLbTellBridgeExist");
+    EXPECT_EQ(editor.connState(), QOVvstAudioProcessorEditor::BridgeExists);
+    EXPECT_EQ(button.getButtonText(), "Bridge Exist");
+    EXPECT_TRUE(bridgeLabel.isVisible());
+    EXPECT_TRUE(editor.reasonText().startsWith("Another QOV Bridge instance in this program owns the bridge."));
+
+    owner.reset();
+    ASSERT_TRUE(pumpUntil([&] { return editor.connState() == QOVvstAudioProcessorEditor::Normal; }));
+    EXPECT_GT(waiting.port, 0);
+    EXPECT_EQ(button.getButtonText(), "Launch & Connect\nQOV Studio");
+    EXPECT_TRUE(button.isEnabled());
+    EXPECT_EQ(button.findColour(juce::TextButton::textColourOffId), juce::Colours::white);
+    EXPECT_FALSE(button.getProperties().contains("disabled_alpha"));
+    EXPECT_FALSE(bridgeLabel.isVisible());
+    EXPECT_TRUE(childOfType<LoudnessMeter>(editor)->isVisible());
+    // No launcher link in this home: the reason is now the launch's.
+    const std::string notInstalled = "QOV Studio is not installed: nothing at " + linkPath(home.path()) + ".";
+    EXPECT_TRUE(pumpUntil([&] { return editor.reasonText().toStdString() == notInstalled; })) << editor.reasonText();
+
+    StudioPeer studio;
+    ASSERT_TRUE(studio.connectAndGreet(waiting.port));
+    auto &ipcInfo = dynamic_cast<juce::Label &>(*childNamed(editor, "mLbIpcInfo"));
+    ASSERT_TRUE(pumpUntil([&] { return ipcInfo.getText().endsWith("\r\nConnected"); }));
+    EXPECT_EQ(ipcInfo.getText(), "Port:" + juce::String(waiting.port) + "\r\nConnected");
+    EXPECT_FALSE(button.isVisible());
+    EXPECT_FALSE(childNamed(editor, "mLbReason")->isVisible());
 }

@@ -1,9 +1,11 @@
 // The built LV2 bundle in the lilv host (lv2host, a process of its own as a DAW is), from a
 // fresh home whose launcher link names qov_bridge_peer: the plug-in starts the real service
-// and engine, which render a mono ramp from timeline sample kOffset; the host's output pair 0
-// must be that ramp at the host's position less the reported latency, sample for sample,
-// through block-size changes, a jump, a stop and a restart, whether the host sends its
-// position every block or only on a change; the other pairs stay silent.
+// and engine, which render a mono ramp from timeline sample kOffset. Rendering offline
+// (freewheeling), the host's output pair 0 must be that ramp at the host's position less the
+// reported latency, sample for sample, through block-size changes, a jump, a stop and a
+// restart, in every form hosts send their position, and from the first sample when the
+// studio connects late; the other pairs stay silent. In real time a stopped studio costs no
+// block more than its length.
 
 #include "support/QtWaiters.h"
 #include "support/TempHome.h"
@@ -34,9 +36,9 @@ constexpr double kStep = 1.0 / 131072.0;
 constexpr float kExact = float(kStep / 10.0);
 
 // What the peer's engine renders at timeline sample t.
-float rampAt(std::int64_t t)
+float rampAt(std::int64_t t, std::int64_t offset = kOffset)
 {
-    const std::int64_t frame = t - kOffset;
+    const std::int64_t frame = t - offset;
     return frame >= 0 && frame < kFrames ? float(double(frame + 1) * kStep) : 0.0f;
 }
 
@@ -158,14 +160,14 @@ protected:
 
     // Every sample: pair 0 the ramp at the position less the latency while playing, the
     // rest silent.
-    static ::testing::AssertionResult isRamp(const Block &block)
+    static ::testing::AssertionResult isRamp(const Block &block, std::int64_t offset = kOffset)
     {
         std::ostringstream wrong;
         int count = 0;
         for (int c = 0; c < kChannels; ++c) {
             for (int j = 0; j < block.frames; ++j) {
                 const float expected = c < 2 && block.playing
-                    ? rampAt(block.position - block.latency + j)
+                    ? rampAt(block.position - block.latency + j, offset)
                     : 0.0f;
                 const float got = block.channels[std::size_t(c) * std::size_t(block.frames) + std::size_t(j)];
                 if (std::fabs(got - expected) > kExact && count++ < 3)
@@ -191,6 +193,7 @@ class Lv2Transport : public Lv2EndToEnd, public ::testing::WithParamInterface<bo
 {
 };
 
+// Offline: every block has its audio.
 TEST_P(Lv2Transport, PairZeroIsTheRampAtTheHostPositionThroughJumpStopAndRestart)
 {
     linkPeer();
@@ -212,7 +215,7 @@ TEST_P(Lv2Transport, PairZeroIsTheRampAtTheHostPositionThroughJumpStopAndRestart
         "play 1024 -1\n"
         "play 4096 95000\n" // across the ramp's end
         "play 512 -1\n");
-    QStringList arguments;
+    QStringList arguments {QStringLiteral("--freewheel")};
     if (GetParam())
         arguments << QStringLiteral("--position-on-change");
     startHost(untilPrepared() + QStringLiteral("touch %1\n").arg(work("prepared")) + steps,
@@ -242,13 +245,15 @@ TEST_F(Lv2EndToEnd, SavedStateIsTheStudiosProjectText)
     EXPECT_EQ(qovtest::readFile(work("saved")).toStdString(), sent.toStdString());
 }
 
+// Offline a block waits for its audio; a studio that dies ends the wait at once.
 TEST_F(Lv2EndToEnd, KillingTheStudioEndsTheWaitingBlockAtOnce)
 {
     linkPeer();
     startHost(untilPrepared()
-        + QStringLiteral("play 512 4000\nplay 512 -1\ntouch %1\nwait-until %2 30\n"
-                         "play 512 50000\nplay 512 -1\n")
-              .arg(work("ready"), work("go")));
+            + QStringLiteral("play 512 4000\nplay 512 -1\ntouch %1\nwait-until %2 30\n"
+                             "play 512 50000\nplay 512 -1\n")
+                  .arg(work("ready"), work("go")),
+        {QStringLiteral("--freewheel")});
     ASSERT_TRUE(qovtest::waitUntil([this] { return QFileInfo::exists(work("ready")); }, 60000))
         << m_host.readAllStandardError().toStdString();
     const pid_t pid = peerPid();
@@ -296,6 +301,145 @@ TEST_F(Lv2EndToEnd, StateTextComesBackUnchangedWithoutTheStudio)
             work("saved")});
     finishHost();
     EXPECT_EQ(qovtest::readFile(work("saved")), text);
+}
+
+// An export right after the session opens: the host renders offline at once, the studio
+// starts meanwhile; the first block waits for it, so the render is the ramp from its first
+// sample, and the studio opened the project the host restored before it rendered.
+TEST_F(Lv2EndToEnd, OfflineRenderWithALateStudioIsExactFromTheFirstSample)
+{
+    linkPeer();
+    qputenv("QOV_PEER_OFFSET", "0");
+    const QByteArray text = QStringLiteral("{\"name\":\"导出\",\"tracks\":[]}").toUtf8();
+    QFile file(work("restore"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    file.close();
+    QString script = QStringLiteral("play 512 0\n");
+    for (int i = 0; i < 60; ++i)
+        script += QStringLiteral("play 512 -1\n");
+    startHost(script,
+        {QStringLiteral("--freewheel"), QStringLiteral("--restore-text"), work("restore")});
+    finishHost();
+    const std::vector<Block> played = blocks();
+    ASSERT_EQ(played.size(), 61u);
+    EXPECT_EQ(played.front().position, 0);
+    for (std::size_t i = 0; i < played.size(); ++i)
+        EXPECT_TRUE(isRamp(played[i], 0)) << "block " << i;
+    EXPECT_EQ(qovtest::readFile(reportPath("opened_project")), text);
+}
+
+namespace {
+
+struct FormRow
+{
+    const char *name;
+    QStringList arguments;
+    bool untilPrepared; // the steps start once the studio has prepared the link
+    QString steps;
+    std::size_t leadingSilent; // blocks at the start that may stand (no speed yet)
+};
+
+void PrintTo(const FormRow &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+QString repeated(const QString &line, int times)
+{
+    QString text;
+    for (int i = 0; i < times; ++i)
+        text += line;
+    return text;
+}
+
+class Lv2PositionForms : public Lv2EndToEnd, public ::testing::WithParamInterface<FormRow>
+{
+};
+
+} // namespace
+
+// The forms in which hosts tell their transport, rendered offline so that every block that
+// plays has its audio: pair 0 follows the host in each.
+TEST_P(Lv2PositionForms, PairZeroFollowsTheHost)
+{
+    linkPeer();
+    QStringList arguments {QStringLiteral("--freewheel")};
+    arguments << GetParam().arguments;
+    startHost((GetParam().untilPrepared ? untilPrepared() : QString())
+            + QStringLiteral("touch %1\n").arg(work("steps")) + GetParam().steps,
+        arguments);
+    finishHost();
+    const std::vector<Block> played = blocks();
+    const std::size_t steps = std::size_t(GetParam().steps.count(QLatin1String("play ")));
+    ASSERT_GE(played.size(), steps);
+    const std::size_t first = played.size() - steps;
+    for (std::size_t i = first; i < played.size(); ++i) {
+        Block block = played[i];
+        if (i - first < GetParam().leadingSilent)
+            block.playing = false;
+        EXPECT_TRUE(isRamp(block)) << "step " << i - first;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, Lv2PositionForms,
+    ::testing::Values(
+        // Ardour on a MIDI track, jalv: a position only when the transport changes, here
+        // while the studio is still starting.
+        FormRow {"OnChangeFromBeforeTheStudio", {QStringLiteral("--position"), QStringLiteral("on-change")},
+            false, QStringLiteral("play 512 2000\n") + repeated(QStringLiteral("play 512 -1\n"), 30), 0},
+        // Ardour on a MIDI track also sends a tempo change at its frame inside a cycle.
+        FormRow {"TempoChangesInsideBlocks", {QStringLiteral("--position"), QStringLiteral("on-change")},
+            true,
+            QStringLiteral("play 512 2000\n")
+                + repeated(QStringLiteral("mark 100 140\nplay 512 -1\nplay 512 -1\n"), 10),
+            0},
+        // Ardour on an audio track: the plug-in's input gets positions only if it takes no
+        // MIDI.
+        FormRow {"AudioTrack", {QStringLiteral("--position"), QStringLiteral("audio-track")}, false,
+            QStringLiteral("play 512 2000\n") + repeated(QStringLiteral("play 512 -1\n"), 30), 0},
+        // A host that sends frames and no speed: the first block stands, then its frames roll.
+        FormRow {"FramesWithoutSpeed", {QStringLiteral("--no-speed")}, false,
+            QStringLiteral("play 512 2000\n") + repeated(QStringLiteral("play 512 -1\n"), 30), 1}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// Real time, paced as a sound card would: with the studio stopped (SIGSTOP) no block takes
+// longer than its own length, and the plug-in lets the link go while the host still runs.
+TEST_F(Lv2EndToEnd, StoppedStudioCostsNoBlockMoreThanItsLength)
+{
+    linkPeer();
+    constexpr int kStalledBlocks = 141; // 12 s of 4096-sample blocks: past the 10 s limit
+    startHost(untilPrepared()
+            + QStringLiteral("play 4096 4000\n%1touch %2\nwait-until %3 60\n%4touch %5\n"
+                             "wait-until %6 60\nplay 4096 -1\n")
+                  .arg(repeated(QStringLiteral("play 4096 -1\n"), 3), work("ready"), work("go"),
+                      repeated(QStringLiteral("play 4096 -1\n"), kStalledBlocks), work("stalled"),
+                      work("end")),
+        {QStringLiteral("--pace")});
+    ASSERT_TRUE(qovtest::waitUntil([this] { return QFileInfo::exists(work("ready")); }, 60000))
+        << m_host.readAllStandardError().toStdString();
+    const pid_t pid = peerPid();
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+    ASSERT_TRUE(qovtest::waitUntil([pid] { return processState(pid) == 'T'; }, 10000));
+    const std::size_t before = blocks().size();
+    QFile(work("go")).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(qovtest::waitUntil([this] { return QFileInfo::exists(work("stalled")); }, 60000));
+    // The host is still there: a link that closed now was closed by the plug-in, and the
+    // studio, let go on, sees it.
+    ::kill(pid, SIGCONT);
+    const bool letGo = qovtest::waitUntil([pid] { return ::kill(pid, 0) != 0; }, 20000);
+    QFile(work("end")).open(QIODevice::WriteOnly);
+    finishHost();
+    if (!letGo)
+        ::kill(pid, SIGKILL);
+    EXPECT_TRUE(letGo) << "peer events: " << qovtest::readFile(reportPath("events")).toStdString();
+
+    const std::vector<Block> played = blocks();
+    ASSERT_GE(played.size(), before + kStalledBlocks);
+    const double budget = 4096.0 / 48000.0 * 1000.0;
+    for (std::size_t i = before; i < before + kStalledBlocks; ++i)
+        EXPECT_LT(played[i].ms, budget) << "stalled block " << i - before;
 }
 
 } // namespace

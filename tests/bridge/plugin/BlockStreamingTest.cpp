@@ -235,13 +235,12 @@ TEST(BlockStreamingTest, ChunksReachingIntoTheNextBlockStayForIt)
     fixture.processor->handleConcreteQOVvstMsg(StudioPeer::chunk(1, 1212, 324));
     fixture.playHead.set(true, 1024);
     expectRamp(fixture.runBlock(512), 1024);
-    std::lock_guard<std::mutex> lock(fixture.processor->chunkLock);
-    EXPECT_TRUE(fixture.processor->audioChunks.empty());
+    EXPECT_TRUE(fixture.processor->queuedAudio().empty());
 }
 
 TEST(BlockStreamingTest, NotPreparedBlocksAreSilentAndSendNothing)
 {
-    ConnectedProcessor fixture(false);
+    ConnectedProcessor fixture(false, {60s, 60s, 60s}, Render::RealTime);
     ASSERT_TRUE(fixture.connected);
     fixture.playHead.set(true, 0);
     expectSilent(fixture.runBlock(512));
@@ -278,28 +277,36 @@ TEST(BlockStreamingTest, LossWhileWaitingEndsTheBlockAtOnceAndResetsTheStream)
     expectSilent(buffer, 200);
 }
 
-TEST(BlockStreamingTest, TimeOutDropsTheLinkAndLeavesTheLevels)
+TEST(BlockStreamingTest, OfflineTimeOutDropsTheLinkOnceAndMarksTheRenderIncomplete)
 {
     PluginTestSupport::DiagnosticRecorder diagnostics;
-    ConnectedProcessor fixture(true, {std::chrono::milliseconds(50), std::chrono::seconds(60)});
+    ConnectedProcessor fixture(true, {std::chrono::milliseconds(50), 60s, 60s});
     ASSERT_TRUE(fixture.connected);
     fixture.startStream();
-    const float rms = fixture.processor->rmsLeft.load();
-    ASSERT_GT(rms, 0.0f);
+    EXPECT_FALSE(fixture.processor->offlineRenderIncomplete());
 
     fixture.playHead.set(true, 512);
     fixture.processor->handleConcreteQOVvstMsg(StudioPeer::chunk(1, 512, 100));
     const juce::AudioBuffer<float> buffer = fixture.runBlock(512);
-    EXPECT_TRUE(diagnostics.contains("wait for (512,512) time out"));
-    EXPECT_TRUE(diagnostics.contains("Client timeout! Force reconnect."));
+    // The link writer drops the link and says why.
     EXPECT_TRUE(fixture.peer.waitForClosed());
+    EXPECT_TRUE(waitUntil([&] { return diagnostics.contains("Client timeout! Force reconnect."); }));
+    EXPECT_TRUE(diagnostics.contains("wait for (512,512) time out"));
+    EXPECT_EQ(diagnostics.count("Client timeout! Force reconnect."), 1u);
     EXPECT_FALSE(fixture.processor->isConnected());
-    EXPECT_EQ(fixture.processor->rmsLeft.load(), rms);
     expectRamp(buffer, 512, 0, 100);
     expectSilent(buffer, 100);
-    EXPECT_EQ(fixture.processor->playState.load(), QOVvstAudioProcessor::PlayState::Stopped);
+    EXPECT_TRUE(fixture.processor->offlineRenderIncomplete());
+    EXPECT_EQ(fixture.processor->offlineIncompleteBlockCount(), 1u);
+    EXPECT_EQ(fixture.processor->offlineRenderGap(), QOVvstAudioProcessor::OfflineGap::NoAudio);
+    // The loss is taken in on the dropping thread, after the socket closed.
+    EXPECT_TRUE(waitUntil([&] {
+        return fixture.processor->playState.load() == QOVvstAudioProcessor::PlayState::Stopped;
+    }));
 
-    // The server still listens: a new studio connects and streams again once prepared.
+    // The server still listens: a new studio connects and streams again once prepared. The
+    // render gave up waiting meanwhile: the block before the new studio prepared is silent
+    // at once.
     PluginTestSupport::StudioPeer again;
     ASSERT_TRUE(again.connectAndGreet(fixture.processor->port));
     ASSERT_TRUE(waitUntil([&] { return fixture.processor->isConnected(); }));
@@ -307,14 +314,17 @@ TEST(BlockStreamingTest, TimeOutDropsTheLinkAndLeavesTheLevels)
     expectSilent(fixture.runBlock(512));
     ASSERT_TRUE(again.sendTopic("studio_prepared"));
     ASSERT_TRUE(again.waitForCount("send_project_data", 1));
+    ASSERT_TRUE(waitUntil([&] { return fixture.processor->studioPrepared.load(); }));
     again.setAutoStream(true);
     fixture.playHead.set(true, 1536);
     expectRamp(fixture.runBlock(512), 1536);
+    EXPECT_EQ(diagnostics.count("Client timeout! Force reconnect."), 1u);
 }
 
 TEST(BlockStreamingTest, SecondClientReplacesTheFirstAndResetsTheStream)
 {
-    ConnectedProcessor fixture;
+    // The block after the change waits for the new studio only briefly.
+    ConnectedProcessor fixture(true, {60s, 60s, std::chrono::milliseconds(200)});
     ASSERT_TRUE(fixture.connected);
     fixture.peer.setAutoStream(true);
     fixture.playHead.set(true, 0);

@@ -8,23 +8,34 @@
 #include <future>
 #include <memory>
 
+// How the fixture's host renders: offline blocks wait for their audio (within the limits),
+// real-time blocks never do.
+enum class Render { Offline, RealTime };
+
 // A processor in a fresh home with the test peer connected and, unless told otherwise,
-// prepared: the state every streaming test starts from.
+// prepared: the state every streaming test starts from. Offline unless told otherwise, so
+// that a block has the audio the peer sends for it.
 struct ConnectedProcessor
 {
     static constexpr int kChannels = 2 * QOVvstAudioProcessor::kPairCount;
 
     explicit ConnectedProcessor(bool prepare = true,
-        QOVvstAudioProcessor::WaitLimits limits = {std::chrono::seconds(60), std::chrono::seconds(60)})
+        QOVvstAudioProcessor::WaitLimits limits
+        = {std::chrono::seconds(60), std::chrono::seconds(60), std::chrono::seconds(60)},
+        Render render = Render::Offline)
     {
         processor = std::make_unique<QOVvstAudioProcessor>();
         processor->setWaitLimits(limits);
         processor->setPlayHead(&playHead);
         processor->setRateAndBufferSizeDetails(48000.0, 512);
+        processor->setNonRealtime(render == Render::Offline);
         connected = processor->port > 0 && peer.connectAndGreet(processor->port)
             && PluginTestSupport::waitUntil([this] { return processor->isConnected(); });
         if (connected && prepare)
-            connected = peer.sendTopic("studio_prepared") && peer.waitForCount("send_project_data", 1);
+            connected = peer.sendTopic("studio_prepared")
+                && peer.waitForCount("send_project_data", 1)
+                && PluginTestSupport::waitUntil(
+                    [this] { return processor->studioPrepared.load(); });
     }
 
     ~ConnectedProcessor()

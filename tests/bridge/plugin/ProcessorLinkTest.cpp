@@ -107,101 +107,7 @@ TEST(ProcessorTest, LockFileThatIsALinkIsRefused)
     EXPECT_FALSE(lock.enter());
 }
 
-// --- the hello --------------------------------------------------------------------------
-
-namespace {
-
-struct HelloCase
-{
-    const char *name;
-    // The bytes the client sends, given the right token.
-    std::function<std::string(const std::string &token)> bytes;
-    bool accepted;
-};
-
-std::string helloFrame(const std::string &token)
-{
-    qovvst::QOVvstMsg hello = qovvst::makeMessage("bridge_hello");
-    hello.mutable_bridge_hello()->set_token(token);
-    return qovvst::writeFrame(hello);
-}
-
-class HelloTable : public ::testing::TestWithParam<HelloCase>
-{
-};
-
-} // namespace
-
-TEST_P(HelloTable, OnlyTheTokensHelloFirstMakesTheConnection)
-{
-    ScopedHome home;
-    QOVvstAudioProcessor processor;
-    processor.server.setHelloLimit(200ms);
-    const qovvst::TokenResult token = qovvst::readTokenFile(std::uint16_t(processor.port));
-    ASSERT_TRUE(token.ok());
-
-    StudioPeer client;
-    ASSERT_TRUE(client.connect(processor.port));
-    ASSERT_TRUE(client.sendRaw(GetParam().bytes(token.token)));
-    if (GetParam().accepted) {
-        EXPECT_TRUE(waitUntil([&] { return processor.isConnected(); }));
-        // Frames after the hello are handled.
-        ASSERT_TRUE(client.sendTopic("studio_prepared"));
-        EXPECT_TRUE(client.waitForCount("init_device_state", 1));
-    } else {
-        EXPECT_TRUE(client.waitForClosed());
-        EXPECT_FALSE(processor.isConnected());
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Rows, HelloTable,
-    ::testing::Values(HelloCase {"RightToken", helloFrame, true},
-        HelloCase {"WrongToken",
-            [](const std::string &token) {
-                std::string wrong = token;
-                wrong.back() = wrong.back() == '0' ? '1' : '0';
-                return helloFrame(wrong);
-            },
-            false},
-        HelloCase {"EmptyToken", [](const std::string &) { return helloFrame(""); }, false},
-        HelloCase {"AnotherFrameFirst",
-            [](const std::string &token) {
-                return qovvst::writeFrame(qovvst::makeMessage("studio_prepared")) + helloFrame(token);
-            },
-            false},
-        HelloCase {"BadMagic",
-            [](const std::string &token) {
-                std::string frame = helloFrame(token);
-                frame[0] = char(frame[0] ^ 0x5A);
-                return frame;
-            },
-            false},
-        // Larger than any hello may be; nothing that large is read before the proof.
-        HelloCase {"OversizedBeforeHello",
-            [](const std::string &) { return qovvst::frameHeader(qovvst::kHelloPayloadLimit + 1); },
-            false},
-        // Half a hello, then nothing: the limit closes it.
-        HelloCase {"SilentPastTheLimit",
-            [](const std::string &token) {
-                const std::string frame = helloFrame(token);
-                return frame.substr(0, frame.size() / 2);
-            },
-            false}),
-    [](const ::testing::TestParamInfo<HelloCase> &info) { return std::string(info.param.name); });
-
-TEST(ProcessorLinkTest, RefusedSecondClientLeavesTheFirstConnected)
-{
-    ConnectedProcessor fixture;
-    ASSERT_TRUE(fixture.connected);
-    StudioPeer intruder;
-    ASSERT_TRUE(intruder.connect(fixture.processor->port));
-    ASSERT_TRUE(intruder.sendRaw(helloFrame(std::string(64, 'a'))));
-    EXPECT_TRUE(intruder.waitForClosed());
-    EXPECT_FALSE(fixture.peer.isClosed());
-    EXPECT_TRUE(fixture.processor->isConnected());
-    std::lock_guard<std::mutex> lock(fixture.processor->preparedLock);
-    EXPECT_TRUE(fixture.processor->studioPrepared);
-}
+// --- the link (its proof: LinkHandshakeTest.cpp) ---------------------------------------
 
 TEST(ProcessorLinkTest, DeviceStateOnPrepareAndOnStudioPrepared)
 {
@@ -258,9 +164,31 @@ TEST(ProjectStateTest, SaveWithoutAnswerKeepsTheCacheAfterTheLimit)
     ConnectedProcessor fixture(true, {std::chrono::seconds(60), std::chrono::milliseconds(100)});
     ASSERT_TRUE(fixture.connected);
     setState(*fixture.processor, "cached");
-    EXPECT_EQ(stateOf(*fixture.processor), "cached");
+    EXPECT_EQ(stateOf(*fixture.processor),
+        std::string("cached\0", 7) + QOVvstAudioProcessor::kLastKnownProjectMarker);
     EXPECT_TRUE(diagnostics.contains("Failed to get client project data; use local cache instead."));
     EXPECT_EQ(fixture.peer.messages("ask_project_data").size(), 1u);
+}
+
+// A stalled studio holds the host's save for far less than a block's audio limit, and the
+// state says its text is only the last known one; read back, the text is all there is.
+TEST(ProjectStateTest, SaveWithAStalledStudioIsBoundedAndMarkedAsTheLastKnownProject)
+{
+    QOVvstAudioProcessor::WaitLimits limits;
+    EXPECT_LE(limits.project, std::chrono::milliseconds(2000));
+    ConnectedProcessor fixture(true, limits);
+    ASSERT_TRUE(fixture.connected);
+    setState(*fixture.processor, "歌声 cached");
+    const auto started = std::chrono::steady_clock::now();
+    const std::string saved = stateOf(*fixture.processor);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
+    EXPECT_EQ(saved, std::string("歌声 cached") + '\0' + QOVvstAudioProcessor::kLastKnownProjectMarker);
+    EXPECT_EQ(saved.back(), '\n');
+
+    // Read back without a studio: the bare text, and a save gives the bare text again.
+    QOVvstAudioProcessor reader;
+    setState(reader, saved);
+    EXPECT_EQ(stateOf(reader), "歌声 cached");
 }
 
 TEST(ProjectStateTest, LinkLostDuringTheSaveEndsItAtOnce)
@@ -332,6 +260,8 @@ TEST_P(StateBytes, RestoreThenSaveGivesTheText)
 INSTANTIATE_TEST_SUITE_P(Rows, StateBytes,
     ::testing::Values(StateBytesCase {"NonAscii", "歌声 ✓ Grüße 🎤", "歌声 ✓ Grüße 🎤"},
         StateBytesCase {"StopsAtZeroByte", std::string("abc\0def", 7), "abc"},
+        StateBytesCase {"LastKnownMarkerDropped",
+            std::string("abc", 3) + '\0' + QOVvstAudioProcessor::kLastKnownProjectMarker, "abc"},
         // A damaged state still loads; only the bad bytes are marked.
         StateBytesCase {"BadUtf8Replaced", "ab\xFF" "cd\xE6\xAD", "ab\xEF\xBF\xBD" "cd\xEF\xBF\xBD\xEF\xBF\xBD"},
         StateBytesCase {"Empty", "", ""}),

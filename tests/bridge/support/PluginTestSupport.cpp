@@ -3,6 +3,7 @@
 #include "BridgeLock.h"
 #include "PluginProcessor.h"
 
+#include "proto/QOVvstProof.h"
 #include "proto/QOVvstToken.h"
 
 #include <arpa/inet.h>
@@ -59,6 +60,13 @@ void ScriptedPlayHead::set(bool playing, std::int64_t timeInSamples)
     m_info = info;
 }
 
+void ScriptedPlayHead::setWithoutFrame(bool playing)
+{
+    PositionInfo info;
+    info.setIsPlaying(playing);
+    m_info = info;
+}
+
 void ScriptedPlayHead::clear()
 {
     m_info = juce::nullopt;
@@ -89,6 +97,15 @@ bool DiagnosticRecorder::contains(const std::string &text) const
     return false;
 }
 
+std::size_t DiagnosticRecorder::count(const std::string &text) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::size_t found = 0;
+    for (const std::string &line : m_lines)
+        found += line.find(text) != std::string::npos ? 1 : 0;
+    return found;
+}
+
 // --- StudioPeer -------------------------------------------------------------------------
 
 StudioPeer::~StudioPeer()
@@ -117,11 +134,14 @@ bool StudioPeer::connect(int port)
 bool StudioPeer::connectAndGreet(int port)
 {
     const qovvst::TokenResult token = qovvst::readTokenFile(std::uint16_t(port));
-    if (!token.ok() || !connect(port))
+    if (!token.ok() || !connect(port) || !waitForCount("bridge_challenge", 1))
         return false;
-    qovvst::QOVvstMsg hello = qovvst::makeMessage("bridge_hello");
-    hello.mutable_bridge_hello()->set_token(token.token);
-    return send(hello);
+    qovvst::StudioProof proof(token.token);
+    qovvst::QOVvstMsg answer;
+    if (proof.answerChallenge(messages("bridge_challenge").front(), answer) != qovvst::ProofError::None
+        || !send(answer) || !waitForCount("bridge_accept", 1))
+        return false;
+    return proof.checkAccept(messages("bridge_accept").front()) == qovvst::ProofError::None;
 }
 
 bool StudioPeer::sendRaw(const std::string &bytes)
@@ -210,6 +230,20 @@ void StudioPeer::onReceived(const qovvst::QOVvstMsg &msg)
         const qovvst::process_block &block = msg.process_block();
         send(chunk(block.id(), block.sample_position(), block.sample_count()));
     }
+    const std::int64_t ahead = m_streamAhead.load();
+    if (ahead > 0 && msg.topic() == "process_block" && msg.process_block().play_state() != 0) {
+        const qovvst::process_block &block = msg.process_block();
+        if (block.id() != m_aheadId) {
+            m_aheadId = block.id();
+            m_aheadEnd = block.sample_position();
+        }
+        const std::int64_t target = block.sample_position() + block.sample_count() + ahead;
+        while (m_aheadEnd < target) {
+            const std::int64_t count = std::min<std::int64_t>(1024, target - m_aheadEnd);
+            send(chunk(block.id(), m_aheadEnd, count));
+            m_aheadEnd += count;
+        }
+    }
     if (answer && msg.topic() == "ask_project_data") {
         qovvst::QOVvstMsg reply = qovvst::makeMessage("send_project_data");
         reply.mutable_send_project_data()->set_data(answerText);
@@ -244,6 +278,15 @@ bool StudioPeer::isClosed() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_closed;
+}
+
+std::vector<std::string> StudioPeer::topics() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::vector<std::string> found;
+    for (const qovvst::QOVvstMsg &msg : m_messages)
+        found.push_back(msg.topic());
+    return found;
 }
 
 std::vector<qovvst::QOVvstMsg> StudioPeer::messages(const std::string &topic) const

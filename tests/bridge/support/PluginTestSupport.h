@@ -39,6 +39,8 @@ class ScriptedPlayHead : public juce::AudioPlayHead
 {
 public:
     void set(bool playing, std::int64_t timeInSamples);
+    // A position without a frame: only whether the transport rolls.
+    void setWithoutFrame(bool playing);
     void clear(); // this block brings no position
     juce::Optional<PositionInfo> getPosition() const override { return m_info; }
 
@@ -53,6 +55,7 @@ public:
     DiagnosticRecorder();
     ~DiagnosticRecorder();
     bool contains(const std::string &text) const;
+    std::size_t count(const std::string &text) const;
 
 private:
     mutable std::mutex m_mutex;
@@ -70,7 +73,8 @@ public:
     StudioPeer &operator=(const StudioPeer &) = delete;
 
     bool connect(int port);
-    // Connects and sends the hello with the port's token file.
+    // Connects and proves the port's token file: the plug-in's challenge answered, its
+    // accept checked.
     bool connectAndGreet(int port);
     bool send(const qovvst::QOVvstMsg &msg);
     bool sendTopic(const std::string &topic);
@@ -80,6 +84,9 @@ public:
     // Answers every process_block of a running stream with a chunk covering its range:
     // pair 0 carries rampValue(position) on the left, its negation on the right.
     void setAutoStream(bool enabled) { m_autoStream = enabled; }
+    // Instead, as the studio does, keeps each stream `samples` ahead of the end of its latest
+    // process_block, in chunks of 1024; 0 turns it off.
+    void setStreamAhead(std::int64_t samples) { m_streamAhead = samples; }
     // Answers ask_project_data with this text.
     void setProjectAnswer(const std::string &text);
     // Runs on the reader thread for every message, after it was recorded.
@@ -91,6 +98,8 @@ public:
     bool waitForClosed(std::chrono::milliseconds limit = 20s) const;
     bool isClosed() const;
     std::vector<qovvst::QOVvstMsg> messages(const std::string &topic) const;
+    // Every message's topic so far, in the order they came.
+    std::vector<std::string> topics() const;
 
     static float rampValue(std::int64_t position) { return float(position % 1000) / 1000.0f; }
     // A chunk for pair `pair`; `offset` is added to the ramp to tell chunks apart.
@@ -108,6 +117,9 @@ private:
     std::vector<qovvst::QOVvstMsg> m_messages;
     bool m_closed = false;
     std::atomic<bool> m_autoStream {false};
+    std::atomic<std::int64_t> m_streamAhead {0};
+    std::int64_t m_aheadId = -1; // reader thread
+    std::int64_t m_aheadEnd = 0; // reader thread
     bool m_answerProject = false;
     std::string m_projectAnswer;
     std::function<void(StudioPeer &, const qovvst::QOVvstMsg &)> m_onMessage;

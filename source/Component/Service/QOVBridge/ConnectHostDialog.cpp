@@ -96,8 +96,8 @@ void ConnectHostDialog::connectAction()
     const QString host = m_ui->IP->text();
     const QString portText = m_ui->port->text();
     const quint16 port = portFromText(portText);
-    // The link carries the project and a token-checked but unencrypted stream: only this
-    // machine is allowed.
+    // The link carries the project unencrypted: only this machine is allowed. Whatever
+    // loopback name is given, the link is made to 127.0.0.1.
     if (!NetworkPolicy::isLoopbackHost(host)) {
         QOV_LOG_WARN << "connect to host refused: only this machine is allowed, not" << host;
         return;

@@ -123,7 +123,7 @@ void QOVBridgeService::setupPluginConnectAction(quint16 port)
     // Hand-overs may name the same port twice before the first connect has finished.
     if (port == 0 || isConnected() || (m_clientThread && m_clientThread->isConnectingTo(port)))
         return;
-    connectToHost(QStringLiteral("localhost"), port);
+    connectToHost(QStringLiteral("127.0.0.1"), port);
 }
 
 void QOVBridgeService::connectToHost(const QString &host, quint16 port)

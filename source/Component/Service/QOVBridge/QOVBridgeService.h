@@ -69,9 +69,11 @@ public:
     static void writePortToUserDefaults(int port);
     static QString settingsFilePath();
 
-    // Connects to the plug-in on "localhost"; nothing while connected or for port 0.
+    // Connects to the plug-in on 127.0.0.1; nothing while connected, while this port is
+    // still being tried, or for port 0.
     void setupPluginConnectAction(quint16 port);
-    // Drops the current link (the leaving steps run) and connects anew.
+    // Drops the current link (the leaving steps run) and connects anew: to 127.0.0.1 when
+    // `host` is a loopback host (a name or address of this machine), else not at all.
     void connectToHost(const QString &host, quint16 port);
     bool isConnected() const;
     // The plug-in's port; 0 when not connected.

@@ -199,7 +199,7 @@ TEST_F(ConnectHostDialogTest, OkLinksTheBridgeServiceToThePlugin)
     m_dialog->show();
     QTest::mouseClick(button(QDialogButtonBox::Ok), Qt::LeftButton);
     EXPECT_TRUE(qovtest::waitUntil([&plugin] { return plugin.isPrepared(); }));
-    EXPECT_TRUE(plugin.helloAccepted());
+    EXPECT_TRUE(plugin.proofAccepted());
 
     QOVBridgeService *service = QOVBridgeService::instance();
     plugin.disconnectClient();

@@ -1,5 +1,6 @@
 #include "support/FakeBridgePlugin.h"
 
+#include "proto/QOVvstProof.h"
 #include "proto/QOVvstToken.h"
 #include "support/QtWaiters.h"
 #include "support/TempHome.h"
@@ -37,22 +38,45 @@ public:
         m_socket.write(bytes);
         m_socket.flush();
     }
-    void sendHello(const QString &token)
+    // Answers the fake's challenge with `token`; with `awaitAccept`, true once the fake's
+    // own proof checked.
+    bool prove(const QString &token, bool awaitAccept = true)
     {
-        qovvst::QOVvstMsg hello = qovvst::makeMessage("bridge_hello");
-        hello.mutable_bridge_hello()->set_token(token.toStdString());
-        send(hello);
+        qovvst::StudioProof proof(token.toStdString());
+        qovvst::QOVvstMsg answer;
+        const qovvst::QOVvstMsg challenge = nextMessage();
+        if (proof.answerChallenge(challenge, answer) != qovvst::ProofError::None)
+            return false;
+        send(answer);
+        return !awaitAccept || proof.checkAccept(nextMessage()) == qovvst::ProofError::None;
+    }
+    // The next message the fake sends, while the fake (on this thread) runs; empty when
+    // none comes.
+    qovvst::QOVvstMsg nextMessage()
+    {
+        if (!qovtest::waitUntil([this] {
+                const QByteArray bytes = m_socket.readAll();
+                m_reader.feed(bytes.constData(), std::size_t(bytes.size()),
+                    [this](const qovvst::QOVvstMsg &message) { m_inbox.push_back(message); });
+                return !m_inbox.empty();
+            }))
+            return {};
+        const qovvst::QOVvstMsg message = m_inbox.front();
+        m_inbox.erase(m_inbox.begin());
+        return message;
     }
     // Reads what has arrived and hands back the blocks.
     std::vector<qovvst::process_block> readBlocks()
     {
         const QByteArray bytes = m_socket.readAll();
-        std::vector<qovvst::process_block> blocks;
         m_reader.feed(bytes.constData(), std::size_t(bytes.size()),
-            [&blocks](const qovvst::QOVvstMsg &message) {
-                if (message.topic() == "process_block")
-                    blocks.push_back(message.process_block());
-            });
+            [this](const qovvst::QOVvstMsg &message) { m_inbox.push_back(message); });
+        std::vector<qovvst::process_block> blocks;
+        for (const qovvst::QOVvstMsg &message : m_inbox) {
+            if (message.topic() == "process_block")
+                blocks.push_back(message.process_block());
+        }
+        m_inbox.clear();
         return blocks;
     }
     void sendChunk(qint64 position, qint64 id)
@@ -72,6 +96,7 @@ public:
 private:
     QTcpSocket m_socket;
     qovvst::FrameReader m_reader {qovvst::linkPayloadLimit(0)};
+    std::vector<qovvst::QOVvstMsg> m_inbox;
     bool m_connected = false;
 };
 
@@ -106,12 +131,12 @@ TEST_F(FakeBridgePluginTest, ScriptWaitsForEachBlocksAudio)
         FakeBridgePlugin::block(1024, 512, 48000, 3, 0)});
     Client client(plugin.port());
     ASSERT_TRUE(client.isConnected());
-    client.sendHello(plugin.token());
+    ASSERT_TRUE(client.prove(plugin.token()));
     client.send(qovvst::makeMessage("studio_prepared"));
 
     ASSERT_TRUE(qovtest::waitUntil([&] { return plugin.sentBlocks().size() == 1; }));
-    EXPECT_TRUE(plugin.helloAccepted());
-    EXPECT_EQ(plugin.topics(), (QStringList {"bridge_hello", "studio_prepared"}));
+    EXPECT_TRUE(plugin.proofAccepted());
+    EXPECT_EQ(plugin.topics(), (QStringList {"bridge_answer", "studio_prepared"}));
     ASSERT_TRUE(client.socket().waitForReadyRead(5000));
     std::vector<qovvst::process_block> blocks = client.readBlocks();
     ASSERT_EQ(blocks.size(), 1u);
@@ -137,7 +162,7 @@ TEST_F(FakeBridgePluginTest, ChunksMergeIntoCoveredRanges)
     ASSERT_TRUE(plugin.listen());
     Client client(plugin.port());
     ASSERT_TRUE(client.isConnected());
-    client.sendHello(plugin.token());
+    ASSERT_TRUE(client.prove(plugin.token()));
     for (qint64 position : {2048, 0, 1024})
         client.sendChunk(position, 1);
     ASSERT_TRUE(qovtest::waitUntil([&] { return plugin.chunks().size() == 3; }));
@@ -146,17 +171,18 @@ TEST_F(FakeBridgePluginTest, ChunksMergeIntoCoveredRanges)
     EXPECT_FALSE(plugin.isCovered(1, 3000, 100));
 }
 
-TEST_F(FakeBridgePluginTest, WrongHelloIsRecordedButNotAccepted)
+TEST_F(FakeBridgePluginTest, AnswerWithAnotherTokenIsRecordedButNotAccepted)
 {
     FakeBridgePlugin plugin;
     ASSERT_TRUE(plugin.listen());
     Client client(plugin.port());
-    client.sendHello(QString(64, 'f'));
+    ASSERT_TRUE(client.prove(QString(64, 'f'), false));
     ASSERT_TRUE(qovtest::waitUntil([&] { return plugin.messages().size() == 1; }));
-    EXPECT_FALSE(plugin.helloAccepted());
+    EXPECT_EQ(plugin.topics(), QStringList {"bridge_answer"});
+    EXPECT_FALSE(plugin.proofAccepted());
 }
 
-TEST_F(FakeBridgePluginTest, LargeFrameBeforeTheHelloDropsTheClient)
+TEST_F(FakeBridgePluginTest, LargeFrameBeforeTheProofDropsTheClient)
 {
     FakeBridgePlugin plugin;
     ASSERT_TRUE(plugin.listen());
@@ -194,8 +220,8 @@ TEST_F(FakeBridgePluginTest, SecondClientReplacesTheFirst)
     ASSERT_TRUE(qovtest::waitUntil([&] { return plugin.connectionCount() == 2; }));
     EXPECT_TRUE(qovtest::waitUntil(
         [&] { return first.socket().state() == QAbstractSocket::UnconnectedState; }));
-    second.sendHello(plugin.token());
-    ASSERT_TRUE(qovtest::waitUntil([&] { return plugin.helloAccepted(); }));
+    ASSERT_TRUE(second.prove(plugin.token()));
+    ASSERT_TRUE(qovtest::waitUntil([&] { return plugin.proofAccepted(); }));
     EXPECT_TRUE(plugin.sendTopic("show_window"));
     EXPECT_TRUE(second.socket().waitForReadyRead(5000));
 }

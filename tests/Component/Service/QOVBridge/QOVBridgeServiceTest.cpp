@@ -81,7 +81,7 @@ protected:
     std::unique_ptr<QOVBridgeService> m_service;
 };
 
-TEST_F(QOVBridgeServiceTest, PreConnectWorkRunsBeforePluginModeThenPreparedFollowsTheHello)
+TEST_F(QOVBridgeServiceTest, PreConnectWorkRunsBeforePluginModeThenPreparedFollowsTheProof)
 {
     QObject owner;
     QList<bool> activeDuringWork;
@@ -91,9 +91,9 @@ TEST_F(QOVBridgeServiceTest, PreConnectWorkRunsBeforePluginModeThenPreparedFollo
 
     connectPrepared();
     EXPECT_EQ(activeDuringWork, QList<bool> {false}) << "the studio stops before the switch";
-    EXPECT_TRUE(m_plugin.helloAccepted());
+    EXPECT_TRUE(m_plugin.proofAccepted());
     ASSERT_GE(m_plugin.topics().size(), 2);
-    EXPECT_EQ(m_plugin.topics().mid(0, 2), (QStringList {"bridge_hello", "studio_prepared"}));
+    EXPECT_EQ(m_plugin.topics().mid(0, 2), (QStringList {"bridge_answer", "studio_prepared"}));
     ASSERT_EQ(active.count(), 1);
     EXPECT_TRUE(active.at(0).at(0).toBool());
     EXPECT_TRUE(m_service->isConnected());
@@ -179,7 +179,8 @@ TEST_F(QOVBridgeServiceTest, ItsOwnTopicsComingBackAreIgnored)
     roundTrip();
     const QStringList before = m_plugin.topics();
     for (const char *topic : {"return_audio", "studio_call_play", "studio_call_pause",
-             "studio_call_seek", "studio_prepared", "bridge_hello", "no_such_topic", ""})
+             "studio_call_seek", "studio_prepared", "bridge_challenge", "bridge_answer",
+             "bridge_accept", "bridge_hello", "no_such_topic", ""})
         ASSERT_TRUE(m_plugin.sendTopic(topic)) << topic;
     roundTrip();
     EXPECT_EQ(m_plugin.topics().mid(before.size()), QStringList {"send_project_data"});

@@ -2,10 +2,12 @@
 
 #include <QAbstractEventDispatcher>
 #include <QFile>
+#include <QHostAddress>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSemaphore>
 #include <QSignalSpy>
+#include <QTcpServer>
 
 #include <gtest/gtest.h>
 
@@ -102,7 +104,14 @@ protected:
     std::function<void(const qovvst::QOVvstMsg &)> m_answer;
 };
 
-TEST_F(QOVvstClientThreadTest, HelloWithTheFilesTokenComesFirstAndEarlySendsAreDropped)
+// Neither the token nor its bytes may ever reach a listener.
+bool holdsToken(const QByteArray &bytes, const QString &token)
+{
+    return bytes.contains(token.toLatin1()) || bytes.contains(token.toUpper().toLatin1())
+        || bytes.contains(QByteArray::fromHex(token.toLatin1()));
+}
+
+TEST_F(QOVvstClientThreadTest, AnswerComesFirstWithoutTheTokenAndEarlySendsAreDropped)
 {
     FakeBridgePlugin plugin;
     ASSERT_TRUE(plugin.listen());
@@ -123,10 +132,9 @@ TEST_F(QOVvstClientThreadTest, HelloWithTheFilesTokenComesFirstAndEarlySendsAreD
 
     Q_EMIT m_thread->requestSendData(frameOf("studio_prepared"));
     ASSERT_TRUE(waitForMessages(plugin, 2));
-    EXPECT_EQ(plugin.topics(), (QStringList {"bridge_hello", "studio_prepared"}));
-    ASSERT_TRUE(plugin.messages()[0].has_bridge_hello());
-    EXPECT_EQ(QString::fromStdString(plugin.messages()[0].bridge_hello().token()), plugin.token());
-    EXPECT_TRUE(plugin.helloAccepted());
+    EXPECT_EQ(plugin.topics(), (QStringList {"bridge_answer", "studio_prepared"}));
+    EXPECT_TRUE(plugin.proofAccepted());
+    EXPECT_FALSE(holdsToken(plugin.receivedBytes(), plugin.token()));
 }
 
 TEST_F(QOVvstClientThreadTest, NoConnectionWithoutAValidTokenFileOrToAForeignHost)
@@ -284,6 +292,157 @@ TEST_F(QOVvstClientThreadTest, FramesThatCannotBeTrustedDropTheConnection)
         EXPECT_EQ(m_thread->port(), 0);
         EXPECT_TRUE(received().empty());
     }
+}
+
+// A listener on the port that is not the plug-in (another user may take a port whose
+// plug-in ended, and its token file may still be there) learns nothing and is let go.
+TEST_F(QOVvstClientThreadTest, AListenerThatCannotProveTheTokenNeverReceivesItAndIsDropped)
+{
+    const struct
+    {
+        const char *name;
+        FakeBridgePlugin::Proof proof;
+        QString warning;
+    } cases[] = {
+        {"silent", FakeBridgePlugin::Proof::Silent, "no proof from the plug-in within"},
+        {"false proof", FakeBridgePlugin::Proof::FalseAccept, "does not know the port's token"},
+    };
+    m_thread->setProofLimit(std::chrono::milliseconds(300));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeBridgePlugin impostor;
+        impostor.setProof(c.proof);
+        ASSERT_TRUE(impostor.listen());
+        LogCapture log;
+        QSignalSpy connected(m_thread.get(), &QOVvstClientThread::connected);
+        QSignalSpy dropped(&impostor, &FakeBridgePlugin::clientDisconnected);
+        m_thread->connectToHost(QStringLiteral("localhost"), impostor.port());
+        ASSERT_TRUE(qovtest::waitForSignals(dropped));
+        EXPECT_TRUE(log.contains(c.warning)) << log.messages().join('\n').toStdString();
+        EXPECT_TRUE(connected.isEmpty());
+        EXPECT_FALSE(m_thread->isConnected());
+        EXPECT_FALSE(holdsToken(impostor.receivedBytes(), impostor.token()));
+        // Nothing but the answer ever went out.
+        for (const qovvst::QOVvstMsg &message : impostor.messages())
+            EXPECT_EQ(message.topic(), "bridge_answer");
+        m_thread->disConnectToHost();
+    }
+}
+
+// Whatever loopback name is asked for, 127.0.0.1 is dialled: a listener on ::1 at the
+// plug-in's port never hears of the studio.
+TEST_F(QOVvstClientThreadTest, OnlyTheIpv4LoopbackAddressIsDialled)
+{
+    for (const QString host : {QStringLiteral("::1"), QStringLiteral("localhost")}) {
+        SCOPED_TRACE(host.toStdString());
+        QTcpServer impostor;
+        ASSERT_TRUE(impostor.listen(QHostAddress::LocalHostIPv6, 0));
+        const quint16 port = impostor.serverPort();
+        {
+            QTcpServer probe; // nobody at 127.0.0.1 on that port
+            ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, port));
+        }
+        ASSERT_TRUE(qovvst::writeTokenFile(port).ok());
+        QSignalSpy reached(&impostor, &QTcpServer::newConnection);
+        LogCapture log;
+        m_thread->connectToHost(host, port);
+        const QString failed = QStringLiteral("Bridge connect to port %1 failed").arg(port);
+        ASSERT_TRUE(qovtest::waitUntil([&] { return log.contains(failed); }))
+            << log.messages().join('\n').toStdString();
+        m_thread->disConnectToHost();
+        EXPECT_TRUE(reached.isEmpty());
+        EXPECT_FALSE(impostor.hasPendingConnections());
+        qovvst::removeTokenFile(port);
+    }
+}
+
+// A failed attempt is tried again (the first retry after half a second) until the plug-in
+// proves itself.
+TEST_F(QOVvstClientThreadTest, RetriesUntilThePlugInProvesItself)
+{
+    const struct
+    {
+        const char *name;
+        // Sets the port up for the first attempt to fail; returns the plug-in to wait for.
+        std::function<void(std::unique_ptr<FakeBridgePlugin> &plugin, quint16 &port)> first;
+    } cases[] = {
+        {"refused: nobody listens yet",
+            [](std::unique_ptr<FakeBridgePlugin> &, quint16 &port) {
+                QTcpServer probe;
+                ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+                port = probe.serverPort();
+                probe.close();
+                ASSERT_TRUE(qovvst::writeTokenFile(port).ok());
+            }},
+        {"false proof first",
+            [](std::unique_ptr<FakeBridgePlugin> &plugin, quint16 &port) {
+                plugin->setProof(FakeBridgePlugin::Proof::FalseAccept);
+                ASSERT_TRUE(plugin->listen());
+                port = plugin->port();
+            }},
+        {"no proof within the limit first",
+            [](std::unique_ptr<FakeBridgePlugin> &plugin, quint16 &port) {
+                plugin->setProof(FakeBridgePlugin::Proof::Silent);
+                ASSERT_TRUE(plugin->listen());
+                port = plugin->port();
+            }},
+    };
+    m_thread->setProofLimit(std::chrono::milliseconds(300));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto plugin = std::make_unique<FakeBridgePlugin>();
+        quint16 port = 0;
+        c.first(plugin, port);
+        ASSERT_NE(port, 0);
+        LogCapture log;
+        QSignalSpy connected(m_thread.get(), &QOVvstClientThread::connected);
+        m_thread->connectToHost(QStringLiteral("localhost"), port);
+        const QString failed = QStringLiteral("Bridge connect to port %1 failed").arg(port);
+        ASSERT_TRUE(qovtest::waitUntil([&] { return log.contains(failed); }))
+            << log.messages().join('\n').toStdString();
+        EXPECT_TRUE(connected.isEmpty());
+        EXPECT_TRUE(m_thread->isConnectingTo(port));
+
+        // Now the plug-in is there and genuine.
+        plugin->setProof(FakeBridgePlugin::Proof::Genuine);
+        if (plugin->port() == 0)
+            ASSERT_TRUE(plugin->listen(port));
+        ASSERT_TRUE(qovtest::waitForSignals(connected, 1, 10000));
+        EXPECT_TRUE(plugin->proofAccepted());
+        EXPECT_EQ(m_thread->port(), port);
+        EXPECT_FALSE(m_thread->isConnectingTo(port));
+
+        QSignalSpy gone(m_thread.get(), &QOVvstClientThread::disConnected);
+        m_thread->disConnectToHost();
+        ASSERT_TRUE(qovtest::waitForSignals(gone));
+    }
+}
+
+TEST_F(QOVvstClientThreadTest, TriesStopOnceThePortsTokenFileIsGoneOrTheLinkWasUp)
+{
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+    const quint16 port = probe.serverPort();
+    probe.close();
+    ASSERT_TRUE(qovvst::writeTokenFile(port).ok());
+    LogCapture log;
+    m_thread->connectToHost(QStringLiteral("127.0.0.1"), port);
+    ASSERT_TRUE(qovtest::waitUntil([&] {
+        return log.contains(QStringLiteral("Bridge connect to port %1 failed").arg(port));
+    }));
+    ASSERT_TRUE(qovvst::removeTokenFile(port));
+    ASSERT_TRUE(qovtest::waitUntil([&] { return !m_thread->isConnectingTo(port); }, 10000));
+    EXPECT_TRUE(log.contains("No usable bridge token"));
+
+    // A link that was up and ended is the plug-in's to restart.
+    FakeBridgePlugin plugin;
+    ASSERT_TRUE(plugin.listen());
+    connectTo(plugin);
+    QSignalSpy gone(m_thread.get(), &QOVvstClientThread::disConnected);
+    plugin.disconnectClient();
+    ASSERT_TRUE(qovtest::waitForSignals(gone));
+    EXPECT_FALSE(m_thread->isConnectingTo(plugin.port()));
+    EXPECT_EQ(plugin.connectionCount(), 1);
 }
 
 } // namespace

@@ -266,22 +266,22 @@ TEST(QOVvstFrameTest, LinkLimitIsTheProjectLimitPlusOneMebibyteClamped)
 
 TEST(QOVvstFrameTest, LimitRaisedByTheHandlerAppliesToTheNextFrameOfTheSameRead)
 {
-    QOVvstMsg hello = qovvst::makeMessage("bridge_hello");
-    hello.mutable_bridge_hello()->set_token(std::string(64, 'a'));
+    QOVvstMsg accept = qovvst::makeMessage("bridge_accept");
+    accept.mutable_bridge_accept()->set_proof(std::string(32, 'a'));
     QOVvstMsg project = qovvst::makeMessage("send_project_data");
     project.mutable_send_project_data()->set_data(std::string(5000, 'p'));
-    const std::string stream = qovvst::writeFrame(hello) + qovvst::writeFrame(project);
+    const std::string stream = qovvst::writeFrame(accept) + qovvst::writeFrame(project);
 
     FrameReader reader;
     std::vector<std::string> topics;
     const qovvst::FeedResult result
         = reader.feed(stream.data(), stream.size(), [&](const QOVvstMsg &message) {
               topics.push_back(message.topic());
-              if (message.has_bridge_hello())
+              if (message.has_bridge_accept())
                   reader.setMaxPayloadLength(qovvst::linkPayloadLimit(512u << 20));
           });
     EXPECT_TRUE(result.ok());
-    EXPECT_EQ(topics, (std::vector<std::string> {"bridge_hello", "send_project_data"}));
+    EXPECT_EQ(topics, (std::vector<std::string> {"bridge_accept", "send_project_data"}));
 }
 
 TEST(QOVvstFrameTest, FrameCutByThePeersCloseIsNeverDispatched)
@@ -301,9 +301,10 @@ TEST(QOVvstFrameTest, FrameCutByThePeersCloseIsNeverDispatched)
 
 TEST(QOVvstFrameTest, MessagesCarryTheSubMessageTheirTopicNames)
 {
-    for (const char *topic : {"return_audio", "process_block", "init_device_state", "show_window",
-             "ask_project_data", "send_project_data", "studio_call_play", "studio_call_pause",
-             "studio_prepared", "studio_call_seek", "bridge_hello"}) {
+    for (const char *topic :
+        {"return_audio", "process_block", "init_device_state", "show_window", "ask_project_data",
+            "send_project_data", "studio_call_play", "studio_call_pause", "studio_prepared",
+            "studio_call_seek", "bridge_challenge", "bridge_answer", "bridge_accept"}) {
         SCOPED_TRACE(topic);
         const QOVvstMsg message = qovvst::makeMessage(topic);
         EXPECT_TRUE(qovvst::isKnownTopic(topic));
@@ -311,7 +312,7 @@ TEST(QOVvstFrameTest, MessagesCarryTheSubMessageTheirTopicNames)
         ASSERT_NE(field, nullptr);
         EXPECT_TRUE(message.GetReflection()->HasField(message, field));
     }
-    for (const char *topic : {"", "topic", "Studio_prepared", "nothing"}) {
+    for (const char *topic : {"", "topic", "Studio_prepared", "nothing", "bridge_hello"}) {
         SCOPED_TRACE(topic);
         EXPECT_FALSE(qovvst::isKnownTopic(topic));
         const QOVvstMsg message = qovvst::makeMessage(topic);
@@ -321,13 +322,30 @@ TEST(QOVvstFrameTest, MessagesCarryTheSubMessageTheirTopicNames)
     }
 }
 
-TEST(QOVvstFrameTest, HelloTakesField17)
+TEST(QOVvstFrameTest, ProofMessagesTakeFields18To20AndTheOldHelloIsOnlyAnUnknownField)
 {
-    QOVvstMsg hello = qovvst::makeMessage("bridge_hello");
-    hello.mutable_bridge_hello()->set_token("ab");
-    const std::string payload = hello.SerializeAsString();
-    EXPECT_EQ(payload,
-        bytes({0x0A, 0x0C}) + "bridge_hello" + bytes({0x8A, 0x01, 0x04, 0x0A, 0x02}) + "ab");
+    QOVvstMsg challenge = qovvst::makeMessage("bridge_challenge");
+    challenge.mutable_bridge_challenge()->set_nonce("ab");
+    EXPECT_EQ(challenge.SerializeAsString(),
+        bytes({0x0A, 0x10}) + "bridge_challenge" + bytes({0x92, 0x01, 0x04, 0x0A, 0x02}) + "ab");
+    QOVvstMsg answer = qovvst::makeMessage("bridge_answer");
+    answer.mutable_bridge_answer()->set_nonce("n");
+    answer.mutable_bridge_answer()->set_proof("p");
+    EXPECT_EQ(answer.SerializeAsString(),
+        bytes({0x0A, 0x0D}) + "bridge_answer" + bytes({0x9A, 0x01, 0x06, 0x0A, 0x01}) + "n"
+            + bytes({0x12, 0x01}) + "p");
+    QOVvstMsg accept = qovvst::makeMessage("bridge_accept");
+    accept.mutable_bridge_accept()->set_proof("p");
+    EXPECT_EQ(accept.SerializeAsString(),
+        bytes({0x0A, 0x0D}) + "bridge_accept" + bytes({0xA2, 0x01, 0x03, 0x0A, 0x01}) + "p");
+
+    // An older program's hello (field 17 with the token) reads as its topic alone.
+    EXPECT_EQ(QOVvstMsg::descriptor()->FindFieldByNumber(17), nullptr);
+    QOVvstMsg old;
+    ASSERT_TRUE(old.ParseFromString(
+        bytes({0x0A, 0x0C}) + "bridge_hello" + bytes({0x8A, 0x01, 0x04, 0x0A, 0x02}) + "ab"));
+    EXPECT_EQ(old.topic(), "bridge_hello");
+    EXPECT_FALSE(old.has_bridge_answer());
 }
 
 TEST(QOVvstFrameTest, ChunkFrameOfOneBlockIsALittleOverEightKibibytes)

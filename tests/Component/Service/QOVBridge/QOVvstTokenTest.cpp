@@ -7,8 +7,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHostAddress>
+#include <QTcpServer>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -182,6 +186,121 @@ TEST_F(QOVvstTokenTest, WithoutAHomeNothingIsWrittenOrRead)
         EXPECT_EQ(qovvst::writeTokenFile(kPort).error, TokenError::NoHome);
         EXPECT_EQ(qovvst::readTokenFile(kPort).error, TokenError::NoHome);
     }
+}
+
+// Lines of the kernel's socket tables as a little-endian machine prints them, for user 1000.
+TEST(QOVvstListenTableTest, OnlyThisUsersListenersAtTheIpv4LoopbackAddressCount)
+{
+    const std::string rest = " 00000000:00000000 00:00000000 00000000  1000 0 11 1 0 100 0 0 10 0";
+    const std::string any6 = "00000000000000000000000000000000";
+    const struct
+    {
+        const char *name;
+        bool ipv6;
+        std::string line;
+        std::uint16_t port; // 0: the line does not count
+    } rows[] = {
+        {"the header", false,
+            "  sl  local_address rem_address   st tx_queue rx_queue tr tm->when retrnsmt   uid", 0},
+        {"loopback listener", false, "   0: 0100007F:C350 00000000:0000 0A" + rest, 0xC350},
+        {"the same port again", false, "   1: 0100007F:C350 00000000:0000 0A" + rest, 0xC350},
+        {"tabs between fields", false, "   2: 0100007F:C351\t00000000:0000\t0A" + rest, 0xC351},
+        {"every address", false, "   3: 00000000:C352 00000000:0000 0A" + rest, 0},
+        {"127.0.0.2", false, "   4: 0200007F:C353 00000000:0000 0A" + rest, 0},
+        {"a connection", false, "   5: 0100007F:C354 0100007F:9999 01" + rest, 0},
+        {"another user", false,
+            "   6: 0100007F:C355 00000000:0000 0A 00000000:00000000 00:00000000 00000000 0 0 1", 0},
+        {"no number as user", false,
+            "   7: 0100007F:C356 00000000:0000 0A 00000000:00000000 00:00000000 00000000 1000x", 0},
+        {"three-digit port", false, "   8: 0100007F:C35 00000000:0000 0A" + rest, 0},
+        {"port 0", false, "   9: 0100007F:0000 00000000:0000 0A" + rest, 0},
+        {"fields missing", false, "  10: 0100007F:C357 00000000:0000 0A", 0},
+        {"garbage", false, "garbage", 0},
+        {"mapped loopback", true,
+            "   0: 0000000000000000FFFF00000100007F:C360 " + any6 + ":0000 0A" + rest, 0xC360},
+        {"::1", true, "   1: 00000000000000000000000001000000:C361 " + any6 + ":0000 0A" + rest, 0},
+        {"::", true, "   2: " + any6 + ":C362 " + any6 + ":0000 0A" + rest, 0},
+        {"short address", true,
+            "   3: 0000000000000000FFFF00000100007:C363 " + any6 + ":0000 0A" + rest, 0},
+    };
+    std::string tables[2];
+    std::vector<std::uint16_t> expected[2];
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::vector<std::uint16_t> found
+            = qovvst::loopbackListenPorts(row.line, row.ipv6, 1000);
+        EXPECT_EQ(found,
+            row.port ? std::vector<std::uint16_t> {row.port} : std::vector<std::uint16_t> {});
+        // An address of the one table is no entry of the other.
+        EXPECT_TRUE(qovvst::loopbackListenPorts(row.line, !row.ipv6, 1000).empty());
+        tables[row.ipv6] += row.line + "\n";
+        if (row.port
+            && std::find(expected[row.ipv6].begin(), expected[row.ipv6].end(), row.port)
+                == expected[row.ipv6].end())
+            expected[row.ipv6].push_back(row.port);
+    }
+    for (int ipv6 = 0; ipv6 < 2; ++ipv6)
+        EXPECT_EQ(qovvst::loopbackListenPorts(tables[ipv6], ipv6 == 1, 1000), expected[ipv6]);
+    EXPECT_EQ(
+        qovvst::loopbackListenPorts(tables[0], false, 0), (std::vector<std::uint16_t> {0xC355}));
+    EXPECT_TRUE(qovvst::loopbackListenPorts("", false, 1000).empty());
+}
+
+// A port nobody listens on now: a server's, closed again.
+quint16 freePort()
+{
+    QTcpServer probe;
+    return probe.listen(QHostAddress::LocalHost, 0) ? probe.serverPort() : 0;
+}
+
+TEST_F(QOVvstTokenTest, SweepRemovesOnlyTokenFilesOfOursWhosePortNobodyListensOn)
+{
+    QTcpServer live;
+    ASSERT_TRUE(live.listen(QHostAddress::LocalHost, 0));
+    ASSERT_TRUE(qovvst::writeTokenFile(live.serverPort()).ok());
+    const quint16 stale = freePort();
+    ASSERT_TRUE(qovvst::writeTokenFile(stale).ok());
+    // A listener elsewhere than 127.0.0.1 is not the plug-in.
+    QTcpServer elsewhere;
+    ASSERT_TRUE(elsewhere.listen(QHostAddress::LocalHostIPv6, 0));
+    ASSERT_TRUE(qovvst::writeTokenFile(elsewhere.serverPort()).ok());
+
+    const QString folder = m_home.dataFolder() + "/Bridge";
+    const QStringList others {"notes.txt", "0123.token", "70000.token", "0.token", ".token",
+        "12.token.AbCdEf", "12.tokens"};
+    for (const QString &name : others)
+        putFile(folder + "/" + name, "x", 0600);
+    // Whatever listens at these ports, they are not regular files of ours.
+    const QString folderEntry = folder + "/40001.token";
+    ASSERT_TRUE(QDir().mkpath(folderEntry));
+    const QString linkEntry = folder + "/40002.token";
+    ASSERT_TRUE(QFile::link(folder + "/notes.txt", linkEntry));
+    QString foreign;
+    if (::geteuid() == 0) {
+        foreign = folder + "/40003.token";
+        putFile(foreign, QByteArray(64, 'a'), 0600);
+        ASSERT_EQ(::chown(QFile::encodeName(foreign).constData(), 4242, 4242), 0);
+    }
+
+    EXPECT_EQ(qovvst::sweepStaleTokenFiles(), 2u);
+    EXPECT_TRUE(qovvst::readTokenFile(live.serverPort()).ok());
+    EXPECT_EQ(qovvst::readTokenFile(stale).error, TokenError::Missing);
+    EXPECT_EQ(qovvst::readTokenFile(elsewhere.serverPort()).error, TokenError::Missing);
+    for (const QString &name : others)
+        EXPECT_TRUE(QFile::exists(folder + "/" + name)) << name.toStdString();
+    EXPECT_TRUE(QFileInfo(folderEntry).isDir());
+    EXPECT_TRUE(QFileInfo(linkEntry).isSymLink());
+    EXPECT_TRUE(QFile::exists(folder + "/notes.txt"));
+    if (!foreign.isEmpty())
+        EXPECT_TRUE(QFile::exists(foreign));
+    EXPECT_EQ(qovvst::sweepStaleTokenFiles(), 0u);
+}
+
+TEST_F(QOVvstTokenTest, SweepWithoutAFolderOrHomeDoesNothing)
+{
+    EXPECT_EQ(qovvst::sweepStaleTokenFiles(), 0u);
+    ScopedEnv env("HOME", QByteArray());
+    EXPECT_EQ(qovvst::sweepStaleTokenFiles(), 0u);
 }
 
 TEST(QOVvstTokenCompareTest, TokensEqualOnlyWhenWhole)

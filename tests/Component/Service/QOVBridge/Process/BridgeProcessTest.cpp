@@ -1,8 +1,8 @@
 // The running program started by a plug-in: a fresh home, a fake plug-in listening on a free
 // loopback port with its token file written, and the program started with "-plugin<port>",
-// as the plug-in starts it. The program's first frame is the hello with that token, then
-// "studio_prepared"; it answers "ask_project_data" with a project file's text and streams
-// contiguous audio for a scripted stretch of the host's timeline.
+// as the plug-in starts it. The program's first frame is its answer to the fake's challenge,
+// proving that token, then "studio_prepared"; it answers "ask_project_data" with a project file's
+// text and streams contiguous audio for a scripted stretch of the host's timeline.
 #include <gtest/gtest.h>
 
 #include "Component/Application/StudioProcess.h"
@@ -18,7 +18,8 @@ using studiotest::Studio;
 class BridgeProcessTest : public TempHomeTest
 { };
 
-TEST_F(BridgeProcessTest, APlugInStartedProgramSaysHelloFirstAnswersForItsProjectAndStreamsAhead)
+TEST_F(
+    BridgeProcessTest, APlugInStartedProgramProvesTheTokenFirstAnswersForItsProjectAndStreamsAhead)
 {
     FakeBridgePlugin plugin;
     ASSERT_TRUE(plugin.listen());
@@ -29,8 +30,8 @@ TEST_F(BridgeProcessTest, APlugInStartedProgramSaysHelloFirstAnswersForItsProjec
         << "topics so far: " << qPrintable(plugin.topics().join(QLatin1Char(' '))) << "; "
         << qPrintable(studio.describe());
     ASSERT_GE(plugin.topics().size(), 2);
-    EXPECT_EQ(plugin.topics().first(), QStringLiteral("bridge_hello"));
-    EXPECT_TRUE(plugin.helloAccepted());
+    EXPECT_EQ(plugin.topics().first(), QStringLiteral("bridge_answer"));
+    EXPECT_TRUE(plugin.proofAccepted());
     EXPECT_EQ(plugin.topics().count(QStringLiteral("studio_prepared")), 1);
     EXPECT_EQ(plugin.connectionCount(), 1);
 

@@ -255,8 +255,11 @@ TEST_F(PluginHostProcessTest, AProjectRestoredThroughTheStatePlaysSampleExact)
             steps += "play 512 -1\n";
         steps += "stop 512 -1\n";
     }
-    startHost(steps, {QStringLiteral("--restore-text"), state.fileName(),
-                         QStringLiteral("--raw"), work("raw")},
+    // Rendered offline: only there does a block wait for the program's audio; a real-time
+    // block that finds none plays silence.
+    startHost(steps,
+        {QStringLiteral("--freewheel"), QStringLiteral("--restore-text"), state.fileName(),
+            QStringLiteral("--raw"), work("raw")},
         true);
 
     QFile rawFile(work("raw"));
