@@ -336,12 +336,17 @@ TEST_F(QOVvstClientThreadTest, OnlyTheIpv4LoopbackAddressIsDialled)
     for (const QString host : {QStringLiteral("::1"), QStringLiteral("localhost")}) {
         SCOPED_TRACE(host.toStdString());
         QTcpServer impostor;
-        ASSERT_TRUE(impostor.listen(QHostAddress::LocalHostIPv6, 0));
-        const quint16 port = impostor.serverPort();
-        {
-            QTcpServer probe; // nobody at 127.0.0.1 on that port
-            ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, port));
+        // A port free on ::1 may be taken on 127.0.0.1 by another test: look for one free on
+        // both, with nobody at 127.0.0.1.
+        bool freeOnBoth = false;
+        for (int attempt = 0; attempt < 100 && !freeOnBoth; ++attempt) {
+            impostor.close();
+            ASSERT_TRUE(impostor.listen(QHostAddress::LocalHostIPv6, 0));
+            QTcpServer probe;
+            freeOnBoth = probe.listen(QHostAddress::LocalHost, impostor.serverPort());
         }
+        ASSERT_TRUE(freeOnBoth);
+        const quint16 port = impostor.serverPort();
         ASSERT_TRUE(qovvst::writeTokenFile(port).ok());
         QSignalSpy reached(&impostor, &QTcpServer::newConnection);
         LogCapture log;

@@ -104,8 +104,13 @@ protected:
         for (const QByteArray &line : qovtest::readFile(recordPath()).split('\n')) {
             if (line.startsWith('['))
                 inGroup = line == "[LastRead]";
-            else if (inGroup && line.contains('='))
-                texts.append(QString::fromUtf8(line.mid(line.indexOf('=') + 1)));
+            else if (inGroup && line.contains('=')) {
+                QByteArray value = line.mid(line.indexOf('=') + 1);
+                // The writer quotes a value whose bytes hold a ';' or ',', as a time's may.
+                if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"'))
+                    value = value.mid(1, value.size() - 2);
+                texts.append(QString::fromUtf8(value));
+            }
         }
         return texts;
     }
