@@ -377,7 +377,10 @@ TEST_P(TakeoverTable, WaitingInstanceStaysInertThenListensWritesItsTokenAndLaunc
                 return true;
         return false;
     }));
-    EXPECT_EQ(waiting.supervisor.status().problem, BridgeSupervisor::Problem::None);
+    // The launched studio may record itself before the supervisor has taken in the launch.
+    EXPECT_TRUE(waitUntil(
+        [&] { return waiting.supervisor.status().problem == BridgeSupervisor::Problem::None; }))
+        << waiting.supervisor.status().reason;
 
     StudioPeer studio;
     ASSERT_TRUE(studio.connectAndGreet(port));
