@@ -2,6 +2,7 @@
 
 #include <QDesktopServices>
 
+#include "Base/Core/Log/LogRedaction.h"
 #include "Base/Core/Log/QOVLog.h"
 
 #include <utility>
@@ -20,6 +21,11 @@ bool UrlOpener::open(const QUrl &url)
 {
     if (const UrlHandler &handler = urlHandler())
         return handler(url);
+    // A desktop without a browser prints the link it was given; its query may hold a ticket.
+    const QString query = url.query();
+    if (query.isEmpty())
+        return QDesktopServices::openUrl(url);
+    const LogRedaction redaction(query, QStringLiteral("…"));
     return QDesktopServices::openUrl(url);
 }
 
