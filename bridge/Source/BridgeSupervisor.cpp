@@ -193,6 +193,10 @@ void BridgeSupervisor::releaseLock()
 
 void BridgeSupervisor::connectionChanged()
 {
+    // Counted here, on the connection's thread: a link made and lost between two looks of the
+    // supervisor is a connection all the same.
+    if (m_hooks.isConnected && m_hooks.isConnected())
+        ++m_connectionsMade;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_poked = true;
@@ -246,26 +250,29 @@ void BridgeSupervisor::step(Clock::time_point now)
     }
 
     const bool connected = m_hooks.isConnected && m_hooks.isConnected();
+    const std::uint64_t made = m_connectionsMade.load();
+    const bool madeMeanwhile = made != m_seenConnections;
+    m_seenConnections = made;
+    // Made since the last look, or still up: the plan hears of the connection first.
+    const bool newlyMade = (connected && !m_wasConnected) || madeMeanwhile;
+    const bool newlyLost = !connected && (m_wasConnected || madeMeanwhile);
     bool due = false;
     std::chrono::milliseconds wait {0};
-    const bool moved = connected != m_wasConnected;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (moved && connected)
+        if (newlyMade)
             m_plan.connected();
-        else if (moved)
+        if (newlyLost)
             wait = m_plan.lost(now);
         due = !connected && m_plan.isDue(now);
     }
-    if (moved) {
-        m_wasConnected = connected;
-        if (connected) {
-            setStatus({});
-            log("[link made] no relaunch");
-        } else {
-            log("[link lost] relaunch in " + std::to_string(wait.count()) + " ms");
-        }
+    m_wasConnected = connected;
+    if (newlyMade) {
+        setStatus({});
+        log("[link made] no relaunch");
     }
+    if (newlyLost)
+        log("[link lost] relaunch in " + std::to_string(wait.count()) + " ms");
     // A host that stopped running the plug-in gets no studio started behind its back.
     if (due && hostRuns(now))
         launchNow(false);

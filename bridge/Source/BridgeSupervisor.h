@@ -153,6 +153,8 @@ private:
     bool m_holdsProcessFlag = false;
     bool m_listening = false;
     bool m_wasConnected = false;
+    std::atomic<std::uint64_t> m_connectionsMade {0}; // any thread
+    std::uint64_t m_seenConnections = 0;
     Clock::time_point m_nextClaim;
     Clock::time_point m_nextListen;
     std::chrono::milliseconds m_listenDelay {0};
