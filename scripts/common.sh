@@ -9,8 +9,9 @@ QOV_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # check an X server through xvfb-run, where libxcb1-dev lets the exit check close the window;
 # clang and its runtimes build the fuzz entries with libFuzzer and the sanitizers; abcmidi
 # writes real MIDI files from ABC tunes for the import tests, and xdotool drives the running
-# program in the process tests; protobuf carries the bridge messages between the program and
-# the plug-in; lilv hosts the LV2 plug-in in its tests and tools; midicsv turns small CSV texts
+# program in the process tests (openbox manages the windows of the title-bar check);
+# protobuf carries the bridge messages between the program and the plug-in; lilv hosts the
+# LV2 plug-in in its tests and tools; midicsv turns small CSV texts
 # into MIDI fixtures and reads exported MIDI back, jq reads exported ufdata; qt6-l10n-tools
 # gives lupdate and lrelease, which make the program's translation files, and
 # qt6-translations-l10n the toolkit's own Chinese and Japanese ones;
@@ -25,7 +26,7 @@ QOV_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   libavformat-dev libavcodec-dev libavutil-dev libswresample-dev
   unicode-data festlex-cmu bzip2 ffmpeg sox verdigris
-  xvfb xauth libxcb1-dev abcmidi xdotool
+  xvfb xauth libxcb1-dev abcmidi xdotool openbox
   libprotobuf-dev protobuf-compiler
   liblilv-dev lilv-utils
   midicsv jq qt6-l10n-tools qt6-translations-l10n qt6-image-formats-plugins

@@ -1,5 +1,6 @@
 #include "Platform/FramelessHelper/FramelessWidgetsHelper.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QWidget>
 
@@ -59,6 +60,7 @@ void FramelessWidgetsHelper::setTitleBarWidget(QWidget *titleBar)
         return;
     if (m_titleBar)
         m_titleBar->removeEventFilter(this);
+    setMovePending(false);
     m_titleBar = titleBar;
     if (titleBar)
         titleBar->installEventFilter(this);
@@ -92,21 +94,75 @@ void FramelessWidgetsHelper::setBlurBehindWindowEnabled(bool enabled)
 
 bool FramelessWidgetsHelper::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != m_titleBar)
+    if (watched != m_titleBar) {
+        // While a press may become a move: the mouse's moves and its release go to whoever
+        // holds the mouse, not necessarily the title bar.
+        if (m_movePending
+            && (event->type() == QEvent::MouseMove || event->type() == QEvent::MouseButtonRelease))
+            followPendingMove(static_cast<QMouseEvent *>(event));
         return QObject::eventFilter(watched, event);
-    if (event->type() == QEvent::MouseButtonDblClick) {
+    }
+    switch (event->type()) {
+    case QEvent::MouseButtonDblClick: {
+        setMovePending(false);
         // One that a hit-test visible widget left to its parents is still that widget's, not
         // the title bar's: it goes no further.
         const auto *mouse = static_cast<QMouseEvent *>(event);
         return isOnHitTestVisibleWidget(mouse->globalPosition());
     }
-    if (event->type() != QEvent::MouseButtonPress)
+    case QEvent::MouseButtonPress: {
+        setMovePending(false);
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() != Qt::LeftButton || isOnHitTestVisibleWidget(mouse->globalPosition()))
+            return false;
+        // The move starts once the mouse drags, not on the press: a window manager that
+        // carries the window grabs the mouse until the button goes up, and with a click that
+        // is already up it would take the next click as well, the second of a double click.
+        QWidget *win = window();
+        if (!win || !win->isVisible() || !win->windowHandle())
+            return false; // the press stays the widget's
+        m_movePressGlobal = mouse->globalPosition();
+        setMovePending(true);
+        return true;
+    }
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+        if (m_movePending)
+            followPendingMove(static_cast<QMouseEvent *>(event));
         return false;
-    const auto *mouse = static_cast<QMouseEvent *>(event);
-    if (mouse->button() != Qt::LeftButton || isOnHitTestVisibleWidget(mouse->globalPosition()))
+    default:
         return false;
-    // Utils refuses a window that is not shown; the press then stays the widget's.
-    return FramelessHelper::Utils::startSystemMove(window(), mouse->globalPosition());
+    }
+}
+
+void FramelessWidgetsHelper::setMovePending(bool pending)
+{
+    if (pending == m_movePending)
+        return;
+    m_movePending = pending;
+    if (pending)
+        qApp->installEventFilter(this);
+    else
+        qApp->removeEventFilter(this);
+}
+
+void FramelessWidgetsHelper::followPendingMove(const QMouseEvent *mouse)
+{
+    if (mouse->type() == QEvent::MouseButtonRelease || !(mouse->buttons() & Qt::LeftButton)) {
+        setMovePending(false); // a click, or the release went elsewhere
+        return;
+    }
+    const QPointF travel = mouse->globalPosition() - m_movePressGlobal;
+    if (travel.manhattanLength() < QApplication::startDragDistance())
+        return;
+    setMovePending(false);
+    // From the press: a move the kit carries itself follows the mouse from there, this event
+    // included, which goes on to it.
+    QWidget *win = window();
+    FramelessHelper::Utils::startSystemMove(win, m_movePressGlobal);
+    // The kit's own move hears only the moves after this one: this one it would miss.
+    if (win && FramelessHelper::Utils::isManualOperationActive())
+        win->move(win->pos() + travel.toPoint());
 }
 
 bool FramelessWidgetsHelper::isOnHitTestVisibleWidget(const QPointF &globalPos) const

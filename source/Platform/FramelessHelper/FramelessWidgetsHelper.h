@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QSize>
 
+class QMouseEvent;
 class QWidget;
 
 // Our stand-in for the frameless-window kit's per-window object: it records which widgets
@@ -45,9 +46,9 @@ public:
     void extendsContentIntoTitleBar(bool extend = true);
     bool isContentExtendedIntoTitleBar() const { return m_contentExtended; }
 
-    // A left press on titleBar (or on a child that leaves the press to it) moves the window
-    // with the mouse (FramelessHelper::Utils::startSystemMove); its double clicks stay its
-    // own to handle. Null stops that.
+    // A left press on titleBar (or on a child that leaves the press to it) that the mouse
+    // then drags moves the window with the mouse (FramelessHelper::Utils::startSystemMove);
+    // its double clicks stay its own to handle. Null stops that.
     void setTitleBarWidget(QWidget *titleBar);
     QWidget *titleBarWidget() const { return m_titleBar.data(); }
     // A hit-test visible widget inside the title bar keeps its own clicks: a press on it never
@@ -70,6 +71,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // A pending move watches the application's mouse events until it starts or the button
+    // goes up.
+    void setMovePending(bool pending);
+    // Starts the move once the mouse has dragged far enough.
+    void followPendingMove(const QMouseEvent *mouse);
     // Whether globalPos lies on a shown hit-test visible widget.
     bool isOnHitTestVisibleWidget(const QPointF &globalPos) const;
 
@@ -79,6 +85,9 @@ private:
     bool m_contentExtended = false;
     bool m_blurBehindWindow = false;
     bool m_windowFixed = false;
+    // Where the left press that may become a move went down; only while it is held.
+    bool m_movePending = false;
+    QPointF m_movePressGlobal;
     QSize m_freeMinimumSize;
     QSize m_freeMaximumSize;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -93,12 +94,14 @@ struct TitledWindow
         window.show();
     }
 
-    // Press on target at its point, drag the mouse by offset, release; the window's move.
+    // Press on target at its point, drag the mouse by offset through its half-way point,
+    // release; the window's move.
     QPoint drag(QWidget *target, QPoint at, QPoint offset, Qt::MouseButton button = Qt::LeftButton)
     {
         const QPoint before = window.pos();
         const QPoint start = target->mapToGlobal(at);
         QTest::mousePress(target, button, {}, at);
+        QTest::mouseMove(&window, window.mapFromGlobal(start + offset / 2));
         QTest::mouseMove(&window, window.mapFromGlobal(start + offset));
         QTest::mouseRelease(&window, button, {}, window.mapFromGlobal(start + offset));
         return window.pos() - before;
@@ -139,6 +142,25 @@ TEST(FramelessWidgetsHelperTest, TitleBarPressDragMovesTheWindow)
     titled.helper->setTitleBarWidget(nullptr);
     EXPECT_EQ(titled.drag(titled.titleBar, QPoint(100, 10), QPoint(30, 20)), QPoint());
     EXPECT_EQ(titled.helper->titleBarWidget(), nullptr);
+}
+
+// A window manager that carries the window grabs the mouse until the button goes up; started
+// on a click already up, it would take the next click too, the second of a double click. So
+// neither the press nor a drag within the drag distance starts a move.
+TEST(FramelessWidgetsHelperTest, OnlyADragStartsTheMove)
+{
+    TitledWindow titled;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&titled.window));
+    const QPoint before = titled.window.pos();
+    const QPoint at(100, 10);
+    const QPoint start = titled.titleBar->mapToGlobal(at);
+    QTest::mousePress(titled.titleBar, Qt::LeftButton, {}, at);
+    EXPECT_FALSE(FramelessHelper::Utils::isManualOperationActive());
+    const QPoint near = start + QPoint(QApplication::startDragDistance() / 2, 0);
+    QTest::mouseMove(&titled.window, titled.window.mapFromGlobal(near));
+    EXPECT_FALSE(FramelessHelper::Utils::isManualOperationActive());
+    QTest::mouseRelease(&titled.window, Qt::LeftButton, {}, titled.window.mapFromGlobal(near));
+    EXPECT_EQ(titled.window.pos(), before);
 }
 
 // A hit-test visible widget that leaves its press to the bar (a label) still never starts a

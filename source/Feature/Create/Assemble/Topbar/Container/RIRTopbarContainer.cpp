@@ -55,6 +55,12 @@ RIRTopbarContainer::~RIRTopbarContainer()
     delete ui;
 }
 
+QList<QWidget *> RIRTopbarContainer::controls() const
+{
+    return {ui->tempoBpmCtrl, ui->tempoBpbCtrl, ui->backToBeginCtrl, ui->playCtrl, ui->recordCtrl,
+        ui->metronomeCtrl, ui->loopCtrl, ui->flipPageCtrl};
+}
+
 void RIRTopbarContainer::updateTime(double ms)
 {
     qint64 shownMs = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QWidget>
 
 class QShortcut;
@@ -49,6 +50,9 @@ public:
     void resetViews();
 
     Ui::RIRTopbarContainer *getUi() const { return ui; }
+    // The fields and the buttons: what a click on the bar is meant for. The room between
+    // them and the time display are part of the window's title bar.
+    QList<QWidget *> controls() const;
 
 Q_SIGNALS:
     void resetValue();

@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QPainter>
 
+#include <utility>
+
 #include "Base/Core/Log/QOVLog.h"
 #include "Base/Core/QPixmap/QPixmapHelper.h"
 #include "Base/Core/QWidget/QWidgetHelper.h"
@@ -54,11 +56,16 @@ RIRUserControl *RIRTopBarArea::userControl() const
 void RIRTopBarArea::initView()
 {
     const bool kitFrame = !AppInfo::isMacOSOlderThanBigSur();
-    // The strip is the window's title bar: dragging it moves the window, except over the
-    // middle part and the menus, whose clicks reach their buttons.
+    // The strip is the window's title bar: dragging or double-clicking it anywhere between
+    // its controls moves or maximises the window. The controls and the menus keep their
+    // clicks, a disabled one (which leaves them to its parent) as well.
     if (kitFrame) {
-        if (FramelessWidgetsHelper *helper = FramelessWidgetsHelper::get(this))
-            helper->setHitTestVisible(ui->frameMiddle, true);
+        if (FramelessWidgetsHelper *helper = FramelessWidgetsHelper::get(this)) {
+            QList<QWidget *> controls = ui->controlWidget->controls();
+            controls << ui->userCtrl << ui->exportAudioCtrl;
+            for (QWidget *control : std::as_const(controls))
+                helper->setHitTestVisible(control, true);
+        }
     }
     ui->macControlButtonContainer->show();
 

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include <memory>
+#include <utility>
 
 #include "Component/AudioModel/RIRAudioEngine.h"
 #include "Component/Plugin/User/UserPlugin.h"
@@ -92,10 +93,17 @@ TEST_F(TopBarAreaTest, HoldsTheTransportBarAndTheMenuArea)
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->parentWidget(), m_ui.frame7);
     EXPECT_EQ(m_ui.frame7->layout()->indexOf(menu), 0);
-    // Clicks on the middle part and on the menus reach them instead of moving the window.
+    // Clicks on the controls and on the menus reach them instead of moving the window; the
+    // room between the controls and the time display are part of the window's title bar.
     FramelessWidgetsHelper *frameless = FramelessWidgetsHelper::get(m_window.get());
     ASSERT_NE(frameless, nullptr);
-    EXPECT_TRUE(frameless->isHitTestVisible(child(m_area, "frameMiddle")));
+    EXPECT_FALSE(frameless->isHitTestVisible(child(m_area, "frameMiddle")));
+    EXPECT_FALSE(frameless->isHitTestVisible(child(m_area, "timeLabel")));
+    QList<QWidget *> controls = bar->controls();
+    EXPECT_EQ(controls.size(), 8);
+    controls << m_ui.userCtrl << m_ui.exportAudioCtrl;
+    for (QWidget *control : std::as_const(controls))
+        EXPECT_TRUE(frameless->isHitTestVisible(control)) << control->objectName().toStdString();
     EXPECT_TRUE(frameless->isHitTestVisible(menu));
     EXPECT_FALSE(frameless->isHitTestVisible(child(m_area, "frameLeft")));
     EXPECT_TRUE(child(m_area, "macControlButtonContainer")->isVisibleTo(m_area));
