@@ -25,6 +25,8 @@
 
 int main(int argc, char *argv[])
 {
+    // Before the first line: the terminal gets warnings and errors only.
+    LogPlugin::installTerminalFilter();
     // Before anything reads a crash note, a setting or a hand-over file there.
     FileManager::securePrivateFolders();
     CrashlyticsPlugin::instance();

@@ -24,7 +24,7 @@
     </message>
     <message>
         <source>官方QQ群：</source>
-        <translation>Official QQ group:</translation>
+        <translation>Community:</translation>
     </message>
     <message>
         <source>《用户协议》</source>
@@ -37,6 +37,10 @@
     <message>
         <source>《开源组件法律声明》</source>
         <translation>Open Source Legal Notices</translation>
+    </message>
+    <message>
+        <source>%1：</source>
+        <translation>%1:</translation>
     </message>
     <message>
         <source>已复制</source>
@@ -458,6 +462,10 @@
         <translation>Reanalyze</translation>
     </message>
     <message>
+        <source>音频片段需至少 10 秒才能分析曲速</source>
+        <translation>The clip must be at least 10 seconds long to analyze its tempo</translation>
+    </message>
+    <message>
         <source>单一 BPM</source>
         <translation>Single BPM</translation>
     </message>
@@ -741,6 +749,10 @@ Please relink the file in the track view.</translation>
         <translation>Bit depth:</translation>
     </message>
     <message>
+        <source>比特率：</source>
+        <translation>Bitrate:</translation>
+    </message>
+    <message>
         <source>取消</source>
         <translation>Cancel</translation>
     </message>
@@ -876,6 +888,10 @@ Please relink the file in the track view.</translation>
     <message>
         <source>.MID</source>
         <translation>.MID</translation>
+    </message>
+    <message>
+        <source>导出MIDI/Utaformatix 工程</source>
+        <translation>Export MIDI/UtaFormatix Project</translation>
     </message>
     <message>
         <source>导出内容：</source>
@@ -1262,6 +1278,13 @@ and leave your contact details!</translation>
     <message>
         <source>取消更新</source>
         <translation>Update canceled</translation>
+    </message>
+</context>
+<context>
+    <name>LinkCopyToast</name>
+    <message>
+        <source>无法打开浏览器，链接已复制到剪贴板：%1</source>
+        <translation>Could not open a browser. The link was copied to the clipboard: %1</translation>
     </message>
 </context>
 <context>
@@ -1664,7 +1687,7 @@ vocal limits</translation>
         <source>精准把控
 每一处细腻的表达</source>
         <translation>Precise control
-over every subtle expression</translation>
+over every nuance</translation>
     </message>
     <message>
         <source>高效绘制可控清浊的音高曲线</source>
@@ -1678,7 +1701,7 @@ over every subtle expression</translation>
         <source>忠实呈现
 高水平的唱功</source>
         <translation>Faithfully delivers
-accomplished singing</translation>
+expert singing</translation>
     </message>
     <message>
         <source>令人惊叹的AI默认表现</source>
@@ -3135,6 +3158,14 @@ The change takes effect the next time QOV Studio starts.</translation>
 最新版本：%2</source>
         <translation>Current version: %1
 Latest version: %2</translation>
+    </message>
+    <message>
+        <source>与当前版本相同</source>
+        <translation>same as the current one</translation>
+    </message>
+    <message>
+        <source>未知，点击“立即更新”检查</source>
+        <translation>unknown, click “Update Now” to check</translation>
     </message>
 </context>
 <context>

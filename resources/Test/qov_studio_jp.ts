@@ -24,7 +24,7 @@
     </message>
     <message>
         <source>官方QQ群：</source>
-        <translation>公式QQグループ：</translation>
+        <translation>コミュニティ：</translation>
     </message>
     <message>
         <source>《用户协议》</source>
@@ -37,6 +37,10 @@
     <message>
         <source>《开源组件法律声明》</source>
         <translation>「オープンソースコンポーネントに関する法的通知」</translation>
+    </message>
+    <message>
+        <source>%1：</source>
+        <translation>%1：</translation>
     </message>
     <message>
         <source>已复制</source>
@@ -456,6 +460,10 @@
         <translation>再解析</translation>
     </message>
     <message>
+        <source>音频片段需至少 10 秒才能分析曲速</source>
+        <translation>テンポを解析するには、クリップが10秒以上必要です</translation>
+    </message>
+    <message>
         <source>单一 BPM</source>
         <translation>単一BPM</translation>
     </message>
@@ -739,6 +747,10 @@
         <translation>ビット深度：</translation>
     </message>
     <message>
+        <source>比特率：</source>
+        <translation>ビットレート：</translation>
+    </message>
+    <message>
         <source>取消</source>
         <translation>キャンセル</translation>
     </message>
@@ -874,6 +886,10 @@
     <message>
         <source>.MID</source>
         <translation>.MID</translation>
+    </message>
+    <message>
+        <source>导出MIDI/Utaformatix 工程</source>
+        <translation>MIDI/UtaFormatix プロジェクトをエクスポート</translation>
     </message>
     <message>
         <source>导出内容：</source>
@@ -1260,6 +1276,13 @@
     <message>
         <source>取消更新</source>
         <translation>アップデートをキャンセルしました</translation>
+    </message>
+</context>
+<context>
+    <name>LinkCopyToast</name>
+    <message>
+        <source>无法打开浏览器，链接已复制到剪贴板：%1</source>
+        <translation>ブラウザを開けませんでした。リンクをクリップボードにコピーしました：%1</translation>
     </message>
 </context>
 <context>
@@ -1661,7 +1684,7 @@ Vocal创作的局限</source>
     <message>
         <source>精准把控
 每一处细腻的表达</source>
-        <translation>細やかな表現のひとつひとつを
+        <translation>細やかな表現まで
 的確にコントロール</translation>
     </message>
     <message>
@@ -1675,7 +1698,7 @@ Vocal创作的局限</source>
     <message>
         <source>忠实呈现
 高水平的唱功</source>
-        <translation>ハイレベルな歌唱力を
+        <translation>高い歌唱力を
 忠実に再現</translation>
     </message>
     <message>
@@ -3133,6 +3156,14 @@ QOV Studioの使い方をすばやく確認しましょう！</translation>
         <translation>現在のバージョン：%1
 最新バージョン：%2</translation>
     </message>
+    <message>
+        <source>与当前版本相同</source>
+        <translation>現在のバージョンと同じです</translation>
+    </message>
+    <message>
+        <source>未知，点击“立即更新”检查</source>
+        <translation>不明（「今すぐアップデート」で確認できます）</translation>
+    </message>
 </context>
 <context>
     <name>SingNoteGraphicsObject</name>
@@ -3238,7 +3269,7 @@ QOV Studioの使い方をすばやく確認しましょう！</translation>
     </message>
     <message>
         <source>协作歌手</source>
-        <translation>コラボレーションシンガー</translation>
+        <translation>コラボシンガー</translation>
     </message>
     <message>
         <source>官方歌手</source>
@@ -3614,7 +3645,7 @@ QOV Studioの使い方をすばやく確認しましょう！</translation>
     </message>
     <message>
         <source>设定创建音符的默认语言：</source>
-        <translation>新規ノートのデフォルト言語を設定：</translation>
+        <translation>新規ノートの言語を設定：</translation>
     </message>
 </context>
 <context>

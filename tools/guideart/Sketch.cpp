@@ -314,7 +314,7 @@ void PianoRoll::paint(QPainter &p, const QFont &lyricFont) const
                 p.drawPolygon(QPolygonF({c + QPointF(-u, -u * 1.3), c + QPointF(-u, u * 1.1),
                     c + QPointF(-u * 0.2, u * 0.4), c + QPointF(u * 0.9, u * 0.4)}));
                 break;
-            case 1: // note brush
+            case 1: // note pen
                 p.drawLine(c + QPointF(u * 1.1, -u * 1.2), c + QPointF(-u * 0.4, u * 0.4));
                 p.setBrush(colours::text);
                 p.drawEllipse(c + QPointF(-u * 0.7, u * 0.8), u * 0.45, u * 0.45);

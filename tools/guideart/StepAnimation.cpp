@@ -45,7 +45,7 @@ const Texts &textsFor(const QString &lang)
     static const Texts jp{
         {QStringLiteral("再生ボタンかスペースキーで試聴"), QStringLiteral("音符をダブルクリックして歌詞を入力"),
             QStringLiteral("空きグリッドをダブルクリックしてパターン作成"),
-            QStringLiteral("ノートブラシでドラッグして音符を作成"),
+            QStringLiteral("ノートペンでドラッグしてノートを作成"),
             QStringLiteral("右上のボタンでオーディオを書き出し"), QStringLiteral("ヘルプ → フィードバックで報告")},
         QStringLiteral("スペース"),
         QStringLiteral("こんにちは"),
@@ -59,7 +59,7 @@ const Texts &textsFor(const QString &lang)
     static const Texts en{
         {QStringLiteral("Click Play or press Space to listen"), QStringLiteral("Double-click a note and type lyrics"),
             QStringLiteral("Double-click an empty track for a pattern"),
-            QStringLiteral("Pick the note brush and drag a note"),
+            QStringLiteral("Pick the Note Pen and drag a note"),
             QStringLiteral("Click the top-right button to export"),
             QStringLiteral("Help → Feedback tells us about problems")},
         QStringLiteral("Space"),
@@ -81,6 +81,8 @@ const Texts &textsFor(const QString &lang)
 const QRectF kTopBar(0, 0, 600, 60);
 const QRectF kContent(0, 60, 600, 380);
 const QRectF kCaption(0, 440, 600, 80);
+// 36 px of the card: its restart label sits at y 8 and its 32 px close button at the top.
+constexpr double kControlsBand = 72;
 constexpr double kPointerSize = 34;
 constexpr double kClickRadius = 30;
 
@@ -399,6 +401,14 @@ QImage stepFrame(const QString &lang, int step, int frame)
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     const Texts &texts = textsFor(lang);
+    // The tour's card lays its restart label and close button over the top of the picture:
+    // that band stays plain, and the scene is drawn whole, smaller, below it.
+    p.fillRect(QRectF(0, 0, kStepFrameSize.width(), kControlsBand), colours::deep);
+    const double scale = (kCaption.top() - kControlsBand) / kCaption.top();
+    p.save();
+    p.translate((kStepFrameSize.width() * (1 - scale)) / 2, kControlsBand);
+    p.scale(scale, scale);
+    p.setClipRect(QRectF(0, 0, kStepFrameSize.width(), kCaption.top()));
     switch (step) {
     case 1: paintPlay(p, texts, lang, frame); break;
     case 2: paintLyrics(p, texts, lang, frame); break;
@@ -407,6 +417,7 @@ QImage stepFrame(const QString &lang, int step, int frame)
     case 5: paintExport(p, texts, lang, frame); break;
     default: paintFeedback(p, texts, lang, frame); break;
     }
+    p.restore();
     drawCaption(p, lang, step);
     return image;
 }

@@ -1,40 +1,50 @@
 #include "I18nTour.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QGraphicsSceneMouseEvent>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QGraphicsSceneMouseEvent>
 #include <QPointer>
 #include <QPropertyAnimation>
 #include <QSaveFile>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTest>
+#include <QTextDocument>
 #include <QXmlStreamReader>
+#include <QtMath>
+
+#include <algorithm>
 
 #include "Base/Core/Animation/AnimationManager.h"
 #include "Base/Core/Theme/ThemeHelper.h"
+#include "Base/UIKit/ScrollingLabel/MarqueeLabel.h"
 #include "Base/UIKit/Toast/DynamicToast.h"
+#include "Component/Plugin/Font/FontPlugin.h"
+#include "Component/Plugin/Localize/LocalizePlugin.h"
+#include "Component/Plugin/Settings/SettingsGeneralDataGroup.h"
+#include "Component/Plugin/Settings/SettingsPlugin.h"
 #include "Component/Project/Pattern/SingPattern.h"
 #include "Component/Project/SingNote.h"
 #include "Component/Project/SingNoteInfo.h"
 #include "Component/Project/SingPatternInfo.h"
 #include "Component/Project/Track/SingTrack.h"
-#include "Component/Plugin/Font/FontPlugin.h"
-#include "Component/Plugin/Localize/LocalizePlugin.h"
-#include "Component/Plugin/Settings/SettingsGeneralDataGroup.h"
-#include "Component/Plugin/Settings/SettingsPlugin.h"
 #include "Feature/AboutQOV/AboutQOVDialog.h"
 #include "Feature/Create/Assemble/Common/ScaleCalculator/RIRTrackScaleYAxisCalculator.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/Scene/SingPatternEditGraphicsScene.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/SingPatternEditState/SingPatternEditState.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/View/SingPatternEditView.h"
+#include "Feature/Create/Assemble/PatternEdit/Toolbar/NoteLang/ToolBarNoteLangWidget.h"
+#include "Feature/Create/Assemble/Singer/Library/List/Item/SingerDetailPanel.h"
 #include "Feature/Create/Assemble/Track/Scene/TrackGraphicsScene.h"
 #include "Feature/Create/Assemble/Track/TrackView/TrackViewState.h"
 #include "Feature/Create/MainWindow/MainStudioWidget.h"
@@ -51,9 +61,11 @@
 #include "Feature/Guide/Video/VideoGuideManager.h"
 #include "Feature/Login/Dialogs/Options/LoginOptionsDialog.h"
 #include "Feature/Login/internal/LoginRetryAlert.h"
-#include "Feature/Settings/SettingsManager.h"
 #include "Feature/Settings/SettingsDialog.h"
+#include "Feature/Settings/SettingsManager.h"
 #include "Feature/SystemMenu/MainMenuBarArea.h"
+#include "LoginDemo.h"
+#include "SingerLibDemo.h"
 #include "support/DemoMain.h"
 #include "support/QtWaiters.h"
 #include "support/StandinSignIn.h"
@@ -90,6 +102,7 @@ QString quoted(const TourWindow &window, const DrawnText &text)
 } // namespace
 
 I18nTour::I18nTour(InterfaceLanguageNS::InterfaceLanguage language)
+    : m_language(language)
 {
     // As at start-up: the stored language decides the translators and the font families.
     ThemeHelper::overrideSystemThemeToDark();
@@ -130,11 +143,46 @@ QList<TourWindow> I18nTour::run()
         record(out, QStringLiteral("studio_project"), m_studio);
         tourArrangementMenu(out);
         tourPianoRollMenu(out);
+        tourNoteLanguageMenu(out);
     }
     tourDialog(out, QStringLiteral("export_audio"), new ExportAudioConfigDialog);
     tourDialog(out, QStringLiteral("export_midi"), new ExportMidiConfigDialog(nullptr));
     tourGuides(out);
     return out;
+}
+
+QList<TourWindow> I18nTour::runSignedIn()
+{
+    QList<TourWindow> out;
+    {
+        SingerLibDemo library(false);
+        library.show();
+        if (!library.problem().isEmpty())
+            note(library.problem());
+        m_studio = library.studio();
+        if (m_studio) {
+            record(out, QStringLiteral("singer_library"), m_studio);
+            const auto panels = m_studio->findChildren<SingerDetailPanel *>();
+            auto shown = std::find_if(panels.begin(), panels.end(),
+                [](const SingerDetailPanel *panel) { return panel->isVisible(); });
+            if (shown != panels.end())
+                record(out, QStringLiteral("singer_detail"), *shown);
+            else
+                note(QStringLiteral("singer_detail did not show"));
+        }
+        m_studio = nullptr;
+    }
+    tourProfile(out);
+    return out;
+}
+
+void I18nTour::tourProfile(QList<TourWindow> &out)
+{
+    LoginDemo login;
+    if (login.show(LoginDemo::Form::Profile, 0, 0) && login.window())
+        record(out, QStringLiteral("profile"), login.window());
+    else
+        note(QStringLiteral("profile did not show: ") + login.problem());
 }
 
 void I18nTour::record(QList<TourWindow> &out, const QString &name, QWidget *window)
@@ -145,6 +193,7 @@ void I18nTour::record(QList<TourWindow> &out, const QString &name, QWidget *wind
     shown.grab = window->grab();
     shown.texts = recordWindowTexts(window);
     shown.overflows = i18ncheck::overflowProblems(window);
+    shown.clipped = i18ncheck::clippedProblems(window);
     out.append(shown);
 }
 
@@ -333,6 +382,26 @@ void I18nTour::tourPianoRollMenu(QList<TourWindow> &out)
     recordPopup(out, QStringLiteral("pianoroll_menu"), waitForNewWindow(before));
 }
 
+void I18nTour::tourNoteLanguageMenu(QList<TourWindow> &out)
+{
+    // The piano roll's toolbar: the language of the selected notes, then of new notes.
+    const auto pickers = m_studio->findChildren<ToolBarNoteLangWidget *>();
+    int index = 0;
+    for (ToolBarNoteLangWidget *picker : pickers) {
+        if (!picker->isVisibleTo(m_studio))
+            continue;
+        ++index;
+        picker->showLangMenu();
+        QPointer<QMenu> menu = picker->langMenu();
+        const QString name = QStringLiteral("note_language_menu_%1").arg(index);
+        recordPopup(out, name,
+            menu && qovtest::waitUntil([&menu] { return menu && menu->isVisible(); }) ? menu.data()
+                                                                                      : nullptr);
+    }
+    if (index == 0)
+        note(QStringLiteral("the piano roll shows no note language picker"));
+}
+
 void I18nTour::tourGuides(QList<TourWindow> &out)
 {
     // Shown here on request; the guides are confirmed, so none came up by itself.
@@ -344,7 +413,12 @@ void I18nTour::tourGuides(QList<TourWindow> &out)
         note(QStringLiteral("guide_intro did not show"));
     } else {
         record(out, QStringLiteral("guide_intro_first"), page);
-        intro->setCurrentPageIndex(intro->dataModel() ? intro->dataModel()->count() - 1 : 3);
+        const int count = intro->dataModel() ? intro->dataModel()->count() : 4;
+        for (int index = 1; index < count - 1; ++index) {
+            intro->setCurrentPageIndex(index);
+            record(out, QStringLiteral("guide_intro_%1").arg(index + 1), page);
+        }
+        intro->setCurrentPageIndex(count - 1);
         record(out, QStringLiteral("guide_intro_last"), page);
         dismiss(page);
     }
@@ -380,9 +454,10 @@ bool I18nTour::save(const QString &folder, const QList<TourWindow> &windows)
         QJsonArray texts;
         for (const DrawnText &text : window.texts)
             texts.append(textJson(text));
-        all.append(QJsonObject {{QStringLiteral("name"), window.name},
-            {QStringLiteral("texts"), texts},
-            {QStringLiteral("overflows"), QJsonArray::fromStringList(window.overflows)}});
+        all.append(
+            QJsonObject {{QStringLiteral("name"), window.name}, {QStringLiteral("texts"), texts},
+                {QStringLiteral("overflows"), QJsonArray::fromStringList(window.overflows)},
+                {QStringLiteral("clipped"), QJsonArray::fromStringList(window.clipped)}});
     }
     QSaveFile json(QDir(folder).filePath(QStringLiteral("texts.json")));
     return json.open(QIODevice::WriteOnly) && json.write(QJsonDocument(all).toJson()) >= 0
@@ -408,6 +483,8 @@ QList<TourWindow> I18nTour::load(const QString &folder)
         }
         for (const QJsonValue &o : object.value(QStringLiteral("overflows")).toArray())
             window.overflows.append(o.toString());
+        for (const QJsonValue &c : object.value(QStringLiteral("clipped")).toArray())
+            window.clipped.append(c.toString());
         out.append(window);
     }
     return out;
@@ -488,6 +565,137 @@ QStringList overflowProblems(QWidget *window)
                                .arg(text.rect.left(), 0, 'f', 1)
                                .arg(widget->width()));
             }
+        }
+    }
+    return out;
+}
+
+namespace {
+
+// The part of widget that shows, in its own coordinates: cut by each parent up to window,
+// except along the axes a scroll area scrolls it.
+QRect shownRect(const QWidget *widget, const QWidget *window)
+{
+    constexpr int kFar = 1 << 20;
+    QRect shown = widget->rect();
+    QPoint offset; // widget's origin in the current parent's coordinates
+    bool scrollsX = false;
+    bool scrollsY = false;
+    const QWidget *child = widget;
+    while (child != window && !child->isWindow()) {
+        const QWidget *parent = child->parentWidget();
+        if (!parent)
+            break;
+        offset += child->pos();
+        const auto *area = qobject_cast<const QAbstractScrollArea *>(parent->parentWidget());
+        if (area && area->viewport() == parent) {
+            scrollsX = scrollsX || area->horizontalScrollBar()->maximum() > 0;
+            scrollsY = scrollsY || area->verticalScrollBar()->maximum() > 0;
+        }
+        QRect cut = parent->rect().translated(-offset);
+        if (scrollsX)
+            cut.setLeft(-kFar), cut.setRight(kFar);
+        if (scrollsY)
+            cut.setTop(-kFar), cut.setBottom(kFar);
+        shown &= cut;
+        child = parent;
+    }
+    return shown;
+}
+
+// The rectangle the label's text takes, laid out as the label lays it out in contents.
+QRect labelTextRect(const QLabel *label, const QRect &contents)
+{
+    const QString text = label->text();
+    const bool rich = label->textFormat() == Qt::RichText
+        || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text));
+    if (rich) {
+        QTextDocument document;
+        document.setDocumentMargin(0);
+        document.setDefaultFont(label->font());
+        document.setHtml(text);
+        if (label->wordWrap())
+            document.setTextWidth(contents.width());
+        const QSize size(qCeil(document.idealWidth()), qCeil(document.size().height()));
+        return QStyle::alignedRect(label->layoutDirection(), label->alignment(), size, contents);
+    }
+    const int flags = int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
+    return label->fontMetrics().boundingRect(contents, flags, text);
+}
+
+QString clippedLine(
+    const QWidget *widget, const QString &text, const QRect &needed, const QRect &shown)
+{
+    return QStringLiteral("%1: \"%2\" needs %3x%4 px at (%5, %6), shows %7x%8 at (%9, %10)")
+        .arg(widgetTag(widget), text)
+        .arg(needed.width())
+        .arg(needed.height())
+        .arg(needed.x())
+        .arg(needed.y())
+        .arg(shown.width())
+        .arg(shown.height())
+        .arg(shown.x())
+        .arg(shown.y());
+}
+
+} // namespace
+
+QStringList clippedProblems(QWidget *window)
+{
+    QList<QWidget *> widgets = window->findChildren<QWidget *>();
+    widgets.prepend(window);
+    QStringList out;
+    for (QWidget *widget : widgets) {
+        if (!widget->isVisibleTo(window) || (widget != window && widget->isWindow()))
+            continue;
+        widget->ensurePolished();
+        const QRect shown = shownRect(widget, window);
+        if (shown.isEmpty())
+            continue;
+        if (auto *label = qobject_cast<QLabel *>(widget)) {
+            if (label->text().trimmed().isEmpty())
+                continue;
+            QRect contents = label->contentsRect();
+            const int indent = label->indent() > 0 ? label->indent() : 0;
+            contents.adjust(label->margin() + indent, label->margin(), -label->margin() - indent,
+                -label->margin());
+            const QRect needed = labelTextRect(label, contents);
+            const QRect room = contents & shown;
+            const QFontMetrics metrics = label->fontMetrics();
+            const bool wide = needed.left() < room.left() - 1 || needed.right() > room.right() + 1;
+            bool tall = false;
+            if (needed.height() > metrics.lineSpacing()) {
+                // Of several lines, half a line more is a lost line.
+                const int slack = metrics.lineSpacing() / 2;
+                tall = needed.top() < room.top() - slack || needed.bottom() > room.bottom() + slack;
+            } else {
+                // One line may be boxed tighter than the font's height while its glyphs
+                // show whole: their ink decides.
+                const int baseline = needed.top() + metrics.ascent();
+                const QRect ink = metrics.tightBoundingRect(label->text());
+                tall = baseline + ink.top() < room.top() - 1
+                    || baseline + ink.bottom() > room.bottom() + 1;
+            }
+            if (wide || tall)
+                out.append(clippedLine(label, label->text(), needed, room));
+        } else if (auto *marquee = qobject_cast<MarqueeLabel *>(widget)) {
+            // Too wide it scrolls on hover; too low its line loses the bottom of its glyphs.
+            const QFontMetrics metrics(marquee->font());
+            const int available = marquee->viewRect().height();
+            const int inkBottom
+                = metrics.ascent() + metrics.tightBoundingRect(marquee->text()).bottom();
+            if (!marquee->text().trimmed().isEmpty() && inkBottom > available + 1)
+                out.append(clippedLine(marquee, marquee->text(),
+                    QRect(marquee->viewRect().topLeft(),
+                        QSize(metrics.horizontalAdvance(marquee->text()), inkBottom + 1)),
+                    marquee->viewRect() & shown));
+        } else if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
+            const QString text = QString(button->text()).remove(QLatin1Char('&'));
+            if (text.trimmed().isEmpty())
+                continue;
+            const QSize size = button->fontMetrics().size(Qt::TextShowMnemonic, button->text());
+            if (size.width() > shown.width() + 1)
+                out.append(clippedLine(button, text, QRect(QPoint(), size), shown));
         }
     }
     return out;

@@ -22,6 +22,7 @@ struct TourWindow
     QPixmap grab;
     QList<DrawnText> texts; // window coordinates
     QStringList overflows; // buttons and labels whose text is drawn wider than they are
+    QStringList clipped; // labels and buttons whose text does not fit where they show
 };
 
 // The studio in one interface language, as a user meets it: the window, the menus of its
@@ -38,6 +39,9 @@ public:
     I18nTour &operator=(const I18nTour &) = delete;
 
     QList<TourWindow> run();
+    // The signed-in studio instead: its singer library filled from a stand-in, the singer's
+    // detail panel, then the profile window of a new account. Also one per process.
+    QList<TourWindow> runSignedIn();
     // Texts that are the user's own and may be in any script: the project's lyrics and names.
     static QSet<QString> userTexts();
     // Empty when every window showed; else what did not, one line each.
@@ -58,6 +62,8 @@ private:
     bool loadSingProject();
     void tourArrangementMenu(QList<TourWindow> &out);
     void tourPianoRollMenu(QList<TourWindow> &out);
+    void tourNoteLanguageMenu(QList<TourWindow> &out);
+    void tourProfile(QList<TourWindow> &out);
     void tourGuides(QList<TourWindow> &out);
     // The first top-level widget shown since before was taken; null when none showed.
     QWidget *waitForNewWindow(const QList<QWidget *> &before);
@@ -65,6 +71,7 @@ private:
     static void dismiss(QWidget *popup);
     void note(const QString &problem) { m_problems.append(problem); }
 
+    InterfaceLanguageNS::InterfaceLanguage m_language;
     MainStudioWidget *m_studio = nullptr; // the create manager's
     QStringList m_problems;
 };
@@ -83,5 +90,10 @@ QStringList untranslatedProblems(
 QHash<QString, QString> readTranslations(const QString &tsPath);
 // Buttons and labels of window (itself included) whose text is drawn past their edges.
 QStringList overflowProblems(QWidget *window);
+// Labels and buttons of window (itself included) whose text, measured in their font, is wider
+// (or, wrapped, taller) than the part of them that shows: their contents rectangle cut by
+// every parent up to the window. A scroll area's viewport does not count: what is scrolled
+// away is not cut off.
+QStringList clippedProblems(QWidget *window);
 
 } // namespace i18ncheck

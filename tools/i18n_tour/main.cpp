@@ -1,8 +1,9 @@
-// qov_i18n_tour <en|ja|zh> <output folder>
+// qov_i18n_tour <en|ja|zh> <output folder> [--signed-in]
 //
 // Builds the studio with the built translators of the language and opens in turn its menus,
 // settings pages and dialogs; writes a PNG of each and every drawn text in "texts.json".
-// Runs on the fake engine front, in a temporary home folder.
+// With --signed-in, the studio signed in on a stand-in with its singer library, then the
+// profile window. Runs on the fake engine front, in a temporary home folder.
 #include <QApplication>
 
 #include <cstdio>
@@ -14,8 +15,9 @@
 int main(int argc, char *argv[])
 {
     using InterfaceLanguageNS::InterfaceLanguage;
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: qov_i18n_tour <en|ja|zh> <output folder>\n");
+    const bool signedIn = argc == 4 && QLatin1String(argv[3]) == QLatin1String("--signed-in");
+    if (argc != 3 && !signedIn) {
+        std::fprintf(stderr, "usage: qov_i18n_tour <en|ja|zh> <output folder> [--signed-in]\n");
         return 2;
     }
     const QString code = QString::fromLocal8Bit(argv[1]);
@@ -39,7 +41,7 @@ int main(int argc, char *argv[])
     int result = 0;
     {
         I18nTour tour(language);
-        const QList<TourWindow> windows = tour.run();
+        const QList<TourWindow> windows = signedIn ? tour.runSignedIn() : tour.run();
         if (!tour.problem().isEmpty())
             std::fprintf(stderr, "%s\n", qPrintable(tour.problem()));
         if (!I18nTour::save(QString::fromLocal8Bit(argv[2]), windows))

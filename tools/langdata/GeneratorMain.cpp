@@ -135,7 +135,7 @@ int main(int argc, char **argv)
           << " beyond the BMP; " << chinese.beyondBmpWithoutReading
           << " standard characters beyond the BMP have no reading; " << chinese.unusableReadings
           << " unusable readings), " << readings.size() << " distinct readings" << Qt::endl;
-    out() << "  variant map: Radicial " << chinese.radicals.size() << ", Compatibility "
+    out() << "  variant map: radicals " << chinese.radicals.size() << ", compatibility "
           << chinese.compatibility.size() << "; " << chinese.variantsWithReading
           << " variants have a reading" << Qt::endl;
     out() << "  kana table: " << kana.kanaToRomaji.size() << " (" << kana.letterCount

@@ -102,11 +102,12 @@ QString titleLine(const SingerTitleButton *title)
 
 } // namespace
 
-SingerLibDemo::SingerLibDemo()
+SingerLibDemo::SingerLibDemo(bool designLanguage)
 {
     ThemeHelper::overrideSystemThemeToDark();
     FontPlugin::instance()->loadFontResource();
-    qovtest::loadDesignInterfaceLanguage();
+    if (designLanguage)
+        qovtest::loadDesignInterfaceLanguage();
     AnimationManager::Start();
     MetaRegistry::registerMetaTypes();
 }

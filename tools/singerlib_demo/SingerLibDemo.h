@@ -62,7 +62,8 @@ public:
         QStringList sectionTitles; // "<name> <count>[ NEW <n>]" of every shown title, in order
     };
 
-    SingerLibDemo();
+    // designLanguage: the interface in the design's Chinese; else the stored language stays.
+    explicit SingerLibDemo(bool designLanguage = true);
     ~SingerLibDemo();
     SingerLibDemo(const SingerLibDemo &) = delete;
     SingerLibDemo &operator=(const SingerLibDemo &) = delete;

@@ -19,6 +19,7 @@
 #include "Component/Plugin/Log/LogPlugin.h"
 #include "Component/Service/QOVBridge/QOVBridgeService.h"
 #include "Feature/Create/CreateManager.h"
+#include "Platform/FramelessHelper/WindowComposition.h"
 #include "Platform/LaunchServices/OpenUrlArguments.h"
 #include "Platform/LaunchServices/UserTemporaryFolder.h"
 
@@ -41,6 +42,8 @@ QOVApplication::QOVApplication(int &argc, char **argv)
     m_fileCheckTimer->start();
 
     QGuiApplication::setQuitOnLastWindowClosed(false);
+    // Rounded translucent windows keep their shape on a screen without a compositor.
+    FramelessHelper::WindowComposition::install();
 
     // Links of the program's scheme come on the command line here; they take the road of
     // open-URL events.

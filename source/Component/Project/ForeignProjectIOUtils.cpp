@@ -79,6 +79,26 @@ QList<std::shared_ptr<SingNoteInfo>> exportNotes(
     return notes;
 }
 
+QString ExportLyrics::next(const QString &lyric)
+{
+    const qsizetype mark = lyric.lastIndexOf(QLatin1Char('#'));
+    const QString word = mark > 0 ? lyric.left(mark) : QString();
+    bool isNumber = false;
+    const int syllable = mark > 0 ? lyric.mid(mark + 1).toInt(&isNumber) : 0;
+    // Only the form the notes themselves write: "word#N", N from 1, digits only.
+    const bool marked = isNumber && syllable > 0 && !word.contains(QLatin1Char('#'))
+        && lyric.mid(mark + 1) == QString::number(syllable);
+    if (!marked) {
+        m_word.clear();
+        m_syllable = 0;
+        return lyric;
+    }
+    const bool continues = m_syllable > 0 && syllable == m_syllable + 1 && word == m_word;
+    m_word = word;
+    m_syllable = syllable;
+    return continues ? QStringLiteral("+") : word;
+}
+
 QString splitSuffix(const ExportTrack &track)
 {
     const SingerMixInfo singer = track.track ? track.track->singer : SingerMixInfo();

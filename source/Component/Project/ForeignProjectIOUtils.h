@@ -46,6 +46,21 @@ QList<ExportTrack> exportTracks(const ProjectInfo &project, int firstTrack, int 
 QList<std::shared_ptr<SingNoteInfo>> exportNotes(
     const std::shared_ptr<SingPatternInfo> &pattern, int startTick, int endTick);
 
+// The lyrics of one exported track, note after note, as other programs read them. A word
+// sung over several notes is held as "word#1", "word#2", ... on its notes: the word is
+// written on the note of its first syllable here and "+" on each note that carries the next
+// syllable right after it, which is what the note importers read back as the same word. Any
+// other lyric is written unchanged.
+class ExportLyrics
+{
+public:
+    QString next(const QString &lyric);
+
+private:
+    QString m_word;
+    int m_syllable = 0; // of the note before; 0 when that was no syllable of a word
+};
+
 // The file name suffix of a split export: "_<index + 1>_<name>", the name being the
 // track's own or, when that is empty, the default name of its singer mix.
 QString splitSuffix(const ExportTrack &track);

@@ -53,6 +53,7 @@ void writeTrack(smf::MidiFile &file, const std::shared_ptr<SingTrackInfo> &track
 {
     const int index = file.addTrack();
     file.addTrackName(index, 0, toUtf8(ForeignProjectIOUtils::getTrackExportName(track)));
+    ForeignProjectIOUtils::ExportLyrics lyrics;
     for (const auto &pattern : track->patterns) {
         if (!pattern)
             continue;
@@ -61,7 +62,7 @@ void writeTrack(smf::MidiFile &file, const std::shared_ptr<SingTrackInfo> &track
             file.addNoteOn(index, tick, 0, note->pitch, kVelocity);
             file.addNoteOff(index, tick + note->dur, 0, note->pitch);
             if (withLyrics)
-                file.addLyric(index, tick, toUtf8(note->lyric));
+                file.addLyric(index, tick, toUtf8(lyrics.next(note->lyric)));
         }
     }
 }

@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "Base/Core/File/CappedRead.h"
-#include "Base/Core/File/PrivateFolder.h"
+#include "Base/Core/File/DocumentFile.h"
 #include "Base/Core/Log/QOVLog.h"
 #include "Component/LanguageUtils/LanguageUtils.h"
 #include "Component/Project/ForeignProjectIOLimits.h"
@@ -75,8 +75,9 @@ private:
     QString m_problem;
 };
 
-QJsonObject noteObject(
-    const SingNoteInfo &note, qint64 shift, ForeignProjectIODefines::ExportOptions options)
+// writtenLyric: the note's lyric as the file shows it; the phonemes go by the note's own.
+QJsonObject noteObject(const SingNoteInfo &note, const QString &writtenLyric, qint64 shift,
+    ForeignProjectIODefines::ExportOptions options)
 {
     using namespace ForeignProjectIODefines;
     QJsonObject object {
@@ -85,7 +86,7 @@ QJsonObject noteObject(
         {QStringLiteral("tickOff"), shift + note.pos + note.dur},
     };
     if (options.testFlag(ExportWithLyrics))
-        object.insert(QStringLiteral("lyric"), note.lyric);
+        object.insert(QStringLiteral("lyric"), writtenLyric);
     if (options.testFlag(ExportWithSyllables)) {
         QString phoneme = note.syllable.toString();
         if (phoneme.isEmpty())
@@ -105,12 +106,13 @@ QJsonObject trackObject(const std::shared_ptr<SingTrackInfo> &track, int startTi
     ForeignProjectIODefines::ExportOptions options)
 {
     QJsonArray notes;
+    ForeignProjectIOUtils::ExportLyrics lyrics;
     for (const auto &pattern : track->patterns) {
         if (!pattern)
             continue;
         const qint64 shift = static_cast<qint64>(pattern->pos) - startTick;
         for (const auto &note : ForeignProjectIOUtils::exportNotes(pattern, startTick, endTick))
-            notes.append(noteObject(*note, shift, options));
+            notes.append(noteObject(*note, lyrics.next(note->lyric), shift, options));
     }
     return {
         {QStringLiteral("name"), ForeignProjectIOUtils::getTrackExportName(track)},
@@ -329,7 +331,7 @@ QList<std::pair<QByteArray, QString>> UfDataIO::composeUfData(const ProjectInfo 
 bool UfDataIO::writeUfDataFile(const QString &path, const QByteArray &bytes, QString *error)
 {
     QString reason;
-    if (PrivateFolder::writeWhole(path, bytes, &reason) == PrivateFolder::WriteResult::Written)
+    if (DocumentFile::writeWhole(path, bytes, &reason) == PrivateFolder::WriteResult::Written)
         return true;
     setError(error, QStringLiteral("Cannot write the ufdata file %1: %2").arg(path, reason));
     return false;

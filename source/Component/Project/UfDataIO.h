@@ -73,8 +73,9 @@ public:
         int startTick, int endTick, int firstTrack, int lastTrack,
         ForeignProjectIODefines::ExportOptions options, const QString &exportName);
 
-    // Replaces the file with the bytes, whole or not at all (owner-only). False, with a
-    // readable reason in error, when it could not be written; an old file is kept then.
+    // Replaces the file with the bytes, whole or not at all, as a user's document (the usual
+    // mode, not owner-only). False, with a readable reason in error, when it could not be
+    // written; an old file is kept then.
     static bool writeUfDataFile(
         const QString &path, const QByteArray &bytes, QString *error = nullptr);
 };

@@ -278,19 +278,30 @@ void AboutQOVDialog::getLanConf(const QString &lanCode)
     for (const CSAboutUsTextLangGroupDataModel *group : *groups) {
         if (!group)
             continue;
-        const QString text
-            = chinese ? QStringLiteral("%1 %2").arg(group->title(), group->obj()) : group->obj();
-        addLinkBtn(group->type().toLower(), text);
+        // The Chinese entry words its titles to be read with the contact in one line; the
+        // others name the contact beside its button, so a row says what it leads to.
+        if (chinese)
+            addLinkBtn(
+                group->type().toLower(), QStringLiteral("%1 %2").arg(group->title(), group->obj()));
+        else
+            addLinkBtn(group->type().toLower(), group->obj(), group->title().trimmed());
     }
 }
 
-void AboutQOVDialog::addLinkBtn(const QString &type, const QString &text)
+void AboutQOVDialog::addLinkBtn(const QString &type, const QString &text, const QString &title)
 {
     auto *layout = qobject_cast<QVBoxLayout *>(m_midFrame->layout());
     if (!layout)
         return;
     QPushButton *button = makeLinkButton(QStringLiteral("contactLinkBtn"), text, m_midFrame);
     QFrame *row = makeLinkRow(QStringLiteral("contactFrame"), button, 335, m_midFrame);
+    if (!title.isEmpty()) {
+        auto *rowLayout = static_cast<QHBoxLayout *>(row->layout());
+        QLabel *label
+            = makeRowLabel(QStringLiteral("contactTitleLabel"), tr("%1：").arg(title), row);
+        rowLayout->insertWidget(0, label);
+        rowLayout->insertSpacing(1, 4);
+    }
     layout->insertWidget(layout->count() - 1, row);
     connect(
         button, &QPushButton::clicked, this, [this, type, text] { onContactDidClick(type, text); });

@@ -25,8 +25,8 @@ public:
     // leaves the dialog as it was.
     void getLanConf(const QString &lanCode);
     // Adds one contact row of the kind (lower case: "discord", "qq" or another) above the
-    // bottom spacer.
-    void addLinkBtn(const QString &type, const QString &text);
+    // bottom spacer; a title, when given, names the contact in front of its button.
+    void addLinkBtn(const QString &type, const QString &text, const QString &title = {});
 
 private Q_SLOTS:
     void onAgreementDidClick();

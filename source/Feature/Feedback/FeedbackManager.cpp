@@ -57,7 +57,14 @@ void FeedbackManager::showFeedbackDialog()
     toastOn(&FeedbackDialog::FBOSSUploadFailed, QT_TR_NOOP("反馈数据上传失败！"),
         QOVRouterToast::Error);
     toastOn(&FeedbackDialog::FBRequestFailed, QT_TR_NOOP("请求反馈失败！"), QOVRouterToast::Error);
-    toastOn(&FeedbackDialog::FBRequestSucceed, QT_TR_NOOP("反馈成功！"), QOVRouterToast::Normal);
+    // A sent report is done with: the dialog goes, and the toast waits until it is gone so
+    // that it lands on the window below, where it is seen, instead of an emptied dialog that
+    // looks as if nothing happened.
+    connect(dialog, &FeedbackDialog::FBRequestSucceed, this, [this, dialog] {
+        connect(dialog, &QObject::destroyed, this,
+            [] { QOVRouterToast::show(tr("反馈成功！"), QOVRouterToast::Normal, kToastSeconds); });
+        dialog->close();
+    });
 
     dialog->show();
     ScreenUtils::moveToMainWidgetCenter(dialog);

@@ -21,6 +21,7 @@
 #include "Component/Plugin/Settings/SettingsGeneralDataGroup.h"
 #include "Component/Plugin/Settings/SettingsPlugin.h"
 #include "Component/Project/Project.h"
+#include "Component/Router/LinkCopyToast.h"
 #include "Component/Router/QOVRouterToast.h"
 #include "Feature/AboutQOV/AboutQOVManager.h"
 #include "Feature/Clipboard/QOVClipboard.h"
@@ -380,8 +381,10 @@ void openHelpManual()
         QOV_LOG_WARN << "user manual not opened:" << NetworkPolicy::refusal(url);
         return;
     }
-    if (!UrlOpener::open(url))
+    if (!UrlOpener::open(url)) {
         QOV_LOG_WARN << "the browser did not take the user manual.";
+        LinkCopyToast::show(url);
+    }
 }
 
 // Raises the navigator's top window once, at the latest when its last owner lets it go.

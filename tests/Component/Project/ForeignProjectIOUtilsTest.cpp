@@ -57,4 +57,35 @@ TEST(ForeignProjectIOUtilsTest, TrackNames)
     EXPECT_EQ(getTrackExportName(track), "Track");
 }
 
+TEST(ForeignProjectIOUtilsTest, AWordOverSeveralNotesIsWrittenAsTyped)
+{
+    const struct
+    {
+        QStringList lyrics;
+        QStringList written;
+    } cases[] = {
+        {{"happy#1", "happy#2"}, {"happy", "+"}},
+        {{"la", "beautiful#1", "beautiful#2", "beautiful#3", "li"},
+            {"la", "beautiful", "+", "+", "li"}},
+        // The same word twice, and two words in a row.
+        {{"happy#1", "happy#2", "happy#1", "happy#2"}, {"happy", "+", "happy", "+"}},
+        {{"happy#1", "sunny#2"}, {"happy", "sunny"}},
+        // "+" reads back only right after the syllable before it.
+        {{"happy#1", "-", "happy#2"}, {"happy", "-", "happy"}},
+        {{"happy#2", "happy#3"}, {"happy", "+"}},
+        {{"happy#1", "happy#3"}, {"happy", "happy"}},
+        // Anything but the notes' own "word#N" stays as it is.
+        {{"-", "?", "啦", "a#b", "#1", "x#0", "x#01", "a#b#2", "x#"},
+            {"-", "?", "啦", "a#b", "#1", "x#0", "x#01", "a#b#2", "x#"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.lyrics.join(' ').toStdString());
+        ExportLyrics lyrics;
+        QStringList written;
+        for (const QString &lyric : c.lyrics)
+            written.append(lyrics.next(lyric));
+        EXPECT_EQ(written, c.written);
+    }
+}
+
 } // namespace

@@ -17,6 +17,8 @@
 #include "Component/Project/Track/SingTrack.h"
 #include "Component/Project/UfDataIO.h"
 #include "ProjectTestLanguages.h"
+#include "support/FileStat.h"
+#include "support/ScopedUmask.h"
 #include "support/TempHome.h"
 
 namespace {
@@ -428,8 +430,12 @@ TEST_F(UfDataFileTest, WrittenFileReadsBackAndABadFileLeavesTheProjectAlone)
     ASSERT_EQ(documents.size(), 1);
     const QString path = QDir(m_home.home()).filePath("song.ufdata");
     QString error;
-    ASSERT_TRUE(UfDataIO::writeUfDataFile(path, documents[0].first, &error)) << error.toStdString();
-    EXPECT_EQ(QFile::permissions(path) & 0x00FF, 0); // owner-only
+    {
+        const qovtest::ScopedUmask umask(022);
+        ASSERT_TRUE(UfDataIO::writeUfDataFile(path, documents[0].first, &error))
+            << error.toStdString();
+    }
+    EXPECT_EQ(qovtest::modeOf(path), 0644u); // a user's document, not a file of ours
 
     const auto data = UfDataIO::openUfData(path, Language::CHN, &error);
     ASSERT_TRUE(data.has_value()) << error.toStdString();

@@ -79,6 +79,30 @@ QList<QPushButton *> contactButtons(const AboutQOVDialog *dialog)
     return out;
 }
 
+// What each contact row shows in front of its button: its title label's text, empty when
+// it has none.
+QStringList contactTitles(const AboutQOVDialog *dialog)
+{
+    QStringList out;
+    for (const QPushButton *button : contactButtons(dialog)) {
+        const auto *label
+            = button->parentWidget()->findChild<QLabel *>(QStringLiteral("contactTitleLabel"));
+        out << (label ? label->text() : QString());
+        // The title reads in front of the contact and whole.
+        if (label) {
+            EXPECT_LT(label->geometry().right(), button->geometry().left());
+            EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()));
+        }
+    }
+    return out;
+}
+
+// A title as the interface words it (the label's colon is translated).
+QString titled(const char *title)
+{
+    return AboutQOVDialog::tr("%1：").arg(QString::fromUtf8(title));
+}
+
 QPushButton *button(const AboutQOVDialog *dialog, const char *name)
 {
     return dialog->findChild<QPushButton *>(QString::fromLatin1(name));
@@ -189,18 +213,23 @@ TEST_F(AboutQOVDialogTest, ChineseRowsFollowTheGroupLabelInConfigurationOrder)
     EXPECT_NE(layout->itemAt(layout->count() - 1)->spacerItem(), nullptr);
 }
 
-TEST_F(AboutQOVDialogTest, OtherLanguagesReadTheirOwnEntryAndShowTheContactAlone)
+// English and Japanese rows name each contact by its title in front of the contact's button,
+// which holds the contact alone (what a click copies or opens).
+TEST_F(AboutQOVDialogTest, OtherLanguagesReadTheirOwnEntryAndTitleEachContact)
 {
     const struct
     {
         Language language;
         QString website;
         QStringList rows;
+        QStringList titles;
         int agreementLeftMargin;
     } cases[] = {
-        {Language::Japanese, "https://jp.qov.invalid/", {"987654", "fan@qov.invalid"}, 9},
-        {Language::English, "https://en.qov.invalid/", {"https://discord.invalid/en"}, 9},
-        {Language::Chinese, "https://www.qov.invalid/", {}, 7},
+        {Language::Japanese, "https://jp.qov.invalid/", {"987654", "fan@qov.invalid"},
+            {titled("グループ"), titled("メール")}, 9},
+        {Language::English, "https://en.qov.invalid/", {"https://discord.invalid/en"},
+            {titled("Discord")}, 9},
+        {Language::Chinese, "https://www.qov.invalid/", {}, {}, 7},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(int(c.language));
@@ -208,6 +237,8 @@ TEST_F(AboutQOVDialogTest, OtherLanguagesReadTheirOwnEntryAndShowTheContactAlone
         EXPECT_EQ(button(dialog, "officialSiteLinkBtn")->text(), c.website);
         if (!c.rows.isEmpty()) {
             EXPECT_EQ(texts(contactButtons(dialog)), c.rows);
+            dialog->show(); // lays the rows out
+            EXPECT_EQ(contactTitles(dialog), c.titles);
         }
         const auto *parent = dialog->findChild<QFrame *>(QStringLiteral("agreementParentFrame"));
         EXPECT_EQ(parent->layout()->contentsMargins().left(), c.agreementLeftMargin);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -353,6 +355,18 @@ TEST_F(SystemMenuCenterTest, HelpManualOpensTheLinkOfTheInterfaceLanguage)
     links->setEn(QStringLiteral("https://manual.example/en"));
     make(HelpManual)->trigger();
     EXPECT_EQ(opened.value(0), QUrl(QStringLiteral("https://manual.example/en")));
+
+    // No browser took it: the link is offered to paste into one.
+    UrlOpener::setUrlHandler([](const QUrl &) { return false; });
+    QGuiApplication::clipboard()->clear();
+    {
+        ToastPage page;
+        ASSERT_TRUE(page.isActive());
+        make(HelpManual)->trigger();
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), "https://manual.example/en");
+        EXPECT_EQ(page.texts(),
+            QStringList {"无法打开浏览器，链接已复制到剪贴板：https://manual.example/en"});
+    }
     general->setInterfaceLanguage(language);
 }
 

@@ -1,5 +1,7 @@
 #include "Feature/UserProfile/UserProfileManager.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -96,6 +98,22 @@ TEST_F(UserProfileManagerTest, TwoQuickRequestsOpenThePageOnceWithoutTheLoginTok
     EXPECT_EQ(m_opened.first().host(), QUrl(apiBaseUrl()).host());
     EXPECT_EQ(m_opened.first().path(), "/web/account_home");
     EXPECT_FALSE(m_opened.first().toString().contains(QString::fromLatin1(m_token)));
+}
+
+TEST_F(UserProfileManagerTest, WithoutABrowserTheLinkIsOfferedWithoutTheTicket)
+{
+    UrlOpener::setUrlHandler([](const QUrl &) { return false; });
+    const QString home = apiBaseUrl() + QStringLiteral("/web/account_home");
+    QGuiApplication::clipboard()->clear();
+    EXPECT_FALSE(UserProfileManager::openPage(home, QStringLiteral("t1")));
+
+    const QString copied = QGuiApplication::clipboard()->text();
+    const QUrl link(copied);
+    EXPECT_EQ(link.host(), QUrl(home).host());
+    EXPECT_EQ(link.path(), "/web/account_home");
+    EXPECT_FALSE(QUrlQuery(link).hasQueryItem("pc_token")) << copied.toStdString();
+    EXPECT_EQ(toastTexts(),
+        QStringList {QStringLiteral("无法打开浏览器，链接已复制到剪贴板：%1").arg(copied)});
 }
 
 TEST_F(UserProfileManagerTest, ALinkOnAnotherHostOpensNothing)

@@ -4,6 +4,9 @@
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -60,6 +63,79 @@ TEST(RecordingDevice, OverflowIsTextDrawnPastTheWidgetsEdges)
         widget->setGeometry(10, 10, c.width, 30);
         const QStringList problems = i18ncheck::overflowProblems(&window);
         EXPECT_EQ(!problems.isEmpty(), c.overflows) << c.name << ": " << problems.join(u'\n').toStdString();
+    }
+}
+
+TEST(I18nCheck, ClippedIsTextWiderOrTallerThanWhereItShows)
+{
+    const QString caption = QStringLiteral("Precise control over every subtle expression");
+    const QFontMetrics metrics(QApplication::font());
+    const int full = metrics.horizontalAdvance(caption);
+    const int line = metrics.lineSpacing();
+    enum Kind { Label, Button, Scrolled };
+    const struct
+    {
+        const char *name;
+        Kind kind;
+        QString text;
+        QSize size;
+        int parentWidth; // the label's parent, at the window's left
+        Qt::Alignment alignment;
+        bool wrap;
+        bool clipped;
+    } cases[] = {
+        {"fits", Label, caption, {full + 4, line}, full * 2, Qt::AlignLeft, false, false},
+        {"narrow", Label, caption, {full / 2, line}, full * 2, Qt::AlignLeft, false, true},
+        {"narrow, centred: cut on both sides", Label, caption, {full / 2, line}, full * 2,
+            Qt::AlignCenter, false, true},
+        {"wide but cut by its parent", Label, caption, {full + 4, line}, full / 2, Qt::AlignLeft,
+            false, true},
+        {"wrapped into its height", Label, caption, {full / 2 + 20, line * 3}, full * 2,
+            Qt::AlignLeft, true, false},
+        {"wrapped, lines lost", Label, caption, {full / 2 + 20, line}, full * 2, Qt::AlignLeft,
+            true, true},
+        {"elided", Label, metrics.elidedText(caption, Qt::ElideRight, full / 2),
+            {full / 2 + 4, line}, full * 2, Qt::AlignLeft, false, false},
+        {"rich text, narrow", Label, QStringLiteral("<b>") + caption + QStringLiteral("</b>"),
+            {full / 2, line}, full * 2, Qt::AlignLeft, false, true},
+        {"button, narrow", Button, caption, {full / 2, 30}, full * 2, Qt::AlignLeft, false, true},
+        {"button, wide", Button, caption, {full + 40, 30}, full * 2, Qt::AlignLeft, false, false},
+        {"scrolled half out of view", Scrolled, caption, {full + 4, line}, full * 2, Qt::AlignLeft,
+            false, false},
+    };
+    for (const auto &c : cases) {
+        QWidget window;
+        window.resize(full * 2 + 100, 200);
+        auto *parent = new QWidget(&window);
+        parent->setGeometry(0, 0, c.parentWidth, 200);
+        QWidget *widget = nullptr;
+        if (c.kind == Button) {
+            widget = new QPushButton(c.text, parent);
+        } else {
+            auto *label = new QLabel(c.text);
+            label->setAlignment(c.alignment);
+            label->setWordWrap(c.wrap);
+            if (c.kind == Scrolled) {
+                auto *area = new QScrollArea(parent);
+                area->setGeometry(0, 0, full / 2, 100);
+                label->setFixedSize(c.size);
+                area->setWidget(label);
+                // The scroll range is set once the area is laid out, when shown.
+                window.show();
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+                ASSERT_GT(area->horizontalScrollBar()->maximum(), 0);
+                area->horizontalScrollBar()->setValue(full / 4);
+            } else {
+                label->setParent(parent);
+                label->setGeometry(QRect(QPoint(10, 10), c.size));
+            }
+            widget = label;
+        }
+        if (c.kind != Scrolled)
+            widget->setGeometry(QRect(QPoint(10, 10), c.size));
+        const QStringList problems = i18ncheck::clippedProblems(&window);
+        EXPECT_EQ(!problems.isEmpty(), c.clipped)
+            << c.name << ": " << problems.join(u'\n').toStdString();
     }
 }
 

@@ -179,6 +179,9 @@ private:
         if (!m_codec)
             return fail(QStringLiteral("out of memory"));
         status = avcodec_parameters_to_context(m_codec.get(), format->streams[m_stream]->codecpar);
+        // Without it the decoder cannot move timestamps past an encoder's padding and warns
+        // about every such frame (MP3 and AAC have it).
+        m_codec->pkt_timebase = format->streams[m_stream]->time_base;
         if (status >= 0)
             status = avcodec_open2(m_codec.get(), decoder, nullptr);
         if (status < 0)

@@ -141,6 +141,12 @@ PrivateFolder::WriteResult PrivateFolder::writeWhole(
             *reason = file.errorString();
         return WriteResult::OpenFailed;
     }
+    return commitWhole(file, bytes, reason);
+}
+
+PrivateFolder::WriteResult PrivateFolder::commitWhole(
+    QSaveFile &file, const QByteArray &bytes, QString *reason)
+{
     // A short write (a full disk, a file size limit) can leave commit nothing to refuse:
     // the size on disk is checked before the file replaces the older one.
     QString cause;
@@ -152,7 +158,7 @@ PrivateFolder::WriteResult PrivateFolder::writeWhole(
     } else if (!file.commit()) {
         cause = file.errorString();
     } else {
-        syncFolder(QFileInfo(path).absolutePath());
+        syncFolder(QFileInfo(file.fileName()).absolutePath());
         return WriteResult::Written;
     }
     if (reason)

@@ -41,6 +41,10 @@ public:
     static WriteResult writeWhole(
         const QString &path, const QByteArray &bytes, QString *reason = nullptr);
 
+    // The rest of writeWhole for a file already open: writes, checks the size on disk and
+    // commits, or cancels and keeps an older file. The file's permissions are the caller's.
+    static WriteResult commitWhole(QSaveFile &file, const QByteArray &bytes, QString *reason);
+
     // Flushes the folder's entries, so that a rename into it survives a power cut.
     // Best effort: a folder that cannot be opened is left alone.
     static void syncFolder(const QString &path);

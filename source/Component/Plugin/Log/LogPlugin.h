@@ -14,6 +14,8 @@
 // line on, standard output and standard error are captured too; what they received
 // between two lines is stored behind the second one between "[==COUT BEGIN==]" /
 // "[==COUT END==]" and "[==CERR BEGIN==]" / "[==CERR END==]" markers.
+// The terminal sees warnings, errors and fatal lines only; with the environment variable
+// QOV_TERMINAL_LOG=all it sees every line (the file keeps every line either way).
 // log, syncFlush, asyncFlush, logFilePath and logFileFilters: any thread. The rest: GUI
 // thread only.
 class LogPlugin : public QObject
@@ -22,6 +24,13 @@ class LogPlugin : public QObject
 
 public:
     static LogPlugin *instance();
+
+    // Call first thing in main, before anything logs. Until the service attaches and after
+    // it shut down, lines the terminal does not show are held back: those made before the
+    // service started go into its file when it attaches, later ones are dropped. Once.
+    static void installTerminalFilter();
+    // Whether the terminal shows lines of this level.
+    static bool showsOnTerminal(QtMsgType type);
 
     // Starts the writer, opens the log file and installs the message handler.
     explicit LogPlugin(QObject *parent = nullptr);
@@ -57,7 +66,9 @@ public:
     void printMessage(const QString &message, bool flag);
 
 private:
-    void logLocked(QtMsgType type, const QString &message);
+    // A line made before the service started carries its own time and was shown already.
+    void logLocked(
+        QtMsgType type, const QString &message, const QString &time = QString(), bool echo = true);
     void appendCapturedOutput();
 
     bool m_attached = false;

@@ -167,7 +167,10 @@ void UpgradeChecker::onRequestDidFinish(
     UpgradePlugin *plugin = UpgradePlugin::instance();
     if (!plugin)
         return;
-    plugin->setDataModel(UpgradeDataModel::fromJsonObject(responceObject));
+    // An answer without tip or notice reads as no object at all; it still is an answer, which
+    // the settings page tells from none ("same as the current version" against "unknown").
+    UpgradeDataModel *model = UpgradeDataModel::fromJsonObject(responceObject);
+    plugin->setDataModel(model ? model : new UpgradeDataModel);
     const UpgradeTipDataModel *tip = currentTip();
     if (!tip) {
         Q_EMIT noNewVersion();

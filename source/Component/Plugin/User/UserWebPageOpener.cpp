@@ -8,6 +8,7 @@
 #include "Base/Core/Network/ServerEndpoints.h"
 #include "Base/Core/QUrl/QUrlHelper.h"
 #include "Component/QOVNetworkEngine/QOVNetworkEngine.h"
+#include "Component/Router/LinkCopyToast.h"
 #include "Platform/LaunchServices/UrlOpener.h"
 
 namespace {
@@ -51,6 +52,9 @@ bool open(const QString &link, const QString &ticket, const char *pageName)
     // Never logged: the address carries the ticket.
     if (!UrlOpener::open(QUrl(address, QUrl::TolerantMode))) {
         QOV_LOG_WARN << "the browser did not take the" << pageName;
+        // Without the ticket: it signs in once and must not linger on the clipboard; the page
+        // then asks for a sign-in.
+        LinkCopyToast::show(QUrl(pageAddress(link, QString()), QUrl::TolerantMode));
         return false;
     }
     return true;

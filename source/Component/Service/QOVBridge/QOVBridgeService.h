@@ -16,6 +16,7 @@
 #include <string>
 
 class AudioSender;
+class QWidget;
 class QOVvstClientThread;
 namespace qovvst {
 class QOVvstMsg;
@@ -118,7 +119,8 @@ public:
     // installVst, then the success toast or the retry dialog.
     void installVSTAndInformUserResult();
     // Refreshes the launcher link; offers installing or updating once per application version.
-    void askUserForInstallingVST();
+    // The question while it is open (it deletes itself when answered); null when none is due.
+    QWidget *askUserForInstallingVST();
     // Toast, analytics event and a cancel/retry dialog.
     void askUserForRetryOnInstallFailed(const QString &reason);
     // InstallCheckResult values. installedVersion is filled only when the files are present.
@@ -190,7 +192,7 @@ private:
     void deliverHostReports();
     void postHostReports();
     // A modal two-button alert; its accepting button installs once the alert is gone.
-    void showInstallAlert(const QString &name, const QString &icon, const QString &title,
+    QWidget *showInstallAlert(const QString &name, const QString &icon, const QString &title,
         const QString &declineTitle, std::function<void()> declined, const QString &acceptTitle);
     void onClientConnected();
     void onClientDisconnected();

@@ -267,7 +267,7 @@ void QOVBridgeService::installVSTAndInformUserResult()
     QOV_LOG_INFO << "Installed QOV Bridge VST Plugin successfully.";
 }
 
-void QOVBridgeService::showInstallAlert(const QString &name, const QString &icon,
+QWidget *QOVBridgeService::showInstallAlert(const QString &name, const QString &icon,
     const QString &title, const QString &declineTitle, std::function<void()> declined,
     const QString &acceptTitle)
 {
@@ -298,6 +298,7 @@ void QOVBridgeService::showInstallAlert(const QString &name, const QString &icon
 
     ScreenUtils::moveToScreenCenterThatCursorIsOn(dialog);
     dialog->show();
+    return dialog;
 }
 
 void QOVBridgeService::askUserForRetryOnInstallFailed(const QString &reason)
@@ -311,14 +312,14 @@ void QOVBridgeService::askUserForRetryOnInstallFailed(const QString &reason)
         tr("取消"), [] { QOV_LOG_INFO << "User refused to retry install"; }, tr("重试"));
 }
 
-void QOVBridgeService::askUserForInstallingVST()
+QWidget *QOVBridgeService::askUserForInstallingVST()
 {
     installVstEnv();
     QString installedVersion;
     const auto result = InstallCheckResult(checkOnceStartAskInstallation(installedVersion));
     if (result == InstallCheckResult::NoNeedToInstall) {
         QOV_LOG_INFO << "The latest VST plugin has been installed on the system already.";
-        return;
+        return nullptr;
     }
     const bool update = result == InstallCheckResult::LowerVersionInstalled;
 
@@ -326,7 +327,7 @@ void QOVBridgeService::askUserForInstallingVST()
         = update ? tr("QOV Bridge插件有新版可用，是否更新？") : tr("是否现在安装QOV Bridge插件？");
     const QString hint = update ? tr("您可以稍后在【设置】-【通用】中手动更新")
                                 : tr("您可以稍后在【设置】-【通用】中手动安装");
-    showInstallAlert(
+    return showInstallAlert(
         kAskDialogName, QStringLiteral("://res/Base/UIkit/Common/Dialog/dialog_vst.svg"),
         title + QLatin1Char('\n') + hint, tr("下次再说"),
         [] { QOV_LOG_DEBUG << "User has chosen to be asked next time."; },

@@ -344,9 +344,10 @@ QList<TrackExportRequest> ExportAudioManager::generateTrackExportRequest(bool se
     project->foreachTrack([&](std::shared_ptr<BaseTrack> track, long long index) {
         if (selectedOnly && (!state || !state->isTrackSelected(track)))
             return;
-        // One pass: a "%1" in the base name stays text.
-        QString name =
-            QStringLiteral("%1_%2_%3").arg(basename, QString::number(index), track->name());
+        // Numbered from 1 by the track's place in the project, like the split note exports'
+        // files. One pass: a "%1" in the base name stays text.
+        QString name
+            = QStringLiteral("%1_%2_%3").arg(basename, QString::number(index + 1), track->name());
         if (!suffix.isEmpty())
             name += QLatin1Char('.') + suffix;
         name = PathHelper::sanitizeFileName(name, QStringLiteral("_"));

@@ -36,6 +36,7 @@ const char *const kStyleSheet
     = "#contentFrame{border-radius:10px;background-color:#292C32;border:1px solid #343740;}"
       "#topWidget{background-color:#343740;border-top-left-radius:8px;"
       "border-top-right-radius:8px;}"
+      "#titleLabel{font-weight:700;font-size:13px;color:#FFFFFF;}"
       "#optionsWidget QLabel{font-size:13px;color:rgba(255,255,255,178);}"
       "#rangeTitleLabel{font-weight:700;color:#FFFFFF;}"
       "#beginValueLabel,#endValueLabel{color:#FFFFFF;}"
@@ -56,6 +57,7 @@ struct ExportMidiConfigDialog::Form
 {
     QFrame *contentFrame = nullptr;
     MovableWidgetHelper *topWidget = nullptr;
+    QLabel *titleLabel = nullptr;
     QWidget *optionsWidget = nullptr;
     QLabel *rangeTitleLabel = nullptr;
     QLabel *beginValueLabel = nullptr;
@@ -79,8 +81,10 @@ ExportMidiConfigDialog::ExportRange ExportMidiConfigDialog::exportRange(const Tr
             && ticks.second - ticks.first >= 1.0)
             return {ticks.first, ticks.second, tracks.first, tracks.second};
     }
+    // The whole song ends where its content ends, as in the audio export's dialog; no note
+    // lies beyond it.
     const Project *project = Project::instance();
-    return {0.0, double(project->duration()), 0, project->trackCount() - 1};
+    return {0.0, double(project->getContentRealDurationInTick()), 0, project->trackCount() - 1};
 }
 
 ExportMidiConfigDialog::ExportMidiConfigDialog(TrackViewState *state, QWidget *parent)
@@ -90,6 +94,7 @@ ExportMidiConfigDialog::ExportMidiConfigDialog(TrackViewState *state, QWidget *p
 {
     Q_UNUSED(parent)
     buildForm();
+    setWindowTitle(m_ui->titleLabel->text());
     setWindowModality(Qt::ApplicationModal);
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -136,6 +141,8 @@ void ExportMidiConfigDialog::buildForm()
     setStyleSheet(QString::fromLatin1(kStyleSheet));
     auto *dialogLayout = new QVBoxLayout(this);
     dialogLayout->setContentsMargins(QMargins());
+    // The phonemes row comes and goes while the dialog is open: the window follows its rows.
+    dialogLayout->setSizeConstraint(QLayout::SetFixedSize);
 
     ui.contentFrame = new QFrame(this);
     ui.contentFrame->setObjectName(QStringLiteral("contentFrame"));
@@ -149,6 +156,11 @@ void ExportMidiConfigDialog::buildForm()
     ui.topWidget->setFixedHeight(32);
     ui.topWidget->connectMoveSignalWith(this);
     contentLayout->addWidget(ui.topWidget);
+    auto *topLayout = new QHBoxLayout(ui.topWidget);
+    topLayout->setContentsMargins(16, 0, 16, 0);
+    ui.titleLabel = new QLabel(tr("导出MIDI/Utaformatix 工程"), ui.topWidget);
+    ui.titleLabel->setObjectName(QStringLiteral("titleLabel"));
+    topLayout->addWidget(ui.titleLabel);
 
     ui.optionsWidget = new QWidget(ui.contentFrame);
     ui.optionsWidget->setObjectName(QStringLiteral("optionsWidget"));

@@ -17,8 +17,9 @@ class ExportMidiConfigDialog : public NavigatorDialog
     Q_OBJECT
 
 public:
-    // The ticks and tracks an export takes from the arrangement's selection: the whole
-    // project with all its tracks when the selection is invalid or shorter than one tick.
+    // The ticks and tracks an export takes from the arrangement's selection: the whole song
+    // (tick 0 to the end of its content) with all its tracks when the selection is invalid
+    // or shorter than one tick.
     struct ExportRange
     {
         double beginTick = 0.0;

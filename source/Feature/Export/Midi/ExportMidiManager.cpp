@@ -2,7 +2,7 @@
 
 #include <QFileInfo>
 
-#include "Base/Core/File/PrivateFolder.h"
+#include "Base/Core/File/DocumentFile.h"
 #include "Base/Core/Log/QOVLog.h"
 #include "Base/Core/Path/PathHelper.h"
 #include "Base/SingletonDefine/SingletonHelper.h"
@@ -192,7 +192,7 @@ void ExportMidiManager::onExportFilePathConfirmed(const QString &path)
         const QString filePath = entryPath(path, formatSuffixes, entry.second);
         QString reason;
         const PrivateFolder::WriteResult result
-            = PrivateFolder::writeWhole(filePath, entry.first, &reason);
+            = DocumentFile::writeWhole(filePath, entry.first, &reason);
         if (result != PrivateFolder::WriteResult::Written)
             QOV_LOG_WARN << "cannot write" << filePath << reason;
         if (result == PrivateFolder::WriteResult::OpenFailed) {

@@ -8,6 +8,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "Base/Core/QStyle/QStyleHelper.h"
 #include "Base/UIKit/FileDialog/FileDialogs.h"
@@ -219,6 +220,15 @@ void FBPicShowArea::mouseReleaseEvent(QMouseEvent *event)
 void FBPicShowArea::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    // A translation may run wider than the area: it wraps, still centred, rather than being cut.
+    constexpr int kHintSideMargin = 8;
+    const int room = std::max(m_hintLabel->minimumWidth(), width() - 2 * kHintSideMargin);
+    m_hintLabel->setWordWrap(false);
+    const QSize oneLine = m_hintLabel->sizeHint();
+    m_hintLabel->setWordWrap(oneLine.width() > room);
+    const int hintWidth = std::min(oneLine.width(), room);
+    m_hintLabel->resize(hintWidth,
+        m_hintLabel->wordWrap() ? m_hintLabel->heightForWidth(hintWidth) : oneLine.height());
     m_hintLabel->move((width() - m_hintLabel->width()) / 2, (height() - m_hintLabel->height()) / 2);
     m_dropAreaWidget->resize(size());
 }

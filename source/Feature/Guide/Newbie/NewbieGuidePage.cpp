@@ -88,7 +88,8 @@ NewbieGuidePage::NewbieGuidePage(QWidget *parent)
     m_titleLabel->setStyleSheet(
         QStringLiteral("color: white;\nfont-size: 42px;\nfont-weight: 700;"));
     m_titleLabel->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
-    m_titleLabel->setWordWrap(false);
+    // Translations run longer than the source's two lines: they wrap within the page.
+    m_titleLabel->setWordWrap(true);
     m_titleLabel->setIndent(0);
     textLayout->addWidget(m_titleLabel, 1);
     m_descriptionWidget = new NewbieGuideDescriptionWidget(m_contentFrame);

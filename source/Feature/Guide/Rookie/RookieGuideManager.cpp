@@ -8,6 +8,7 @@
 #include "Feature/Create/CreateManager.h"
 #include "Feature/Create/ProjectIO/RIRProjectIO.h"
 #include "Feature/Guide/GuideConfirmation.h"
+#include "Feature/Guide/GuideTurns.h"
 #include "Feature/Guide/Rookie/GuideEntranceHintDialog.h"
 #include "Feature/Guide/Rookie/RookieGuideDataModel.h"
 #include "Feature/Guide/Rookie/RookieGuidePage.h"
@@ -59,11 +60,30 @@ bool RookieGuideManager::needToShow() const
 
 void RookieGuideManager::showGuideEntranceDialogIfNeeded()
 {
-    if (needToShow())
-        showGuideEntranceDialog();
+    if (!needToShow())
+        return;
+    if (m_entranceDialog) {
+        showGuideEntranceDialogNow();
+        return;
+    }
+    if (GuideTurns *turns = GuideTurns::instance())
+        turns->request(kOfferTurn, [this] {
+            if (needToShow())
+                showGuideEntranceDialogNow();
+        });
 }
 
 void RookieGuideManager::showGuideEntranceDialog()
+{
+    if (m_entranceDialog) {
+        showGuideEntranceDialogNow();
+        return;
+    }
+    if (GuideTurns *turns = GuideTurns::instance())
+        turns->request(kOfferTurn, [this] { showGuideEntranceDialogNow(); });
+}
+
+void RookieGuideManager::showGuideEntranceDialogNow()
 {
     // A second offer beside an open one could start the guide twice: bring that one up.
     if (m_entranceDialog) {
@@ -88,6 +108,8 @@ void RookieGuideManager::showGuideEntranceDialog()
         showVideoTipIfNeeded();
     });
     ScreenUtils::moveToMainWidgetCenter(dialog);
+    if (GuideTurns *turns = GuideTurns::instance())
+        turns->hold(dialog);
     dialog->raise();
     dialog->show();
 }
@@ -121,6 +143,14 @@ void RookieGuideManager::startRookieGuide()
     connect(page, &RookieGuidePage::restartAsked, this, &RookieGuideManager::onRestartAsked);
     connect(page, &RookieGuidePage::finishAsked, this, &RookieGuideManager::onFinishAsked);
     connect(page, &RookieGuidePage::exitAsked, this, &RookieGuideManager::onExitAsked);
+    // The tour has the studio to itself: a waiting offer is moot, and the tip (whose answer
+    // brings up the install question) comes back when the tour ends.
+    if (GuideTurns *turns = GuideTurns::instance()) {
+        turns->hold(page);
+        turns->withdraw(kOfferTurn);
+    }
+    if (VideoGuideManager *video = VideoGuideManager::instance())
+        video->setBalloonTipAside();
     page->raise();
     page->show();
 }

@@ -18,6 +18,8 @@ class RookieGuideManager : public QObject
 
 public:
     static inline const QString kSettingsFile = QStringLiteral("rookie_guide");
+    // The offer's place among the guides waiting for their turn (GuideTurns).
+    static inline const QString kOfferTurn = QStringLiteral("rookie_guide_offer");
 
     // Null during teardown.
     static RookieGuideManager *instance();
@@ -31,8 +33,9 @@ public:
     bool needToShow() const;
 
     // Offers the guide unless it is confirmed; returns at once (the offer is not modal).
+    // While another guide is on screen the offer waits for its turn (GuideTurns).
     void showGuideEntranceDialogIfNeeded();
-    // Offers the guide whatever the flag says; returns at once.
+    // Offers the guide whatever the flag says, in its turn like above; returns at once.
     void showGuideEntranceDialog();
     static QString getGuideEntranceImageUrl();
     // The offer while it is open, else null.
@@ -57,6 +60,7 @@ Q_SIGNALS:
     void currentPageIndexChanged();
 
 private:
+    void showGuideEntranceDialogNow();
     bool loadTemplate();
     void onPrevAsked();
     void onNextAsked();

@@ -5,6 +5,7 @@
 #include "Component/Service/QOVBridge/QOVBridgeService.h"
 #include "Feature/Create/CreateManager.h"
 #include "Feature/Guide/GuideConfirmation.h"
+#include "Feature/Guide/GuideTurns.h"
 #include "Feature/Guide/Video/VideoGuideBalloonTip.h"
 
 VideoGuideManager *VideoGuideManager::instance()
@@ -40,11 +41,39 @@ VideoGuideBalloonTip *VideoGuideManager::balloonTip() const
 
 void VideoGuideManager::showBalloonTipIfNeeded()
 {
-    if (needToShow())
-        showBalloonTip();
+    if (!needToShow())
+        return;
+    if (m_balloonTip) {
+        showBalloonTipNow();
+        return;
+    }
+    // The flag is read again when the turn comes: the tip may have been confirmed meanwhile.
+    if (GuideTurns *turns = GuideTurns::instance())
+        turns->request(kSettingsFile, [this] {
+            if (needToShow())
+                showBalloonTipNow();
+        });
 }
 
 void VideoGuideManager::showBalloonTip()
+{
+    if (m_balloonTip) {
+        showBalloonTipNow();
+        return;
+    }
+    if (GuideTurns *turns = GuideTurns::instance())
+        turns->request(kSettingsFile, [this] { showBalloonTipNow(); });
+}
+
+void VideoGuideManager::setBalloonTipAside()
+{
+    if (GuideTurns *turns = GuideTurns::instance())
+        turns->withdraw(kSettingsFile);
+    if (m_balloonTip)
+        m_balloonTip->close();
+}
+
+void VideoGuideManager::showBalloonTipNow()
 {
     if (m_balloonTip) {
         QOV_LOG_DEBUG << "showBallonTip called when m_balloonTip is not null.";
@@ -59,9 +88,14 @@ void VideoGuideManager::showBalloonTip()
     m_balloonTip = new VideoGuideBalloonTip(studio);
     connect(m_balloonTip, &VideoGuideBalloonTip::accepted, this, [this] {
         setHasBeenConfirmed(true);
-        if (QOVBridgeService *bridge = QOVBridgeService::instance())
-            bridge->askUserForInstallingVST();
+        QOVBridgeService *bridge = QOVBridgeService::instance();
+        // The install question is the tip's last word: the next guide waits for its answer.
+        QWidget *question = bridge ? bridge->askUserForInstallingVST() : nullptr;
+        if (GuideTurns *turns = GuideTurns::instance())
+            turns->hold(question);
     });
+    if (GuideTurns *turns = GuideTurns::instance())
+        turns->hold(m_balloonTip);
     m_balloonTip->resize(m_balloonTip->sizeHint());
     m_balloonTip->show();
     m_balloonTip->raise();

@@ -79,7 +79,10 @@ QString SettingsUpgradePage::versionText()
     const UpgradePlugin *plugin = UpgradePlugin::instance();
     const UpgradeDataModel *model = plugin ? plugin->dataModel() : nullptr;
     const UpgradeTipDataModel *tip = model ? model->tip() : nullptr;
-    const QString latest = tip ? tip->versionName() : QString();
+    QString latest = tip ? tip->versionName() : QString();
+    // A bare "latest version:" reads like a fault; say what is known instead.
+    if (latest.isEmpty())
+        latest = model && !tip ? tr("与当前版本相同") : tr("未知，点击“立即更新”检查");
     return tr("当前版本：%1\n最新版本：%2").arg(current, latest);
 }
 

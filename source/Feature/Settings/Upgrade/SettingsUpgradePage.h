@@ -14,7 +14,8 @@ public:
     explicit SettingsUpgradePage(QWidget *parent = nullptr);
     ~SettingsUpgradePage() override;
 
-    // "当前版本：…\n最新版本：…", as read when the page was built.
+    // "当前版本：…\n最新版本：…", as read when the page was built; without a version name the
+    // second line says whether the last answer offered nothing newer or none came yet.
     static QString versionText();
 
 Q_SIGNALS:

@@ -96,6 +96,23 @@ void runNoFolderScenario()
     std::printf("still running\n");
 }
 
+// The program's start-up: the filter first, a few lines before the service exists.
+void runTerminalScenario()
+{
+    LogPlugin::installTerminalFilter();
+    qDebug("early debug");
+    QOV_LOG_INFO << "early info";
+    qWarning("early warning");
+    LogPlugin plugin;
+    qDebug("attached debug");
+    qInfo("attached info");
+    qWarning("attached warning");
+    qCritical("attached error");
+    plugin.shutdown();
+    qInfo("after shutdown info");
+    qWarning("after shutdown warning");
+}
+
 TEST(LogPluginChild, DISABLED_Run)
 {
     const QString scenario = servicechild::scenario();
@@ -112,6 +129,8 @@ TEST(LogPluginChild, DISABLED_Run)
         runFatalScenario();
     else if (scenario == QLatin1String("no-folder"))
         runNoFolderScenario();
+    else if (scenario == QLatin1String("terminal"))
+        runTerminalScenario();
     else
         FAIL() << "unknown scenario " << qPrintable(scenario);
 }
@@ -241,6 +260,47 @@ TEST_F(LogPluginTest, WithoutALogFolderNothingIsWrittenAndTheProgramGoesOn)
     EXPECT_TRUE(child.standardOutput.contains("path=[]\n"));
     EXPECT_TRUE(child.standardOutput.contains("still running\n"));
     EXPECT_FALSE(child.standardOutput.contains("nowhere to go"));
+}
+
+TEST_F(LogPluginTest, TheTerminalGetsWarningsAndErrorsWhileTheFileKeepsEveryLine)
+{
+    const servicechild::Result child = runChild(QStringLiteral("terminal"));
+    ASSERT_TRUE(child.exitedCleanly()) << qPrintable(child.describe());
+
+    const QString terminal = QString::fromUtf8(child.standardError);
+    for (const char *shown :
+        {"early warning", "attached warning", "attached error", "after shutdown warning"})
+        EXPECT_EQ(terminal.count(QLatin1String(shown)), 1) << shown << "\n" << qPrintable(terminal);
+    for (const char *held :
+        {"early debug", "early info", "attached debug", "attached info", "after shutdown info"})
+        EXPECT_FALSE(terminal.contains(QLatin1String(held))) << held << "\n"
+                                                             << qPrintable(terminal);
+
+    // Lines made before the service started come first in its file, in order.
+    const std::vector<std::string> expected = {
+        "[DEBUG][T][1]early debug\n",
+        "[INFO ][T][2][LogPluginTest:runTerminalScenario:N] early info\n",
+        "[WARN ][T][3]early warning\n",
+        "[DEBUG][T][4]attached debug\n",
+        "[INFO ][T][5]attached info\n",
+        "[WARN ][T][6]attached warning\n",
+        "[ERROR][T][7]attached error\n",
+    };
+    EXPECT_EQ(normalized(onlyLogRecords()), expected);
+}
+
+TEST_F(LogPluginTest, TheSwitchShowsEveryLineOnTheTerminal)
+{
+    qputenv("QOV_TERMINAL_LOG", "all");
+    const servicechild::Result child = runChild(QStringLiteral("terminal"));
+    qunsetenv("QOV_TERMINAL_LOG");
+    ASSERT_TRUE(child.exitedCleanly()) << qPrintable(child.describe());
+
+    const QString terminal = QString::fromUtf8(child.standardError);
+    for (const char *line :
+        {"early debug", "early info", "early warning", "attached debug", "attached info",
+            "attached warning", "attached error", "after shutdown info", "after shutdown warning"})
+        EXPECT_EQ(terminal.count(QLatin1String(line)), 1) << line << "\n" << qPrintable(terminal);
 }
 
 TEST(LogPluginFiltersTest, LogFilesAreQovlogAndTxt)

@@ -1,9 +1,11 @@
 // The step-by-step guide's template project: the build ships one a language, and opening it
 // copies it into a fresh "template_<hex>" folder of the temporary project folder, where it
-// opens as a project of a project folder with the sing track's lyrics in that language.
+// opens as a project of a project folder with the sing track's lyrics and name in that
+// language and an official singer on it.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QSignalSpy>
 
@@ -22,6 +24,7 @@
 #include "Component/Project/Project.h"
 #include "Component/Project/ProjectInfo.h"
 #include "Component/Project/SingTrackInfo.h"
+#include "Component/Project/Singer/SingerSeed.h"
 #include "Feature/Create/ProjectIO/RIRProjectIO.h"
 #include "Feature/Create/ProjectIO/RecentProjectRecordManager.h"
 #include "Feature/Create/ProjectIO/internal/RIRProjectIOHooks.h"
@@ -58,9 +61,12 @@ bool isLatin(QChar c)
     return c.script() == QChar::Script_Latin;
 }
 
-// The live project's sing tracks and every lyric on them.
+// The live project's sing tracks (names, singers, languages) and every lyric on them.
 struct SungLyrics
 {
+    QStringList trackNames;
+    QList<qint64> singers; // official singer codes
+    QList<qint64> seeds; // the seed codes of each track's mix
     QList<Language> trackLanguages;
     QList<Language> noteLanguages;
     QStringList lyrics;
@@ -74,6 +80,10 @@ SungLyrics liveLyrics()
         const auto sing = std::dynamic_pointer_cast<SingTrackInfo>(track);
         if (!sing)
             continue;
+        sung.trackNames << sing->name;
+        sung.singers << sing->singer.id;
+        for (const SingerCompositionInfo &seed : std::as_const(sing->singer.composition))
+            sung.seeds << seed.code;
         sung.trackLanguages << sing->language;
         for (const auto &pattern : std::as_const(sing->patterns)) {
             for (const auto &note : std::as_const(pattern->notes)) {
@@ -95,6 +105,10 @@ protected:
         m_savedProject = Project::instance()->getProjectInfo();
         RIRUndoStack::instance()->clear();
         g_numberDraws = 0;
+        // The voice seeds a signed-in studio has from the server: the templates' singers
+        // sing with these.
+        for (const qint64 code : {1001, 1002})
+            SingerSeed::regist(QJsonObject {{"id", code}, {"is_show", true}, {"is_mix", true}});
     }
 
     void TearDown() override
@@ -104,6 +118,7 @@ protected:
         RIRUndoStack::instance()->clear();
         Project::changeProject(m_savedProject);
         m_general->setInterfaceLanguage(m_savedInterface);
+        SingerSeed::clear();
     }
 
     // The next template folder is "template_<number in hexadecimal>".
@@ -132,10 +147,15 @@ TEST_F(TemplateProjectTest, OpensTheTemplateOfTheInterfaceLanguage)
         const char *displayName;
         Language language;
         bool (*inScript)(QChar);
+        const char *trackName;
+        qint64 singer;
+        qint64 seed;
     } cases[] = {
-        {InterfaceLanguage::Chinese, "模板工程.qovp", Language::CHN, &isHan},
-        {InterfaceLanguage::Japanese, "テンプレートプロジェクト.qovp", Language::JPN, &isKana},
-        {InterfaceLanguage::English, "Template Project.qovp", Language::ENG, &isLatin},
+        {InterfaceLanguage::Chinese, "模板工程.qovp", Language::CHN, &isHan, "歌手轨", 101, 1001},
+        {InterfaceLanguage::Japanese, "テンプレートプロジェクト.qovp", Language::JPN, &isKana,
+            "シンガートラック", 102, 1002},
+        {InterfaceLanguage::English, "Template Project.qovp", Language::ENG, &isLatin,
+            "Singer Track", 101, 1001},
     };
     // The drawn number in lower-case hexadecimal without leading zeros.
     const QRegularExpression folderName(QStringLiteral("^template_(0|[1-9a-f][0-9a-f]{0,7})$"));
@@ -174,6 +194,9 @@ TEST_F(TemplateProjectTest, OpensTheTemplateOfTheInterfaceLanguage)
 
         const SungLyrics sung = liveLyrics();
         ASSERT_EQ(sung.trackLanguages, QList<Language> {c.language});
+        EXPECT_EQ(sung.trackNames, QStringList {QString::fromUtf8(c.trackName)});
+        EXPECT_EQ(sung.singers, QList<qint64> {c.singer});
+        EXPECT_EQ(sung.seeds, QList<qint64> {c.seed});
         ASSERT_FALSE(sung.lyrics.isEmpty());
         for (const Language language : sung.noteLanguages)
             EXPECT_EQ(language, c.language);

@@ -205,14 +205,18 @@ TEST_F(ExportAudioConfigDialogTest, Mp3ReplacesTheBitDepthsAndWavBringsTheStored
     m_config->setBitDepth(Config::BitDepth::Bits24);
     openDialog();
     QSignalSpy depthStores(m_config.get(), &Config::bitDepthChanged);
+    EXPECT_EQ(text("exportBitDepthLabel"), "位深：");
 
+    // An MP3's row holds its bitrate and says so.
     pick("exportFormatComboBox", 1);
     EXPECT_EQ(m_config->format(), Config::Format::Mp3);
     EXPECT_EQ(child("exportBitDepthComboBox")->currentText(), "192 kbps");
+    EXPECT_EQ(text("exportBitDepthLabel"), "比特率：");
     EXPECT_EQ(m_config->bitDepth(), Config::BitDepth::Bits24);
 
     pick("exportFormatComboBox", 0);
     EXPECT_EQ(child("exportBitDepthComboBox")->currentText(), "24 Bit");
+    EXPECT_EQ(text("exportBitDepthLabel"), "位深：");
     // After two refills the box is connected once: one pick, one store.
     pick("exportBitDepthComboBox", 2);
     EXPECT_EQ(depthStores.count(), 1);

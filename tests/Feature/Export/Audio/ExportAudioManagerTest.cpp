@@ -306,6 +306,7 @@ TEST_F(ExportAudioManagerTest, StemsAreNumberedByTheirPlaceInTheProject)
     addSineTrack(QStringLiteral("Piano"), 0.5);
     addSineTrack(QStringLiteral("Bass:1"), 0.5);
     TrackViewState state;
+    // Counted from 1 by the place in the project, as the split note exports count.
     const int first = int(Project::instance()->getTrackIndex(m_added[0]));
     state.setTrackSelected(first, true);
     state.setTrackSelected(first + 2, true);
@@ -318,12 +319,12 @@ TEST_F(ExportAudioManagerTest, StemsAreNumberedByTheirPlaceInTheProject)
         QStringList files;
     } cases[] = {
         {"all tracks", Context::AllTracks, file("all/song.wav"),
-            {QStringLiteral("song_%1_Vo_cal.wav").arg(first),
-                QStringLiteral("song_%1_Piano.wav").arg(first + 1),
-                QStringLiteral("song_%1_Bass_1.wav").arg(first + 2)}},
+            {QStringLiteral("song_%1_Vo_cal.wav").arg(first + 1),
+                QStringLiteral("song_%1_Piano.wav").arg(first + 2),
+                QStringLiteral("song_%1_Bass_1.wav").arg(first + 3)}},
         {"selected", Context::SelectedTracks, file("sel/song.wav"),
-            {QStringLiteral("song_%1_Vo_cal.wav").arg(first),
-                QStringLiteral("song_%1_Bass_1.wav").arg(first + 2)}},
+            {QStringLiteral("song_%1_Vo_cal.wav").arg(first + 1),
+                QStringLiteral("song_%1_Bass_1.wav").arg(first + 3)}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QWindow>
 
 #include "Base/Core/UserDefaults/UserDefaults.h"
 #include "Base/UIKit/Button/CommonButton.h"
@@ -27,6 +28,9 @@ using Format = ExportMidiConfig::Format;
 class ExportMidiConfigDialogTest : public ExportMidiFixture
 {
 protected:
+    // Where the fixture's content ends: the end of Harmony's pattern (960 + 2 bars).
+    static constexpr int kContentEnd = 960 + 2 * 1920;
+
     ExportMidiConfigDialog *open()
     {
         manager()->handleExportRequest();
@@ -172,8 +176,9 @@ TEST_F(ExportMidiConfigDialogTest, RangeLabelsFollowTheSelectionLive)
 {
     ExportMidiConfigDialog *dialog = open();
     ASSERT_TRUE(dialog);
-    // Nothing selected: the project's start and end (8 bars of 4/4).
-    EXPECT_EQ(rangeText(dialog), "1.1 - 9.1");
+    // Nothing selected: the song from its start to the end of its content, which the audio
+    // export's dialog shows too (not the project's 8 bars).
+    EXPECT_EQ(rangeText(dialog), "1.1 - 3.3");
 
     m_state->setVerticalSelection({0, 2});
     m_state->setHorizontalSelectionRange(1920, 4320);
@@ -181,7 +186,40 @@ TEST_F(ExportMidiConfigDialogTest, RangeLabelsFollowTheSelectionLive)
 
     // Shorter than a tick counts as no selection.
     m_state->setHorizontalSelectionRange(960, 960.5);
-    EXPECT_EQ(rangeText(dialog), "1.1 - 9.1");
+    EXPECT_EQ(rangeText(dialog), "1.1 - 3.3");
+}
+
+TEST_F(ExportMidiConfigDialogTest, TheDialogGrowsWithThePhonemeRow)
+{
+    m_config->setFormat(Format::Midi);
+    ExportMidiConfigDialog *dialog = open();
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(qovtest::waitUntil([&] { return dialog->windowHandle() && dialog->isVisible(); }));
+    formatBox(dialog)->setCurrentIndex(0, true); // the user picks .UFDATA
+    ASSERT_TRUE(phonemeRowShown(dialog));
+    // The window takes the size its rows ask for, not merely the least they can be squeezed
+    // into, and the window system follows.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QSize wanted = dialog->sizeHint();
+    EXPECT_TRUE(qovtest::waitUntil(
+        [&] { return dialog->windowHandle()->geometry().size() == wanted; }, 2000))
+        << dialog->windowHandle()->geometry().height() << " high, " << wanted.height() << " wanted";
+    for (const char *name : {"withSyllableCheckBox", "confirmBtn", "cancelBtn"}) {
+        const QWidget *widget = child<QWidget>(dialog, name);
+        const QRect inDialog(widget->mapTo(dialog, QPoint(0, 0)), widget->size());
+        EXPECT_TRUE(dialog->rect().contains(inDialog)) << name;
+    }
+}
+
+TEST_F(ExportMidiConfigDialogTest, TheDialogHasATitle)
+{
+    ExportMidiConfigDialog *dialog = open();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->windowTitle(), "导出MIDI/Utaformatix 工程");
+    QLabel *title = child<QLabel>(dialog, "titleLabel");
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->text(), dialog->windowTitle());
+    EXPECT_TRUE(title->isVisibleTo(dialog));
 }
 
 TEST_F(ExportMidiConfigDialogTest, ExportRangeFallsBackToTheWholeProject)
@@ -196,9 +234,9 @@ TEST_F(ExportMidiConfigDialogTest, ExportRangeFallsBackToTheWholeProject)
     };
     const Case cases[] = {
         {"selection", {480, 2400}, {1, 2}, 480, 2400, 1, 2},
-        {"no selection", {0, 0}, {-1, -1}, 0, kDuration, 0, 2},
-        {"under a tick", {480, 480.9}, {0, 2}, 0, kDuration, 0, 2},
-        {"tracks outside", {480, 2400}, {0, 3}, 0, kDuration, 0, 2},
+        {"no selection", {0, 0}, {-1, -1}, 0, kContentEnd, 0, 2},
+        {"under a tick", {480, 480.9}, {0, 2}, 0, kContentEnd, 0, 2},
+        {"tracks outside", {480, 2400}, {0, 3}, 0, kContentEnd, 0, 2},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

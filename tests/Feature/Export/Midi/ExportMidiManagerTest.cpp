@@ -8,10 +8,13 @@
 #include <csignal>
 #include <sys/resource.h>
 
+#include "Component/LanguageUtils/English/CMUDictHelper.h"
 #include "Feature/Export/Midi/ExportMidiConfigDialog.h"
 #include "Feature/Export/Midi/ExportMidiFixture.h"
 #include "Feature/Import/ImportManager.h"
 #include "Feature/Import/ImportTestSupport.h"
+#include "support/FileStat.h"
+#include "support/ScopedUmask.h"
 #include "support/TestFiles.h"
 #include "support/ToastPage.h"
 
@@ -139,10 +142,54 @@ TEST_F(ExportMidiManagerTest, MergedMidiWithoutSelectionHoldsTheWholeProjectInOn
     EXPECT_EQ(midi.names, (QStringList {"Lead", "Harmony"}));
     EXPECT_EQ(midi.notes, (QStringList {"60@0 62@480 64@1920", "67@960"}));
     EXPECT_EQ(midi.lyrics, (QStringList {"la li lu", "ha"}));
-    EXPECT_EQ(QFileInfo(outPath("song.mid")).permissions() & 0x0077, 0) << "owner-only";
 
     EXPECT_EQ(importedNotes(outPath("song.mid")).toStdString(),
         "0+480:60:la 480+480:62:li 1920+480:64:lu | 960+480:67:ha");
+}
+
+TEST_F(ExportMidiManagerTest, AWordSungOverSeveralNotesIsWrittenAsTypedAndReadsBackTheSame)
+{
+    ASSERT_TRUE(CMUDictHelper::instance()->loadCMUDict()); // the importer splits "happy"
+    // Tracks 3 and 4: a word over two notes, a tenuto, a word of one syllable.
+    const QList<NoteSpec> words {{0, 480, 60, "happy#1", "ae"}, {480, 480, 62, "happy#2", "iy"},
+        {960, 480, 62, "-", "iy"}, {1440, 480, 64, "day", "ey"}};
+    Project::instance()->addTrack(singTrack("Words", 0, words));
+    m_state->setVerticalSelection({3, 3});
+    m_state->setHorizontalSelectionRange(0, 3840);
+    const char *imported = "0+480:60:happy#1 480+480:62:happy#2 960+480:62:- 1440+480:64:day";
+
+    exportTo("words.mid", kMerged, ForeignProjectFormat::MIDI);
+    EXPECT_EQ(readMidi(outPath("words.mid")).lyrics, QStringList {"happy + - day"});
+    EXPECT_EQ(importedNotes(outPath("words.mid")).toStdString(), imported);
+
+    exportTo(
+        "words.ufdata", kMerged | ExportOption::ExportWithSyllables, ForeignProjectFormat::UfData);
+    EXPECT_EQ(jq("[.project.tracks[].notes[] | [.lyric, .phoneme]]", outPath("words.ufdata")),
+        "[[\"happy\",\"ae\"],[\"+\",\"iy\"],[\"-\",\"-\"],[\"day\",\"ey\"]]");
+    EXPECT_EQ(importedNotes(outPath("words.ufdata")).toStdString(), imported);
+}
+
+TEST_F(ExportMidiManagerTest, FilesAreTheUsersDocumentsWithTheUsualMode)
+{
+    const struct
+    {
+        mode_t umask;
+        unsigned mode;
+    } cases[] = {{022, 0644}, {002, 0664}, {077, 0600}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.umask);
+        const qovtest::ScopedUmask umask(c.umask);
+        const QString name = QStringLiteral("mode%1").arg(c.umask, 3, 8, QLatin1Char('0'));
+        exportTo(name + ".mid", kMerged, ForeignProjectFormat::MIDI);
+        exportTo(name + ".ufdata", kSplit, ForeignProjectFormat::UfData);
+        EXPECT_EQ(qovtest::modeOf(outPath(name + ".mid")), c.mode);
+        EXPECT_EQ(qovtest::modeOf(outPath(name + "_1_Lead.ufdata")), c.mode);
+    }
+    // A replaced file keeps the mode its owner gave it.
+    ASSERT_TRUE(QFile::setPermissions(outPath("mode022.mid"),
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
+    exportTo("mode022.mid", kMerged, ForeignProjectFormat::MIDI);
+    EXPECT_EQ(qovtest::modeOf(outPath("mode022.mid")), 0640u);
 }
 
 TEST_F(ExportMidiManagerTest, TheSelectionDecidesTicksAndTracks)

@@ -184,13 +184,17 @@ TEST_F(FeedbackSubmitTest, SendsPicturesAndLogAndEmptiesTheDialog)
         EXPECT_FALSE(line.contains(kDescription)) << line.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("request desc: %1").arg(kDescription.size())));
 
-    EXPECT_TRUE(textEdit()->toPlainText().isEmpty());
-    EXPECT_TRUE(area()->getPicFiles().isEmpty());
     for (const QString &copy : copies)
         EXPECT_FALSE(QFileInfo::exists(copy));
+    // Sent is done: the dialog goes and the confirmation shows over the window below.
+    EXPECT_TRUE(m_toasts->texts().contains(kSucceeded));
+    ASSERT_TRUE(qovtest::waitUntil([this] { return m_dialog.isNull(); }, kWaitMs));
+    EXPECT_EQ(FeedbackManager::instance()->dialog(), nullptr);
+    openDialog();
+    EXPECT_TRUE(textEdit()->toPlainText().isEmpty());
+    EXPECT_TRUE(area()->getPicFiles().isEmpty());
     EXPECT_EQ(m_dialog->findChild<QLabel *>("FBLabel02")->text(), QStringLiteral("截图："));
     EXPECT_EQ(m_dialog->selectedLogIndex(), 0);
-    EXPECT_TRUE(m_dialog->isVisible());
 }
 
 TEST_F(FeedbackSubmitTest, RetryAfterAFailedUploadPacksWhatTheDialogShows)

@@ -113,6 +113,28 @@ TEST_P(GuideMovieTest, DecodesIntoLoopingFrames)
     EXPECT_TRUE(moves) << "every frame is the same picture";
 }
 
+// The tour's card puts its restart label at (10, 8) and its 32 px close button at the top
+// right over the picture, which is drawn at half size: the top 36 card pixels stay plain
+// ground in every frame.
+TEST_P(GuideMovieTest, LeavesTheCardsControlsBandPlain)
+{
+    ASSERT_TRUE(canReadWebp(QImageReader::supportedImageFormats()));
+    const auto [lang, step] = GetParam();
+    QMovie movie(QStringLiteral(":/res/Feature/Guide/Rookie/%1/page_%2.webp").arg(QLatin1String(lang)).arg(step));
+    ASSERT_TRUE(movie.isValid());
+    const QColor ground(0x1A, 0x1B, 0x1F);
+    for (int i = 0; i < movie.frameCount(); ++i) {
+        ASSERT_TRUE(i == 0 ? movie.jumpToFrame(0) : movie.jumpToNextFrame()) << "frame " << i;
+        const QImage frame = movie.currentImage();
+        int worst = 0;
+        for (int y = 0; y < 2 * 36; y += 2)
+            for (int x = 0; x < frame.width(); x += 2)
+                worst = std::max(worst, qovtest::channelDistance(frame.pixelColor(x, y), ground));
+        // Lossy coding blurs the band's lower edge by a few levels, never by a drawn shape.
+        EXPECT_LE(worst, 12) << "frame " << i;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryStep, GuideMovieTest,
     ::testing::Combine(::testing::Values("zh", "jp", "en"), ::testing::Range(1, 7)),
     [](const ::testing::TestParamInfo<GuideMovieTest::ParamType> &info) {

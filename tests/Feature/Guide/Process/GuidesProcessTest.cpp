@@ -1,11 +1,11 @@
 // A new user's first runs and a problem report in the running program, on an X server of the
 // test's own (the xvfb-run entry sets QOV_TEST_OWN_X_SERVER; elsewhere the test is skipped),
 // against the stand-in server, driven with xdotool as a user's pointer and keys would. A fresh
-// home with a stored login meets the intro, then the studio with the tour offer and the tip;
-// once dismissed they stay away. A report sent from 帮助 → 问题反馈 with one picture reaches the
-// stand-in with its archive. Clicks never land on a frameless window's title strip: a press
-// there starts a system move under a window manager. The grabs are kept in
-// QOV_GUIDES_PROCESS_DIR when it is set.
+// home with a stored login meets the intro, then the studio with the tip, its plug-in question
+// and the tour offer, one after the other; once dismissed they stay away. A report sent from
+// 帮助 → 问题反馈 with one picture reaches the stand-in with its archive. Clicks never land on
+// a frameless window's title strip: a press there starts a system move under a window manager.
+// The grabs are kept in QOV_GUIDES_PROCESS_DIR when it is set.
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -48,6 +48,8 @@ constexpr int kTopBarHeight = 54;
 const QSize kIntroSize(440, 600);
 const QSize kFeedbackSize(640, 600);
 const QString kOfferTitle = QStringLiteral("还是新手？");
+// The window title of the kit's alerts, the install question among them.
+const QString kAlertTitle = QStringLiteral("提示");
 const QString kFeedbackTitle = QStringLiteral("问题反馈");
 const QString kPictureDialogTitle = QStringLiteral("选择图片");
 // Typed key by key, so plain ASCII.
@@ -192,34 +194,29 @@ TEST_F(GuidesProcessTest, AFreshUserMeetsTheIntroTheOfferAndTheTipOnce)
         EXPECT_TRUE(guideConfirmed("newbie_guide"));
 
         ASSERT_TRUE(studio.waitUntilReady(60000)) << qPrintable(studio.describe());
-        QString offer;
-        ASSERT_TRUE(qovtest::waitUntil(
-            [&] { return !(offer = windowTitled(studio.pid(), kOfferTitle)).isEmpty(); }, 30000))
-            << "no tour offer; " << qPrintable(studio.describe());
-        const QString window = studiotest::mainWindowOf(studio.pid());
+        // One guide at a time: the tip first; the offer waits for it and for the plug-in
+        // install question its button brings up.
+        QString window;
         std::optional<QRect> balloon;
         QImage studioGrab;
+        // The studio's window may be mapped a moment after the program reports ready.
         const bool tipShown = qovtest::waitUntil(
             [&] {
-                return (balloon = balloonIn(studioGrab = studiotest::grabXWindow(window)))
-                    .has_value();
+                window = studiotest::mainWindowOf(studio.pid());
+                return !window.isEmpty()
+                    && (balloon = balloonIn(studioGrab = studiotest::grabXWindow(window)))
+                           .has_value();
             },
             30000);
         keep(studioGrab, QStringLiteral("studio_with_tip.png"));
         ASSERT_TRUE(tipShown) << "no video tip in the studio window; " << windowList(studio.pid())
                               << qPrintable(studio.describe());
-        keepWindow(offer, QStringLiteral("offer.png"));
+        ASSERT_TRUE(studio.waitForLog("showGuideEntranceDialogIfNeeded called.", 30000))
+            << qPrintable(studio.describe());
+        EXPECT_TRUE(windowTitled(studio.pid(), kOfferTitle).isEmpty())
+            << "the tour offer came up beside the tip";
         EXPECT_FALSE(guideConfirmed("rookie_guide"));
         EXPECT_FALSE(guideConfirmed("video_guide"));
-
-        // 不用了: the grey button at the bottom left of the offer.
-        const QRect offerFrame = geometryOf(offer);
-        ASSERT_TRUE(clickUntil(
-            [&] { return QPoint(offerFrame.left() + 8 + 58, offerFrame.bottom() - 8 - 17); },
-            [&] { return guideConfirmed("rookie_guide"); }))
-            << "不用了 did not decline the tour; " << qPrintable(studio.describe());
-        EXPECT_TRUE(
-            qovtest::waitUntil([&] { return windowTitled(studio.pid(), kOfferTitle).isEmpty(); }));
 
         // 知道了: centred at the bottom of the balloon, inside its 14 px margin.
         const QPoint origin = geometryOf(window).topLeft();
@@ -229,6 +226,39 @@ TEST_F(GuidesProcessTest, AFreshUserMeetsTheIntroTheOfferAndTheTipOnce)
         EXPECT_TRUE(qovtest::waitUntil([&] {
             return !balloonIn(studiotest::grabXWindow(window)).has_value();
         })) << "the tip stays after 知道了";
+
+        // A fresh home has no bridge plug-in: the install question comes, still without the
+        // offer. 下次再说 is its grey button at the bottom left.
+        QString question;
+        ASSERT_TRUE(qovtest::waitUntil(
+            [&] { return !(question = windowTitled(studio.pid(), kAlertTitle)).isEmpty(); }, 10000))
+            << "no install question; " << windowList(studio.pid()) << qPrintable(studio.describe());
+        keepWindow(question, QStringLiteral("install_question.png"));
+        EXPECT_TRUE(windowTitled(studio.pid(), kOfferTitle).isEmpty())
+            << "the tour offer came up beside the install question";
+        const QRect questionFrame = geometryOf(question);
+        ASSERT_TRUE(clickUntil(
+            [&] { return QPoint(questionFrame.left() + 8 + 58, questionFrame.bottom() - 8 - 17); },
+            [&] { return windowTitled(studio.pid(), kAlertTitle).isEmpty(); }))
+            << "下次再说 did not close the question; " << qPrintable(studio.describe());
+
+        QString offer;
+        ASSERT_TRUE(qovtest::waitUntil(
+            [&] { return !(offer = windowTitled(studio.pid(), kOfferTitle)).isEmpty(); }, 30000))
+            << "no tour offer after the tip; " << qPrintable(studio.describe());
+        keepWindow(offer, QStringLiteral("offer.png"));
+        EXPECT_FALSE(guideConfirmed("rookie_guide"));
+
+        // 不用了: the grey button at the bottom left of the offer.
+        const QRect offerFrame = geometryOf(offer);
+        ASSERT_TRUE(clickUntil(
+            [&] { return QPoint(offerFrame.left() + 8 + 58, offerFrame.bottom() - 8 - 17); },
+            [&] { return guideConfirmed("rookie_guide"); }))
+            << "不用了 did not decline the tour; " << qPrintable(studio.describe());
+        EXPECT_TRUE(
+            qovtest::waitUntil([&] { return windowTitled(studio.pid(), kOfferTitle).isEmpty(); }));
+        // Declining hands over to the tip, which is confirmed already.
+        EXPECT_FALSE(balloonIn(studiotest::grabXWindow(window)).has_value());
         EXPECT_TRUE(guideConfirmed("newbie_guide"));
         EXPECT_TRUE(guideConfirmed("rookie_guide"));
         EXPECT_TRUE(guideConfirmed("video_guide"));

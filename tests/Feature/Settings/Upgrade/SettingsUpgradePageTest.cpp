@@ -164,7 +164,8 @@ TEST_F(SettingsUpgradePageTest, TheLabelNamesTheRunningVersionAndTheLastAnswer)
     SettingsUpgradePage *page = openPage();
     auto *label = page->findChild<QLabel *>(QStringLiteral("versonLabel"));
     ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->text(), "当前版本：1.8.6 (Build 321)\n最新版本：");
+    // No answer yet: the line says so instead of ending in nothing.
+    EXPECT_EQ(label->text(), "当前版本：1.8.6 (Build 321)\n最新版本：未知，点击“立即更新”检查");
     auto *logo = page->findChild<QLabel *>(QStringLiteral("label"));
     ASSERT_NE(logo, nullptr);
     EXPECT_FALSE(logo->pixmap().isNull()) << "the logo is compiled in";
@@ -174,7 +175,8 @@ TEST_F(SettingsUpgradePageTest, TheLabelNamesTheRunningVersionAndTheLastAnswer)
     offer({}, QStringLiteral("p.zip"), "not a zip");
     clickUpdate(page);
     clickUpgradeOffer("actionButton0"); // "下次再说"
-    EXPECT_EQ(label->text(), "当前版本：1.8.6 (Build 321)\n最新版本：") << "set once";
+    EXPECT_EQ(label->text(), "当前版本：1.8.6 (Build 321)\n最新版本：未知，点击“立即更新”检查")
+        << "set once";
     EXPECT_EQ(openPage()->findChild<QLabel *>(QStringLiteral("versonLabel"))->text(),
         "当前版本：1.8.6 (Build 321)\n最新版本：1.9.0");
 }
@@ -188,6 +190,8 @@ UPGRADE_SCENARIO(NoNewVersionWaitsThenToasts)
     ASSERT_TRUE(qovtest::waitUntil([this] { return !m_allToasts.texts.isEmpty(); }, 15000));
     EXPECT_EQ(m_allToasts.texts, QStringList {"没有检查到新版本"});
     EXPECT_EQ(visibleTopLevel<CommonLoadingDialog>(), nullptr);
+    EXPECT_EQ(openPage()->findChild<QLabel *>(QStringLiteral("versonLabel"))->text(),
+        "当前版本：1.8.6 (Build 321)\n最新版本：与当前版本相同");
 }
 
 UPGRADE_SCENARIO(AFailedRequestToastsItsMessage)

@@ -1,6 +1,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cmath>
@@ -276,6 +278,40 @@ TEST_F(AiToolsModuleTest, ClickTracksGiveBeatsOnTheClicks)
         EXPECT_NEAR(60.0 / intervals[intervals.size() / 2], bpm, 1.0);
         EXPECT_NEAR(jobs().last().toObject().value("bpm").toDouble(), bpm, 1.0);
     }
+}
+
+// The studio uploads MP3 (encoder padding included): it reads without a word from FFmpeg on
+// the terminal the stand-in shares with the studio.
+TEST_F(AiToolsModuleTest, AnMp3ReadsWithoutDecoderWarnings)
+{
+    setMode("td", "ready");
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    std::vector<double> times;
+    for (double t = 0.25; t < 5.9; t += 0.5)
+        times.push_back(t);
+    QFile wav(dir.filePath("clicks.wav"));
+    ASSERT_TRUE(wav.open(QIODevice::WriteOnly));
+    wav.write(wavBytes(clickSamples(times, 6.0, SampleRate)));
+    wav.close();
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg",
+        {"-nostdin", "-v", "error", "-y", "-i", wav.fileName(), "-c:a", "libmp3lame", "-b:a",
+            "128k", dir.filePath("clicks.mp3")});
+    ASSERT_TRUE(ffmpeg.waitForFinished(60000)) << "ffmpeg (Debian package ffmpeg) did not run";
+    ASSERT_EQ(ffmpeg.exitCode(), 0) << ffmpeg.readAllStandardError().toStdString();
+    QFile mp3(dir.filePath("clicks.mp3"));
+    ASSERT_TRUE(mp3.open(QIODevice::ReadOnly));
+
+    const QString audio = upload("app/user/vt/audio/clicks.mp3", mp3.readAll());
+    const QJsonObject envelope = post(access("td"), tdBody(audio));
+    ASSERT_EQ(envelope.value("code").toInt(), 200)
+        << envelope.value("error").toString().toStdString();
+    const QJsonObject result
+        = download(envelope.value("data").toObject().value("file_url").toString());
+    EXPECT_EQ(result.value("beats").toArray().size(), qsizetype(times.size()));
+    const QByteArray log = m_server.serverLog();
+    EXPECT_FALSE(log.contains("Could not update timestamps")) << log.toStdString();
 }
 
 TEST_F(AiToolsModuleTest, ModesDecideTheReplyAndThePush)

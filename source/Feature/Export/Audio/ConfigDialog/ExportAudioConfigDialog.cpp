@@ -122,6 +122,7 @@ void ExportAudioConfigDialog::setUpForm()
         rows->addWidget(text, row, 0, Qt::AlignRight | Qt::AlignVCenter);
         rows->addWidget(control, row, 1, Qt::AlignLeft | Qt::AlignVCenter);
         ++row;
+        return text;
     };
     auto combo = [&](const char *name) {
         auto *box = named<CommonComboBox>(name, contentFrame);
@@ -163,7 +164,8 @@ void ExportAudioConfigDialog::setUpForm()
     m_exportSampleRateComboBox = combo("exportSampleRateComboBox");
     addRow(tr("采样率："), m_exportSampleRateComboBox);
     m_exportBitDepthComboBox = combo("exportBitDepthComboBox");
-    addRow(tr("位深："), m_exportBitDepthComboBox);
+    m_bitDepthLabel = addRow(tr("位深："), m_exportBitDepthComboBox);
+    m_bitDepthLabel->setObjectName(QStringLiteral("exportBitDepthLabel"));
     content->addLayout(rows);
 
     auto *buttons = new QHBoxLayout;
@@ -227,9 +229,11 @@ void ExportAudioConfigDialog::initBitDepthComboBox()
         return;
     if (cfg->format() == ExportAudioConfig::Format::Mp3) {
         // The stored depth stays for a later WAV export.
+        m_bitDepthLabel->setText(tr("比特率："));
         m_exportBitDepthComboBox->setStrList({tr("192 kbps")}, 0);
         return;
     }
+    m_bitDepthLabel->setText(tr("位深："));
     m_exportBitDepthComboBox->setStrList(
         {tr("16 Bit"), tr("24 Bit"), tr("32 Bit")}, int(cfg->bitDepth()));
     connect(m_exportBitDepthComboBox, &CommonComboBox::currentChanged, this,

@@ -66,6 +66,7 @@ private:
     CommonComboBox *m_exportFormatComboBox = nullptr;
     CommonComboBox *m_exportSampleRateComboBox = nullptr;
     CommonComboBox *m_exportBitDepthComboBox = nullptr;
+    QLabel *m_bitDepthLabel = nullptr; // "bit depth" for WAV, "bitrate" for MP3
     CommonButton *m_cancelBtn = nullptr;
     CommonButton *m_confirmBtn = nullptr;
 };

@@ -18,8 +18,11 @@
 #include "Component/Project/Project.h"
 #include "Component/Service/Synthesis/SingingVoiceSynthesis/SVSStagedAnalytics.h"
 #include "Feature/Create/CreateManager.h"
+#include "Feature/Create/Prepare/Tasks/RIRPrepareRookieGuideTask.h"
+#include "Feature/Create/Prepare/Tasks/RIRPrepareVideoGuideTask.h"
 #include "Feature/Create/ProjectIO/RIRProjectIO.h"
 #include "Feature/Create/UndoStack/RIRUndoStack.h"
+#include "Feature/Guide/GuideTurns.h"
 #include "Feature/Guide/Rookie/GuideEntranceHintDialog.h"
 #include "Feature/Guide/Rookie/RookieGuideDataModel.h"
 #include "Feature/Guide/Rookie/RookieGuideManager.h"
@@ -53,6 +56,8 @@ protected:
         m_savedLanguage = m_general->interfaceLanguage();
         m_general->setInterfaceLanguage(InterfaceLanguageNS::InterfaceLanguage::English);
         RIRUndoStack::instance()->clear();
+        // Each case starts with the studio to itself.
+        endEverything();
     }
 
     void TearDown() override
@@ -67,15 +72,42 @@ protected:
     static RookieGuideManager *guide() { return RookieGuideManager::instance(); }
     static VideoGuideManager *video() { return VideoGuideManager::instance(); }
 
-    // Closes the card, the offer and the tip that a case left, without touching the flags. The
-    // card goes first: its end may offer the tip.
+    // Closes the card, the offer and the tip that a case left, without touching the flags, and
+    // drops the guides waiting for their turn (the first project load of the run asks for
+    // both). The card goes first: its end may ask for the tip.
     static void endEverything()
     {
         const QList<QPointer<QWidget>> cardAndOffer {guide()->page(), guide()->entranceDialog()};
         closeAll(cardAndOffer);
+        dropWaitingGuides();
         closeAll({video()->balloonTip()});
+        closeAll({installQuestion()});
+        EXPECT_TRUE(qovtest::waitUntil([] { return !GuideTurns::instance()->isBusy(); }));
+        dropWaitingGuides();
         delete guide()->dataModel();
         guide()->setCurrentPageIndex(0);
+    }
+
+    static int studioTips(QWidget *studio)
+    {
+        return int(studio->findChildren<VideoGuideBalloonTip *>().size());
+    }
+
+    static void dropWaitingGuides()
+    {
+        GuideTurns::instance()->withdraw(RookieGuideManager::kOfferTurn);
+        GuideTurns::instance()->withdraw(VideoGuideManager::kSettingsFile);
+    }
+
+    // The bridge plug-in's install question, which the tip's button brings up.
+    static QWidget *installQuestion()
+    {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (widget->objectName() == QLatin1String("QOVBridgeInstallAskDialog")
+                && widget->isVisible())
+                return widget;
+        }
+        return nullptr;
     }
 
     static void closeAll(const QList<QPointer<QWidget>> &widgets)
@@ -176,7 +208,11 @@ TEST_F(RookieGuideManagerTest, OfferAnswersDecideEventFlagCardAndTip)
         EXPECT_EQ(guide()->needToShow(), !c.confirmed);
         EXPECT_EQ(cardShown(), c.card);
         EXPECT_EQ(guide()->isRookieGuideRunning(), c.card);
-        EXPECT_EQ(video()->balloonTip() != nullptr, c.tip);
+        if (c.tip) {
+            EXPECT_TRUE(qovtest::waitUntil([] { return video()->balloonTip() != nullptr; }));
+        } else {
+            EXPECT_EQ(video()->balloonTip(), nullptr);
+        }
         if (c.answer == AcceptThenCancelSave) {
             EXPECT_TRUE(log.contains(kTemplateFailed));
             EXPECT_EQ(RIRProjectIO::instance()->projectPath(), projectBefore);
@@ -227,9 +263,10 @@ TEST_F(RookieGuideManagerTest, MenuStartRunsWithTheFlagSetAndFinishingKeepsIt)
     emit page->finishAsked();
     EXPECT_TRUE(model.isNull()) << "the steps and their movies go at the end of a run";
     EXPECT_TRUE(guide()->hasBeenConfirmed());
-    EXPECT_NE(video()->balloonTip(), nullptr);
     EXPECT_TRUE(qovtest::waitUntil([&] { return page.isNull(); }));
     EXPECT_FALSE(guide()->isRookieGuideRunning());
+    // The tip has its turn once the card is gone.
+    EXPECT_TRUE(qovtest::waitUntil([] { return video()->balloonTip() != nullptr; }));
 }
 
 TEST_F(RookieGuideManagerTest, RestartReloadsTheTemplateAndGoesBackToTheFirstStep)
@@ -293,12 +330,78 @@ TEST_F(RookieGuideManagerTest, AnotherProjectClosesTheCardWithoutConfirming)
         EXPECT_TRUE(qovtest::waitUntil([&] { return page.isNull(); }));
         EXPECT_TRUE(model.isNull());
         EXPECT_FALSE(guide()->hasBeenConfirmed());
-        EXPECT_NE(video()->balloonTip(), nullptr);
+        EXPECT_TRUE(qovtest::waitUntil([] { return video()->balloonTip() != nullptr; }));
         endEverything();
     }
     // Nothing runs: leaving from outside does nothing.
     guide()->exitRookieGuide();
     EXPECT_FALSE(guide()->isRookieGuideRunning());
+}
+
+// The prepare pipeline asks for the tip and then the offer in one go: the tip comes alone, its
+// install question follows it, and the offer waits for both.
+TEST_F(RookieGuideManagerTest, TheOfferWaitsForTheTipAndItsInstallQuestion)
+{
+    guide()->setHasBeenConfirmed(false);
+    video()->setHasBeenConfirmed(false);
+    RIRPrepareVideoGuideTask tipTask;
+    RIRPrepareRookieGuideTask offerTask;
+    tipTask.start();
+    offerTask.start();
+
+    QPointer<VideoGuideBalloonTip> tip = video()->balloonTip();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_TRUE(tip->isVisible());
+    EXPECT_EQ(guide()->entranceDialog(), nullptr) << "the offer came up beside the tip";
+    // Asked again, it keeps its one place in the line.
+    guide()->showGuideEntranceDialogIfNeeded();
+    EXPECT_EQ(guide()->entranceDialog(), nullptr);
+    EXPECT_TRUE(GuideTurns::instance()->isWaiting(RookieGuideManager::kOfferTurn));
+
+    QTest::mouseClick(tip->okButton(), Qt::LeftButton);
+    EXPECT_TRUE(video()->hasBeenConfirmed());
+    ASSERT_TRUE(qovtest::waitUntil([&] { return tip.isNull(); }));
+    // A fresh home has no plug-in: the question is due, and the offer still waits.
+    QPointer<QWidget> question = installQuestion();
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(guide()->entranceDialog(), nullptr) << "the offer came up over the question";
+
+    auto *later = question->findChild<QWidget *>(QStringLiteral("actionButton0"));
+    ASSERT_NE(later, nullptr);
+    QTest::mouseClick(later, Qt::LeftButton);
+    EXPECT_TRUE(qovtest::waitUntil([&] { return question.isNull(); }));
+    ASSERT_TRUE(qovtest::waitUntil([] { return guide()->entranceDialog() != nullptr; }))
+        << "the offer never got its turn";
+    EXPECT_TRUE(guide()->entranceDialog()->isVisible());
+    EXPECT_EQ(video()->balloonTip(), nullptr);
+}
+
+// A tour started from the menu while the tip is up has the studio to itself: the tip goes
+// unconfirmed (its answer would bring up the install question over the tour) and comes back
+// when the tour ends; asked for during the tour, it waits.
+TEST_F(RookieGuideManagerTest, ATourSetsTheTipAsideUntilItEnds)
+{
+    guide()->setHasBeenConfirmed(true);
+    video()->setHasBeenConfirmed(false);
+    video()->showBalloonTipIfNeeded();
+    QPointer<VideoGuideBalloonTip> tip = video()->balloonTip();
+    ASSERT_NE(tip, nullptr);
+
+    guide()->startRookieGuide();
+    ASSERT_TRUE(cardShown());
+    EXPECT_TRUE(qovtest::waitUntil([&] { return tip.isNull(); }));
+    EXPECT_FALSE(video()->hasBeenConfirmed());
+    video()->showBalloonTipIfNeeded();
+    EXPECT_EQ(video()->balloonTip(), nullptr);
+    EXPECT_TRUE(GuideTurns::instance()->isWaiting(VideoGuideManager::kSettingsFile));
+    EXPECT_EQ(installQuestion(), nullptr);
+
+    QPointer<RookieGuidePage> page = guide()->page();
+    guide()->exitRookieGuide();
+    ASSERT_TRUE(qovtest::waitUntil([&] { return page.isNull(); }));
+    ASSERT_TRUE(qovtest::waitUntil([] { return video()->balloonTip() != nullptr; }));
+    EXPECT_TRUE(video()->balloonTip()->isVisible());
+    EXPECT_EQ(studioTips(m_studio), 1);
 }
 
 } // namespace

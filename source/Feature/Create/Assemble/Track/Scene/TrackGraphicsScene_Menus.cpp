@@ -75,6 +75,20 @@ bool isCoveredByPattern(const std::shared_ptr<BaseTrack> &track, int tick)
     return covered;
 }
 
+// The one selected track when it holds nothing and is of the kind, or a placeholder track:
+// users pick such a track for what comes next, so a menu import fills it instead of adding
+// a row after the last track. Null otherwise.
+std::shared_ptr<BaseTrack> selectedEmptyTrackFor(TrackViewState *state, TrackTypeNS::TrackType kind)
+{
+    const QList<std::shared_ptr<BaseTrack>> selected = state->selectedTracks();
+    if (selected.size() != 1)
+        return nullptr;
+    const std::shared_ptr<BaseTrack> &track = selected.first();
+    if (!track || !TrackUtils::isTrackEmpty(track))
+        return nullptr;
+    return track->type() == kind || track->type() == TrackTypeNS::Empty ? track : nullptr;
+}
+
 } // namespace
 
 // ---- requests --------------------------------------------------------------------------
@@ -115,12 +129,18 @@ void TrackGraphicsScene::connectRequests()
         scrollCaretIntoVision(m_trackState);
     });
 
-    connect(state, &TrackViewState::importAudioAsked, this,
-        [this] { askAudioImport(nullptr, m_trackState->caretTick()); });
-    connect(state, &TrackViewState::importMidiAsked, this,
-        [this] { askMidiImport(nullptr, m_trackState->caretTick()); });
-    connect(state, &TrackViewState::importUfDataAsked, this,
-        [this] { askUfDataImport(nullptr, m_trackState->caretTick()); });
+    connect(state, &TrackViewState::importAudioAsked, this, [this] {
+        askAudioImport(
+            selectedEmptyTrackFor(m_trackState, TrackTypeNS::Audio), m_trackState->caretTick());
+    });
+    connect(state, &TrackViewState::importMidiAsked, this, [this] {
+        askMidiImport(
+            selectedEmptyTrackFor(m_trackState, TrackTypeNS::Sing), m_trackState->caretTick());
+    });
+    connect(state, &TrackViewState::importUfDataAsked, this, [this] {
+        askUfDataImport(
+            selectedEmptyTrackFor(m_trackState, TrackTypeNS::Sing), m_trackState->caretTick());
+    });
 
     connect(state, &TrackViewState::copySelectedTrackAsked, this,
         [this] { saveSelectedTrackToClipboard(false); });

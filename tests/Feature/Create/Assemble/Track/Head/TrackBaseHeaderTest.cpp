@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "Base/Core/ActionFocus/ActionFocus.h"
+#include "Base/UIKit/ToolTip/CommonToolTipper.h"
 #include "Component/AudioModel/RIRAudioGraphModel.h"
 #include "Component/Project/Singer/Singer.h"
 #include "Feature/Create/Assemble/Track/Head/Menu/TrackColorChooserWidgetAction.h"
@@ -391,6 +392,40 @@ TEST_F(TrackBaseHeaderTest, RightClickWithControlKeepsTheSelectionAndTakesTheFoc
     closeNextPopup();
     click(header2, kBody, Qt::RightButton);
     EXPECT_EQ(state->selectedTrackIDs(), QList<int> {2});
+}
+
+} // namespace header_test
+
+namespace header_test {
+
+TEST_F(TrackBaseHeaderTest, AnElidedNameShowsWholeInTheTooltip)
+{
+    const struct
+    {
+        const char *name;
+        QString trackName;
+        bool tip;
+    } cases[] = {
+        {"fits", QStringLiteral("Vox"), false},
+        {"elided", QStringLiteral("シンガートラック シンガートラック"), true},
+    };
+    for (const auto &c : cases) {
+        s->setName(c.trackName);
+        TrackBaseHeader *made = header(s);
+        made->resize(TrackBaseHeader::kWidth, 88);
+        made->grab(); // the name is elided as it is painted
+        auto *tipper = made->findChild<CommonToolTipper *>();
+        ASSERT_NE(tipper, nullptr);
+        const QPoint overName = made->nameRect().center();
+        EXPECT_EQ(tipper->getTriggerPred()(made, overName), c.tip) << c.name;
+        if (c.tip) {
+            EXPECT_EQ(tipper->mainText(), c.trackName) << c.name;
+            EXPECT_EQ(tipper->getWidgetRectPred()(made).size(), made->nameRect().size()) << c.name;
+        }
+        // The mute flag keeps its own tip.
+        EXPECT_TRUE(tipper->getTriggerPred()(made, kFlag.toPoint())) << c.name;
+        delete made;
+    }
 }
 
 } // namespace header_test

@@ -16,7 +16,9 @@
 
 #include "Base/UIKit/FileDialog/FileDialogs.h"
 #include "Component/LanguageUtils/LanguageUtils.h"
+#include "Component/Project/EmptyTrackInfo.h"
 #include "Component/Project/SingNote.h"
+#include "Component/Project/Track/EmptyTrack.h"
 #include "Feature/Create/Assemble/Common/ScaleCalculator/RIRTrackScaleYAxisCalculator.h"
 #include "Feature/Create/Assemble/Track/TrackView/TrackUtils.h"
 #include "Feature/Create/UndoStack/Arrangement/ArrangementFixture.h"
@@ -274,6 +276,62 @@ TEST_F(PatternImportTest, AnAudioFileEndsWhereTheNextPatternBegins)
     EXPECT_EQ(m_toasts->texts(), QStringList {QStringLiteral("无法加载音频 %1。").arg(silent)});
     EXPECT_EQ(record(), before);
     EXPECT_EQ(stack->index(), 0);
+}
+
+TEST_F(PatternImportTest, AMenuImportFillsTheOneSelectedEmptyTrackOfItsKind)
+{
+    const QString take = writeFile("take.wav", QByteArray());
+    FakeEngine::configure(
+        [&](FakeEngine::Script &script) { script.fileDurations[take.toStdString()] = 2.0; });
+    const QString tune = midiFile("one.mid", 1);
+    // Rows: 0 s, 1 a (a pattern), 2 t (empty sing), 3 empty audio, 4 placeholder.
+    auto emptyAudio = std::make_shared<AudioTrack>(std::make_shared<AudioTrackInfo>("#B17EF3"));
+    Project::instance()->addTrack(emptyAudio);
+    Project::instance()->addTrack(
+        std::make_shared<EmptyTrack>(std::make_shared<EmptyTrackInfo>("#B17EF3")));
+    const QByteArray before = record();
+    RIRUndoStack *stack = RIRUndoStack::instance();
+
+    enum class Kind { Audio, Midi };
+    const struct
+    {
+        const char *name;
+        Kind kind;
+        QList<int> selected;
+        int row;
+    } cases[] = {
+        {"audio into the empty audio track", Kind::Audio, {3}, 3},
+        {"audio into the placeholder", Kind::Audio, {4}, 4},
+        {"audio beside an empty sing track", Kind::Audio, {2}, 5},
+        {"audio beside a track with a pattern", Kind::Audio, {1}, 5},
+        {"audio with two tracks selected", Kind::Audio, {3, 4}, 5},
+        {"audio with nothing selected", Kind::Audio, {}, 5},
+        {"MIDI into the empty sing track", Kind::Midi, {2}, 2},
+        {"MIDI into the placeholder", Kind::Midi, {4}, 4},
+        {"MIDI beside an empty audio track", Kind::Midi, {3}, 5},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        state->setSelectedTrackIDs(c.selected);
+        m_answer = c.kind == Kind::Audio ? take : tune;
+        if (c.kind == Kind::Audio)
+            emit state->importAudioAsked();
+        else
+            emit state->importMidiAsked();
+
+        EXPECT_EQ(Project::instance()->trackCount(), c.row == 5 ? 6 : 5);
+        const std::shared_ptr<BaseTrack> target = Project::instance()->getTrackAt(c.row);
+        ASSERT_TRUE(target);
+        EXPECT_EQ(target->type(), c.kind == Kind::Audio ? TrackTypeNS::Audio : TrackTypeNS::Sing);
+        const auto patterns = std::dynamic_pointer_cast<PatternTrack>(target);
+        ASSERT_TRUE(patterns);
+        EXPECT_EQ(patterns->patternCount(), 1);
+        ASSERT_EQ(stack->count(), 1);
+        stack->undo();
+        flushDeletes();
+        EXPECT_EQ(record(), before);
+        stack->clear();
+    }
 }
 
 TEST_F(PatternImportTest, TheTempoQuestionAfterAnImport)

@@ -300,9 +300,13 @@ void AudioPatternEditActionWidget::updateTempoDetectUI()
     QPushButton *button = analysed ? m_ui->tempoReanalyseButton : m_ui->tempoAnalyseButton;
 
     if (!busy) {
-        button->setEnabled(target->clipDurSec() >= kMinTempoDetectSec);
+        const bool longEnough = target->clipDurSec() >= kMinTempoDetectSec;
+        button->setEnabled(longEnough);
         button->setText(analysed ? tr("重新分析") : tr("分析"));
+        // A greyed-out button alone does not tell the user what to change.
+        button->setToolTip(longEnough ? QString() : tr("音频片段需至少 10 秒才能分析曲速"));
     } else {
+        button->setToolTip(QString());
         button->setEnabled(false);
         button->setText(
             *status == AiPluginTaskBaseAttempt::Running ? tr("分析中……") : tr("排队中……"));

@@ -6,6 +6,8 @@
 #include <QMetaEnum>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "Component/Project/LanguageStr.h"
 #include "Feature/Create/Assemble/PatternEdit/Toolbar/NoteLang/ToolBarNoteLangMenuItemWidget.h"
 
@@ -75,6 +77,8 @@ ToolBarNoteLangMenuWidget::ToolBarNoteLangMenuWidget(QWidget *parent)
     ui->titleLabel = new QLabel(tr("选语言"), ui->titleWidget);
     ui->titleLabel->setObjectName(QStringLiteral("titleLabel"));
     ui->titleLabel->setAlignment(Qt::AlignLeading | Qt::AlignLeft | Qt::AlignVCenter);
+    // The menu is as wide as the title wrapped in its box (sizeHint): the label wraps alike.
+    ui->titleLabel->setWordWrap(true);
     ui->verticalLayout_2->addWidget(ui->titleLabel);
     ui->verticalLayout_4->addWidget(ui->titleWidget);
 
@@ -170,7 +174,8 @@ QSize ToolBarNoteLangMenuWidget::sizeHint() const
                                                  Qt::TextWordWrap, ui->titleLabel->text());
     const QLayout *layout = ui->itemFrame->layout();
     const int rows = layout ? layout->count() : 0;
-    const int height = ui->topWidget->height() + ui->titleWidget->height()
-        + ui->bottomWidget->height() + kRowHeight * rows;
+    const int titleHeight = std::max(ui->titleWidget->minimumHeight(), titleRect.height() + 8);
+    const int height
+        = ui->topWidget->height() + titleHeight + ui->bottomWidget->height() + kRowHeight * rows;
     return {titleRect.width() + kTitleExtraWidth, height};
 }

@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QSpacerItem>
 
+#include <algorithm>
+
 namespace {
 
 const QString kNameStyle = QStringLiteral("color: rgb(255, 255, 255);font-size: 13px;");
@@ -53,6 +55,8 @@ SingerTitleButton::SingerTitleButton(bool isSubTitle, QWidget *parent)
     m_name = new QLabel(this);
     m_name->setObjectName(QStringLiteral("name"));
     m_name->setStyleSheet(kNameStyle);
+    // Elided to the room left (fitName), not widening the title past the pane.
+    m_name->setMinimumWidth(1);
     layout->addWidget(m_name);
 
     m_count = new QLabel(this);
@@ -68,25 +72,63 @@ SingerTitleButton::SingerTitleButton(bool isSubTitle, QWidget *parent)
     m_newCount->hide();
     layout->addWidget(m_newCount);
 
-    layout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    // No width of its own: a short title's spare room, never taken from an elided name.
+    layout->addItem(new QSpacerItem(0, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
 
     setExpand(true);
 }
 
 void SingerTitleButton::setName(const QString &name)
 {
-    m_name->setText(name);
+    m_fullName = name;
+    fitName();
 }
 
 void SingerTitleButton::setCount(int count)
 {
     m_count->setText(QString::number(count));
+    fitName();
 }
 
 void SingerTitleButton::setNewCount(int count)
 {
     m_newCount->setVisible(count != 0);
     m_newCount->setText(QStringLiteral("NEW ") + QString::number(count));
+    fitName();
+}
+
+void SingerTitleButton::fitName()
+{
+    // The counts always show: a name too long for the pane (a translation) is elided, whole
+    // in its tooltip.
+    const QLayout *row = layout();
+    if (!row)
+        return;
+    int others = row->contentsMargins().left() + row->contentsMargins().right();
+    int shown = 0;
+    for (QWidget *part : {m_subline, static_cast<QWidget *>(m_triangle),
+             static_cast<QWidget *>(m_count), static_cast<QWidget *>(m_newCount)}) {
+        if (part->isHidden())
+            continue;
+        part->ensurePolished();
+        others += std::max(part->sizeHint().width(), part->minimumWidth());
+        ++shown;
+    }
+    others += row->spacing() * shown;
+    m_name->ensurePolished();
+    const QFontMetrics metrics(m_name->font());
+    const int room = std::max(0, width() - others);
+    const QString text = metrics.horizontalAdvance(m_fullName) <= room
+        ? m_fullName
+        : metrics.elidedText(m_fullName, Qt::ElideRight, room);
+    m_name->setText(text);
+    m_name->setToolTip(text == m_fullName ? QString() : m_fullName);
+}
+
+void SingerTitleButton::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    fitName();
 }
 
 void SingerTitleButton::setExpand(bool isExpand)

@@ -29,8 +29,12 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void fitName();
+
+    QString m_fullName;
     bool m_isExpand = true;
     QWidget *m_subline = nullptr;
     QLabel *m_triangle = nullptr;

@@ -22,6 +22,7 @@
 #include "Feature/Create/Assemble/Singer/Make/Seeds/RecipeSeedImageWidget.h"
 #include "Feature/Create/Assemble/Singer/Make/Seeds/RecipeSeedMimeData.h"
 #include "Feature/Create/Assemble/Singer/Make/Seeds/RecipeSeedSliderWidget.h"
+#include "Platform/FramelessHelper/WindowComposition.h"
 
 namespace {
 
@@ -470,11 +471,7 @@ void RecipeSeedWidget::startDrag(const QPoint &hotSpot)
 
     auto *drag = new QDrag(this);
     drag->setMimeData(mime);
-    QPixmap blank(qRound(width() * ratio), qRound(height() * ratio));
-    blank.setDevicePixelRatio(ratio);
-    blank.fill(Qt::transparent);
-    drag->setPixmap(blank);
-    drag->setHotSpot(hotSpot);
+    FramelessHelper::WindowComposition::setInvisibleDragImage(drag, size(), ratio, hotSpot);
     drag->setDragCursor(m_dragCursor, Qt::MoveAction);
     const QCursor forbidden
         = CursorFactory::cursorFactory(CursorFactory::QovCustomCursors::Forbidden, this);

@@ -18,6 +18,7 @@
 #include "Base/Utils/Paint/PaintUtils.h"
 #include "Feature/Create/Assemble/Singer/Make/Seeds/VoiceSeedImageWidget.h"
 #include "Feature/Create/Assemble/Singer/Make/Seeds/VoiceSeedMimeData.h"
+#include "Platform/FramelessHelper/WindowComposition.h"
 
 namespace {
 const char *const kLikeGray
@@ -228,10 +229,7 @@ void VoiceSeedListItemWidget::startDrag(const QPoint &hotSpot)
 
     if (devicePixelRatioF() != m_cursorRatio)
         generateCursorCache();
-    QPixmap blank(size());
-    blank.fill(Qt::transparent);
-    drag->setPixmap(blank);
-    drag->setHotSpot(hotSpot);
+    FramelessHelper::WindowComposition::setInvisibleDragImage(drag, size(), 1.0, hotSpot);
     drag->setDragCursor(m_cursorCache, Qt::MoveAction);
     const QCursor forbidden
         = CursorFactory::cursorFactory(CursorFactory::QovCustomCursors::Forbidden, this);

@@ -36,6 +36,7 @@
 #include "Feature/Create/UndoStack/RIRUndoStack.h"
 #include "Feature/Create/UndoStack/TrackCommands.h"
 #include "Feature/SystemMenu/SystemMenuCenter.h"
+#include "Platform/FramelessHelper/WindowComposition.h"
 
 namespace {
 
@@ -124,11 +125,21 @@ TrackBaseHeader::TrackBaseHeader(std::shared_ptr<BaseTrack> track, TrackViewStat
     m_toolTipper = new CommonToolTipper(
         this, CommonToolTip::Delayed, CommonToolTip::Above, QString(), QString());
     m_toolTipper->setTriggerPred([this](QWidget *, const QPoint &pos) {
-        m_toolTipper->setMainText(m_track && m_track->mute() ? tr("取消静音") : tr("静音"));
-        return isInMuteFlagArea(pos);
+        if (isInMuteFlagArea(pos)) {
+            m_toolTipper->setMainText(m_track && m_track->mute() ? tr("取消静音") : tr("静音"));
+            m_toolTipRect = QRect(0, 0, kFlagSize, kFlagSize);
+            return true;
+        }
+        // An elided name shows whole over the name.
+        const QRect name = nameRect();
+        if (!m_track || m_elidedName == m_track->name() || !name.contains(pos))
+            return false;
+        m_toolTipper->setMainText(m_track->name());
+        m_toolTipRect = name;
+        return true;
     });
-    m_toolTipper->setWidgetRectPred([](QWidget *control) {
-        return QRect(control->mapToGlobal(QPoint(0, 0)), QSize(kFlagSize, kFlagSize));
+    m_toolTipper->setWidgetRectPred([this](QWidget *control) {
+        return m_toolTipRect.translated(control->mapToGlobal(QPoint(0, 0)));
     });
 
     m_inlineControls = new TrackHeaderInlineControls(m_track, m_state, this);
@@ -255,6 +266,12 @@ QPolygonF TrackBaseHeader::getFlagTriangleForHeight(int height)
 QPolygonF TrackBaseHeader::getFlagTriangle(float level)
 {
     return getFlagTriangleForHeight(int(getFlagLevelHeight(level)));
+}
+
+QRect TrackBaseHeader::nameRect() const
+{
+    const int nameHeight = QFontMetrics(nameFont()).height();
+    return QRect(0, height() - kNameBottomMargin - nameHeight, width(), nameHeight);
 }
 
 QRectF TrackBaseHeader::clientRect() const
@@ -522,9 +539,7 @@ void TrackBaseHeader::startDrag(const QPoint &hotSpot)
 {
     auto *drag = new QDrag(this);
     if (isInMixer()) {
-        QPixmap blank(1, 1);
-        blank.fill(Qt::transparent);
-        drag->setPixmap(blank);
+        FramelessHelper::WindowComposition::setInvisibleDragImage(drag, QSize(1, 1), 1.0, hotSpot);
     } else {
         const qreal ratio = devicePixelRatioF();
         QPixmap picture(qRound(width() * ratio), qRound(height() * ratio));
@@ -536,8 +551,8 @@ void TrackBaseHeader::startDrag(const QPoint &hotSpot)
         painter.drawPixmap(QPointF(0, 0), own);
         painter.end();
         drag->setPixmap(picture);
+        drag->setHotSpot(hotSpot);
     }
-    drag->setHotSpot(hotSpot);
 
     // Marked as this process's own, so the header column trusts the indexes.
     drag->setMimeData(TrackViewState::createTrackIndexesMimeData(
@@ -646,7 +661,7 @@ void TrackBaseHeader::paintEvent(QPaintEvent *)
     painter.setFont(font);
     painter.setOpacity(1.0);
     painter.setPen(MathUtils::Alpha(QColor(Qt::white), float(1.0 - mixerRunValue())));
-    painter.drawStaticText(QPointF(0, h - kNameBottomMargin - metrics.height()), m_nameText);
+    painter.drawStaticText(nameRect().topLeft(), m_nameText);
     painter.setPen(Qt::NoPen);
 
     paintClientArea(clientRect(), &painter);

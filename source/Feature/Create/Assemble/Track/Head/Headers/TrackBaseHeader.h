@@ -89,6 +89,8 @@ public:
 
     // The rectangle the kind paints in: above the name, the whole header with the mixer open.
     QRectF clientRect() const;
+    // Where the name is drawn, header coordinates.
+    QRect nameRect() const;
 
     QPixmap getSoloIndicatorPixmap();
     QPixmap getRecordIndicatorPixmap();
@@ -137,6 +139,7 @@ private:
     QPointF m_pressPos;
     size_t m_nameKey = 0;
     QString m_elidedName;
+    QRect m_toolTipRect; // what the tooltip shown last points at, header coordinates
     QStaticText m_nameText;
     int m_flagLevelHeight = 0;
     QPixmap m_soloIndicator;

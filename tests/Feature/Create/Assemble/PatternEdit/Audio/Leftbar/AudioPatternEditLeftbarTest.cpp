@@ -170,6 +170,8 @@ TEST_F(AudioPatternEditLeftbarTest, TheTempoButtonForEachDetectionStateAndClipLe
         QPushButton *button = c.analysed ? reanalyseButton() : analyseButton();
         EXPECT_EQ(button->text(), QString::fromUtf8(c.text));
         EXPECT_EQ(button->isEnabled(), c.enabled);
+        // Too short a clip says why the button is greyed out; the busy texts speak for themselves.
+        EXPECT_EQ(button->toolTip().isEmpty(), c.seconds >= 10.0 || c.drive != Drive::None);
     }
 }
 
@@ -179,9 +181,12 @@ TEST_F(AudioPatternEditLeftbarTest, LengtheningTheClipTo10SecondsEnablesAnalysis
     selectOnly(pattern);
     EXPECT_FALSE(analyseButton()->isEnabled());
 
+    EXPECT_EQ(analyseButton()->toolTip(), QStringLiteral("音频片段需至少 10 秒才能分析曲速"));
+
     pattern->setClipDur(10 * kTicksPerSecond);
     emit state->patternGeometryModified(track, pattern, false);
     EXPECT_TRUE(analyseButton()->isEnabled());
+    EXPECT_TRUE(analyseButton()->toolTip().isEmpty());
     EXPECT_EQ(analyseButton()->text(), QStringLiteral("分析"));
 }
 

@@ -36,6 +36,32 @@ TEST(SingerTitleButtonTest, CountsAndTheNewMark)
     EXPECT_FALSE(sub.findChild<QWidget *>("subline")->isHidden());
 }
 
+TEST(SingerTitleButtonTest, ANameTooLongIsElidedSoTheCountsShow)
+{
+    const QString name = QStringLiteral("コラボレーションシンガー");
+    const struct
+    {
+        const char *name;
+        int width;
+        bool elided;
+    } cases[] = {{"wide", 400, false}, {"narrow", 150, true}};
+    for (const auto &c : cases) {
+        SingerTitleButton bar(true);
+        bar.setName(name);
+        bar.setCount(1);
+        bar.setNewCount(2);
+        bar.resize(c.width, 32);
+        bar.show();
+        QLabel *shown = child(bar, "name");
+        EXPECT_EQ(shown->text() != name, c.elided) << c.name;
+        EXPECT_EQ(shown->toolTip(), c.elided ? name : QString()) << c.name;
+        // Name and counts each within the bar, the name's text within the name.
+        EXPECT_LE(shown->fontMetrics().horizontalAdvance(shown->text()), shown->width()) << c.name;
+        for (const char *part : {"count", "newCount"})
+            EXPECT_LE(child(bar, part)->geometry().right(), bar.width() - 1) << c.name << part;
+    }
+}
+
 TEST(SingerTitleButtonTest, EachReleaseTogglesAndThePressDimsTheName)
 {
     SingerTitleButton bar(false);

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QScreen>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -27,6 +28,7 @@
 #include "Feature/Create/Assemble/Singer/Library/List/Item/SingerIdMimeData.h"
 #include "Feature/Create/Assemble/Singer/Library/List/SingerMaqueeLabel.h"
 #include "Feature/Create/Assemble/Track/TrackView/TrackViewState.h"
+#include "Platform/FramelessHelper/WindowComposition.h"
 
 namespace {
 
@@ -230,10 +232,7 @@ void BaseSingerItem::startDragSinger(const QPoint &hotSpot)
 
     auto *drag = new QDrag(this);
     drag->setMimeData(SingerIdMimeData::createMimeData(index));
-    QPixmap blank(size());
-    blank.fill(Qt::transparent);
-    drag->setPixmap(blank);
-    drag->setHotSpot(hotSpot);
+    FramelessHelper::WindowComposition::setInvisibleDragImage(drag, size(), 1.0, hotSpot);
     if (const QPixmap *cursor = m_dragCursorCache->get(); cursor && !cursor->isNull())
         drag->setDragCursor(*cursor, Qt::MoveAction);
     const QCursor forbidden
@@ -315,8 +314,11 @@ void BaseSingerItem::setUpCard()
 
 void BaseSingerItem::placeLabels(int rightInset)
 {
-    m_nameLabel->setGeometry(10, 10, width() - 10 - rightInset, 16);
-    m_secondLabel->setGeometry(10, 30, width() - 10 - rightInset, 13);
+    // As tall as their fonts' lines, or the descenders (of "Pop", "Lyrical") are cut.
+    const int nameHeight = std::max(16, QFontMetrics(m_nameLabel->font()).height());
+    m_nameLabel->setGeometry(10, 10, width() - 10 - rightInset, nameHeight);
+    m_secondLabel->setGeometry(10, 30, width() - 10 - rightInset,
+        std::max(13, QFontMetrics(m_secondLabel->font()).height()));
 }
 
 void BaseSingerItem::paintCard(QPainter &painter) const

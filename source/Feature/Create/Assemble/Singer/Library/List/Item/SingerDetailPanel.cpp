@@ -122,6 +122,8 @@ void SingerDetailPanel::addLanguageItem(LanguageNS::Language language, bool nati
     auto *name = new QLabel(
         QLatin1Char('#') + (native ? tr("%1（原生语言）").arg(fullName) : fullName), this);
     name->setStyleSheet(kLanguageNameStyle);
+    // The panel has a fixed width; a long name (the native one above all) wraps in it.
+    name->setWordWrap(true);
     name->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     row->addWidget(name);
 
