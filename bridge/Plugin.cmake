@@ -73,6 +73,10 @@ file(GLOB _qov_bridge_juce_sources "${JUCE_MODULES_DIR}/juce_*/juce_*.cpp"
      "${JUCE_MODULES_DIR}/juce_audio_plugin_client/LV2/*.cpp")
 set_source_files_properties(${_qov_bridge_juce_sources} PROPERTIES COMPILE_OPTIONS "-w")
 target_include_directories(QOVBridge SYSTEM BEFORE PRIVATE "${JUCE_MODULES_DIR}")
+# The plug-in's own units share one header; JUCE's module sources set their own options
+# before including their module, so they never take it.
+qov_precompile(QOVBridge QOV_PCH_BRIDGE)
+set_source_files_properties(${_qov_bridge_juce_sources} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 
 # After JUCE's manifest step (added first): the finished bundle with its version.
 set(QOV_BRIDGE_LV2_BUNDLE "${CMAKE_BINARY_DIR}/Resources/lv2/QOVBridge.lv2" CACHE INTERNAL

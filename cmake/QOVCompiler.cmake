@@ -56,6 +56,17 @@ foreach(_qov_form IN LISTS _qov_checkout_forms)
 endforeach()
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
 
+# lld links a test program in a fraction of the CPU time of the default linker, and the tree
+# links a few hundred programs against the large application library.
+option(QOV_USE_LLD "Link with lld when the compiler can" ON)
+if(QOV_USE_LLD)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX "-fuse-ld=lld" QOV_HAVE_LLD)
+  if(QOV_HAVE_LLD)
+    add_link_options(-fuse-ld=lld)
+  endif()
+endif()
+
 # CI builds carry no debug info; -O1 keeps compile time low while tests run fast.
 # project() already caches these, empty, for the CI build type, so a plain cached set would
 # leave CI builds at -O0.

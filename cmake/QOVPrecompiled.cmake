@@ -20,8 +20,19 @@ set(QOV_PCH_QT
 set(QOV_PCH_QT_TESTS
   ${QOV_PCH_QT}
   <gtest/gtest.h> <QSignalSpy> <QTemporaryDir> <QTest>)
+# JUCE's module headers cost most of an engine or plug-in unit's time.
+set(QOV_PCH_ENGINE
+  ${QOV_PCH_STD} <chrono> <mutex> <thread>
+  <juce_audio_processors/juce_audio_processors.h> <juce_audio_devices/juce_audio_devices.h>
+  <juce_audio_formats/juce_audio_formats.h> <juce_dsp/juce_dsp.h>)
 set(QOV_PCH_ENGINE_TESTS
-  ${QOV_PCH_STD} <chrono> <mutex> <thread> <gtest/gtest.h>)
+  ${QOV_PCH_ENGINE} <gtest/gtest.h>)
+# The plug-in's own target has only the modules it needs (no devices, formats or dsp).
+set(QOV_PCH_BRIDGE
+  ${QOV_PCH_STD} <chrono> <mutex> <thread>
+  <juce_audio_processors/juce_audio_processors.h> <juce_gui_basics/juce_gui_basics.h>)
+set(QOV_PCH_BRIDGE_TESTS
+  ${QOV_PCH_BRIDGE} <gtest/gtest.h>)
 
 # qov_precompile(<target> <header list variable> [REUSE <target>])
 # With REUSE the target takes the other target's precompiled header (same flags required).

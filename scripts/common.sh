@@ -17,7 +17,8 @@ QOV_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # qt6-translations-l10n the toolkit's own Chinese and Japanese ones;
 # qt6-image-formats-plugins decodes the guides' WebP animations; jalv on a jackd2 server runs
 # the plug-in in a host nobody here wrote, recorded by a client of ours on libjack-jackd2-dev,
-# and lv2_validate of lv2-dev, through sordi's sord_validate, checks the bundle's metadata).
+# and lv2_validate of lv2-dev, through sordi's sord_validate, checks the bundle's metadata;
+# lld links the few hundred test programs in a fraction of the default linker's time).
 QOV_PACKAGES=(
   g++ cmake ninja-build ccache pkg-config fonts-noto-cjk
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-websockets-dev libsecret-1-dev libgl-dev zip unzip
@@ -30,7 +31,7 @@ QOV_PACKAGES=(
   libprotobuf-dev protobuf-compiler
   liblilv-dev lilv-utils
   midicsv jq qt6-l10n-tools qt6-translations-l10n qt6-image-formats-plugins
-  jalv jackd2 libjack-jackd2-dev lv2-dev sordi
+  jalv jackd2 libjack-jackd2-dev lv2-dev sordi lld
 )
 
 qov_install_packages() {

@@ -8,6 +8,8 @@ qov_timed_build "$build" CI
 build_summary="$QOV_BUILD_SUMMARY"
 # The long fuzz runs are built with clang and the sanitizers, which no other build uses: one
 # entry, built and run briefly, keeps the sources building that way and its link working.
+# The engine's decoder entry links the instrumented engine but not the application library,
+# which only the full "fuzz" target builds (README.md, "Fuzzing").
 # Without precompiled headers: clang's name the clone's absolute paths, so no unit that used
 # one would hit the cache from another clone.
 fuzz_build="$QOV_ROOT/build/fuzz"

@@ -12,8 +12,6 @@
 
 #include <stdlib.h>
 
-#include "Base/Core/MetaRegistry/MetaRegistry.h"
-
 namespace {
 
 QString &privateRoot()
@@ -102,15 +100,6 @@ namespace qovfuzz {
 QByteArray bytes(const uint8_t *data, size_t size)
 {
     return QByteArray(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
-}
-
-void registerModelTypes()
-{
-    static const bool registered = [] {
-        MetaRegistry::registerMetaTypes();
-        return true;
-    }();
-    (void)registered;
 }
 
 QJsonObject jsonObject(const QByteArray &bytes)
