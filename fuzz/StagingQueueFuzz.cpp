@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         // What the queue writes back, a later launch reads as the same records.
         queue.setMirroring(true);
         queue.append(QJsonObject {{QStringLiteral("type"), QStringLiteral("track")}});
-        QOV_FUZZ_CHECK(queue.lastFileError().isEmpty());
+        QOV_FUZZ_CHECK(queue.waitForFile().isEmpty());
         checkQueue(queue, capacity);
         StagingQueue again;
         again.reset(path, capacity);
@@ -53,6 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         for (qsizetype i = 0; i < written.size(); ++i)
             QOV_FUZZ_CHECK(written[i].data == reread[i].data);
         queue.setMirroring(false);
+        queue.waitForFile();
         QFile::remove(path);
     }
     return 0;

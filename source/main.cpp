@@ -1,5 +1,7 @@
 #include <QApplication>
+#include <QFuture>
 #include <QVariant>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include "Base/Core/Log/QOVLog.h"
 #include "Base/Core/MetaRegistry/MetaRegistry.h"
@@ -48,7 +50,9 @@ int main(int argc, char *argv[])
         // Read while the rest of the start-up goes on; after the application object, since
         // decoding pictures on a worker must not race its set-up.
         LaunchManager::prefetchResources();
-        ServerEndpoints::installExtraCa();
+        // Reading a CA file loads the TLS back end, a good part of the start-up on its own; no
+        // request goes out before the launch below, so it loads beside the set-up that follows.
+        QFuture<void> extraCa = QtConcurrent::run(&ServerEndpoints::installExtraCa);
 #ifdef QOV_DEVELOPER_TOOLS
         DeveloperTools::install();
 #endif
@@ -60,6 +64,7 @@ int main(int argc, char *argv[])
             FontPlugin::instance()->loadFontResource();
             LocalizePlugin::instance()->loadLocalizationFiles(&app);
             ChannelPlugin::instance()->setupChannel();
+            extraCa.waitForFinished();
             LaunchManager::instance()->launch(argc, argv);
 
             // Ends through the router's exit.

@@ -58,8 +58,7 @@ bool enqueue(State &s, const QJsonObject &record)
 {
     if (s.queue.append(record) > 0)
         QOV_LOG_WARN << "analytics staging is full; the oldest record was dropped";
-    if (!s.queue.lastFileError().isEmpty())
-        QOV_LOG_WARN << "analytics staging file not written:" << s.queue.lastFileError();
+    // A staging file that cannot be written is logged by its writer; the record stays queued.
     return true;
 }
 
@@ -116,8 +115,6 @@ void Sdk::AppendRecordsToDisk(bool enable)
     if (!s.initialized)
         return;
     s.queue.setMirroring(enable);
-    if (!s.queue.lastFileError().isEmpty())
-        QOV_LOG_WARN << "analytics staging file:" << s.queue.lastFileError();
 }
 
 bool Sdk::Track(const QString &eventName, const PropertiesNode &properties)
@@ -184,8 +181,6 @@ void Sdk::Flush()
             return;
         }
         s.queue.removeThrough(batch.last().sequence);
-        if (!s.queue.lastFileError().isEmpty())
-            QOV_LOG_WARN << "analytics staging file not written:" << s.queue.lastFileError();
         if (s.logEnabled)
             QOV_LOG_DEBUG << "analytics records sent:" << batch.size();
     }
@@ -198,7 +193,7 @@ void Sdk::Shutdown()
     QMutexLocker lock(&s.mutex);
     if (!s.initialized)
         return;
-    // The staging file already mirrors the queue; only memory is released.
+    // Once the staging file holds the queue (clear waits for it), only memory is released.
     s.queue.clear();
     s.serverUrl.clear();
     s.distinctId.clear();
@@ -219,6 +214,13 @@ int Sdk::PendingCount()
     State &s = state();
     QMutexLocker lock(&s.mutex);
     return s.queue.size();
+}
+
+void Sdk::WaitForStaging()
+{
+    State &s = state();
+    QMutexLocker lock(&s.mutex);
+    s.queue.waitForFile();
 }
 
 } // namespace sensors_analytics

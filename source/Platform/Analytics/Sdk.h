@@ -49,6 +49,9 @@ public:
     static bool IsInitialized();
     // Records waiting for the sink.
     static int PendingCount();
+    // The staging file follows the queue off the caller's thread; this blocks until it
+    // holds the records as they are now.
+    static void WaitForStaging();
 };
 
 } // namespace sensors_analytics

@@ -57,6 +57,20 @@ TEST_F(LaunchPipelineProcessTest, AFreshHomeIsSignedInAndReachesTheStudio)
         EXPECT_TRUE(recorded(requests, QString::fromLatin1(path))) << path;
 }
 
+// Nothing is decoded before a user imports, plays or exports: the codec libraries, a hundred
+// with their dependencies, are no cost of the start.
+TEST_F(LaunchPipelineProcessTest, TheStudioShowsWithoutTheCodecLibrariesLoaded)
+{
+    Studio studio;
+    ASSERT_TRUE(studio.waitForMark("StudioShown")) << qPrintable(studio.describe());
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(studio.pid()));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly)) << qPrintable(maps.errorString());
+    const QByteArray mapped = maps.readAll();
+    ASSERT_TRUE(mapped.contains("libQOVAudioSDK.so")) << "the engine is linked";
+    for (const char *library : {"libavformat.so", "libavcodec.so", "libswresample.so"})
+        EXPECT_FALSE(mapped.contains(library)) << library;
+}
+
 TEST_F(LaunchPipelineProcessTest, AFailedConfigurationStopsTheLaunchBehindItsAlert)
 {
     StandinRoute route;

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QJsonDocument>
 
+#include "Platform/Analytics/Sdk.h"
 #include "support/QtWaiters.h"
 
 std::unique_ptr<StandinServer> AnalyticsSinkSuite::s_server;
@@ -75,6 +76,8 @@ bool AnalyticsSinkSuite::waitForSinkRequests(int count, int timeoutMs)
 
 QStringList AnalyticsSinkSuite::stagingLines(const QString &path)
 {
+    // The file follows the queue off the tracking thread.
+    sensors_analytics::Sdk::WaitForStaging();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};

@@ -261,6 +261,7 @@ TEST_F(SdkTest, AStagingFileThatCannotBeWrittenKeepsRecordsInMemory)
     Sdk::AppendRecordsToDisk(true);
     LogCapture log;
     EXPECT_TRUE(Sdk::Track("A", props(1)));
+    Sdk::WaitForStaging();
     EXPECT_TRUE(log.contains("analytics staging file not written:"));
     EXPECT_FALSE(QFile::exists(missingFolderPath));
     flushAndWait();

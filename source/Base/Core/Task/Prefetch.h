@@ -36,7 +36,8 @@ public:
         }
         if (!future.isValid())
             return std::nullopt;
-        return future.result();
+        // Moved out: a copy of a large table would cost the taker what the worker saved.
+        return future.takeResult();
     }
 
 private:

@@ -2,9 +2,6 @@
 
 #include <QFile>
 #include <QJsonDocument>
-#include <QSaveFile>
-
-#include "Base/Core/File/PrivateFolder.h"
 
 namespace sensors_analytics::internal {
 
@@ -24,6 +21,8 @@ void StagingQueue::reset(const QString &filePath, int capacity)
 
 void StagingQueue::clear()
 {
+    // A replacement of the file being forgotten lands before anything else happens to it.
+    m_writer.wait();
     m_records.clear();
     m_filePath.clear();
     m_capacity = 0;
@@ -73,11 +72,8 @@ void StagingQueue::setMirroring(bool mirroring)
 {
     if (mirroring == m_mirroring)
         return;
-    if (!mirroring && !m_filePath.isEmpty() && QFile::exists(m_filePath)) {
-        QSaveFile file(m_filePath);
-        if (!PrivateFolder::openOwnerOnly(file) || !file.commit())
-            m_fileError = file.errorString();
-    }
+    if (!mirroring && !m_filePath.isEmpty())
+        m_writer.replace(m_filePath, QByteArray(), true);
     m_mirroring = mirroring;
 }
 
@@ -124,11 +120,7 @@ bool StagingQueue::save()
         text += QJsonDocument(record.data).toJson(QJsonDocument::Compact);
         text += '\n';
     }
-    QSaveFile file(m_filePath);
-    if (!PrivateFolder::openOwnerOnly(file) || file.write(text) != text.size() || !file.commit()) {
-        m_fileError = file.errorString();
-        return false;
-    }
+    m_writer.replace(m_filePath, text);
     return true;
 }
 

@@ -5,13 +5,15 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "Platform/Analytics/internal/StagingWriter.h"
+
 namespace sensors_analytics::internal {
 
 // The records waiting for the sink, oldest first, at most capacity() of them; the oldest
-// give way when more arrive. While mirroring is on, the staging file holds exactly the
-// queue after every change: one compact JSON record per line, replaced as a whole, so a
-// crash leaves either the old or the new contents and never a torn file. The file is
-// readable by the user only.
+// give way when more arrive. While mirroring is on, the staging file follows every change:
+// one compact JSON record per line, replaced as a whole, so a crash leaves either an older
+// or the new contents and never a torn file. The replacement waits for the disk, so it runs
+// off the caller's thread; waitForFile() waits for it. The file is readable by the user only.
 // Any thread, one at a time: the owner serialises every call.
 class StagingQueue
 {
@@ -43,8 +45,12 @@ public:
     int size() const { return m_records.size(); }
     int capacity() const { return m_capacity; }
 
-    // What the last file access failed with; empty when it succeeded.
+    // What the last read of the file failed with; empty when it succeeded. Failed
+    // replacements are logged, and reported by waitForFile().
     QString lastFileError() const { return m_fileError; }
+    // Blocks until the file holds the queue as it is now; what the last replacement failed
+    // with, empty when it succeeded.
+    QString waitForFile() { return m_writer.wait(); }
 
 private:
     // Drops the oldest records beyond capacity; returns how many.
@@ -57,6 +63,7 @@ private:
     QList<Record> m_records;
     quint64 m_nextSequence = 1;
     QString m_fileError;
+    StagingWriter m_writer;
 };
 
 } // namespace sensors_analytics::internal

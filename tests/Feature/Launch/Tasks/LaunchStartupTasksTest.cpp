@@ -5,6 +5,7 @@
 
 #include "LaunchTaskTestSupport.h"
 
+#include "Base/Core/Animation/AbstractAnimation.h"
 #include "Base/Core/Animation/AnimationManager.h"
 #include "Base/Core/Network/NetworkReachability.h"
 #include "Base/Core/Network/internal/ReachabilitySource.h"
@@ -41,6 +42,16 @@ public:
 [[maybe_unused]] ::testing::Environment *const s_reachabilityEnvironment
     = ::testing::AddGlobalTestEnvironment(new ForcedReachabilityEnvironment);
 
+// Runs until destroyed; counts the clock's ticks.
+class EndlessAnimation : public AbstractAnimation
+{
+public:
+    bool isRunning() const override { return true; }
+    void tick() override { ++ticks; }
+
+    int ticks = 0;
+};
+
 TEST(LaunchComponentInitTaskTest, reportsEveryStepInsideOneStartCall)
 {
     TempHome home;
@@ -54,8 +65,14 @@ TEST(LaunchComponentInitTaskTest, reportsEveryStepInsideOneStartCall)
     EXPECT_EQ(reports.events,
         QStringList({"start:组件初始化任务开始", "progress:0:加载资源", "progress:0:模块初始化",
             "progress:0:配置应用服务器环境", "finish:组件初始化任务完成"}));
-    // The animation clock ticks from now on.
-    EXPECT_TRUE(qovtest::waitUntil([] { return AnimationManager::FrameIndex() > 0; }));
+    // The animation clock runs from now on: it ticks an animation registered now (it sleeps
+    // while none is).
+    const qint64 framesBefore = AnimationManager::FrameIndex();
+    EndlessAnimation animation;
+    animation.start();
+    EXPECT_TRUE(qovtest::waitUntil(
+        [framesBefore] { return AnimationManager::FrameIndex() > framesBefore; }));
+    EXPECT_GT(animation.ticks, 0);
 }
 
 TEST(LaunchComponentInitTaskTest, startAndFinishAreOneTextWithTheTitleInside)

@@ -7,6 +7,7 @@
 #include "Base/Core/UserDefaults/UserDefaults.h"
 #include "Component/DataManagement/FileManager.h"
 #include "Component/Plugin/Analytics/AnalyticsPlugin.h"
+#include "Platform/Analytics/Sdk.h"
 
 SVSStagedAnalytics::SVSStagedAnalytics()
 {
@@ -22,6 +23,8 @@ SVSStagedAnalytics::~SVSStagedAnalytics()
 
 QList<QJsonObject> SVSStagedAnalytics::records() const
 {
+    // The file follows the queue off the tracking thread.
+    sensors_analytics::Sdk::WaitForStaging();
     QFile file(
         FileManager::getSensorsStagingPath() + QStringLiteral("/") + AnalyticsPlugin::stagingFile);
     QList<QJsonObject> found;

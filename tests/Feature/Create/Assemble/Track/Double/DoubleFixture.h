@@ -16,6 +16,7 @@
 #include "Feature/Create/Assemble/Track/DoubleDialog.h"
 #include "Feature/Create/Assemble/Track/DoubleSimilarityControl.h"
 #include "Feature/Create/UndoStack/Arrangement/ArrangementFixture.h"
+#include "Platform/Analytics/Sdk.h"
 #include "support/TempHome.h"
 
 namespace double_test {
@@ -53,6 +54,8 @@ protected:
     // The "close_reason" of every staged "DoublePanelClose", oldest first.
     static QStringList closeReasons()
     {
+        // The file follows the queue off the tracking thread.
+        sensors_analytics::Sdk::WaitForStaging();
         QFile file(FileManager::getSensorsStagingPath() + QStringLiteral("/")
             + AnalyticsPlugin::stagingFile);
         QStringList reasons;
