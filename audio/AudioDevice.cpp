@@ -19,6 +19,9 @@ AudioDeviceManager *devices()
 void AudioDevice::setIsPluginMode(bool on)
 {
     devices()->getOutputAudioCallback()->setIsPluginMode(on);
+    // Back from the host: the device plays the project again, transport running or not.
+    if (!on)
+        devices()->wakeSoon();
 }
 
 bool AudioDevice::getIsPluginMode()

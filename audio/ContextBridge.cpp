@@ -23,6 +23,18 @@ AudioContext *current()
     return ProjectManager::shared()->getCurrentAudioContext();
 }
 
+// What needs sound or the device's blocks wakes the devices of an idle engine: at once when
+// the caller goes on to use the device, queued when the first block after it is soon enough.
+void wakeDevices()
+{
+    AudioDeviceManager::sharedManager()->wake();
+}
+
+void wakeDevicesSoon()
+{
+    AudioDeviceManager::sharedManager()->wakeSoon();
+}
+
 // Checks the device that plays the project and tries to bring it back; every fault is
 // logged and the start goes on whatever the repair achieved. The JUCE managers are only
 // touched on the message thread.
@@ -238,6 +250,7 @@ bool ContextBridge::startBeat()
         QOV_SDK_LOG << "nothing to do, already started beat..";
         return true;
     }
+    wakeDevices();
     repairOutputDevice();
     // The repair may have taken a while; ask again.
     AudioContext *context = current();
@@ -343,6 +356,8 @@ void ContextBridge::setSharedMetronomeOn(bool on)
 {
     if (AudioContext *context = current())
         context->setSharedMetronomeOn(on);
+    if (on)
+        wakeDevicesSoon();
 }
 
 bool ContextBridge::getMetronomeOn()
@@ -450,6 +465,7 @@ int ContextBridge::getFixedRecordDelayTime()
 
 bool ContextBridge::startRecording(const std::string &path)
 {
+    wakeDevices();
     return AudioRecorder::shared()->startRecording(fileFromPath(path));
 }
 
@@ -484,6 +500,8 @@ void ContextBridge::setInputListeningIsOn(std::int64_t trackId, bool on)
 {
     if (AudioContext *context = current())
         context->setInputListeningIsOn(trackId, on);
+    if (on)
+        wakeDevices();
 }
 
 bool ContextBridge::getInputListeningIsOn(std::int64_t trackId)
@@ -501,7 +519,10 @@ void ContextBridge::registerInputRMSHandler(std::function<void(float, float)> ha
 
 bool ContextBridge::startNote(int pitch)
 {
-    return PianoPlayerManager::shared()->getNotePlayerManager().startNote(pitch);
+    const bool started = PianoPlayerManager::shared()->getNotePlayerManager().startNote(pitch);
+    if (started)
+        wakeDevicesSoon();
+    return started;
 }
 
 bool ContextBridge::stopNote(int pitch)
@@ -514,6 +535,8 @@ void ContextBridge::startChord(const std::vector<int> &pitches)
     PianoNotePlayerManager &chord = PianoPlayerManager::shared()->getChordPlayerManager();
     for (int pitch : pitches)
         chord.startNote(pitch);
+    if (!pitches.empty())
+        wakeDevicesSoon();
 }
 
 void ContextBridge::stopChord(const std::vector<int> &pitches)

@@ -59,7 +59,11 @@ void PianoNotePlayer::getNextAudioBlock(const juce::AudioSourceChannelInfo &info
         setPosition(0.0);
         juce::AudioTransportSource::start();
     }
+    // A block that starts with the transport stopped fades out what was playing or stays
+    // silent; after it the player is silent until the next start.
+    const bool stoppedBefore = !isPlaying();
     juce::AudioTransportSource::getNextAudioBlock(info);
+    m_silent.store(stoppedBefore && !isPlaying(), std::memory_order_release);
 }
 
 } // namespace qov

@@ -44,12 +44,21 @@ public:
 
     // Render thread. Carries out a pending start, then renders.
     void getNextAudioBlock(const juce::AudioSourceChannelInfo &info) override;
+    // Any thread. Whether its next block is certain to be silent: no start pending, and a
+    // block has run since the transport stopped (so any fade-out after a stop is done). A
+    // silent player need not be rendered.
+    bool isSilent() const
+    {
+        return !m_startPending.load(std::memory_order_acquire)
+            && m_silent.load(std::memory_order_acquire);
+    }
 
 private:
     juce::MemoryBlock m_fileData;
     std::unique_ptr<juce::AudioFormatReaderSource> m_readerSource;
     std::atomic<double> m_preparedRate {kDefaultRate};
     std::atomic<bool> m_startPending {false};
+    std::atomic<bool> m_silent {true};
     std::mutex m_prepareMutex;
 };
 

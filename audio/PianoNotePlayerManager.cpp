@@ -63,6 +63,7 @@ bool PianoNotePlayerManager::startNote(int pitch)
     if (found == players->end() || !found->second)
         return false;
     found->second->start();
+    m_starts.fetch_add(1, std::memory_order_acq_rel);
     return true;
 }
 
@@ -101,6 +102,17 @@ void PianoNotePlayerManager::addToOutput(float *left, float *right, int numSampl
     const RealtimeSnapshot<PlayerMap>::Reader players(m_players);
     if (!players || players->empty())
         return;
+    // Nothing sounds most of the time: with no start since all keys were last found at rest,
+    // a block costs nothing; else each key at rest costs one look.
+    const std::uint64_t starts = m_starts.load(std::memory_order_acquire);
+    if (m_allSilent && starts == m_startsSeenSilent)
+        return;
+    const bool anySounding = std::any_of(players->begin(), players->end(),
+        [](const auto &entry) { return entry.second && !entry.second->isSilent(); });
+    m_allSilent = !anySounding;
+    m_startsSeenSilent = starts;
+    if (!anySounding)
+        return;
     float *mix[2] = {m_mix[0], m_mix[1]};
     float *voiceChannels[2] = {m_voice[0], m_voice[1]};
     for (int start = 0; start < numSamples; start += kChunk) {
@@ -108,7 +120,7 @@ void PianoNotePlayerManager::addToOutput(float *left, float *right, int numSampl
         juce::FloatVectorOperations::clear(mix[0], count);
         juce::FloatVectorOperations::clear(mix[1], count);
         for (const auto &entry : *players) {
-            if (!entry.second)
+            if (!entry.second || entry.second->isSilent())
                 continue;
             juce::AudioBuffer<float> voice(voiceChannels, 2, count);
             voice.clear();

@@ -4,6 +4,7 @@
 #include "RealtimeSnapshot.h"
 
 #include <atomic>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -52,6 +53,11 @@ private:
     RealtimeSnapshot<PlayerMap> m_players;
     std::atomic<int> m_preparedBlockSize {0};
     std::atomic<double> m_preparedRate {0.0};
+    // Starts so far; the render thread looks at the players again only after a new one, or
+    // while one of them still sounds.
+    std::atomic<std::uint64_t> m_starts {0};
+    std::uint64_t m_startsSeenSilent = 0; // render thread
+    bool m_allSilent = false; // render thread: at m_startsSeenSilent every player was silent
     float m_mix[2][kChunk] = {};
     float m_voice[2][kChunk] = {};
 };

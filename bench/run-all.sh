@@ -20,7 +20,7 @@ programs=(qov_bench qov_engine_bench audiomodel_mirror audiomodel_peaks qov_oss_
   synthesis_latency faceparam pianoroll_paint pianoroll_ruler pitch_brush timeline_paint
   arrangement_paint trackview_meters singerlib_list audioeditor_paint studio_frames projectio_save
   pitch_analyse bench_startup bridge_stream bridge_plugin exportimport_audio guide_card
-  log_inspect)
+  log_inspect idle_cpu)
 
 note() { printf '%s\n' "$*" >&2; }
 
@@ -110,6 +110,7 @@ plain bridge_plugin QOV_BENCH_ROUNDS=3
 plain exportimport_audio QOV_BENCH_ROUNDS=3 "${pin[@]}"
 plain guide_card QOV_BENCH_ROUNDS=3
 gbench log_inspect
+plain idle_cpu
 
 python3 - "$work" "${pin[*]:-}" "${programs[@]}" <<'PY'
 import json
@@ -337,11 +338,11 @@ LINES = [
      r"(?P<v>met|MISSED)",
      "{fig}x", ">= {lim}x"),
     ("exportimport_audio", "exportimport_audio", "sox time / master time" + ONE_CORE,
-     r"^sox_ratio, sox / master wall: ratio (?P<fig>[\d.]+) \(target >= (?P<lim>[\d.]+)\) "
+     r"^sox_ratio, sox / master (?:wall|time): ratio (?P<fig>[\d.]+) \(target >= (?P<lim>[\d.]+)\) "
      r"(?P<v>met|MISSED)",
      "{fig}", ">= {lim}"),
     ("exportimport_audio", "exportimport_audio", "16 stems time / master time" + ONE_CORE,
-     r"^stems / master wall: ratio (?P<fig>[\d.]+) \(target <= (?P<lim>[\d.]+)\) "
+     r"^stems / master (?:wall|time): ratio (?P<fig>[\d.]+) \(target <= (?P<lim>[\d.]+)\) "
      r"(?P<v>met|MISSED)",
      "{fig}x", "<= {lim}x"),
     ("log_inspect", "log_inspect", "decryptSegments / one-thread loop",
@@ -352,6 +353,10 @@ LINES = [
      r"^start to studio shown, warm +[\d.]+ ms +(?P<fig>[\d.]+) x bare +\(target <= "
      r"(?P<lim>[\d.]+): (?P<v>met|MISSED)\)",
      "{fig}x", "<= {lim}x"),
+    ("idle_cpu", "idle_cpu", "idle studio, a song open, 30 s",
+     r"^idle CPU (?P<fig>[\d.]+) % of one core .*\(target <= (?P<lim>[\d.]+) %\) "
+     r"(?P<v>met|MISSED)",
+     "{fig} %", "<= {lim} %"),
 ]
 
 

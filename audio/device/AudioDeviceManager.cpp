@@ -144,6 +144,8 @@ AudioDeviceManager::~AudioDeviceManager()
 
 void AudioDeviceManager::tearDown()
 {
+    m_isTornDown.store(true);
+    m_sleeping.clear(); // closed already; the managers delete them
     m_outputDeviceManager->removeAllChangeListeners();
     m_inputDeviceManager->removeAllChangeListeners();
     m_generalDeviceManager->removeAllChangeListeners();
@@ -188,6 +190,9 @@ juce::AudioIODevice *AudioDeviceManager::mainDevice()
 
 std::string AudioDeviceManager::setupAudioDevice()
 {
+    wake();
+    // The device thread's sleep request travels through the notifier.
+    EngineNotifier::start();
     EngineMessageThread::post([this] {
         std::string error = initialiseOutputDevice(juce::String());
         if (error.empty()) {
@@ -221,6 +226,7 @@ std::string AudioDeviceManager::initialiseDevice(juce::AudioDeviceManager &manag
 
 std::string AudioDeviceManager::initialiseInputDevice(const juce::String &preferredName)
 {
+    wake();
     return EngineMessageThread::call([&] {
         return initialiseDevice(*m_inputDeviceManager, 1, 0, false, preferredName,
             m_inputAudioCallback.get(), *m_inputListener);
@@ -229,6 +235,7 @@ std::string AudioDeviceManager::initialiseInputDevice(const juce::String &prefer
 
 std::string AudioDeviceManager::initialiseOutputDevice(const juce::String &preferredName)
 {
+    wake();
     return EngineMessageThread::call([&] {
         return initialiseDevice(*m_outputDeviceManager, 0, 2, true, preferredName,
             m_outputAudioCallback.get(), *m_outputListener);
@@ -237,6 +244,7 @@ std::string AudioDeviceManager::initialiseOutputDevice(const juce::String &prefe
 
 std::string AudioDeviceManager::initialiseGeneralDevice(const juce::String &preferredName)
 {
+    wake();
     return EngineMessageThread::call([&] {
         return initialiseDevice(*m_generalDeviceManager, 0, 0, true, preferredName,
             m_generalAudioCallback.get(), *m_generalListener);
@@ -245,6 +253,9 @@ std::string AudioDeviceManager::initialiseGeneralDevice(const juce::String &pref
 
 void AudioDeviceManager::onDeviceStarted()
 {
+    // A wake starts the devices as they were: nothing to check or report.
+    if (m_isWaking.load() && EngineMessageThread::isThisTheMessageThread())
+        return;
     EngineMessageThread::post([this] {
         checkAudioDeviceSync();
         dumpDeviceInfo();
@@ -254,6 +265,7 @@ void AudioDeviceManager::onDeviceStarted()
 
 void AudioDeviceManager::checkAudioDeviceSync()
 {
+    wake();
     EngineMessageThread::call([this] {
         const double rate = getCurrentDeviceSampleRate();
         const std::vector<double> rates = getAvailableSampleRates();
@@ -267,6 +279,7 @@ void AudioDeviceManager::checkAudioDeviceSync()
 
 void AudioDeviceManager::changeListenerCallback(juce::ChangeBroadcaster *source)
 {
+    wake();
     EngineMessageThread::call([&] {
         // Started with the callback itself, the device hands its blocks straight to it
         // rather than through the JUCE manager's callback list.
@@ -284,6 +297,7 @@ void AudioDeviceManager::changeListenerCallback(juce::ChangeBroadcaster *source)
 
 void AudioDeviceManager::restartOutputDevicePlay()
 {
+    wake();
     EngineMessageThread::call([this] {
         if (m_isGeneralMode.load())
             startCurrentDevice(*m_generalDeviceManager, m_generalAudioCallback.get());
@@ -294,6 +308,7 @@ void AudioDeviceManager::restartOutputDevicePlay()
 
 void AudioDeviceManager::restartAudioDeviceIfNeeded()
 {
+    wake();
     EngineMessageThread::call([this] {
         if (m_isGeneralMode.load()) {
             m_generalDeviceManager->restartLastAudioDevice();
@@ -326,6 +341,7 @@ void AudioDeviceManager::restartAudioDeviceIfNeeded()
 
 void AudioDeviceManager::dumpDeviceInfo()
 {
+    wake();
     EngineMessageThread::call([this] {
         juce::AudioIODevice *device = mainDevice();
         if (!device) {
@@ -386,10 +402,122 @@ void AudioDeviceManager::registerDeviceSetupResultHandler(std::function<void(std
     g_deviceSetupCallback.set(std::move(handler));
 }
 
+// --- sleeping while idle ------------------------------------------------------------------
+
+void AudioDeviceManager::setIdleSecondsBeforeSleep(double seconds)
+{
+    m_idleSecondsBeforeSleep.store(seconds > 0.0 ? seconds : kIdleSecondsBeforeSleep);
+}
+
+void AudioDeviceManager::requestSleep(std::uint64_t wakeStamp)
+{
+    EngineEvent event;
+    event.id = static_cast<std::int64_t>(wakeStamp);
+    event.deliver = [](const EngineEvent &e) {
+        const auto stamp = static_cast<std::uint64_t>(e.id);
+        EngineMessageThread::post([stamp] { sharedManager()->sleepNow(stamp); });
+    };
+    // Dropped when the notifier is busy: the output callback asks again after another delay.
+    EngineNotifier::post(event);
+}
+
+bool AudioDeviceManager::noteWakeRequest()
+{
+    const std::lock_guard<std::mutex> guard(m_sleepMutex);
+    m_wakeStamp.fetch_add(1, std::memory_order_acq_rel);
+    return m_isAsleep.load();
+}
+
+void AudioDeviceManager::wake()
+{
+    if (noteWakeRequest())
+        EngineMessageThread::callSync([this] { wakeNow(); });
+}
+
+void AudioDeviceManager::wakeSoon()
+{
+    if (noteWakeRequest())
+        EngineMessageThread::post([this] { wakeNow(); });
+}
+
+void AudioDeviceManager::sleepNow(std::uint64_t wakeStamp)
+{
+    // What the output callback cannot see from its side: the input's take and monitors, and
+    // plug-in mode, whose host streams through the graph without the device.
+    if (m_isTornDown.load() || m_outputAudioCallback->getIsPluginMode()
+        || AudioRecorder::shared()->isRecording()
+        || m_inputAudioCallback->hasMonitors())
+        return;
+    {
+        const std::lock_guard<std::mutex> guard(m_sleepMutex);
+        if (m_isAsleep.load() || wakeStamp != m_wakeStamp.load())
+            return;
+        m_isAsleep.store(true);
+    }
+    // keepListening: an input that records from a channel shows its level (an armed track's
+    // meter) and stays open.
+    const auto close = [this](juce::AudioDeviceManager &manager,
+                           juce::AudioIODeviceCallback *callback, bool keepListening) {
+        juce::AudioIODevice *device = manager.getCurrentAudioDevice();
+        if (device == nullptr || !device->isOpen())
+            return;
+        SleepingDevice sleeping;
+        sleeping.wasPlaying = device->isPlaying();
+        sleeping.inputs = device->getActiveInputChannels();
+        if (keepListening && sleeping.wasPlaying && !sleeping.inputs.isZero())
+            return;
+        sleeping.manager = &manager;
+        sleeping.device = device;
+        sleeping.callback = callback;
+        sleeping.outputs = device->getActiveOutputChannels();
+        sleeping.sampleRate = device->getCurrentSampleRate();
+        sleeping.bufferSize = device->getCurrentBufferSizeSamples();
+        // Stop and close: a stopped device of some types (ALSA) still runs its thread.
+        device->close();
+        m_sleeping.push_back(std::move(sleeping));
+    };
+    if (m_isGeneralMode.load()) {
+        close(*m_generalDeviceManager, m_generalAudioCallback.get(), true);
+    } else {
+        close(*m_outputDeviceManager, m_outputAudioCallback.get(), false);
+        close(*m_inputDeviceManager, m_inputAudioCallback.get(), true);
+    }
+    QOV_SDK_LOG << "engine idle: " << m_sleeping.size() << " device(s) closed until needed";
+}
+
+void AudioDeviceManager::wakeNow()
+{
+    if (m_isTornDown.load())
+        return;
+    const std::vector<SleepingDevice> sleeping = std::move(m_sleeping);
+    m_sleeping.clear();
+    m_isWaking.store(true);
+    for (const SleepingDevice &each : sleeping) {
+        // A device the manager replaced meanwhile, or opened again itself, is left to it.
+        if (each.manager->getCurrentAudioDevice() != each.device || each.device->isOpen())
+            continue;
+        const juce::String error
+            = each.device->open(each.inputs, each.outputs, each.sampleRate, each.bufferSize);
+        if (error.isNotEmpty()) {
+            QOV_SDK_LOG << "reopening the idle device failed: " << error.toStdString();
+            reportDeviceChange();
+            continue;
+        }
+        if (each.wasPlaying)
+            each.device->start(each.callback);
+    }
+    m_isWaking.store(false);
+    if (!sleeping.empty())
+        QOV_SDK_LOG << "engine busy again: " << sleeping.size() << " device(s) reopened";
+    const std::lock_guard<std::mutex> guard(m_sleepMutex);
+    m_isAsleep.store(false);
+}
+
 // --- device types and names ----------------------------------------------------------------
 
 std::vector<std::string> AudioDeviceManager::getAvailableDeviceTypes()
 {
+    wake();
     return EngineMessageThread::call([this] {
         std::vector<std::string> types;
         for (juce::AudioIODeviceType *type : mainManager().getAvailableDeviceTypes())
@@ -400,12 +528,14 @@ std::vector<std::string> AudioDeviceManager::getAvailableDeviceTypes()
 
 std::string AudioDeviceManager::getCurrentAudioDeviceType()
 {
+    wake();
     return EngineMessageThread::call(
         [this] { return mainManager().getCurrentAudioDeviceType().toStdString(); });
 }
 
 void AudioDeviceManager::setCurrentAudioDeviceType(const std::string &type)
 {
+    wake();
     EngineMessageThread::call([&] {
         if (!contains(getAvailableDeviceTypes(), type)) {
             QOV_SDK_LOG << "no current device type:" << type;
@@ -434,6 +564,7 @@ void AudioDeviceManager::setCurrentAudioDeviceType(const std::string &type)
 
 std::vector<std::string> AudioDeviceManager::getAllOutputAudioDeviceNames()
 {
+    wake();
     return EngineMessageThread::call([this] {
         juce::AudioIODeviceType *type = mainManager().getCurrentDeviceTypeObject();
         return type ? toStdStrings(type->getDeviceNames(false)) : std::vector<std::string>();
@@ -442,6 +573,7 @@ std::vector<std::string> AudioDeviceManager::getAllOutputAudioDeviceNames()
 
 std::vector<std::string> AudioDeviceManager::getAllInputAudioDeviceNames()
 {
+    wake();
     return EngineMessageThread::call([this] {
         juce::AudioIODeviceType *type = mainManager().getCurrentDeviceTypeObject();
         return type ? toStdStrings(type->getDeviceNames(true)) : std::vector<std::string>();
@@ -450,6 +582,7 @@ std::vector<std::string> AudioDeviceManager::getAllInputAudioDeviceNames()
 
 std::string AudioDeviceManager::getCurrentOutputAudioDeviceName()
 {
+    wake();
     return EngineMessageThread::call([this] {
         if (m_isGeneralMode.load()) {
             juce::AudioIODevice *device = m_generalDeviceManager->getCurrentAudioDevice();
@@ -465,6 +598,7 @@ std::string AudioDeviceManager::getCurrentOutputAudioDeviceName()
 
 std::string AudioDeviceManager::getCurrentInputAudioDeviceName()
 {
+    wake();
     return EngineMessageThread::call([this] {
         if (m_isGeneralMode.load()) {
             juce::AudioIODevice *device = m_generalDeviceManager->getCurrentAudioDevice();
@@ -480,6 +614,7 @@ std::string AudioDeviceManager::getCurrentInputAudioDeviceName()
 
 std::string AudioDeviceManager::setCurrentOutputAudioDevice(const std::string &name)
 {
+    wake();
     return EngineMessageThread::call([&]() -> std::string {
         if (!contains(getAllOutputAudioDeviceNames(), name)) {
             QOV_SDK_LOG << "no current device, current device type:" << getCurrentAudioDeviceType();
@@ -505,6 +640,7 @@ std::string AudioDeviceManager::setCurrentOutputAudioDevice(const std::string &n
 
 std::string AudioDeviceManager::setCurrentInputAudioDevice(const std::string &name)
 {
+    wake();
     return EngineMessageThread::call([&]() -> std::string {
         if (!contains(getAllInputAudioDeviceNames(), name)) {
             QOV_SDK_LOG << "no current device, current device type:" << getCurrentAudioDeviceType();
@@ -539,6 +675,7 @@ std::string AudioDeviceManager::applySetup(
 
 bool AudioDeviceManager::hasControlPanel()
 {
+    wake();
     return EngineMessageThread::call([this] {
         juce::AudioIODevice *device = mainDevice();
         return device && device->hasControlPanel();
@@ -547,6 +684,7 @@ bool AudioDeviceManager::hasControlPanel()
 
 void AudioDeviceManager::showControlPanel()
 {
+    wake();
     EngineMessageThread::call([this] {
         if (juce::AudioIODevice *device = mainDevice())
             device->showControlPanel();
@@ -555,6 +693,7 @@ void AudioDeviceManager::showControlPanel()
 
 bool AudioDeviceManager::hasSeparateInputsAndOutputs()
 {
+    wake();
     return EngineMessageThread::call([this] {
         juce::AudioIODeviceType *type = mainManager().getCurrentDeviceTypeObject();
         return type && type->hasSeparateInputsAndOutputs();
@@ -565,6 +704,7 @@ bool AudioDeviceManager::hasSeparateInputsAndOutputs()
 
 std::vector<double> AudioDeviceManager::getAvailableSampleRates()
 {
+    wake();
     return EngineMessageThread::call([this] {
         std::vector<double> rates;
         if (m_isGeneralMode.load()) {
@@ -593,6 +733,7 @@ std::vector<double> AudioDeviceManager::getAvailableSampleRates()
 
 double AudioDeviceManager::getCurrentDeviceSampleRate()
 {
+    wake();
     return EngineMessageThread::call([this] {
         if (juce::AudioIODevice *device = mainDevice())
             return device->getCurrentSampleRate();
@@ -603,6 +744,7 @@ double AudioDeviceManager::getCurrentDeviceSampleRate()
 
 void AudioDeviceManager::setCurrentDeviceSampleRate(double sampleRate)
 {
+    wake();
     EngineMessageThread::call([&] {
         double rate = sampleRate;
         const std::vector<double> rates = getAvailableSampleRates();
@@ -652,6 +794,7 @@ void AudioDeviceManager::setOutputDeviceSampleRate(double sampleRate)
 
 std::vector<std::string> AudioDeviceManager::getAllOutputChannelsNames()
 {
+    wake();
     return EngineMessageThread::call([this] {
         std::vector<std::string> pairs;
         juce::AudioIODevice *device = mainDevice();
@@ -670,6 +813,7 @@ std::vector<std::string> AudioDeviceManager::getAllOutputChannelsNames()
 
 int AudioDeviceManager::getCurrentOutputChannelsIndex()
 {
+    wake();
     return EngineMessageThread::call([this] {
         juce::AudioIODevice *device = mainDevice();
         if (!device || getAllOutputChannelsNames().empty())
@@ -681,6 +825,7 @@ int AudioDeviceManager::getCurrentOutputChannelsIndex()
 
 void AudioDeviceManager::setCurrentOutputChannelsIndex(int pairIndex)
 {
+    wake();
     EngineMessageThread::call([&] {
         juce::AudioDeviceManager &manager = mainManager();
         juce::AudioDeviceManager::AudioDeviceSetup setup = manager.getAudioDeviceSetup();
@@ -698,6 +843,7 @@ void AudioDeviceManager::setCurrentOutputChannelsIndex(int pairIndex)
 
 std::vector<std::string> AudioDeviceManager::getAllInputChannelsNames()
 {
+    wake();
     return EngineMessageThread::call([this] {
         juce::AudioIODevice *device = inputSideManager().getCurrentAudioDevice();
         return device ? toStdStrings(device->getInputChannelNames()) : std::vector<std::string>();
@@ -706,6 +852,7 @@ std::vector<std::string> AudioDeviceManager::getAllInputChannelsNames()
 
 int AudioDeviceManager::getCurrentInputChannelsIndex()
 {
+    wake();
     return EngineMessageThread::call([this] {
         juce::AudioIODevice *device = inputSideManager().getCurrentAudioDevice();
         if (!device || device->getInputChannelNames().isEmpty())
@@ -716,6 +863,7 @@ int AudioDeviceManager::getCurrentInputChannelsIndex()
 
 void AudioDeviceManager::setCurrentInputChannelsIndex(int channelIndex)
 {
+    wake();
     EngineMessageThread::call([&] {
         juce::AudioDeviceManager &manager = inputSideManager();
         juce::AudioDeviceManager::AudioDeviceSetup setup = manager.getAudioDeviceSetup();
@@ -731,6 +879,7 @@ void AudioDeviceManager::setCurrentInputChannelsIndex(int channelIndex)
 
 std::vector<int> AudioDeviceManager::getAvailableSamplesPerBlock()
 {
+    wake();
     return EngineMessageThread::call([this] {
         std::vector<int> sizes;
         if (juce::AudioIODevice *device = mainDevice())
@@ -742,6 +891,7 @@ std::vector<int> AudioDeviceManager::getAvailableSamplesPerBlock()
 
 void AudioDeviceManager::setSamplesPerBlock(int samples)
 {
+    wake();
     EngineMessageThread::call([&] {
         juce::AudioDeviceManager &manager = mainManager();
         juce::AudioDeviceManager::AudioDeviceSetup setup = manager.getAudioDeviceSetup();
@@ -752,6 +902,7 @@ void AudioDeviceManager::setSamplesPerBlock(int samples)
 
 int AudioDeviceManager::getSamplesPerBlock()
 {
+    wake();
     return EngineMessageThread::call([this] {
         juce::AudioIODevice *device = mainDevice();
         return device ? device->getCurrentBufferSizeSamples() : kDefaultSamplesPerBlock;
@@ -760,6 +911,7 @@ int AudioDeviceManager::getSamplesPerBlock()
 
 int AudioDeviceManager::getDeviceBitDepth()
 {
+    wake();
     return EngineMessageThread::call([this] {
         juce::AudioIODevice *device = mainDevice();
         return device ? device->getCurrentBitDepth() : 0;

@@ -7,8 +7,10 @@
 #include <juce_audio_devices/juce_audio_devices.h>
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -108,6 +110,32 @@ public:
     int getSamplesPerBlock();
     int getDeviceBitDepth();
 
+    // --- sleeping while idle
+    // An open device wakes its thread for every block even when all it carries is silence.
+    // Once the output callback has found the engine idle this long (transport stopped, no
+    // take, no monitoring, nothing sounding), the devices are closed until something needs
+    // them. Ten seconds: a pause between edits and the next listen keeps the device open (a
+    // reopen costs a driver start), while a studio left alone stops waking soon after.
+    static constexpr double kIdleSecondsBeforeSleep = 10.0;
+    // Any thread. Tests shorten the delay; 0 or less: the default.
+    void setIdleSecondsBeforeSleep(double seconds);
+    double getIdleSecondsBeforeSleep() const { return m_idleSecondsBeforeSleep.load(); }
+    // Any thread, the device threads included: changes with every wake request, so that an
+    // idle stretch that began before one is not taken for idle.
+    std::uint64_t getWakeStamp() const { return m_wakeStamp.load(std::memory_order_acquire); }
+    // The output device's thread (never waits or allocates): the engine has been idle for the
+    // delay since wakeStamp was current. The message thread closes the devices unless a wake
+    // request came in between.
+    void requestSleep(std::uint64_t wakeStamp);
+    // Any thread but an audio thread; a wake request either way. wake returns with the
+    // devices reopened and started as they were; wakeSoon queues that and returns at once
+    // (for calls that must not wait for a driver start: the first block after it carries
+    // what they asked for).
+    void wake();
+    void wakeSoon();
+    // Any thread.
+    bool isAsleep() const { return m_isAsleep.load(); }
+
 private:
     // Message thread.
     juce::AudioDeviceManager &mainManager();
@@ -121,6 +149,24 @@ private:
     void setInputDeviceSampleRate(double sampleRate);
     void setOutputDeviceSampleRate(double sampleRate);
     void tearDown();
+    // Message thread.
+    void sleepNow(std::uint64_t wakeStamp);
+    void wakeNow();
+    // Any thread: counts a wake request; whether the devices sleep (or are about to).
+    bool noteWakeRequest();
+
+    // A device closed while the engine sleeps, with what it needs to open as it was.
+    struct SleepingDevice
+    {
+        juce::AudioDeviceManager *manager = nullptr;
+        juce::AudioIODevice *device = nullptr;
+        juce::AudioIODeviceCallback *callback = nullptr;
+        juce::BigInteger inputs;
+        juce::BigInteger outputs;
+        double sampleRate = 0.0;
+        int bufferSize = 0;
+        bool wasPlaying = false;
+    };
 
     // Owned through pointers so that the teardown can destroy them on the message thread.
     std::unique_ptr<JuceDeviceManager> m_inputDeviceManager;
@@ -134,6 +180,18 @@ private:
     std::unique_ptr<InputAudioCallback> m_inputAudioCallback;
     std::unique_ptr<OutputAudioCallback> m_outputAudioCallback;
     std::unique_ptr<IOAudioCallback> m_generalAudioCallback;
+
+    std::atomic<double> m_idleSecondsBeforeSleep {kIdleSecondsBeforeSleep};
+    // m_sleepMutex orders a wake request against the decision to sleep: either the sleep
+    // sees the new stamp and stays awake, or the request sees the sleep and wakes after it.
+    std::mutex m_sleepMutex;
+    std::atomic<std::uint64_t> m_wakeStamp {0};
+    std::atomic<bool> m_isAsleep {false};
+    // Message thread: set while wakeNow starts the devices again (their start is no change).
+    std::atomic<bool> m_isWaking {false};
+    // Set by the teardown: a sleep request still on its way finds nothing to close.
+    std::atomic<bool> m_isTornDown {false};
+    std::vector<SleepingDevice> m_sleeping; // message thread
 };
 
 } // namespace qov

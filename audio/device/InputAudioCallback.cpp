@@ -6,6 +6,7 @@
 #include "StreamingResampler.h"
 #include "device/AudioDeviceManager.h"
 #include "process/BaseAudioProcessor.h"
+#include "process/RepeatedReportGate.h"
 #include "record/AudioRecorder.h"
 
 #include <algorithm>
@@ -35,6 +36,8 @@ struct InputAudioCallback::Impl
     juce::CriticalSection lock;
     // Read by the device thread without waiting; replaced by addMonitor/removeMonitor.
     RealtimeSnapshot<MonitorList> monitors;
+    // Device thread: a silent input stops posting its level.
+    RepeatedReportGate levelGate;
 
     // Any thread but the device thread: the device is gone, and the recording with it.
     void forgetDevice()
@@ -81,7 +84,8 @@ void InputAudioCallback::audioDeviceIOCallbackWithContext(const float *const *in
     }
 
     const float level = BaseAudioProcessor::calculateRMS(first, numSamples);
-    RMSCallback(level, level);
+    if (m->levelGate.pass(level, level))
+        RMSCallback(level, level);
 }
 
 void InputAudioCallback::audioDeviceAboutToStart(juce::AudioIODevice *device)
@@ -151,6 +155,12 @@ void InputAudioCallback::removeMonitor(StreamingResampler *monitor)
         next->erase(std::remove(next->begin(), next->end(), monitor), next->end());
         return next;
     });
+}
+
+bool InputAudioCallback::hasMonitors() const
+{
+    const RealtimeSnapshot<Impl::MonitorList>::Reader monitors(m->monitors);
+    return monitors && !monitors->empty();
 }
 
 void InputAudioCallback::RMSCallback(float left, float right)

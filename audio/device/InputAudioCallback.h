@@ -38,6 +38,8 @@ public:
     // returns, the device thread no longer touches it.
     void addMonitor(StreamingResampler *monitor);
     void removeMonitor(StreamingResampler *monitor);
+    // Any thread, render threads included (never waits): whether a monitor is registered.
+    bool hasMonitors() const;
 
     // Any thread, the audio thread included: never blocks. Hands one level report to the
     // notifier, which calls g_RMSHandler.

@@ -6,12 +6,15 @@
 #include "ProjectManager.h"
 #include "device/AudioDeviceManager.h"
 #include "device/BufferedAudioSource.h"
+#include "device/InputAudioCallback.h"
 #include "device/RenderContext.h"
 #include "process/AudioContext.h"
+#include "record/AudioRecorder.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace qov {
 
@@ -25,6 +28,9 @@ constexpr int kMinScratchSamples = 1024;
 constexpr double kPreparedRatio = 4.0;
 // What ResamplingAudioSource asks for beyond round(n * ratio) before it grows its buffer.
 constexpr int kResamplerHeadroom = 12;
+// Silence after the meters' windows before a graph that nothing can reach is left unrendered:
+// the meters' last reports of zero go out first.
+constexpr double kQuietSecondsAfterMeters = 1.0;
 
 std::atomic<RenderContext *> g_testContext {nullptr};
 
@@ -33,6 +39,11 @@ RenderContext *currentContext()
     if (RenderContext *context = g_testContext.load(std::memory_order_acquire))
         return context;
     return ProjectManager::shared()->getCurrentAudioContext();
+}
+
+bool isSilent(const float *samples, int count)
+{
+    return juce::FloatVectorOperations::findMinAndMax(samples, count) == juce::Range<float>();
 }
 
 void clearSamples(float *samples, int count)
@@ -69,6 +80,13 @@ struct OutputAudioCallback::Impl
     std::unique_ptr<juce::ResamplingAudioSource> resampler;
     int resamplerBufferSize = 0; // the resampler's own buffer, as sized by its prepare
     bool isDeviceCallbackStopped = false;
+    // Device thread, under renderLock: how long the rendered output has been exact silence
+    // while it could not sound; reset by whatever may change what the graph renders.
+    std::int64_t quietSamples = 0;
+    // Device thread, under renderLock: how long the engine has been idle (nothing rendered,
+    // nothing sounding, no input wanted) since the device manager's wake stamp idleStamp.
+    std::int64_t idleSamples = 0;
+    std::uint64_t idleStamp = 0;
     juce::AudioBuffer<float> scratch; // one rendered piece
     juce::AudioBuffer<float> dropScratch; // delay samples rendered and dropped
 
@@ -221,6 +239,7 @@ void OutputAudioCallback::setAudioProcessorGraph(juce::AudioProcessorGraph *grap
     const juce::ScopedLock guard(m->renderLock);
     const bool sameStream = graph != nullptr && graph == m->graph && m->bufferedSource;
     m->graph = graph;
+    m->quietSamples = 0;
     m->reportedGraphRate.store(0.0);
     m->reportedDeviceRate.store(0.0);
     if (graph == nullptr)
@@ -257,6 +276,7 @@ void OutputAudioCallback::prepareGraph(
 void OutputAudioCallback::prepareToPlay()
 {
     const juce::ScopedLock guard(m->renderLock);
+    m->quietSamples = 0;
     if (m->graph != nullptr && m->resampler)
         m->sizeFor(m->graph->getBlockSize());
 }
@@ -273,6 +293,8 @@ void OutputAudioCallback::audioDeviceIOCallbackWithContext(const float *const *,
     const juce::ScopedTryLock guard(m->renderLock);
     if (!guard.isLocked())
         return; // a setter or an export holds it: this block stays silent
+    // A block that ends early is no idle one (plug-in mode, an export: the device is taken).
+    const std::int64_t idleSoFar = std::exchange(m->idleSamples, 0);
     if (numOutputChannels < 2 || outputChannelData[0] == nullptr || outputChannelData[1] == nullptr
         || getIsPluginMode() || m->device.load() == nullptr || m->isDeviceCallbackStopped)
         return;
@@ -281,7 +303,25 @@ void OutputAudioCallback::audioDeviceIOCallbackWithContext(const float *const *,
 
     const double rate = m->deviceRate.load(std::memory_order_relaxed);
     const int blockSize = m->deviceBlockSize.load(std::memory_order_relaxed);
-    m->render(numSamples, rate, outputChannelData[0], outputChannelData[1]);
+    // With the transport stopped and no input monitored, nothing new enters the graph: once
+    // its output has been silent long enough for reverb tails and meter windows to run out,
+    // rendering it would only compute silence, ninety times a second.
+    RenderContext *context = currentContext();
+    AudioDeviceManager *devices = AudioDeviceManager::sharedManager();
+    InputAudioCallback *input = devices->getInputAudioCallback();
+    const bool monitored = input && input->hasMonitors();
+    const bool mayEnter = context == nullptr || context->getIsBeatStarted()
+        || context->getSoundsWhileStopped() || monitored;
+    const double quietSeconds
+        = (context ? context->getMeterWindowSeconds() : 0.0) + kQuietSecondsAfterMeters;
+    bool rendered = false;
+    if (mayEnter || m->quietSamples < static_cast<std::int64_t>(quietSeconds * rate)) {
+        m->render(numSamples, rate, outputChannelData[0], outputChannelData[1]);
+        rendered = context != nullptr; // without a context there is nothing to render
+        const bool silent = isSilent(outputChannelData[0], numSamples)
+            && isSilent(outputChannelData[1], numSamples);
+        m->quietSamples = silent && !mayEnter ? m->quietSamples + numSamples : 0;
+    }
 
     // The piano preview prepares its players again only for a new rate or block size.
     if (blockSize != m->pianoBlockSize.load(std::memory_order_relaxed)
@@ -291,6 +331,22 @@ void OutputAudioCallback::audioDeviceIOCallbackWithContext(const float *const *,
         m->pianoRate.store(rate, std::memory_order_relaxed);
     }
     PianoPlayerManager::audioCallback(outputChannelData[0], outputChannelData[1], numSamples);
+
+    // Idle: nothing rendered, nothing sounds (the piano included), no input wanted. Only the
+    // engine's own output callback puts the engine's devices to sleep.
+    const bool idle = !rendered && !monitored && !AudioRecorder::shared()->isRecording()
+        && this == devices->getOutputAudioCallback()
+        && isSilent(outputChannelData[0], numSamples) && isSilent(outputChannelData[1], numSamples);
+    if (!idle)
+        return;
+    const std::uint64_t stamp = devices->getWakeStamp();
+    // A wake request since the stretch began starts it over.
+    m->idleSamples = (stamp == m->idleStamp ? idleSoFar : 0) + numSamples;
+    m->idleStamp = stamp;
+    if (static_cast<double>(m->idleSamples) >= devices->getIdleSecondsBeforeSleep() * rate) {
+        devices->requestSleep(stamp);
+        m->idleSamples = 0;
+    }
 }
 
 void OutputAudioCallback::audioDeviceAboutToStart(juce::AudioIODevice *device)
@@ -304,6 +360,8 @@ void OutputAudioCallback::audioDeviceAboutToStart(juce::AudioIODevice *device)
         m->deviceRate.store(rate);
         m->deviceBlockSize.store(blockSize);
         m->sizeFor(blockSize);
+        m->quietSamples = 0;
+        m->idleSamples = 0;
         m->device.store(device);
     }
     PianoPlayerManager::prepareToPlay(blockSize, rate);

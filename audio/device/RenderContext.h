@@ -16,6 +16,12 @@ public:
     virtual double getProjectSampleRate() const = 0;
     virtual bool getIsBeatStarted() const = 0;
     virtual std::int64_t getDelaySampleCount() const = 0;
+    // Render threads: the longest meter window in seconds; a meter that stops measuring
+    // reads zero this long after its input fell silent.
+    virtual double getMeterWindowSeconds() const { return 1.0; }
+    // Render threads: whether the graph makes sound of its own with the transport stopped
+    // (a metronome that counts by itself).
+    virtual bool getSoundsWhileStopped() const { return false; }
     // The plug-in render thread (the DAW bridge's blocks).
     virtual bool startBeat() = 0;
     // The plug-in render thread, before it takes a render lock: blocks render the graph as

@@ -20,6 +20,7 @@
 #include "process/MixerAudioProcessor.h"
 #include "process/PannerAudioProcessor.h"
 #include "process/ProgressAudioProcessor.h"
+#include "process/RepeatedReportGate.h"
 #include "process/ReverbAudioProcessor.h"
 #include "process/TrackAudioProcessor.h"
 #include "process/TrackRenderState.h"
@@ -220,10 +221,17 @@ void AudioContext::initializeGraph()
     }
     if (auto *limiter = processorOf<LimiterAudioProcessor>(m_limiterNode)) {
         limiter->setRenderContext(this);
+        // A silent meter goes quiet instead of posting the same zeros every block.
         limiter->registerRMSHandler(
-            [this](long long, float left, float right) { onMasterRMSCallback(left, right); });
+            [this, gate = RepeatedReportGate()](long long, float left, float right) mutable {
+                if (gate.pass(left, right))
+                    onMasterRMSCallback(left, right);
+            });
         limiter->registerPeakHandler(
-            [this](long long, float left, float right) { onMasterPeakCallback(left, right); });
+            [this, gate = RepeatedReportGate()](long long, float left, float right) mutable {
+                if (gate.pass(left, right))
+                    onMasterPeakCallback(left, right);
+            });
     }
 }
 
@@ -485,9 +493,15 @@ std::int64_t AudioContext::addNewTrackToProcessor(Node::Ptr parentMixer, std::in
     limiterProcessor->setRMSLengthCount(rmsLength);
     limiterProcessor->setPeakLengthCount(peakLength);
     limiterProcessor->registerRMSHandler(
-        [this](long long id, float left, float right) { onTrackRMSCallback(id, left, right); });
+        [this, gate = RepeatedReportGate()](long long id, float left, float right) mutable {
+            if (gate.pass(left, right))
+                onTrackRMSCallback(id, left, right);
+        });
     limiterProcessor->registerPeakHandler(
-        [this](long long id, float left, float right) { onTrackPeakCallback(id, left, right); });
+        [this, gate = RepeatedReportGate()](long long id, float left, float right) mutable {
+            if (gate.pass(left, right))
+                onTrackPeakCallback(id, left, right);
+        });
 
     // A rebuild per change costs more the larger the graph: the group goes in without one,
     // and the graph rebuilds once after the burst of adds this one may belong to.
@@ -1015,6 +1029,7 @@ void AudioContext::setSharedMetronomeOn(bool on)
     attachGraphToOutput();
     if (m_sharedMetronome)
         m_sharedMetronome->setIsOn(on);
+    m_sharedMetronomeOn.store(m_sharedMetronome && on);
 }
 
 bool AudioContext::getSharedMetronomeOn()

@@ -9,6 +9,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_core/juce_core.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -58,6 +59,11 @@ public:
     bool startBeat() override;
     bool stopBeat();
     bool getIsBeatStarted() const override;
+    double getMeterWindowSeconds() const override
+    {
+        return std::max(m_rmsLength.load(), m_peakLength.load());
+    }
+    bool getSoundsWhileStopped() const override { return m_sharedMetronomeOn.load(); }
     // The sample nearest seconds × the graph's rate; false for a time that is not finite.
     bool seek(double seconds) override;
     bool seekPosition(std::int64_t positionSamples);
@@ -263,6 +269,8 @@ private:
     ProgressAudioProcessor *m_progress = nullptr;
     MetronomeAudioProcessor *m_metronome = nullptr;
     MetronomeAudioProcessor *m_sharedMetronome = nullptr;
+    // The shared metronome counts by itself while on, the transport stopped or not.
+    std::atomic<bool> m_sharedMetronomeOn {false};
 
     std::map<std::int64_t, std::unique_ptr<AudioTrack>> m_tracks; // under trackLock
     std::map<std::int64_t, TrackNodes> m_trackNodes; // under trackLock

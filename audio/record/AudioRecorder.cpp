@@ -173,10 +173,9 @@ AudioRecorder *AudioRecorder::shared()
     return &recorder;
 }
 
-AudioRecorder::AudioRecorder()
-{
-    m_writerThread.startThread();
-}
+// The writer thread starts with the first take: an idle thread of its kind still looks for
+// clients twice a second.
+AudioRecorder::AudioRecorder() = default;
 
 AudioRecorder::~AudioRecorder()
 {
@@ -248,6 +247,8 @@ bool AudioRecorder::startRecording(const juce::File &file)
         delaySamples = static_cast<std::int64_t>(delay);
     auto take = std::make_unique<TakeWriter>(*this, std::move(writer), rate, delaySamples);
     clearRecordData();
+    if (!m_writerThread.isThreadRunning())
+        m_writerThread.startThread();
     m_writerThread.addTimeSliceClient(take.get());
 
     const juce::ScopedLock writerGuard(m_writerLock);

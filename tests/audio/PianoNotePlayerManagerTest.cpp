@@ -137,6 +137,43 @@ TEST(PianoNotePlayerManager, ANoteSoundsAtItsPitchAndRingsToItsEnd)
     EXPECT_EQ(loudest(left, 48000 * 3 / 2 + 100, left.size()), 0.0f); // 1.5 s sample, then silence
 }
 
+// Keys at rest are not rendered: a player is silent until started, sounds while its sample
+// plays, and is silent again once a block has run after its end or after a stop (whose
+// fade-out that block plays).
+TEST(PianoNotePlayerManager, APlayerIsSilentOnlyWhenNothingOfItCanSound)
+{
+    PianoNotePlayerManager manager;
+    ASSERT_TRUE(manager.setupPianoSourcePath(kAssets, "wav", 69, 69));
+    const auto player = manager.getPlayerMap().at(69);
+    EXPECT_TRUE(player->isSilent());
+
+    ASSERT_TRUE(manager.startNote(69));
+    EXPECT_FALSE(player->isSilent()); // a pending start sounds at the next block
+    std::vector<float> sound = play(manager, 48000.0, 0.1);
+    EXPECT_GT(loudest(sound, 0, sound.size()), 0.2f);
+    EXPECT_FALSE(player->isSilent());
+
+    // The 1.5 s sample runs out; the block after its end leaves it silent.
+    sound = play(manager, 48000.0, 2.0);
+    EXPECT_EQ(loudest(sound, 48000 * 3 / 2, sound.size()), 0.0f);
+    EXPECT_TRUE(player->isSilent());
+
+    // A stop fades the note out on the render thread, which must still render it.
+    ASSERT_TRUE(manager.startNote(69));
+    play(manager, 48000.0, 0.1);
+    std::atomic<bool> stopped {false};
+    std::thread stopper([&] {
+        player->stop();
+        stopped.store(true);
+    });
+    while (!stopped.load())
+        play(manager, 48000.0, 0.02);
+    stopper.join();
+    play(manager, 48000.0, 0.02);
+    EXPECT_TRUE(player->isSilent());
+    EXPECT_EQ(loudest(play(manager, 48000.0, 0.1), 0, 4800), 0.0f);
+}
+
 struct RateCase
 {
     double fileRate;

@@ -143,6 +143,62 @@ TEST_F(OutputAudioCallbackTest, conditionsThatSilenceTheDeviceLastOnlyWhileTheyH
     }
 }
 
+// A source that plays `level` and counts the blocks it was asked for.
+class CountingSource : public qov::BaseAudioProcessor
+{
+public:
+    void processBlock(juce::AudioBuffer<float> &buffer, juce::MidiBuffer &) override
+    {
+        ++blocks;
+        buffer.clear();
+        for (int channel = 0; channel < std::min(2, buffer.getNumChannels()); ++channel)
+            juce::FloatVectorOperations::fill(
+                buffer.getWritePointer(channel), level.load(), buffer.getNumSamples());
+    }
+
+    std::atomic<int> blocks {0};
+    std::atomic<float> level {0.0f};
+};
+
+// A stopped transport with a graph gone quiet: once the meters' window and a second more have
+// passed in silence, the graph is no longer rendered; starting the transport renders it from
+// the next block on, and sound it makes then keeps it rendered after a stop until it has
+// been silent that long again.
+TEST_F(OutputAudioCallbackTest, aStoppedGraphThatStaysSilentIsNoLongerRendered)
+{
+    CountingSource *source = useGraph(std::make_unique<CountingSource>(), 48000.0);
+    SteppedDevice device(&callback, 2, 0, 48000.0, kBlock);
+    ASSERT_EQ(device.openError, "");
+    // The meters' window (1 s) and a second: 187.5 blocks of 512 at 48 kHz.
+    const int quietBlocks = 188;
+
+    device.run(quietBlocks - 8, 2);
+    const int whileQuieting = source->blocks.load();
+    EXPECT_GE(whileQuieting, quietBlocks - 8) << "rendered before the quiet was long enough";
+    device.run(10, 2);
+    const int quiet = source->blocks.load();
+    device.run(50, 2);
+    EXPECT_EQ(source->blocks.load(), quiet) << "a silent stopped graph still renders";
+
+    context.beatStarted.store(true);
+    source->level.store(0.25f);
+    const auto playing = device.run(4, 2);
+    EXPECT_GE(source->blocks.load(), quiet + 4);
+    EXPECT_EQ(playing[0].back(), 0.25f);
+
+    // Stopped with sound still coming (a tail): it renders on while it sounds, then goes
+    // quiet again.
+    context.beatStarted.store(false);
+    int before = source->blocks.load();
+    device.run(10, 2);
+    EXPECT_GE(source->blocks.load(), before + 10);
+    source->level.store(0.0f);
+    device.run(quietBlocks + 4, 2);
+    before = source->blocks.load();
+    device.run(20, 2);
+    EXPECT_EQ(source->blocks.load(), before);
+}
+
 TEST_F(OutputAudioCallbackTest, exportRendersWhileTheDeviceIsStopped)
 {
     useGraph(std::make_unique<qovtest::ConstantSource>(0.25f, -0.25f), 48000.0);

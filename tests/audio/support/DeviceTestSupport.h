@@ -104,6 +104,9 @@ struct DeviceTestSupport
         AudioDeviceManager::registerDeviceChangedHandler({});
         settle();
         AudioDeviceManager *manager = devices();
+        // Devices an idle engine closed are open again before they are put away.
+        manager->setIdleSecondsBeforeSleep(AudioDeviceManager::kIdleSecondsBeforeSleep);
+        manager->wake();
         closeEverything();
         if (manager->getIsGeneralMode()
             || manager->getCurrentAudioDeviceType() != VirtualAudioIODeviceType::kTypeName) {

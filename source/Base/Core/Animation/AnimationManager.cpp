@@ -39,8 +39,28 @@ void AnimationManager::Start()
     self.m_timer = timer;
     self.m_clock.start();
     self.m_lastTickTime = Time();
+    timer->setInterval(8);
     connect(timer, &QTimer::timeout, &self, [] { Tick(); });
-    timer->start(8);
+    self.wakeOrSleep();
+}
+
+bool AnimationManager::IsTicking()
+{
+    const AnimationManager &self = s_animationManager;
+    return self.m_timer && self.m_timer->isActive();
+}
+
+void AnimationManager::wakeOrSleep()
+{
+    if (!m_timer)
+        return;
+    if (m_table.empty()) {
+        m_timer->stop();
+    } else if (!m_timer->isActive()) {
+        // The rate is measured between ticks: a pause is no frame.
+        m_lastTickTime = Time();
+        m_timer->start();
+    }
 }
 
 double AnimationManager::Time()
@@ -83,6 +103,7 @@ void AnimationManager::StartAnimation(AbstractAnimation *animation)
         return;
     animation->m_id = _generateId();
     table.emplace(animation->m_id, animation);
+    s_animationManager.wakeOrSleep();
 }
 
 void AnimationManager::StopAnimation(AbstractAnimation *animation)
@@ -94,6 +115,7 @@ void AnimationManager::StopAnimation(AbstractAnimation *animation)
     if (found == table.end() || found->second != animation)
         return;
     table.erase(found);
+    s_animationManager.wakeOrSleep();
     emit animation->onEnd();
 }
 
@@ -126,6 +148,7 @@ void AnimationManager::Tick()
     self.m_lastTickTime = now;
     ++self.m_frameIndex;
     emit self.update();
+    self.wakeOrSleep();
 }
 
 void AnimationManager::setTimeSource(std::function<double()> source)

@@ -12,7 +12,8 @@ class AbstractAnimation;
 
 // The one animation clock: once started it ticks every 8 ms on the thread that started it
 // (the GUI thread) and updates the registered animations in the order they were (re)started.
-// GUI thread only.
+// It ticks only while an animation is registered: a studio where nothing moves never wakes
+// for it. Time() runs on regardless. GUI thread only.
 class AnimationManager : public QObject
 {
     Q_OBJECT
@@ -23,8 +24,10 @@ public:
 
     static AnimationManager *instance();
 
-    // Starts the clock; later calls do nothing.
+    // Starts the clock; later calls do nothing. It ticks from the first registration on.
     static void Start();
+    // Whether the clock's timer runs (started, and an animation registered).
+    static bool IsTicking();
     // Seconds since Start() on a monotonic clock; 0 before Start().
     static double Time();
     // The frame rate measured at the last tick.
@@ -44,12 +47,15 @@ public:
     static void setTimeSource(std::function<double()> source);
 
 signals:
-    // Emitted at the end of every tick.
+    // Emitted at the end of every tick (so only while an animation is registered).
     void update();
 
 private:
     static AnimationManager s_animationManager;
     static bool s_alive;
+
+    // Runs the timer while the table holds an animation, stops it once it is empty.
+    void wakeOrSleep();
 
     std::map<int, AbstractAnimation *> m_table;
     int m_lastId = 0;

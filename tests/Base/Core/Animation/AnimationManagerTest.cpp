@@ -182,8 +182,9 @@ TEST_F(AnimationManagerTest, IdsIncreaseWithEveryRegistration)
     EXPECT_GT(second, first);
 }
 
-// The real clock: started once, monotonic, ticking on the GUI thread.
-TEST(AnimationManagerClockTest, StartsOnceAndTicksEvery8Ms)
+// The real clock: started once, monotonic, ticking on the GUI thread while an animation is
+// registered and asleep otherwise.
+TEST(AnimationManagerClockTest, StartsOnceAndTicksEvery8MsWhileAnAnimationRuns)
 {
     AnimationManager::Start();
     AnimationManager::Start();
@@ -192,7 +193,13 @@ TEST(AnimationManagerClockTest, StartsOnceAndTicksEvery8Ms)
     for (QTimer *timer : timers)
         clockTimers += timer->interval() == 8 ? 1 : 0;
     EXPECT_EQ(clockTimers, 1);
+    EXPECT_FALSE(AnimationManager::IsTicking()) << "ticks with nothing to animate";
 
+    std::vector<char> log;
+    ProbeAnimation probe('P', &log);
+    probe.m_endTime = AnimationManager::Time() + 3600.0;
+    probe.start();
+    EXPECT_TRUE(AnimationManager::IsTicking());
     const double before = AnimationManager::Time();
     EXPECT_GE(before, 0.0);
     const qint64 frames = AnimationManager::FrameIndex();
@@ -200,6 +207,24 @@ TEST(AnimationManagerClockTest, StartsOnceAndTicksEvery8Ms)
     ASSERT_TRUE(qovtest::waitForSignals(updates, 3));
     EXPECT_GE(AnimationManager::FrameIndex(), frames + 3);
     EXPECT_GT(AnimationManager::Time(), before);
+    EXPECT_GE(log.size(), 3u);
+
+    // The last animation ends at a tick: the clock goes to sleep after it.
+    QSignalSpy ended(&probe, &AbstractAnimation::onEnd);
+    probe.m_endTime = AnimationManager::Time();
+    ASSERT_TRUE(qovtest::waitForSignals(ended, 1));
+    EXPECT_FALSE(AnimationManager::IsTicking());
+    const qint64 asleepAt = AnimationManager::FrameIndex();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(AnimationManager::FrameIndex(), asleepAt);
+
+    // A new registration wakes it; stopping the animation by hand puts it back to sleep.
+    probe.m_endTime = AnimationManager::Time() + 3600.0;
+    probe.start();
+    EXPECT_TRUE(AnimationManager::IsTicking());
+    ASSERT_TRUE(qovtest::waitForSignals(updates, updates.count() + 1));
+    probe.stop();
+    EXPECT_FALSE(AnimationManager::IsTicking());
 }
 
 } // namespace

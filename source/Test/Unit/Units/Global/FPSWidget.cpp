@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "Base/Core/Animation/AnimationManager.h"
+#include "Base/Core/Animation/PermanentAnimationValue.h"
 
 namespace {
 constexpr int kMaxFps = 120;
@@ -12,9 +13,22 @@ constexpr int kMaxFps = 120;
 
 FPSWidget::FPSWidget(QWidget *parent)
     : QWidget(parent)
+    , m_keepTicking(new PermanentAnimationValue(this))
 {
     connect(AnimationManager::instance(), &AnimationManager::update, this,
         qOverload<>(&QWidget::update));
+}
+
+void FPSWidget::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    m_keepTicking->start();
+}
+
+void FPSWidget::hideEvent(QHideEvent *event)
+{
+    m_keepTicking->stop();
+    QWidget::hideEvent(event);
 }
 
 void FPSWidget::paintEvent(QPaintEvent *)

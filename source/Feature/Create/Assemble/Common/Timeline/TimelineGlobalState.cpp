@@ -39,6 +39,9 @@ constexpr double kStoppedPositionThreshold = 0.008;
 // once per frame of the engine's report rate.
 constexpr double kPlayingPositionThresholds[] = {1.0 / 120, 1.0 / 90, 1.0 / 60, 1.0 / 30, 0.04};
 constexpr double kPlayheadCaretTolerance = 0.005;
+// As desktops do, the caret stops blinking a while after the last input, so that a studio
+// left alone sleeps instead of repainting its caret sixty times a second.
+constexpr int kCaretBlinkRestAfterMs = 10000;
 
 bool fuzzyEqual(double a, double b)
 {
@@ -87,11 +90,18 @@ TimelineGlobalState::TimelineGlobalState(QObject *parent)
     m_caretBlinkAnimation->setLoopCount(-1);
     if (QApplication::cursorFlashTime() > 0)
         m_caretBlinkAnimation->setDuration(QApplication::cursorFlashTime());
+    m_caretBlinkRest = new QTimer(this);
+    m_caretBlinkRest->setObjectName(QStringLiteral("caretBlinkRest"));
+    m_caretBlinkRest->setSingleShot(true);
+    m_caretBlinkRest->setInterval(kCaretBlinkRestAfterMs);
+    connect(m_caretBlinkRest, &QTimer::timeout, this, [this] {
+        m_caretBlinkResting = true;
+        scheduleCaretBlinkingAnimation();
+    });
 
     connect(this, &TimelineGlobalState::renderStateChanged, this,
         &TimelineGlobalState::scheduleRenderingAnimation);
-    connect(this, &TimelineGlobalState::caretChanged, this,
-        &TimelineGlobalState::scheduleCaretBlinkingAnimation);
+    connect(this, &TimelineGlobalState::caretChanged, this, &TimelineGlobalState::wakeCaretBlink);
 
     CreateManager *create = CreateManager::instance();
     if (create) {
@@ -164,13 +174,15 @@ void TimelineGlobalState::connectMainWindowActivation()
     QWidget *widget = create ? create->getMainStudioWidget() : nullptr;
     QWindow *window = widget ? widget->windowHandle() : nullptr;
     if (window && window != m_activationSource) {
-        if (m_activationSource)
+        if (m_activationSource) {
             disconnect(m_activationSource, nullptr, this, nullptr);
+            m_activationSource->removeEventFilter(this);
+        }
         m_activationSource = window;
-        connect(window, &QWindow::activeChanged, this,
-            &TimelineGlobalState::scheduleCaretBlinkingAnimation);
+        connect(window, &QWindow::activeChanged, this, &TimelineGlobalState::wakeCaretBlink);
+        window->installEventFilter(this);
     }
-    scheduleCaretBlinkingAnimation();
+    wakeCaretBlink();
 }
 
 // ---- caret and playback --------------------------------------------------------------------
@@ -513,6 +525,8 @@ void TimelineGlobalState::reset()
 
 void TimelineGlobalState::cleanUp()
 {
+    if (m_caretBlinkRest)
+        m_caretBlinkRest->stop();
     for (QPropertyAnimation **animation : {&m_renderingHintAnimation, &m_caretBlinkAnimation}) {
         if (!*animation)
             continue;
@@ -573,15 +587,42 @@ void TimelineGlobalState::scheduleCaretBlinkingAnimation()
     const QWidget *widget = create ? create->getMainStudioWidget() : nullptr;
     const int flashTime = QApplication::cursorFlashTime();
     // A flash time of 0 or less means the platform wants a caret that does not blink.
-    if (widget && widget->isActiveWindow() && flashTime > 0) {
+    if (widget && widget->isActiveWindow() && flashTime > 0 && !m_caretBlinkResting) {
         if (m_caretBlinkAnimation->state() != QAbstractAnimation::Running) {
             m_caretBlinkAnimation->setDuration(flashTime);
             m_caretBlinkAnimation->start();
         }
+        if (m_caretBlinkRest && !m_caretBlinkRest->isActive())
+            m_caretBlinkRest->start();
         return;
     }
     m_caretBlinkAnimation->stop();
+    if (m_caretBlinkRest)
+        m_caretBlinkRest->stop();
     resetCaretBlinkingEntity();
+}
+
+void TimelineGlobalState::wakeCaretBlink()
+{
+    m_caretBlinkResting = false;
+    if (m_caretBlinkRest)
+        m_caretBlinkRest->stop();
+    scheduleCaretBlinkingAnimation();
+}
+
+bool TimelineGlobalState::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::Wheel:
+        if (watched == m_activationSource)
+            wakeCaretBlink();
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 // ---- grid menu -----------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 class QActionGroup;
 class QMenu;
 class QPropertyAnimation;
+class QTimer;
 class QWidget;
 class SingPattern;
 
@@ -159,7 +160,13 @@ signals:
 private slots:
     void scheduleRenderingAnimation();
     void scheduleCaretBlinkingAnimation();
+    // Input or a caret move: the caret blinks again, for a while.
+    void wakeCaretBlink();
     void updateShouldDrawPlayheads();
+
+protected:
+    // Keys, clicks and wheel turns in the studio window wake the caret's blink.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // The engine and the synthesis manager are built on this object (their models ask for
@@ -183,6 +190,9 @@ private:
     QPropertyAnimation *m_renderingHintAnimation = nullptr;
     double m_caretBlinkingEntity = 1.0;
     QPropertyAnimation *m_caretBlinkAnimation = nullptr;
+    // Runs from the last input to the window; when it fires the caret rests (solid).
+    QTimer *m_caretBlinkRest = nullptr;
+    bool m_caretBlinkResting = false;
     TempoSet m_selectedTempos;
     TempoPtr m_lastSelectTriggeredTempo;
     // Start of the report timer in elapsedClockMs(); -1 while invalid.

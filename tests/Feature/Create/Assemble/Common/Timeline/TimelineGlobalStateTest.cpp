@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QStringList>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -436,6 +437,60 @@ TEST(TimelineGlobalStateCaretBlinkTest, DISABLED_BlinkFollowsActivation)
 
     // As the application's ordered exit does: a running animation must not outlive the
     // application object.
+    global->cleanUp();
+    clock.uninstall();
+}
+
+// Needs a studio window of its own, which this process must not keep for the other tests.
+TEST(TimelineGlobalStateCaretBlinkTest, TheCaretRestsAfterAWhileWithoutInputAndAKeyWakesIt)
+{
+    const qovtest::ChildRun child = qovtest::runTestInChild(
+        QStringLiteral("TimelineGlobalStateCaretBlinkTest.DISABLED_BlinkRestsAndWakes"),
+        QProcessEnvironment::systemEnvironment(), 60000, true);
+    ASSERT_TRUE(child.finished);
+    EXPECT_EQ(child.exitStatus, QProcess::NormalExit) << child.standardOutput.toStdString();
+    EXPECT_EQ(child.exitCode, 0) << child.standardOutput.toStdString();
+    EXPECT_TRUE(child.standardOutput.contains("[  PASSED  ] 1 test"))
+        << child.standardOutput.toStdString();
+}
+
+TEST(TimelineGlobalStateCaretBlinkTest, DISABLED_BlinkRestsAndWakes)
+{
+    ManualAnimationDriver clock;
+    clock.install();
+    QApplication::setCursorFlashTime(400);
+    TimelineGlobalState *global = TimelineGlobalState::instance();
+    CreateManager *create = CreateManager::instance();
+    create->constructMainStudioWidget();
+    QWidget *studio = create->getMainStudioWidget();
+    ASSERT_NE(studio, nullptr);
+    studio->show();
+    const auto blinkFor = [&](qint64 ms) {
+        for (int turn = 0; turn < 5; ++turn)
+            QCoreApplication::processEvents();
+        clock.step(ms);
+        return global->caretBlinkingEntity();
+    };
+    studio->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(studio));
+    EXPECT_DOUBLE_EQ(blinkFor(250), 0.5);
+
+    // The rest comes 10 s after the last input; here it is brought forward.
+    auto *rest = global->findChild<QTimer *>(QStringLiteral("caretBlinkRest"));
+    ASSERT_NE(rest, nullptr);
+    EXPECT_TRUE(rest->isActive());
+    EXPECT_EQ(rest->interval(), 10000);
+    rest->start(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !rest->isActive(); }));
+    EXPECT_EQ(global->caretBlinkingEntity(), 1.0);
+    EXPECT_EQ(blinkFor(250), 1.0) << "the caret still blinks at rest";
+
+    // A key in the studio window brings the blink back, and the rest's countdown with it.
+    rest->setInterval(10000);
+    QTest::keyClick(studio->windowHandle(), Qt::Key_Shift);
+    EXPECT_TRUE(rest->isActive());
+    EXPECT_DOUBLE_EQ(blinkFor(250), 0.5);
+
     global->cleanUp();
     clock.uninstall();
 }
