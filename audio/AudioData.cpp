@@ -2,9 +2,6 @@
 
 namespace qov {
 
-AudioData::~AudioData()
-{
-    delete[] samples;
-}
+AudioData::~AudioData() = default;
 
 } // namespace qov

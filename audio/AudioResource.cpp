@@ -13,31 +13,26 @@ namespace {
 
 constexpr int kResamplingBlockSize = 512;
 
-// Two channels of the interleaved data: a mono file fills both, a file with more channels
-// gives its first two (front left and right in the decoder's channel order).
-std::unique_ptr<juce::AudioBuffer<float>> splitChannels(const AudioData &data)
+// The playable form at the file's own rate: two channels that refer to the data's own
+// buffers, no copy. A mono file plays in both, a file with more channels gives its first two
+// (front left and right in the decoder's channel order).
+std::unique_ptr<juce::AudioBuffer<float>> playableChannels(AudioData &data)
 {
-    const int channels = data.channelCount;
-    std::uint64_t frames = (channels > 0 && data.samples) ? data.sampleCount / channels : 0;
+    std::uint64_t frames = data.channelCount > 0
+            && data.channels.size() >= static_cast<std::size_t>(data.channelCount)
+        ? data.frameCount
+        : 0;
+    for (const std::vector<float> &channel : data.channels)
+        frames = std::min<std::uint64_t>(frames, channel.size());
     if (frames > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) {
         QOV_SDK_LOG << "audio too long to play: " << frames << " frames";
         frames = 0;
     }
-    const int frameCount = static_cast<int>(frames);
-    auto buffer = std::make_unique<juce::AudioBuffer<float>>(2, frameCount);
-    float *left = buffer->getWritePointer(0);
-    float *right = buffer->getWritePointer(1);
-    if (channels == 1) {
-        std::copy(data.samples, data.samples + frameCount, left);
-        std::copy(data.samples, data.samples + frameCount, right);
-    } else {
-        const float *frame = data.samples;
-        for (int i = 0; i < frameCount; ++i, frame += channels) {
-            left[i] = frame[0];
-            right[i] = frame[1];
-        }
-    }
-    return buffer;
+    if (frames == 0)
+        return std::make_unique<juce::AudioBuffer<float>>(2, 0);
+    float *pointers[2]
+        = {data.channels[0].data(), data.channels[data.channelCount > 1 ? 1 : 0].data()};
+    return std::make_unique<juce::AudioBuffer<float>>(pointers, 2, static_cast<int>(frames));
 }
 
 } // namespace
@@ -56,6 +51,9 @@ void AudioResource::setPath(std::string path)
 
 void AudioResource::setAudioData(std::unique_ptr<AudioData> audioData)
 {
+    const juce::ScopedLock guard(m_lock);
+    // The buffer may refer to the old data: no reader may hold it once that goes.
+    m_audioSampleBuffer.publish(nullptr);
     m_audioData = std::move(audioData);
 }
 
@@ -72,7 +70,7 @@ void AudioResource::reloadAudioSampleBuffer()
     const juce::ScopedLock guard(m_lock);
     if (!m_audioData)
         return;
-    std::unique_ptr<juce::AudioBuffer<float>> buffer = splitChannels(*m_audioData);
+    std::unique_ptr<juce::AudioBuffer<float>> buffer = playableChannels(*m_audioData);
     if (m_sampleRate != 0.0 && m_sampleRate != m_audioData->sampleRate) {
         *buffer = Resampling::getResamplingAudioBuffer(
             buffer.get(), m_audioData->sampleRate, m_sampleRate, kResamplingBlockSize);

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <new>
 #include <utility>
+#include <vector>
 
 namespace qov {
 
@@ -29,14 +30,15 @@ enum class ExportResult { noFile, badRange, openFailed, writeFailed, written };
 ExportResult exportRange(const AudioData *data, const std::string &path, double startSec,
     double lengthSec, int askedChannelCount, std::int64_t bitRate)
 {
-    if (!data || !data->samples || data->channelCount <= 0)
+    if (!data || data->channelCount <= 0
+        || data->channels.size() < static_cast<std::size_t>(data->channelCount))
         return ExportResult::noFile;
     if (!std::isfinite(startSec) || !std::isfinite(lengthSec))
         return ExportResult::badRange;
 
     const int channels = data->channelCount;
     const double rate = data->sampleRate;
-    const auto frameCount = static_cast<std::int64_t>(data->sampleCount / channels);
+    const auto frameCount = static_cast<std::int64_t>(data->frameCount);
     const auto toFrame = [&](double seconds) {
         const double frame = std::round(seconds * rate);
         return static_cast<std::int64_t>(std::clamp(frame, 0.0, static_cast<double>(frameCount)));
@@ -57,9 +59,15 @@ ExportResult exportRange(const AudioData *data, const std::string &path, double 
     if (!encoder.open(path, input, output))
         return ExportResult::openFailed;
     const std::int64_t blockFrames = std::max(1, kBlockSampleCount / channels);
+    std::vector<float> interleaved(static_cast<std::size_t>(blockFrames * channels));
     for (std::int64_t frame = first; frame < end; frame += blockFrames) {
-        const float *block = data->samples + frame * channels;
         const auto frames = static_cast<int>(std::min(blockFrames, end - frame));
+        for (int c = 0; c < channels; ++c) {
+            const float *source = data->channels[static_cast<std::size_t>(c)].data() + frame;
+            for (int i = 0; i < frames; ++i)
+                interleaved[static_cast<std::size_t>(i * channels + c)] = source[i];
+        }
+        const float *block = interleaved.data();
         encoder.writeAudioBuffer(&block, channels, frames, false);
     }
     encoder.writeAudioBuffer(nullptr, channels, 0, true);
@@ -75,7 +83,7 @@ double wholeLengthSec(const AudioData *data)
 {
     if (!data || data->channelCount <= 0 || data->sampleRate <= 0.0)
         return 0.0;
-    return static_cast<double>(data->sampleCount / data->channelCount) / data->sampleRate;
+    return static_cast<double>(data->frameCount) / data->sampleRate;
 }
 
 } // namespace
@@ -123,7 +131,7 @@ AudioInfo AudioTool::getAudioInfo()
         return info;
     const juce::AudioBuffer<float> *buffer = resource->getAudioSampleBuffer();
     info.data = buffer ? buffer->getArrayOfReadPointers() : nullptr;
-    info.frameCount = static_cast<std::int64_t>(data->sampleCount / data->channelCount);
+    info.frameCount = static_cast<std::int64_t>(data->frameCount);
     info.numChannels = data->channelCount;
     info.sampleRate = data->sampleRate;
     return info;

@@ -3,7 +3,10 @@
 
 #include <cstdint>
 #include <iostream>
+#include <memory>
+#include <vector>
 
+#include "AudioData.h"
 #include "coder/AudioDecoder.h"
 #include "support/FuzzSupport.h"
 
@@ -39,5 +42,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (std::int64_t i = 0; i < count; ++i)
         sink = sink + samples[i];
     decoder.close();
+
+    // The engine's own road: the same file decoded into one buffer per channel.
+    qov::AudioDecoder planar;
+    if (!planar.open(path.toStdString(), qov::AudioDecoder::kSampleFormatFloat))
+        return 0;
+    const std::unique_ptr<qov::AudioData> decoded = planar.readAudioData();
+    if (decoded) {
+        QOV_FUZZ_CHECK(decoded->channelCount > 0 && decoded->sampleRate > 0.0);
+        QOV_FUZZ_CHECK(decoded->channels.size() == static_cast<size_t>(decoded->channelCount));
+        QOV_FUZZ_CHECK(decoded->frameCount * static_cast<std::uint64_t>(decoded->channelCount)
+            <= static_cast<std::uint64_t>(qov::AudioDecoder::kMaxSampleCount));
+        for (const std::vector<float> &channel : decoded->channels) {
+            QOV_FUZZ_CHECK(channel.size() >= decoded->frameCount);
+            for (std::uint64_t i = 0; i < decoded->frameCount; ++i)
+                sink = sink + channel[i];
+        }
+    }
+    planar.close();
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "AudioData.h"
 #include "DebugLog.h"
 #include "FilePath.h"
+#include "HugePages.h"
 #include "coder/AudioHeaderWalk.h"
 
 extern "C" {
@@ -194,6 +195,49 @@ std::int64_t AudioDecoder::readAllFrame(float **out)
 {
     if (out)
         *out = nullptr;
+    const std::int64_t count = decodeAll(false);
+    if (count > 0 && out)
+        *out = samples.data();
+    return count;
+}
+
+std::int64_t AudioDecoder::decodedCount() const
+{
+    if (!planarOutput)
+        return static_cast<std::int64_t>(samples.size());
+    return planes.empty() ? 0 : static_cast<std::int64_t>(planes[0].size()) * channelCount;
+}
+
+void AudioDecoder::dropOutput()
+{
+    std::vector<float>().swap(samples);
+    std::vector<std::vector<float>>().swap(planes);
+    if (planarOutput)
+        planes.resize(static_cast<std::size_t>(std::max(channelCount, 0)));
+}
+
+bool AudioDecoder::reserveOutput(std::int64_t total)
+{
+    try {
+        if (!planarOutput) {
+            samples.reserve(static_cast<std::size_t>(total));
+            adviseHugePages(samples.data(), samples.capacity() * sizeof(float));
+        } else {
+            for (std::vector<float> &plane : planes) {
+                plane.reserve(static_cast<std::size_t>(total / channelCount));
+                adviseHugePages(plane.data(), plane.capacity() * sizeof(float));
+            }
+        }
+    } catch (const std::bad_alloc &) {
+        writeLine("Calloc " + std::to_string(total) + " size buffer failed");
+        dropOutput();
+        return false;
+    }
+    return true;
+}
+
+std::int64_t AudioDecoder::decodeAll(bool planar)
+{
     if (!codecContext)
         return 0;
     av_frame_free(&frame); // a repeated call must not leak the first one's
@@ -213,7 +257,8 @@ std::int64_t AudioDecoder::readAllFrame(float **out)
 
     // The stated duration is only a first guess at the size: files without a length header
     // (VBR MP3 without its info frame) state less than they hold, so the buffer grows.
-    samples.clear();
+    planarOutput = planar;
+    dropOutput();
     const std::int64_t duration = getDuration();
     if (duration > 0) {
         const double frames = static_cast<double>(codecContext->sample_rate)
@@ -224,12 +269,8 @@ std::int64_t AudioDecoder::readAllFrame(float **out)
         const double plausible = fileBytes > 0 ? static_cast<double>(fileBytes) * 256.0 : 0.0;
         const std::int64_t total = static_cast<std::int64_t>(
             std::min({frames * channelCount, plausible, static_cast<double>(kMaxSampleCount)}));
-        try {
-            samples.reserve(static_cast<std::size_t>(total));
-        } catch (const std::bad_alloc &) {
-            writeLine("Calloc " + std::to_string(total) + " size buffer failed");
+        if (!reserveOutput(total))
             return 0;
-        }
     }
 
     bool ok = true;
@@ -252,15 +293,14 @@ std::int64_t AudioDecoder::readAllFrame(float **out)
     }
     if (ok)
         ok = flushResampler();
-    if (!ok && samples.empty())
+    const std::int64_t decoded = decodedCount();
+    if (!ok && decoded == 0)
         return 0;
-    if (samples.empty()) {
+    if (decoded == 0) {
         writeLine("No audio decoded");
         return 0;
     }
-    if (out)
-        *out = samples.data();
-    return static_cast<std::int64_t>(samples.size());
+    return decoded;
 }
 
 // Takes every frame the decoder has ready. False ends the read: a decoder error (what was
@@ -325,10 +365,9 @@ bool AudioDecoder::appendFrame()
 bool AudioDecoder::reserveConvertBuffer(int frameCount)
 {
     const std::int64_t needed = static_cast<std::int64_t>(frameCount) * channelCount;
-    if (needed > kMaxSampleCount - static_cast<std::int64_t>(samples.size())) {
+    if (needed > kMaxSampleCount - decodedCount()) {
         writeLine("Audio longer than " + std::to_string(kMaxSampleCount) + " samples");
-        samples.clear();
-        samples.shrink_to_fit();
+        dropOutput();
         return false;
     }
     if (convertBuffer.size() < static_cast<std::size_t>(needed)) {
@@ -364,13 +403,14 @@ bool AudioDecoder::appendSamples(const float *data, std::int64_t count)
 {
     if (count <= 0)
         return true;
-    const std::int64_t size = static_cast<std::int64_t>(samples.size());
+    const std::int64_t size = decodedCount();
     if (count > kMaxSampleCount - size) {
         writeLine("Audio longer than " + std::to_string(kMaxSampleCount) + " samples");
-        samples.clear();
-        samples.shrink_to_fit();
+        dropOutput();
         return false;
     }
+    if (planarOutput)
+        return appendPlanar(data, count / channelCount);
     const std::int64_t needed = size + count;
     if (needed > static_cast<std::int64_t>(samples.capacity())) {
         // Grow by half again, never past the limit, so that a long file does not reallocate
@@ -381,12 +421,45 @@ bool AudioDecoder::appendSamples(const float *data, std::int64_t count)
             samples.reserve(static_cast<std::size_t>(grown));
         } catch (const std::bad_alloc &) {
             writeLine("Calloc " + std::to_string(grown) + " size buffer failed");
-            samples.clear();
-            samples.shrink_to_fit();
+            dropOutput();
             return false;
         }
+        adviseHugePages(samples.data() + size, (samples.capacity() - size) * sizeof(float));
     }
     samples.insert(samples.end(), data, data + count);
+    return true;
+}
+
+bool AudioDecoder::appendPlanar(const float *data, std::int64_t frameCount)
+{
+    const int channels = channelCount;
+    for (int c = 0; c < channels; ++c) {
+        std::vector<float> &plane = planes[static_cast<std::size_t>(c)];
+        const auto size = static_cast<std::int64_t>(plane.size());
+        const std::int64_t needed = size + frameCount;
+        if (needed > static_cast<std::int64_t>(plane.capacity())) {
+            // As the interleaved buffer grows, per channel.
+            const std::int64_t grown = std::min(kMaxSampleCount / channels,
+                std::max(needed, static_cast<std::int64_t>(plane.capacity()) * 3 / 2 + 4096));
+            try {
+                plane.reserve(static_cast<std::size_t>(grown));
+            } catch (const std::bad_alloc &) {
+                writeLine("Calloc " + std::to_string(grown * channels) + " size buffer failed");
+                dropOutput();
+                return false;
+            }
+            adviseHugePages(plane.data() + size, (plane.capacity() - size) * sizeof(float));
+        }
+        // Gathered in a small buffer that stays in the cache, then appended in one pass: a
+        // resize would first fill the fresh memory with zeros.
+        if (planeScratch.size() < static_cast<std::size_t>(frameCount))
+            planeScratch.resize(static_cast<std::size_t>(frameCount));
+        float *gathered = planeScratch.data();
+        const float *source = data + c;
+        for (std::int64_t i = 0; i < frameCount; ++i, source += channels)
+            gathered[i] = *source;
+        plane.insert(plane.end(), gathered, gathered + frameCount);
+    }
     return true;
 }
 
@@ -431,26 +504,22 @@ void AudioDecoder::close()
     resamplerInputRate = -1;
     resamplerInputChannels = -1;
     std::vector<float>().swap(samples);
+    std::vector<std::vector<float>>().swap(planes);
+    std::vector<float>().swap(planeScratch);
     std::vector<float>().swap(convertBuffer);
 }
 
 std::unique_ptr<AudioData> AudioDecoder::readAudioData()
 {
-    float *decoded = nullptr;
-    const std::int64_t sampleCount = readAllFrame(&decoded);
-    if (sampleCount <= 0 || !decoded)
+    if (decodeAll(true) <= 0)
         return nullptr;
     auto data = std::make_unique<AudioData>();
-    data->samples = new (std::nothrow) float[static_cast<std::size_t>(sampleCount)];
-    if (!data->samples) {
-        QOV_SDK_LOG << "out of memory for " << sampleCount << " samples";
-        return nullptr;
-    }
-    std::copy(decoded, decoded + sampleCount, data->samples);
-    data->sampleCount = static_cast<std::uint64_t>(sampleCount);
+    data->frameCount = planes.empty() ? 0 : planes[0].size();
+    // The buffers move over whole: a copy would touch as many fresh pages again.
+    data->channels = std::move(planes);
+    planes.clear();
     data->channelCount = channelCount;
     data->sampleRate = sampleRate;
-    data->sampleFormat = sampleFormat;
     return data;
 }
 

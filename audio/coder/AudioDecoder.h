@@ -49,8 +49,9 @@ public:
     // differ from what open found (streams joined from different files) are converted to it.
     std::int64_t readAllFrame(float **samples);
 
-    // readAllFrame into an AudioData of its own (the file's channels, rate and format); null
-    // when nothing was decoded or the copy does not fit in memory (that one is logged).
+    // The same decode into an AudioData of its own (the file's channels and rate), one buffer
+    // per channel, decoded straight into them and handed over: the decoder holds no samples
+    // afterwards. Null when nothing was decoded.
     std::unique_ptr<AudioData> readAudioData();
 
     // The container's stated duration in microseconds (AV_NOPTS_VALUE when it states none);
@@ -71,6 +72,14 @@ public:
     int getSampleFormat() const { return sampleFormat; }
 
 private:
+    // Decodes every packet: interleaved into samples, or one buffer per channel into planes
+    // when planar. Returns the samples decoded, all channels together.
+    std::int64_t decodeAll(bool planar);
+    std::int64_t decodedCount() const;
+    // Frees what was decoded; planar output keeps one empty buffer per channel.
+    void dropOutput();
+    bool reserveOutput(std::int64_t total);
+    bool appendPlanar(const float *data, std::int64_t frameCount);
     bool setUpResampler(int inputFormat, int inputRate, int inputChannels);
     bool takeFrames();
     bool appendFrame();
@@ -89,6 +98,9 @@ private:
     std::int32_t sampleFormat = kSampleFormatFloat;
     std::int32_t streamIndex = -1;
     std::vector<float> samples;
+    bool planarOutput = false;
+    std::vector<std::vector<float>> planes;
+    std::vector<float> planeScratch; // one frame's channel on its way into planes
 
     // What the resampler converts from; -1 without one.
     int resamplerInputFormat = -1;

@@ -1,6 +1,6 @@
 // Waveform peaks of a 4-minute stereo 48 kHz file: FileWaveform (decode plus peak cache)
 // against the same decode alone by AudioTool, and getPeak for 2,000 columns against a plain
-// min/max scan of the samples.
+// min/max scan of the samples (AudioModelPeaksBaseline.cpp, built as users' builds are).
 //
 // Prints: the time the peaks add over the decode (target <= 0.25), the heap they add over
 // the decoded size (target <= 0.1), and getPeak over the plain scan (target <= 0.05).
@@ -22,6 +22,7 @@
 #include "support/TempHome.h"
 #include "support/WavWriter.h"
 #include "../support/BenchStats.h"
+#include "AudioModelPeaksBaseline.h"
 
 namespace {
 
@@ -105,21 +106,10 @@ void BM_PlainScan(benchmark::State &state)
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
-        for (int channel = 0; channel < info.numChannels; ++channel) {
-            const float *samples = info.data[channel];
-            for (int column = 0; column < kColumns; ++column) {
-                float lo = samples[edges[column]];
-                float hi = lo;
-                for (int i = edges[column] + 1; i < edges[column + 1]; ++i) {
-                    lo = std::min(lo, samples[i]);
-                    hi = std::max(hi, samples[i]);
-                }
-                low[column] = lo;
-                high[column] = hi;
-            }
-            benchmark::DoNotOptimize(low.data());
-            benchmark::DoNotOptimize(high.data());
-        }
+        plainPeakScan(
+            info.data, info.numChannels, edges.constData(), kColumns, low.data(), high.data());
+        benchmark::DoNotOptimize(low.data());
+        benchmark::DoNotOptimize(high.data());
         const double seconds = double(clock.nsecsElapsed()) / 1e9;
         state.SetIterationTime(seconds);
         g_scanUs.push_back(seconds * 1e6);

@@ -1,13 +1,17 @@
-// engine_export: the offline export of a 4-minute, 16-track project (a 48 kHz stereo 16-bit
-// WAV of a tone per track, written and loaded before timing) to a 48 kHz 16-bit WAV, from
-// exportAudio until the finished handler. In the same run, `sox -m` mixes the same 16 files
-// into a 16-bit WAV, as a yardstick.
+// engine_export: the engine's whole job of mixing a 4-minute, 16-track project (a 48 kHz
+// stereo 16-bit WAV of a tone per track, written before timing) to a 48 kHz 16-bit WAV: the
+// load (a context of its own, every file decoded into it), then the export from exportAudio
+// until the finished handler. In the same run, `sox -m` mixes the same 16 files into a 16-bit
+// WAV, as a yardstick.
 //
-// Figures: rtf, seconds of audio exported per wall-clock second (the goal is 300 or more on
-// one core: run it under taskset -c N); sox_ratio, sox's wall time over the export's (the
-// goal is 1 or more); export_s and sox_s, the wall times; cpu_rtf, seconds of audio per CPU
-// second of the export thread (what other load on the core cannot inflate). The engine's
-// message thread must start before anything makes another thread JUCE's message thread.
+// The goals are stated for one core: run it under taskset -c N. Times are CPU seconds of the
+// whole process (every thread, user and system; sox's own for sox), the job's own time on the
+// pinned core, which a load sharing that core cannot inflate; the wall times are printed too.
+// Figures: rtf, seconds of audio exported per second of the export (the goal is 300 or more);
+// sox_ratio, sox's time over the whole job's, load included (the goal is 1 or more); load_s,
+// export_s and sox_s, and their wall-clock counterparts. Each figure is the median of the
+// iterations. The engine's message thread must start before anything makes another thread
+// JUCE's message thread.
 #include "EngineMessageThread.h"
 
 #include "support/AudioFixtures.h"
@@ -20,7 +24,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -65,26 +68,33 @@ public:
                 return;
             m_tracks.push_back(path);
         }
-        m_export.emplace(m_tracks);
+        m_ready = true;
     }
 
     ~ExportProject()
     {
-        m_export.reset();
         std::error_code error;
         std::filesystem::remove_all(m_folder, error);
     }
 
-    bool ready() const { return m_export && m_export->ready(); }
-    double cpuSeconds() { return m_export->cpuSeconds(); }
-    double exportOnce() { return m_export->exportOnce((m_folder / "export.wav").string()); }
-    double soxOnce() const { return soxMixSeconds(m_tracks, (m_folder / "sox.wav").string()); }
+    bool ready() const { return m_ready; }
+    const std::vector<std::string> &tracks() const { return m_tracks; }
+    std::string exportPath() const { return (m_folder / "export.wav").string(); }
+    Cost soxOnce() const { return soxMixCost(m_tracks, (m_folder / "sox.wav").string()); }
 
 private:
     std::filesystem::path m_folder;
     std::vector<std::string> m_tracks;
-    std::optional<DirectExport> m_export;
+    bool m_ready = false;
 };
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0.0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
 
 void BM_EngineExport(benchmark::State &state)
 {
@@ -94,42 +104,64 @@ void BM_EngineExport(benchmark::State &state)
     }
     ExportProject project;
     if (!project.ready()) {
-        state.SkipWithError("could not write or load the project's files");
+        state.SkipWithError("could not write the project's files");
         return;
     }
-    double exportTotal = 0.0;
-    double cpuTotal = 0.0;
-    double soxTotal = 0.0;
-    long long runs = 0;
+    std::vector<Cost> loads;
+    std::vector<Cost> exports;
+    std::vector<Cost> soxes;
     for (auto _ : state) {
-        const double exportSeconds = project.exportOnce();
-        if (exportSeconds < 0.0) {
-            state.SkipWithError("the export failed");
-            return;
-        }
-        state.SetIterationTime(exportSeconds);
-        exportTotal += exportSeconds;
-        cpuTotal += project.cpuSeconds();
-        const double soxSeconds = project.soxOnce();
-        if (soxSeconds < 0.0) {
+        Cost load;
+        Cost exported;
+        {
+            DirectExport direct;
+            load = direct.load(project.tracks());
+            if (!load.valid()) {
+                state.SkipWithError("the engine refused the project's files");
+                return;
+            }
+            exported = direct.exportOnce(project.exportPath());
+            if (!exported.valid()) {
+                state.SkipWithError("the export failed");
+                return;
+            }
+        } // the context goes before sox runs: its memory is not the yardstick's
+        const Cost sox = project.soxOnce();
+        if (!sox.valid()) {
             state.SkipWithError("sox failed");
             return;
         }
-        soxTotal += soxSeconds;
-        ++runs;
+        state.SetIterationTime(exported.cpu);
+        loads.push_back(load);
+        exports.push_back(exported);
+        soxes.push_back(sox);
     }
-    if (runs == 0)
+    if (exports.empty())
         return;
-    state.counters["rtf"] = kSeconds * static_cast<double>(runs) / exportTotal;
-    state.counters["cpu_rtf"] = kSeconds * static_cast<double>(runs) / cpuTotal;
-    state.counters["export_s"] = exportTotal / static_cast<double>(runs);
-    state.counters["sox_s"] = soxTotal / static_cast<double>(runs);
-    state.counters["sox_ratio"] = soxTotal / exportTotal;
+    const auto pick = [](const std::vector<Cost> &costs, double Cost::*field) {
+        std::vector<double> values;
+        for (const Cost &cost : costs)
+            values.push_back(cost.*field);
+        return median(values);
+    };
+    std::vector<double> soxRatios;
+    for (size_t i = 0; i < exports.size(); ++i)
+        soxRatios.push_back(soxes[i].cpu / (loads[i].cpu + exports[i].cpu));
+    const double exportSeconds = pick(exports, &Cost::cpu);
+    state.counters["rtf"] = kSeconds / exportSeconds;
+    state.counters["wall_rtf"] = kSeconds / pick(exports, &Cost::wall);
+    state.counters["sox_ratio"] = median(soxRatios);
+    state.counters["load_s"] = pick(loads, &Cost::cpu);
+    state.counters["export_s"] = exportSeconds;
+    state.counters["sox_s"] = pick(soxes, &Cost::cpu);
+    state.counters["load_wall_s"] = pick(loads, &Cost::wall);
+    state.counters["export_wall_s"] = pick(exports, &Cost::wall);
+    state.counters["sox_wall_s"] = pick(soxes, &Cost::wall);
 }
 BENCHMARK(BM_EngineExport)
     ->Name("engine_export")
     ->UseManualTime()
-    ->Iterations(3)
+    ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

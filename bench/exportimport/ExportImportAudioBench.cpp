@@ -1,15 +1,20 @@
 // exportimport_audio: the audio export command's road, from the options dialog's "导出" to
 // the end of the export, on the real engine in plug-in render mode (no sound card). The
-// project: 16 audio tracks of 4 minutes, a 48 kHz stereo tone each, written and loaded before
-// timing. Each round first lets the engine export the same files straight from a context of
-// its own, as engine_export does (the figure the command is held to); then the project loads
-// and the command exports the whole song as a 48 kHz 16-bit stereo master and as 16 stems;
-// last `sox -m` mixes the 16 files.
+// project: 16 audio tracks of 4 minutes, a 48 kHz stereo tone each, written before timing.
+// Each round first lets the engine export the same files straight from a context of its own,
+// as engine_export does (the figure the command is held to). Then the studio's road: the
+// project loads (the audio model decodes every file into the engine, as when the user opens
+// it) and the command exports the whole song as a 48 kHz 16-bit stereo master; the project
+// loads again and the command exports 16 stems; last `sox -m` mixes the 16 files. The user
+// exports a project that is already open, so a job's figure is its export; the loads are
+// printed beside it (opening a project is measured by the project benchmarks).
 //
+// The goals are stated for one core: run it pinned, as run-all does. Times are CPU seconds of
+// the whole process (every thread, user and system; sox's own for sox), the job's own time on
+// the pinned core, which a load sharing that core cannot inflate; wall times are printed too.
 // Prints the medians over QOV_BENCH_ROUNDS rounds (3) of each round's ratios: the command's
-// master rtf over the engine's (target >= 0.9), sox's wall time over the master's (target
-// >= 5) and the stems' over the master's (target <= 16). Run it pinned to one core, as
-// run-all does.
+// master rtf over the engine's (target >= 0.9), sox's time over the master's (target >= 5)
+// and the stems' over the master's (target <= 16).
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
@@ -93,20 +98,22 @@ QStringList writeToneFiles(const QDir &folder)
     return files;
 }
 
-// The engine's own export of the files, as engine_export makes it: wall seconds, negative
-// when it failed. Needs the engine without any other context.
-double engineExportOnce(const QStringList &files, const QDir &folder)
+// The engine's own job on the files, as engine_export does it: what its load (the decode)
+// and its export cost; failed when either failed. Needs the engine without any other context.
+bool engineExportOnce(const QStringList &files, const QDir &folder, Cost &load, Cost &exported)
 {
-    DirectExport direct(toStd(files));
-    if (!direct.ready()) {
+    DirectExport direct;
+    load = direct.load(toStd(files));
+    if (!load.valid()) {
         std::fprintf(stderr, "the engine refused the tone files\n");
-        return -1.0;
+        return false;
     }
-    const double wall
-        = direct.exportOnce(folder.filePath(QStringLiteral("engine.wav")).toStdString());
-    if (wall < 0.0)
+    exported = direct.exportOnce(folder.filePath(QStringLiteral("engine.wav")).toStdString());
+    if (!exported.valid()) {
         std::fprintf(stderr, "the engine's own export failed\n");
-    return wall;
+        return false;
+    }
+    return true;
 }
 
 // The project as the studio holds it, one audio track per file, mirrored into the engine by
@@ -131,11 +138,14 @@ public:
     }
 
     // Announces the project loaded and waits until the model has new tracks of the files in
-    // the engine, their audio decoded; empty then, else what failed.
-    QString load()
+    // the engine, their audio decoded; empty then, with what that cost in cost, else what
+    // failed.
+    QString load(Cost &cost)
     {
         // A pattern is loaded once: every context gets tracks of its own.
         deleteTracks();
+        settleDisk();
+        const CostClock clock;
         const int ticks = int(std::lround(Project::instance()->time2Pos(kSeconds)));
         for (int t = 0; t < m_files.size(); ++t) {
             auto track = std::make_shared<AudioTrack>(std::make_shared<AudioTrackInfo>());
@@ -174,6 +184,7 @@ public:
         for (const auto &[track, pattern] : m_tracks)
             model->updateTrack(track);
         model->applyAllTrackSoloMuteState();
+        cost = clock.elapsed();
         return QString();
     }
 
@@ -184,9 +195,9 @@ public:
             Q_EMIT RIRProjectIO::instance()->projectUnloaded();
     }
 
-    // Wall seconds from "导出" to the export's end, the file answered to the save dialog at
-    // path; negative when the command did not get that far.
-    double exportOnce(ExportAudioConfig::Context context, const QString &path)
+    // What the command cost from "导出" to the export's end, the file answered to the save
+    // dialog at path; failed when the command did not get that far.
+    Cost exportOnce(ExportAudioConfig::Context context, const QString &path)
     {
         ExportAudioConfig *config = m_manager->config();
         config->setContext(context);
@@ -203,20 +214,20 @@ public:
             : nullptr;
         if (!confirm || !options->isVisible()) {
             std::fprintf(stderr, "the command opened no options dialog\n");
-            return -1.0;
+            return Cost::failed();
         }
         QEventLoop loop;
         QTimer::singleShot(kExportTimeoutMs, &loop, &QEventLoop::quit);
 
         settleDisk();
-        const Clock::time_point start = Clock::now();
+        const CostClock clock;
         confirm->click();
         CommonProgressDialog *progress = m_manager->progressDialog();
         if (progress) {
             QObject::connect(progress, &QDialog::finished, &loop, &QEventLoop::quit);
             loop.exec();
         }
-        const double wall = secondsSince(start);
+        const Cost cost = clock.elapsed();
 
         const bool ended = m_manager->progressDialog() == nullptr;
         const bool reopened = m_manager->configDialog() && m_manager->configDialog()->isVisible();
@@ -225,9 +236,9 @@ public:
         if (!progress || !ended || reopened) {
             std::fprintf(stderr, "the export %s\n",
                 !progress ? "was refused" : !ended ? "did not end in time" : "failed");
-            return -1.0;
+            return Cost::failed();
         }
-        return wall;
+        return cost;
     }
 
 private:
@@ -252,25 +263,32 @@ private:
     bool m_loaded = false;
 };
 
-// One round's wall seconds; the engine's export is of kSeconds, the command's of the song.
+// One round's costs; the engine's export is of kSeconds, the command's of the song. A job's
+// figure is its export; its load is kept for the report.
 struct Round
 {
-    double engine = 0.0;
-    double master = 0.0;
-    double stems = 0.0;
-    double sox = 0.0;
+    Cost engineLoad;
+    Cost engine;
+    Cost masterLoad;
+    Cost master;
+    Cost stemsLoad;
+    Cost stems;
+    Cost sox;
+
+    double engineJob() const { return engine.cpu; }
+    double masterJob() const { return master.cpu; }
+    double stemsJob() const { return stems.cpu; }
 };
 
-// Each round in the same conditions: the engine's own export, then the command's master
-// and stems on the model's context, then sox.
+// Each round in the same conditions: the engine's own job, then the command's master and
+// stems each on a project loaded for it, then sox.
 bool oneRound(CommandRoad &road, const QStringList &files, const QDir &folder, Round &round,
     double &songSeconds)
 {
     road.unload();
-    round.engine = engineExportOnce(files, folder);
-    if (round.engine < 0.0)
+    if (!engineExportOnce(files, folder, round.engineLoad, round.engine))
         return false;
-    const QString failed = road.load();
+    QString failed = road.load(round.masterLoad);
     if (!failed.isEmpty()) {
         std::fprintf(stderr, "set-up failed: %s\n", qPrintable(failed));
         return false;
@@ -279,7 +297,7 @@ bool oneRound(CommandRoad &road, const QStringList &files, const QDir &folder, R
     const QString master = folder.filePath(QStringLiteral("mix.wav"));
     QFile::remove(master);
     round.master = road.exportOnce(ExportAudioConfig::Context::Master, master);
-    if (round.master < 0.0)
+    if (!round.master.valid())
         return false;
     songSeconds = wavSeconds(master);
     if (songSeconds < kSeconds) {
@@ -287,13 +305,19 @@ bool oneRound(CommandRoad &road, const QStringList &files, const QDir &folder, R
         return false;
     }
 
+    road.unload();
+    failed = road.load(round.stemsLoad);
+    if (!failed.isEmpty()) {
+        std::fprintf(stderr, "set-up failed: %s\n", qPrintable(failed));
+        return false;
+    }
     QDir stems(folder.filePath(QStringLiteral("stems")));
     stems.removeRecursively();
     if (!stems.mkpath(QStringLiteral(".")))
         return false;
     round.stems = road.exportOnce(
         ExportAudioConfig::Context::AllTracks, stems.filePath(QStringLiteral("song.wav")));
-    if (round.stems < 0.0)
+    if (!round.stems.valid())
         return false;
     const QStringList written = stems.entryList(QDir::Files);
     if (written.size() != kTracks || wavSeconds(stems.filePath(written.first())) != songSeconds) {
@@ -302,44 +326,54 @@ bool oneRound(CommandRoad &road, const QStringList &files, const QDir &folder, R
     }
     // Their pages need not reach the disk.
     stems.removeRecursively();
+    // The project's memory is not the yardstick's.
+    road.unload();
 
     round.sox
-        = soxMixSeconds(toStd(files), folder.filePath(QStringLiteral("sox.wav")).toStdString());
-    if (round.sox < 0.0) {
+        = soxMixCost(toStd(files), folder.filePath(QStringLiteral("sox.wav")).toStdString());
+    if (!round.sox.valid()) {
         std::fprintf(stderr, "sox failed\n");
         return false;
     }
     return true;
 }
 
-// The ratios are taken within each round, so that a load on the machine that comes and goes
-// weighs on both sides of one; the medians are over the rounds.
+// The ratios are taken within each round, so that a drift of the machine weighs on both sides
+// of one; the medians are over the rounds.
 void print(const std::vector<Round> &rounds, double songSeconds)
 {
     std::vector<double> engine, master, stems, sox, rtfRatio, soxRatio, stemsRatio;
+    std::vector<double> engineLoad, masterLoad, engineWall, masterWall;
     for (const Round &r : rounds) {
-        engine.push_back(r.engine);
-        master.push_back(r.master);
-        stems.push_back(r.stems);
-        sox.push_back(r.sox);
-        rtfRatio.push_back((songSeconds / r.master) / (kSeconds / r.engine));
-        soxRatio.push_back(r.sox / r.master);
-        stemsRatio.push_back(r.stems / r.master);
+        engine.push_back(r.engineJob());
+        master.push_back(r.masterJob());
+        stems.push_back(r.stemsJob());
+        sox.push_back(r.sox.cpu);
+        engineLoad.push_back(r.engineLoad.cpu);
+        masterLoad.push_back(r.masterLoad.cpu);
+        engineWall.push_back(r.engine.wall);
+        masterWall.push_back(r.master.wall);
+        rtfRatio.push_back((songSeconds / r.masterJob()) / (kSeconds / r.engineJob()));
+        soxRatio.push_back(r.sox.cpu / r.masterJob());
+        stemsRatio.push_back(r.stemsJob() / r.masterJob());
     }
     const double rtf = median(rtfRatio);
     const double soxRatioMedian = median(soxRatio);
     const double stemsRatioMedian = median(stemsRatio);
-    std::printf("engine_export: %.0f s of audio in %.3f s, rtf %.0f (medians of %zu rounds)\n",
-        kSeconds, median(engine), kSeconds / median(engine), rounds.size());
-    std::printf("master: %.0f s of audio in %.3f s, rtf %.0f\n", songSeconds, median(master),
+    std::printf("engine_export: %.0f s of audio in %.3f s CPU (load %.3f s), %.3f s wall, rtf "
+                "%.0f (medians of %zu rounds)\n",
+        kSeconds, median(engine), median(engineLoad), median(engineWall),
+        kSeconds / median(engine), rounds.size());
+    std::printf("master: %.0f s of audio in %.3f s CPU (load %.3f s), %.3f s wall, rtf %.0f\n",
+        songSeconds, median(master), median(masterLoad), median(masterWall),
         songSeconds / median(master));
-    std::printf("stems: %d files in %.3f s; sox -m: %.3f s\n", kTracks, median(stems),
-        median(sox));
+    std::printf("stems: %d files in %.3f s CPU; sox -m: %.3f s CPU\n", kTracks,
+        median(stems), median(sox));
     std::printf("master rtf / engine_export rtf: ratio %.2f (target >= 0.9) %s\n", rtf,
         BenchStats::verdict(rtf >= 0.9));
-    std::printf("sox_ratio, sox / master wall: ratio %.2f (target >= 5) %s\n", soxRatioMedian,
+    std::printf("sox_ratio, sox / master time: ratio %.2f (target >= 5) %s\n", soxRatioMedian,
         BenchStats::verdict(soxRatioMedian >= 5.0));
-    std::printf("stems / master wall: ratio %.2f (target <= 16) %s\n", stemsRatioMedian,
+    std::printf("stems / master time: ratio %.2f (target <= 16) %s\n", stemsRatioMedian,
         BenchStats::verdict(stemsRatioMedian <= 16.0));
 }
 
@@ -358,8 +392,10 @@ int run()
         Round &r = rounds[static_cast<size_t>(i)];
         if (!oneRound(road, files, folder, r, songSeconds))
             return 1;
-        std::printf("round %d: engine %.3f s, master %.3f s, stems %.3f s, sox %.3f s\n", i + 1,
-            r.engine, r.master, r.stems, r.sox);
+        std::printf("round %d, CPU s: engine load %.3f + export %.3f, master load %.3f + export "
+                    "%.3f, stems load %.3f + export %.3f, sox %.3f\n",
+            i + 1, r.engineLoad.cpu, r.engine.cpu, r.masterLoad.cpu, r.master.cpu,
+            r.stemsLoad.cpu, r.stems.cpu, r.sox.cpu);
     }
     print(rounds, songSeconds);
     return 0;

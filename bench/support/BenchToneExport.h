@@ -7,6 +7,8 @@
 #include "QOVAudioSDK/ContextBridge.h"
 #include "support/AudioCliTools.h"
 
+#include <sys/resource.h>
+#include <sys/time.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -51,51 +53,90 @@ inline float toneSample(double frequency, std::int64_t frame, int channel)
     return static_cast<float>(0.05 * (channel == 0 ? std::sin(phase) : std::cos(phase)));
 }
 
-// Wall seconds of `sox -m` of the files into a 16-bit WAV at out; negative when sox failed.
-inline double soxMixSeconds(const std::vector<std::string> &files, const std::string &out)
+// What a stretch of work cost: wall seconds, and CPU seconds of every thread of the process
+// (user and system) plus the children it waited for in the meantime. Pinned to one core, the
+// CPU figure is the work's own time on that core: another load sharing the core stretches
+// the wall clock, not it.
+struct Cost
+{
+    double wall = 0.0;
+    double cpu = 0.0;
+
+    bool valid() const { return wall >= 0.0 && cpu >= 0.0; }
+    Cost &operator+=(const Cost &other)
+    {
+        wall += other.wall;
+        cpu += other.cpu;
+        return *this;
+    }
+    static Cost failed() { return {-1.0, -1.0}; }
+};
+
+inline Cost operator+(Cost a, const Cost &b)
+{
+    return a += b;
+}
+
+class CostClock
+{
+public:
+    CostClock()
+        : m_wall(Clock::now())
+        , m_cpu(cpuSeconds())
+    { }
+
+    Cost elapsed() const { return {secondsSince(m_wall), cpuSeconds() - m_cpu}; }
+
+private:
+    static double seconds(const timeval &time)
+    {
+        return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) * 1e-6;
+    }
+    static double cpuSeconds()
+    {
+        timespec own {};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &own);
+        rusage children {};
+        getrusage(RUSAGE_CHILDREN, &children);
+        return static_cast<double>(own.tv_sec) + static_cast<double>(own.tv_nsec) * 1e-9
+            + seconds(children.ru_utime) + seconds(children.ru_stime);
+    }
+
+    Clock::time_point m_wall;
+    double m_cpu;
+};
+
+// What `sox -m` of the files into a 16-bit WAV at out cost; failed when sox failed.
+inline Cost soxMixCost(const std::vector<std::string> &files, const std::string &out)
 {
     std::vector<std::string> arguments = {"sox", "-m"};
     arguments.insert(arguments.end(), files.begin(), files.end());
     arguments.insert(arguments.end(), {"-b", "16", out});
     settleDisk();
-    const Clock::time_point start = Clock::now();
+    const CostClock clock;
     const qovtest::CommandResult run = qovtest::runCommand(arguments);
-    const double seconds = secondsSince(start);
-    return run.exitCode == 0 ? seconds : -1.0;
+    const Cost cost = clock.elapsed();
+    return run.exitCode == 0 ? cost : Cost::failed();
 }
 
-// The engine's own export: an audio context of its own with one track per file, exported
-// as a 16-bit stereo WAV from exportAudio until the finished handler. Holds the engine's
-// export handlers and its only context while it lives; the engine's message thread must
-// already run.
+// The engine's own export, as a program on the engine makes it from the files: an audio
+// context of its own with one track per file, each file decoded into it (load), then an
+// export as a 16-bit stereo WAV from exportAudio until the finished handler. Holds the
+// engine's export handlers and its only context while it lives; the engine's message thread
+// must already run.
 class DirectExport
 {
 public:
-    explicit DirectExport(const std::vector<std::string> &files)
+    DirectExport()
     {
-        // The export thread is new for every export: its clock is that export's CPU time.
         qov::ContextBridge::registerExportFinishedHandler([this] {
-            timespec used {};
-            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
             std::lock_guard<std::mutex> guard(m_mutex);
-            m_cpuSeconds = static_cast<double>(used.tv_sec) + used.tv_nsec * 1e-9;
             endLocked(true);
         });
         qov::ContextBridge::registerExportFailedHandler([this](std::string) {
             std::lock_guard<std::mutex> guard(m_mutex);
             endLocked(false);
         });
-        qov::ContextBridge::createAudioContext();
-        for (const std::string &path : files) {
-            const std::int64_t track = qov::ContextBridge::addTrack();
-            const std::int64_t pattern = qov::ContextBridge::addPattern(track);
-            qov::ContextBridge::setPatternRange(track, pattern, 0.0, kSeconds, 0.0, kSeconds);
-            const std::int64_t segment = qov::ContextBridge::addSegment(track, pattern);
-            if (!qov::ContextBridge::setSegment(track, pattern, segment, path))
-                return;
-            qov::ContextBridge::setSegmentRange(track, pattern, segment, 0.0, kSeconds);
-        }
-        m_ready = !files.empty();
     }
 
     ~DirectExport()
@@ -108,30 +149,46 @@ public:
     DirectExport(const DirectExport &) = delete;
     DirectExport &operator=(const DirectExport &) = delete;
 
-    bool ready() const { return m_ready; }
-
-    // CPU seconds of the last export's thread.
-    double cpuSeconds()
+    // The context and its tracks, every file decoded: what that cost; failed when the engine
+    // refused a file. Once per object.
+    Cost load(const std::vector<std::string> &files)
     {
-        std::lock_guard<std::mutex> guard(m_mutex);
-        return m_cpuSeconds;
+        if (files.empty())
+            return Cost::failed();
+        const CostClock clock;
+        qov::ContextBridge::createAudioContext();
+        // The tracks first, as the studio mirrors a project: a burst of adds rebuilds the
+        // graph once, adds between decodes once each.
+        std::vector<std::int64_t> tracks;
+        for (std::size_t i = 0; i < files.size(); ++i)
+            tracks.push_back(qov::ContextBridge::addTrack());
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            const std::int64_t track = tracks[i];
+            const std::int64_t pattern = qov::ContextBridge::addPattern(track);
+            qov::ContextBridge::setPatternRange(track, pattern, 0.0, kSeconds, 0.0, kSeconds);
+            const std::int64_t segment = qov::ContextBridge::addSegment(track, pattern);
+            if (!qov::ContextBridge::setSegment(track, pattern, segment, files[i]))
+                return Cost::failed();
+            qov::ContextBridge::setSegmentRange(track, pattern, segment, 0.0, kSeconds);
+        }
+        return clock.elapsed();
     }
 
-    // Wall seconds of one whole export of kSeconds to out; negative when it failed.
-    double exportOnce(const std::string &out)
+    // What one whole export of kSeconds to out cost; failed when it failed.
+    Cost exportOnce(const std::string &out)
     {
         {
             std::lock_guard<std::mutex> guard(m_mutex);
             m_ended = false;
         }
         settleDisk();
-        const Clock::time_point start = Clock::now();
+        const CostClock clock;
         if (!qov::ContextBridge::exportAudio(out, 2, kRate, 16, 0.0, kSeconds))
-            return -1.0;
+            return Cost::failed();
         std::unique_lock<std::mutex> lock(m_mutex);
         m_changed.wait(lock, [this] { return m_ended; });
-        const double seconds = secondsSince(start);
-        return m_succeeded ? seconds : -1.0;
+        const Cost cost = clock.elapsed();
+        return m_succeeded ? cost : Cost::failed();
     }
 
 private:
@@ -142,12 +199,10 @@ private:
         m_changed.notify_all();
     }
 
-    bool m_ready = false;
     std::mutex m_mutex;
     std::condition_variable m_changed;
     bool m_ended = false;
     bool m_succeeded = false;
-    double m_cpuSeconds = 0.0;
 };
 
 } // namespace BenchToneExport

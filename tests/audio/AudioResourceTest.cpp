@@ -12,9 +12,11 @@ std::unique_ptr<qov::AudioData> makeData(
     const std::vector<float> &interleaved, int channels, double sampleRate)
 {
     auto data = std::make_unique<qov::AudioData>();
-    data->samples = new float[interleaved.size()];
-    std::copy(interleaved.begin(), interleaved.end(), data->samples);
-    data->sampleCount = interleaved.size();
+    const std::size_t frames = channels > 0 ? interleaved.size() / channels : 0;
+    data->channels.assign(static_cast<std::size_t>(channels), std::vector<float>(frames));
+    for (std::size_t i = 0; i < frames * channels; ++i)
+        data->channels[i % channels][i / channels] = interleaved[i];
+    data->frameCount = frames;
     data->channelCount = channels;
     data->sampleRate = sampleRate;
     return data;

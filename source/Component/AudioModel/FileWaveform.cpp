@@ -50,6 +50,11 @@ int FileWaveform::samplesPerChannel() const
     return m_samplesPerChannel;
 }
 
+const float *FileWaveform::samplesInPlace(int channel) const
+{
+    return m_data && channel >= 0 && channel < m_channelCount ? m_data[channel] : nullptr;
+}
+
 bool FileWaveform::readSafely(float *const *dst, int start, int count) const
 {
     if (!m_data || count <= 0 || start < 0)

@@ -26,6 +26,7 @@ public:
     int sampleRate() const override;
     int samplesPerChannel() const override;
     bool readSafely(float *const *dst, int start, int count) const override;
+    const float *samplesInPlace(int channel) const override;
 
 private:
     std::unique_ptr<qov::AudioTool> m_audioTool;

@@ -91,6 +91,37 @@ void scanSamples(const float *samples, qint64 count, float &low, float &high)
     high = hi0;
 }
 
+// The running minimum of lows and maximum of highs over count cached blocks, four lanes at a
+// time as scanSamples does (a wide column takes in dozens of blocks per channel).
+void scanBlocks(const float *lows, const float *highs, qint64 count, float &low, float &high)
+{
+    float lo = low;
+    float hi = high;
+    qint64 i = 0;
+#if defined(__SSE2__)
+    if (count >= 8) {
+        __m128 los = _mm_set1_ps(lo);
+        __m128 his = _mm_set1_ps(hi);
+        for (; i + 4 <= count; i += 4) {
+            los = _mm_min_ps(_mm_loadu_ps(lows + i), los);
+            his = _mm_max_ps(_mm_loadu_ps(highs + i), his);
+        }
+        alignas(16) float l[4];
+        alignas(16) float h[4];
+        _mm_store_ps(l, los);
+        _mm_store_ps(h, his);
+        lo = std::min({l[0], l[1], l[2], l[3]});
+        hi = std::max({h[0], h[1], h[2], h[3]});
+    }
+#endif
+    for (; i < count; ++i) {
+        lo = lows[i] < lo ? lows[i] : lo;
+        hi = highs[i] > hi ? highs[i] : hi;
+    }
+    low = lo;
+    high = hi;
+}
+
 // One zeroed buffer per channel, allocated once per call and reused for every step.
 class ChannelScratch
 {
@@ -114,6 +145,11 @@ private:
 } // namespace
 
 Waveform::~Waveform() = default;
+
+const float *Waveform::samplesInPlace(int) const
+{
+    return nullptr;
+}
 
 qint64 Waveform::cachedBlockCount(qsizetype channels) const
 {
@@ -200,13 +236,24 @@ void Waveform::updatePeak(int from, int to)
     }
 
     const int readChannels = std::max(channelCount(), 0);
+    // A source that holds its samples whole is scanned where they lie: a copy of every
+    // sample first took as long as the scan.
+    QVarLengthArray<const float *, 8> inPlace(readChannels);
+    bool scanInPlace = readChannels > 0 && waveformReadsEnabled();
+    for (int c = 0; c < readChannels && scanInPlace; ++c) {
+        inPlace[c] = samplesInPlace(c);
+        scanInPlace = inPlace[c] != nullptr;
+    }
     const qint64 chunkBlocks = std::max<qint64>(1, kBuildChunkFrames / blockSize);
-    ChannelScratch scratch(readChannels, std::min(chunkBlocks, endBlock - firstBlock) * blockSize);
+    ChannelScratch scratch(
+        readChannels, scanInPlace ? 0 : std::min(chunkBlocks, endBlock - firstBlock) * blockSize);
     for (qint64 chunkFirst = firstBlock; chunkFirst < endBlock; chunkFirst += chunkBlocks) {
         const qint64 chunkEnd = std::min(chunkFirst + chunkBlocks, endBlock);
         const qint64 readStart = chunkFirst * blockSize;
-        readFrames(
-            scratch.pointers(), readStart, std::min(total, chunkEnd * blockSize) - readStart);
+        if (!scanInPlace) {
+            readFrames(
+                scratch.pointers(), readStart, std::min(total, chunkEnd * blockSize) - readStart);
+        }
         for (qsizetype c = 0; c < m_minPeaks.size(); ++c) {
             float *mins = m_minPeaks[c].data();
             float *maxs = m_maxPeaks[c].data();
@@ -217,7 +264,9 @@ void Waveform::updatePeak(int from, int to)
                     maxs[b] = 0.0f;
                     continue;
                 }
-                const float *samples = scratch.pointers()[c] + (b - chunkFirst) * blockSize;
+                const float *samples = scanInPlace
+                    ? inPlace[c] + b * blockSize
+                    : scratch.pointers()[c] + (b - chunkFirst) * blockSize;
                 const qint64 count = std::min(blockSize, total - b * blockSize);
                 float low = samples[0];
                 float high = samples[0];
@@ -369,17 +418,10 @@ void Waveform::takeInRange(const RangePlan &plan, const ReadBatch &batch, int ch
     takeSamples(plan.tail);
     if (plan.startBlock == plan.endBlock)
         return;
+    const qint64 first = plan.startBlock + 1;
     for (int c = 0; c < channels; ++c) {
-        const float *mins = m_minPeaks[c].constData();
-        const float *maxs = m_maxPeaks[c].constData();
-        float lo = low[c];
-        float hi = high[c];
-        for (qint64 b = plan.startBlock + 1; b < plan.endBlock; ++b) {
-            lo = mins[b] < lo ? mins[b] : lo;
-            hi = maxs[b] > hi ? maxs[b] : hi;
-        }
-        low[c] = lo;
-        high[c] = hi;
+        scanBlocks(m_minPeaks[c].constData() + first, m_maxPeaks[c].constData() + first,
+            plan.endBlock - first, low[c], high[c]);
     }
 }
 
@@ -397,6 +439,67 @@ QList<WaveformPeak> Waveform::getPeak(const QList<int> &sampleEdges) const
         peak.maximums.resize(positions - 1);
     }
     const qint64 cached = qint64(m_blockSize) * cachedBlockCount(channels);
+    QVarLengthArray<const float *, 8> inPlace(channels);
+    bool scanInPlace = waveformReadsEnabled();
+    for (int c = 0; c < channels && scanInPlace; ++c) {
+        inPlace[c] = samplesInPlace(c);
+        scanInPlace = inPlace[c] != nullptr;
+    }
+    if (scanInPlace) {
+        // The partial end blocks are read where they lie: gathering copies of them cost more
+        // than the rest of the call.
+        const qint64 blockSize = m_blockSize;
+        const qint64 total = std::max(samplesPerChannel(), 0);
+        // [from, to) into low and high: what lies past the source's end (the cached length
+        // rounds up to whole blocks) is silence, as a read gives it.
+        const auto scanRange = [total](const float *samples, qint64 from, qint64 to, float &low,
+                                   float &high, bool seed) {
+            qint64 next = from;
+            if (seed) {
+                low = from < total ? samples[from] : 0.0f;
+                high = low;
+                ++next;
+            }
+            const qint64 inside = std::min(to, total);
+            if (inside > next)
+                scanSamples(samples + next, inside - next, low, high);
+            if (to > std::max(total, next)) {
+                low = 0.0f < low ? 0.0f : low;
+                high = 0.0f > high ? 0.0f : high;
+            }
+        };
+        for (qsizetype i = 0; i + 1 < positions; ++i) {
+            const qint64 end = std::min<qint64>(sampleEdges[i + 1], cached);
+            if (end <= 0)
+                continue;
+            const qint64 start = std::max(sampleEdges[i], 0);
+            if (start >= cached)
+                break;
+            // Equal edges (and reversed ones) give the single sample at the first edge.
+            const qint64 stop = std::max(end, start + 1);
+            const qint64 startBlock = start / blockSize;
+            const qint64 endBlock = stop / blockSize;
+            for (int c = 0; c < channels; ++c) {
+                const float *samples = inPlace[c];
+                float low = 0.0f;
+                float high = 0.0f;
+                if (startBlock == endBlock) {
+                    scanRange(samples, start, stop, low, high, true);
+                } else {
+                    const qint64 headEnd = blockSize * (startBlock + 1);
+                    const qint64 tailStart = blockSize * endBlock;
+                    scanRange(samples, start, headEnd, low, high, true);
+                    scanRange(samples, tailStart, stop, low, high, false);
+                    const qint64 firstWhole = startBlock + 1;
+                    scanBlocks(m_minPeaks[c].constData() + firstWhole,
+                        m_maxPeaks[c].constData() + firstWhole, endBlock - firstWhole, low, high);
+                }
+                result[c].minimums[i] = low;
+                result[c].maximums[i] = high;
+            }
+        }
+        return result;
+    }
     ReadBatch batch(channels);
     std::vector<std::pair<qsizetype, RangePlan>> plans;
     plans.reserve(size_t(positions - 1));

@@ -36,6 +36,10 @@ public:
     // Copies samples [start, start + count) of every channel into dst[channel]; callers keep
     // 0 <= start and start + count <= samplesPerChannel().
     virtual bool readSafely(float *const *dst, int start, int count) const = 0;
+    // The whole of channel c in place, samplesPerChannel() long, when the source holds it in
+    // memory as one array for its whole life; null otherwise (the default). The cache is then
+    // built from it directly instead of from copies.
+    virtual const float *samplesInPlace(int channel) const;
     // readSafely for each span in turn, with the same guarantees for each. Sources whose every
     // read takes a lock or a look-up override it to pay for that once per batch.
     virtual bool readSpansSafely(

@@ -48,6 +48,17 @@ public:
     mutable std::vector<std::pair<int, int>> m_reads; // (start, count)
 };
 
+// The same samples, also offered in place: the cache and the peaks come from them directly.
+class InPlaceWaveform : public MemoryWaveform
+{
+public:
+    using MemoryWaveform::MemoryWaveform;
+    const float *samplesInPlace(int channel) const override
+    {
+        return m_channels[size_t(channel)].data();
+    }
+};
+
 // INT_MAX samples computed on the fly: ranges near the int limit without the memory.
 class EndlessWaveform : public Waveform
 {
@@ -211,6 +222,44 @@ TEST(WaveformTest, WideColumnsReadOnlyTheirPartialEndBlocks)
         readSamples += read.second;
     // Heads and tails only: 59 + 40 + 1 + 24 samples, never a whole middle block.
     EXPECT_EQ(readSamples, 124);
+}
+
+TEST(WaveformTest, SamplesInPlaceGiveWhatReadsGive)
+{
+    std::vector<float> spikes(256, 0.0f);
+    spikes[100] = 0.9f;
+    spikes[150] = -0.8f;
+    const struct
+    {
+        const char *name;
+        std::vector<std::vector<float>> channels;
+        QList<int> edges;
+    } cases[] = {
+        {"head, whole blocks, no tail", {spikes}, {0, 192}},
+        {"equal and reversed edges", {ramp(256)}, {10, 10, 130, 130, 20}},
+        {"before 0", {ramp(256, 0.5f)}, {-50, -10, 2}},
+        // 100 samples cache 128: past the end is silence, below every positive sample.
+        {"past the end of a partial block", {ramp(100, 0.5f)}, {90, 120, 127}},
+        {"negative samples past the end", {ramp(100, -0.9f)}, {0, 70, 128}},
+        {"past the cached length", {ramp(100, 0.5f)}, {0, 10, 128, 5, 8}},
+        {"two channels, wide columns", {sine(4096, 300.0), ramp(4096, -2.0f)},
+            {5, 1000, 1000, 4095, 4096}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const MemoryWaveform copied(c.channels);
+        const InPlaceWaveform inPlace(c.channels);
+        EXPECT_EQ(inPlace.minPeaks(), copied.minPeaks());
+        EXPECT_EQ(inPlace.maxPeaks(), copied.maxPeaks());
+        const QList<WaveformPeak> expected = copied.getPeak(c.edges);
+        const QList<WaveformPeak> peaks = inPlace.getPeak(c.edges);
+        ASSERT_EQ(peaks.size(), expected.size());
+        for (qsizetype ch = 0; ch < peaks.size(); ++ch) {
+            EXPECT_EQ(peaks[ch].minimums, expected[ch].minimums) << ch;
+            EXPECT_EQ(peaks[ch].maximums, expected[ch].maximums) << ch;
+        }
+        EXPECT_TRUE(inPlace.m_reads.empty());
+    }
 }
 
 TEST(WaveformTest, ValuesInterpolateInsideTheSourceOnly)

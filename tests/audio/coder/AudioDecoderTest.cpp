@@ -1,5 +1,7 @@
 #include "coder/AudioDecoder.h"
 
+#include "AudioData.h"
+
 #include "coder/GeneratedAudio.h"
 #include "support/AllocationCounter.h"
 #include "support/AudioCliTools.h"
@@ -106,6 +108,30 @@ TEST_P(AudioDecoderFormats, DecodesWhatFfmpegDecodes)
     EXPECT_LE(largestDifference(decoded.samples, expected), 1e-6);
     // Not silence: the decode really holds the tone.
     EXPECT_GT(qovtest::rmsOf(decoded.samples, 0, decoded.samples.size()), 0.02);
+}
+
+// The engine's decode, one buffer per channel: the same samples as the interleaved one.
+TEST_P(AudioDecoderFormats, ReadsTheSameSamplesIntoOneBufferPerChannel)
+{
+    const FormatCase &format = GetParam();
+    qovtest::TempFolder folder;
+    const std::string path = folder.file(format.fileName);
+    ASSERT_TRUE(makeAudioFile(path, format.sources, format.outputArguments));
+    const DecodedFile interleaved = decode(path);
+    ASSERT_FALSE(interleaved.samples.empty());
+
+    qov::AudioDecoder decoder;
+    ASSERT_TRUE(decoder.open(path, qov::AudioDecoder::kSampleFormatFloat));
+    const std::unique_ptr<qov::AudioData> data = decoder.readAudioData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->channelCount, format.channelCount);
+    EXPECT_EQ(data->sampleRate, format.sampleRate);
+    ASSERT_EQ(data->channels.size(), static_cast<std::size_t>(format.channelCount));
+    EXPECT_EQ(data->frameCount * format.channelCount, interleaved.samples.size());
+    for (int c = 0; c < format.channelCount; ++c) {
+        EXPECT_EQ(data->channels[c], qovtest::channelOf(interleaved.samples, format.channelCount, c))
+            << "channel " << c;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, AudioDecoderFormats,

@@ -35,10 +35,10 @@ double at(std::int64_t samples)
 std::unique_ptr<qov::AudioResource> rampResource(int frames)
 {
     auto data = std::make_unique<qov::AudioData>();
-    data->samples = new float[static_cast<std::size_t>(frames)];
+    data->channels.assign(1, std::vector<float>(static_cast<std::size_t>(frames)));
     for (int i = 0; i < frames; ++i)
-        data->samples[i] = static_cast<float>(i + 1);
-    data->sampleCount = static_cast<std::uint64_t>(frames);
+        data->channels[0][static_cast<std::size_t>(i)] = static_cast<float>(i + 1);
+    data->frameCount = static_cast<std::uint64_t>(frames);
     data->channelCount = 1;
     data->sampleRate = kRate;
     auto resource = std::make_unique<qov::AudioResource>();
