@@ -6,17 +6,20 @@
 // background cache and renders the viewport into a QImage through QWidget::render, the
 // view's own paint path.
 //
-// After that one load the audio model stops following the arrangement: the engine rebuilds
-// its graph for every node it adds or removes, which would bury the arrangement's own work
-// under minutes of engine time. The other projects (the 64 tracks without patterns, only the
-// patterns in sight) and the timed loads are the arrangement's announcements of the live
-// project; the audio items keep the waveforms the model loaded.
+// Select all + delete + undo comes first after that load, with the audio model following
+// the arrangement as in the studio: the engine drops and makes the pattern nodes and loads
+// the restored audio again, and the gesture lasts until that audio is back. Then the model
+// stops following: the other projects (the 64 tracks without patterns, only the patterns in
+// sight) and the timed loads are the arrangement's announcements of the live project, which
+// a following model would mirror a second time over the nodes it has; the audio items keep
+// the waveforms the model loaded.
 //
 // Prints ms for the empty scene (the 64 rows without patterns: the baseline), the default
 // zoom at the song's start, the same with only the patterns in sight in the project, the whole
 // song in the width, a step of a 50-item drag, and select all + delete + undo against the
 // load, with their targets: default <= 6x and whole song <= 15x the baseline, 2,000 <= 1.2x
-// the visible-only project, a drag step <= 1.5x a default frame, delete-undo <= 3x the load.
+// the visible-only project, a drag step <= 1.5x a default frame (painted in the same rounds),
+// delete-undo <= 3x the load.
 // QOV_BENCH_ROUNDS and QOV_BENCH_FRAMES (per round) lower the work for profilers; each
 // figure's rounds run in a function of its own (measureDefault, measureWholeSong,
 // measureDragStep, measureDeleteUndo, measureLoad), so an instruction counter can collect
@@ -116,6 +119,21 @@ double frames(TrackView &view, QImage &image, const std::function<void(int)> &be
     return median(rounds);
 }
 
+// The mean ms of one frame over g_framesPerRound frames after one untimed frame;
+// beforeFrame runs inside the timing.
+double roundOfFrames(TrackView &view, QImage &image, const std::function<void(int)> &beforeFrame)
+{
+    paintFrame(view, image);
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < g_framesPerRound; ++i) {
+        if (beforeFrame)
+            beforeFrame(i);
+        paintFrame(view, image);
+    }
+    return double(timer.nsecsElapsed()) / 1e6 / g_framesPerRound;
+}
+
 Q_NEVER_INLINE double measureEmpty(TrackView &view, QImage &image)
 {
     return frames(view, image, {});
@@ -136,10 +154,40 @@ Q_NEVER_INLINE double measureWholeSong(TrackView &view, QImage &image)
     return frames(view, image, {});
 }
 
-Q_NEVER_INLINE double measureDragStep(
-    TrackView &view, QImage &image, const std::function<void(int)> &step)
+struct DragRound
 {
-    return frames(view, image, step);
+    std::function<void()> begin; // presses and starts the drag
+    std::function<void(int)> step;
+    std::function<void()> end; // releases, undoes, clears the selection
+};
+
+struct DragFigures
+{
+    double dragMs = -1.0; // median of the rounds' mean ms of a step and its frame
+    double defaultMs = -1.0; // the same of the default frames beside them
+    double ratio = 0.0; // median of the rounds' drag / default
+};
+
+// One round: a drag's steps, then default frames, each timed over g_framesPerRound frames
+// after one untimed frame.
+Q_NEVER_INLINE DragFigures measureDragStep(TrackView &view, QImage &image, const DragRound &round)
+{
+    std::vector<double> drags;
+    std::vector<double> defaults;
+    std::vector<double> ratios;
+    const auto timed = [&](const std::function<void(int)> &beforeFrame) {
+        return roundOfFrames(view, image, beforeFrame);
+    };
+    for (int r = 0; r < g_rounds; ++r) {
+        round.begin();
+        const double dragMs = timed(round.step);
+        round.end();
+        const double defaultMs = timed({});
+        drags.push_back(dragMs);
+        defaults.push_back(defaultMs);
+        ratios.push_back(defaultMs > 0 ? dragMs / defaultMs : 0.0);
+    }
+    return {median(drags), median(defaults), median(ratios)};
 }
 
 // Loads the engine has reported since the last reset.
@@ -214,17 +262,27 @@ Q_NEVER_INLINE double measureLoad(QApplication &app, TrackViewState &state)
     return median(rounds);
 }
 
+// The whole gesture as the studio runs it, the audio model following the arrangement: until
+// the engine has reported every restored audio pattern loaded again (its waveform is back and
+// it sounds). Each round starts from a song whose audio is all in.
 Q_NEVER_INLINE double measureDeleteUndo(QApplication &app, TrackGraphicsScene *scene)
 {
     std::vector<double> rounds;
     for (int round = 0; round < g_rounds; ++round) {
+        g_loadsReported = 0;
         QElapsedTimer timer;
         timer.start();
         scene->selectAllPattern();
         scene->deleteSelectedPatterns();
         RIRUndoStack::instance()->undo();
         settle(app);
+        const double commandsMs = double(timer.nsecsElapsed()) / 1e6;
+        if (!waitForAudio())
+            std::fprintf(stderr, "delete-undo round %d: the audio did not come back\n", round);
+        settle(app);
         rounds.push_back(double(timer.nsecsElapsed()) / 1e6);
+        std::fprintf(stderr, "delete-undo round %d: %.1f ms, of which the commands %.1f ms\n",
+            round, rounds.back(), commandsMs);
     }
     return median(rounds);
 }
@@ -382,6 +440,10 @@ int main(int argc, char *argv[])
     if (!loadIntoEngine(app))
         std::fprintf(stderr, "%d of %d audio loads reported; going on with those\n",
             g_loadsReported, audioPatternCount());
+    showDefaultVision(view, defaultFactor, app);
+    const double deleteUndoMs = measureDeleteUndo(app, scene);
+    scene->clearSelection();
+    state.clearSelection();
     QObject::disconnect(&state, nullptr, RIRAudioGraphModel::instance(), nullptr);
     showDefaultVision(view, defaultFactor, app);
     const double beginTick = view.getTickForViewBegin();
@@ -430,12 +492,23 @@ int main(int argc, char *argv[])
 
     // A drag step: the user holds a selection of 50 patterns (the first ones of each track
     // in sight) by a header and moves it by a beat and three tracks (tracks of the same kinds)
-    // and back, every pointer move previewing the whole move, then a frame.
+    // and back, every pointer move previewing the whole move, then a frame. Each round
+    // presses, starts the drag with a first move, times its steps, releases and undoes the
+    // move, then times default frames: a loaded machine's speed swings within a second, so
+    // the ratio is taken per round from frames painted side by side.
     const int perTrack = std::max(1, kDragItems / (lastTrackInSight + 1));
     const int selectionEnd = perTrack * (kSongTicks / (kPatternCount / kTrackCount + 1)) - 1;
-    state.setHorizontalSelectionRange(0, selectionEnd, 0);
-    state.setVerticalSelection({0, lastTrackInSight});
-    scene->syncPatternSelectedStateWithSelectionRange();
+    const auto selectDragged = [&] {
+        state.setHorizontalSelectionRange(0, selectionEnd, 0);
+        state.setVerticalSelection({0, lastTrackInSight});
+        scene->syncPatternSelectedStateWithSelectionRange();
+    };
+    const auto clearSelection = [&] {
+        scene->clearSelection();
+        state.clearSelection();
+        app.processEvents();
+    };
+    selectDragged();
     const int dragged = int(scene->fullySelectedPatternItems().size());
     PatternBaseGraphicsObject *held = nullptr;
     const QRectF sight = view.mapToScene(view.viewport()->rect()).boundingRect();
@@ -444,43 +517,53 @@ int main(int argc, char *argv[])
         if (!held && sight.contains(header.center()) && item->viewTrackIndex(false) == 0)
             held = item;
     }
-    double dragMs = -1;
+    DragFigures drag;
     if (held) {
         QWidget *viewport = view.viewport();
         const QRectF header = held->mapRectToScene(held->headerRect());
         const QPoint press = view.mapFromScene(header.center() + QPointF(header.width() / 4, 0));
         RIRUndoStack *stack = RIRUndoStack::instance();
         const int undoIndex = stack->index();
-        qovtest::sendMouse(
-            viewport, QEvent::MouseButtonPress, press, Qt::LeftButton, Qt::LeftButton);
         const QPoint away(int(std::lround(view.getPaintXForTick(480) - view.getPaintXForTick(0))),
             3 * trackHeight);
         const QPoint near(QApplication::startDragDistance() + 2, 0);
-        const auto step = [&](int frame) {
+        const auto move = [&](int frame) {
             qovtest::sendMouse(viewport, QEvent::MouseMove, press + (frame % 2 ? near : away),
                 Qt::NoButton, Qt::LeftButton);
         };
-        dragMs = measureDragStep(view, image, step);
-        qovtest::sendMouse(
-            viewport, QEvent::MouseButtonRelease, press + near, Qt::LeftButton, Qt::NoButton);
-        settle(app);
-        // The gesture's step (if any) goes, so that the song is as it was.
-        while (stack->index() > undoIndex)
-            stack->undo();
-        settle(app);
+        DragRound round;
+        // The drag starts and visits both places once, untimed: the steps are those of a
+        // drag under way.
+        round.begin = [&] {
+            selectDragged();
+            qovtest::sendMouse(
+                viewport, QEvent::MouseButtonPress, press, Qt::LeftButton, Qt::LeftButton);
+            move(0);
+            paintFrame(view, image);
+            move(1);
+        };
+        round.step = [&](int frame) { move(frame); };
+        round.end = [&] {
+            qovtest::sendMouse(
+                viewport, QEvent::MouseButtonRelease, press + near, Qt::LeftButton, Qt::NoButton);
+            settle(app);
+            // The gesture's step (if any) goes, so that the song is as it was.
+            while (stack->index() > undoIndex)
+                stack->undo();
+            settle(app);
+            clearSelection();
+        };
+        drag = measureDragStep(view, image, round);
     }
-    scene->clearSelection();
-    state.clearSelection();
-    app.processEvents();
+    clearSelection();
 
     const double loadMs = measureLoad(app, state);
-    showDefaultVision(view, defaultFactor, app);
-    const double deleteUndoMs = measureDeleteUndo(app, scene);
 
     const double defaultRatio = emptyMs > 0 ? defaultMs / emptyMs : 0.0;
     const double wholeRatio = emptyMs > 0 ? wholeMs / emptyMs : 0.0;
     const double visibleRatio = visibleMs > 0 ? defaultMs / visibleMs : 0.0;
-    const double dragRatio = defaultMs > 0 ? dragMs / defaultMs : 0.0;
+    const double dragMs = drag.dragMs;
+    const double dragRatio = drag.ratio;
     const double deleteRatio = loadMs > 0 ? deleteUndoMs / loadMs : 0.0;
 
     std::printf("viewport %d x %d (view %d x %d), rows %d px, %d tracks (%d sing), %d items, "
@@ -500,6 +583,7 @@ int main(int argc, char *argv[])
         wholeMs, wholeRatio, verdict(wholeRatio <= 15.0));
     std::printf("drag step, %d items     %.3f ms   %.2f x a default frame   (target <= 1.5: %s)\n",
         dragged, dragMs, dragRatio, verdict(dragMs > 0 && dragRatio <= 1.5));
+    std::printf("default beside drag     %.3f ms/frame   (the drag's rounds)\n", drag.defaultMs);
     std::printf("load                    %.3f ms\n", loadMs);
     std::printf("select all, delete, undo  %.3f ms   %.2f x the load   (target <= 3: %s)\n",
         deleteUndoMs, deleteRatio, verdict(deleteRatio <= 3.0));

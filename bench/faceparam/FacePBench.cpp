@@ -8,9 +8,11 @@
 //   - a pen move in each mode: one 8 px move of a pen stroke that writes the curve, plus one
 //     paint;
 //   - the baseline: fill a full-panel ARGB buffer (3544 x 248 pixels), wrap it in a QImage
-//     and draw it into the panel image.
+//     and draw it into the panel image; compiled at the optimisation of the build users run
+//     whatever this build's type (FacePBaseline.cpp).
 // Targets: each paint at most 6 x the baseline; a pen move at most 1.2 x a paint of its mode.
-// QOV_BENCH_ROUNDS repeats the rounds (default 5) and the medians are reported. After them,
+// QOV_BENCH_ROUNDS repeats the rounds (default 5) and the medians are reported, each ratio the
+// median of the rounds' own (the baseline is measured at a round's start and end). After them,
 // where a direct-mode paint goes: each layer of the render timed on its own, and the
 // sample times alone.
 #include <QApplication>
@@ -25,11 +27,15 @@
 #include <cstdio>
 #include <vector>
 
+#include "../support/BenchApplication.h"
+#include "../support/BenchSingProject.h"
+#include "../support/BenchStats.h"
 #include "Base/Core/ActionFocus/ActionFocus.h"
 #include "Component/Project/Pattern/SingPattern.h"
 #include "Component/Project/Project.h"
 #include "Component/Project/SingNote.h"
 #include "Component/Project/SingNoteInfo.h"
+#include "FacePBaseline.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/FaceP/FaceP.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/FaceP/FacePContainer.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/FaceP/FacePView.h"
@@ -38,15 +44,12 @@
 #include "Feature/Create/Assemble/PatternEdit/Sing/View/SingPatternEditView.h"
 #include "Feature/Create/Assemble/Track/TrackView/TrackViewState.h"
 #include "Feature/Create/UndoStack/RIRUndoStack.h"
-#include "../support/BenchApplication.h"
-#include "../support/BenchSingProject.h"
-#include "../support/BenchStats.h"
 
 namespace {
 
-constexpr int kPanelWidth = 1772;
-constexpr int kPanelHeight = 124;
-constexpr double kRatio = 2;
+constexpr int kPanelWidth = FacePBenchPanel::kWidth;
+constexpr int kPanelHeight = FacePBenchPanel::kHeight;
+constexpr double kRatio = FacePBenchPanel::kRatio;
 constexpr int kNoteCount = 800;
 constexpr int kNoteStep = 300; // ticks from one note's start to the next
 constexpr int kNoteTicks = 240;
@@ -134,30 +137,6 @@ Q_NEVER_INLINE double measureMoves(FacePView *view, QImage &image)
     return ms;
 }
 
-// What a paint of the panel cannot do without: fill every device pixel of an ARGB buffer
-// and draw it into the panel.
-Q_NEVER_INLINE double measureBaseline(QImage &image)
-{
-    const int w = int(kPanelWidth * kRatio);
-    const int h = int(kPanelHeight * kRatio);
-    std::vector<unsigned int> pixels(size_t(w) * size_t(h));
-    QElapsedTimer timer;
-    timer.start();
-    for (int i = 0; i < kPaints; ++i) {
-        for (int y = 0; y < h; ++y) {
-            unsigned int *row = pixels.data() + size_t(y) * size_t(w);
-            const unsigned int alpha = unsigned(y * 255 / h);
-            for (int x = 0; x < w; ++x)
-                row[x] = (alpha << 24) | (unsigned(x + i) & 0xFFu) << 8 | 0x40u;
-        }
-        const QImage buffer(
-            reinterpret_cast<const uchar *>(pixels.data()), w, h, QImage::Format_ARGB32);
-        QPainter painter(&image);
-        painter.drawImage(QRectF(0, 0, kPanelWidth, kPanelHeight), buffer);
-    }
-    return double(timer.nsecsElapsed()) / 1e6 / kPaints;
-}
-
 // One layer of a direct-mode paint, drawn kPaints times into the image; mean ms.
 template <typename F>
 double timeLayer(QImage &image, F draw)
@@ -202,25 +181,23 @@ Q_NEVER_INLINE void printLayers(SingPatternEditState &state, FacePView *view, QI
     std::printf("where a direct paint goes (each layer alone, ms):\n");
     std::printf("  %d sample times (computeTimeX)      %8.3f\n", int(times.size()), timesMs);
     std::printf("  final source at those times          %8.3f\n", finalMs);
-    std::printf("  envelope line (drawEnvelope)         %8.3f\n", timeLayer(image, [&](QPainter *p) {
-        render->drawEnvelope(p, rect, envelope, envelopeY, colour);
-    }));
-    std::printf("  watched area (drawArea)              %8.3f\n", timeLayer(image, [&](QPainter *p) {
-        render->drawArea(p, rect, watched, directY, colour);
-    }));
-    std::printf("  final area (drawReal)                %8.3f\n", timeLayer(image, [&](QPainter *p) {
-        render->drawReal(p, rect, final, direct, directY);
-    }));
-    std::printf("  note lines (drawNoteLine)            %8.3f\n", timeLayer(image, [&](QPainter *p) {
-        render->drawNoteLine(p, rect, state.currPattern());
-    }));
-    std::printf("  direct lines (drawUser)              %8.3f\n", timeLayer(image, [&](QPainter *p) {
-        render->drawUser(p, rect, direct, directY);
-    }));
-    std::printf("  grid and warning lines               %8.3f\n", timeLayer(image, [&](QPainter *p) {
-        render->drawRealGrid(p, rect);
-        render->drawWarning(p, rect, FaceP::PA_Energy);
-    }));
+    std::printf("  envelope line (drawEnvelope)         %8.3f\n",
+        timeLayer(image,
+            [&](QPainter *p) { render->drawEnvelope(p, rect, envelope, envelopeY, colour); }));
+    std::printf("  watched area (drawArea)              %8.3f\n",
+        timeLayer(
+            image, [&](QPainter *p) { render->drawArea(p, rect, watched, directY, colour); }));
+    std::printf("  final area (drawReal)                %8.3f\n",
+        timeLayer(image, [&](QPainter *p) { render->drawReal(p, rect, final, direct, directY); }));
+    std::printf("  note lines (drawNoteLine)            %8.3f\n",
+        timeLayer(image, [&](QPainter *p) { render->drawNoteLine(p, rect, state.currPattern()); }));
+    std::printf("  direct lines (drawUser)              %8.3f\n",
+        timeLayer(image, [&](QPainter *p) { render->drawUser(p, rect, direct, directY); }));
+    std::printf(
+        "  grid and warning lines               %8.3f\n", timeLayer(image, [&](QPainter *p) {
+            render->drawRealGrid(p, rect);
+            render->drawWarning(p, rect, FaceP::PA_Energy);
+        }));
 }
 
 void fillPattern(SingPattern &pattern)
@@ -282,7 +259,8 @@ int main(int argc, char *argv[])
     QApplication &app = bench.app();
     const int rounds = BenchSingProject::positiveEnv("QOV_BENCH_ROUNDS", kRounds);
 
-    const BenchSingProject::Sing sing = BenchSingProject::makePattern(app, kPatternPos, kPatternDur);
+    const BenchSingProject::Sing sing
+        = BenchSingProject::makePattern(app, kPatternPos, kPatternDur);
     fillPattern(*sing.pattern);
 
     TrackViewState trackState;
@@ -309,6 +287,9 @@ int main(int argc, char *argv[])
     std::vector<Round> results;
     for (int round = 0; round < rounds; ++round) {
         Round r;
+        // The baseline before and after the round's paints, so that both meet the same state
+        // of a busy machine; the ratios are taken within the round.
+        r.baselineMs = measureFacePBaseline(image, kPaints);
         use(state, FaceP::PA_Energy, FaceP::PA_Air, FaceP::PM_Direct);
         paintView(view, image); // warm
         r.directMs = measurePaint(view, image);
@@ -321,7 +302,7 @@ int main(int argc, char *argv[])
         r.envelopeMoveMs = measureMoves(view, image);
         if (undo->canUndo())
             undo->undo();
-        r.baselineMs = measureBaseline(image);
+        r.baselineMs = (r.baselineMs + measureFacePBaseline(image, kPaints)) / 2;
         results.push_back(r);
         app.processEvents();
     }
@@ -336,29 +317,40 @@ int main(int argc, char *argv[])
     const double directMove = pick(&Round::directMoveMs);
     const double envelopeMove = pick(&Round::envelopeMoveMs);
     const double baseline = pick(&Round::baselineMs);
-    const auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
-    const auto verdict = [](double value, double target) { return value <= target ? "PASS" : "FAIL"; };
+    const auto ratioOf = [](double a, double b) { return b > 0 ? a / b : 0.0; };
+    // The median of the rounds' own ratios of the two fields.
+    const auto ratio = [&](double Round::*over, double Round::*under) {
+        std::vector<double> values;
+        for (const Round &r : results)
+            values.push_back(ratioOf(r.*over, r.*under));
+        return median(values);
+    };
+    const double directRatio = ratio(&Round::directMs, &Round::baselineMs);
+    const double envelopeRatio = ratio(&Round::envelopeMs, &Round::baselineMs);
+    const double directMoveRatio = ratio(&Round::directMoveMs, &Round::directMs);
+    const double envelopeMoveRatio = ratio(&Round::envelopeMoveMs, &Round::envelopeMs);
+    const auto verdict
+        = [](double value, double target) { return value <= target ? "PASS" : "FAIL"; };
 
     std::printf("panel %d x %d at ratio %.0f (%d x %d device pixels), %d notes, %.0f ticks in "
-                "sight, opacity %.2f, %d rounds (medians)\n",
+                "sight, opacity %.2f, %d rounds (medians; ratios within each round)\n",
         kPanelWidth, kPanelHeight, kRatio, image.width(), image.height(), kNoteCount,
         double(kPanelWidth) * 30.0 / kScaleX, view->opacity(), rounds);
     std::printf("baseline (fill + draw one ARGB buffer) %8.3f ms\n", baseline);
-    std::printf("direct paint                           %8.3f ms  %5.2f x baseline  (<= %.0f: %s)\n",
-        direct, ratio(direct, baseline), kPaintTarget,
-        verdict(ratio(direct, baseline), kPaintTarget));
-    std::printf("envelope paint                         %8.3f ms  %5.2f x baseline  (<= %.0f: %s)\n",
-        envelope, ratio(envelope, baseline), kPaintTarget,
-        verdict(ratio(envelope, baseline), kPaintTarget));
-    std::printf("pen move, direct (8 px + paint)        %8.3f ms  %5.2f x its paint (<= %.1f: %s)\n",
-        directMove, ratio(directMove, direct), kMoveTarget,
-        verdict(ratio(directMove, direct), kMoveTarget));
-    std::printf("pen move, envelope (8 px + paint)      %8.3f ms  %5.2f x its paint (<= %.1f: %s)\n",
-        envelopeMove, ratio(envelopeMove, envelope), kMoveTarget,
-        verdict(ratio(envelopeMove, envelope), kMoveTarget));
-    const bool pass = ratio(direct, baseline) <= kPaintTarget
-        && ratio(envelope, baseline) <= kPaintTarget && ratio(directMove, direct) <= kMoveTarget
-        && ratio(envelopeMove, envelope) <= kMoveTarget;
+    std::printf(
+        "direct paint                           %8.3f ms  %5.2f x baseline  (<= %.0f: %s)\n",
+        direct, directRatio, kPaintTarget, verdict(directRatio, kPaintTarget));
+    std::printf(
+        "envelope paint                         %8.3f ms  %5.2f x baseline  (<= %.0f: %s)\n",
+        envelope, envelopeRatio, kPaintTarget, verdict(envelopeRatio, kPaintTarget));
+    std::printf(
+        "pen move, direct (8 px + paint)        %8.3f ms  %5.2f x its paint (<= %.1f: %s)\n",
+        directMove, directMoveRatio, kMoveTarget, verdict(directMoveRatio, kMoveTarget));
+    std::printf(
+        "pen move, envelope (8 px + paint)      %8.3f ms  %5.2f x its paint (<= %.1f: %s)\n",
+        envelopeMove, envelopeMoveRatio, kMoveTarget, verdict(envelopeMoveRatio, kMoveTarget));
+    const bool pass = directRatio <= kPaintTarget && envelopeRatio <= kPaintTarget
+        && directMoveRatio <= kMoveTarget && envelopeMoveRatio <= kMoveTarget;
     std::printf("%s\n", pass ? "PASS" : "FAIL");
     printLayers(state, view, image);
     return 0;

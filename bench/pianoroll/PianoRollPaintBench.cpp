@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "BenchLanguageTables.h"
 #include "../support/BenchApplication.h"
 #include "../support/BenchPianoRoll.h"
 #include "../support/BenchSingProject.h"
@@ -113,6 +114,8 @@ int main(int argc, char *argv[])
 {
     BenchApplication bench(argc, argv);
     if (!bench.isValid())
+        return 1;
+    if (!BenchLanguageTables::load())
         return 1;
     QApplication &app = bench.app();
     g_rounds = BenchSingProject::positiveEnv("QOV_BENCH_ROUNDS", kRounds);

@@ -2,9 +2,11 @@
 // 2,000-note pattern with an AI pitch (and so a default voicing) on every tick, a group of
 // three anchors on every 8th note and the default vibrato on every 4th. The stroke is a
 // press, 200 moves 4 px apart and a release, sent to the scene as its own mouse events. A
-// move is the scene's move handling plus one NotePitchLayer::paint of the visible scene rect
-// into a QImage. The baseline, in the same run, samples the curves the brush tool shows
-// (values, run ends, voicing) at the 1600 column times, without drawing.
+// move is what the user waits for: the scene's move handling, then the repaint it asks for,
+// delivered through the event loop and painted by the view into its backing store (the
+// background, the notes, the pitch layer and whatever else the view paints there). The
+// baseline, in the same run, samples the curves the brush tool shows (values, run ends,
+// voicing) at the 1600 column times, without drawing.
 //
 // Prints ms per move (mean, max), the baseline, their ratio, the release and the target:
 // at most 2 ms per move. QOV_BENCH_ROUNDS repeats the stroke (each from the same start, the
@@ -12,8 +14,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGraphicsSceneMouseEvent>
-#include <QImage>
-#include <QPainter>
+#include <QPaintEvent>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -34,7 +35,6 @@
 #include "Component/Project/VibratoInfo.h"
 #include "Feature/Create/Assemble/Common/ScaleCalculator/RIRPianoScaleYAxisCalculator.h"
 #include "Feature/Create/Assemble/Common/Timeline/TimelineGlobalState.h"
-#include "Feature/Create/Assemble/PatternEdit/Sing/Note/Pitch/NotePitchLayer.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/Scene/SingPatternEditGraphicsScene.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/SingPatternEditState/SingPatternEditState.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/View/SingPatternEditView.h"
@@ -43,6 +43,7 @@
 #include "Feature/Create/UndoStack/RIRUndoStack.h"
 #include "../support/BenchPianoRoll.h"
 #include "../support/BenchSingProject.h"
+#include "../pianoroll/BenchLanguageTables.h"
 #include "../support/BenchApplication.h"
 
 namespace {
@@ -69,6 +70,28 @@ struct StrokeTimes
     // The two halves of a move, means.
     double handlingMs = 0;
     double paintMs = 0;
+    // Viewport paints per move and the share of the viewport they covered, means.
+    double paints = 0;
+    double coverage = 0;
+};
+
+// Counts the viewport's paint events and the area they cover.
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+    qint64 area = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+            for (const QRect &r : static_cast<QPaintEvent *>(event)->region())
+                area += qint64(r.width()) * r.height();
+        }
+        return QObject::eventFilter(watched, event);
+    }
 };
 
 void sendMouse(QGraphicsScene *scene, QEvent::Type type, const QPointF &scenePos,
@@ -85,18 +108,24 @@ void sendMouse(QGraphicsScene *scene, QEvent::Type type, const QPointF &scenePos
     QCoreApplication::sendEvent(scene, &event);
 }
 
-void paintLayer(NotePitchLayer *layer, SingPatternEditView &view, QImage &image)
+// The repaint a move asked for: the scene's queued update reaches the view, which marks its
+// viewport dirty, and the window's update request paints it, as the event loop does between
+// two pointer events.
+void deliverRepaint()
 {
-    const QRectF sight = view.mapToScene(view.viewport()->rect()).boundingRect();
-    QPainter painter(&image);
-    painter.setTransform(view.viewportTransform());
-    layer->paint(&painter, sight);
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::sendPostedEvents();
 }
 
-Q_NEVER_INLINE StrokeTimes measureStroke(SingPatternEditView &view,
-    SingPatternEditGraphicsScene *scene, NotePitchLayer *layer, QImage &image, double y)
+Q_NEVER_INLINE StrokeTimes measureStroke(
+    SingPatternEditView &view, SingPatternEditGraphicsScene *scene, double y)
 {
     StrokeTimes times;
+    PaintCounter counter;
+    view.viewport()->installEventFilter(&counter);
+    deliverRepaint();
+    counter.paints = 0;
+    counter.area = 0;
     std::vector<double> moves;
     moves.reserve(kMoves);
     const auto scenePointAt = [&](int viewX) {
@@ -110,7 +139,7 @@ Q_NEVER_INLINE StrokeTimes measureStroke(SingPatternEditView &view,
         timer.start();
         sendMouse(scene, QEvent::GraphicsSceneMouseMove, p, Qt::NoButton, Qt::LeftButton);
         const qint64 handled = timer.nsecsElapsed();
-        paintLayer(layer, view, image);
+        deliverRepaint();
         const qint64 total = timer.nsecsElapsed();
         moves.push_back(double(total) / 1e6);
         times.handlingMs += double(handled) / 1e6 / kMoves;
@@ -122,6 +151,10 @@ Q_NEVER_INLINE StrokeTimes measureStroke(SingPatternEditView &view,
         QPointF(scenePointAt(kStrokeStartX + kMoves * kMoveStepPx), y), Qt::LeftButton,
         Qt::NoButton);
     times.releaseMs = double(timer.nsecsElapsed()) / 1e6;
+    view.viewport()->removeEventFilter(&counter);
+    times.paints = double(counter.paints) / kMoves;
+    times.coverage = double(counter.area) / kMoves
+        / (double(view.viewport()->width()) * view.viewport()->height());
     double sum = 0;
     for (double ms : moves) {
         sum += ms;
@@ -208,6 +241,8 @@ int main(int argc, char *argv[])
     BenchApplication bench(argc, argv);
     if (!bench.isValid())
         return 1;
+    if (!BenchLanguageTables::load())
+        return 1;
     QApplication &app = bench.app();
     const int rounds = BenchSingProject::positiveEnv("QOV_BENCH_ROUNDS", kRounds);
 
@@ -260,9 +295,6 @@ int main(int argc, char *argv[])
         focus->grabFocus(ActionFocus::None);
     app.processEvents();
 
-    NotePitchLayer *layer = scene->pitchLayer();
-    QImage image(view.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::black);
     const double y = calcY->getPaintYForSemitone(66.5);
     const double sightTicks = view.getTickForViewEnd() - view.getTickForViewBegin();
 
@@ -270,7 +302,7 @@ int main(int argc, char *argv[])
     RIRUndoStack *undo = RIRUndoStack::instance();
     std::vector<StrokeTimes> results;
     for (int round = 0; round < rounds; ++round) {
-        results.push_back(measureStroke(view, scene, layer, image, y));
+        results.push_back(measureStroke(view, scene, y));
         app.processEvents();
         if (undo->canUndo())
             undo->undo();
@@ -288,7 +320,9 @@ int main(int argc, char *argv[])
         kTargetMs, median.meanMs <= kTargetMs ? "met" : "MISSED");
     std::printf("per move (max)          %.3f ms\n", median.maxMs);
     std::printf("  scene move handling   %.3f ms (mean)\n", median.handlingMs);
-    std::printf("  layer paint           %.3f ms (mean)\n", median.paintMs);
+    std::printf("  repaint               %.3f ms (mean; %.2f viewport paints a move, "
+                "%.0f %% of the viewport)\n",
+        median.paintMs, median.paints, median.coverage * 100);
     std::printf("baseline (curves only)  %.3f ms\n", baselineMs);
     std::printf("move / baseline         %.2f\n", baselineMs > 0 ? median.meanMs / baselineMs : 0.0);
     std::printf("release                 %.3f ms\n", median.releaseMs);

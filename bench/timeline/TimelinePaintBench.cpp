@@ -4,7 +4,8 @@
 // viewport into a QImage through QWidget::render, which runs the view's own paint path.
 //
 // Prints ms per frame (medians of several rounds), the item/empty ratio and the target:
-// the 5,000-item frame under 8 ms.
+// the 5,000-item frame under 8 ms. QOV_BENCH_ROUNDS and QOV_BENCH_FRAMES (per round) lower
+// the work for profilers.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
@@ -42,6 +43,8 @@ constexpr double kRowHeight = 16.0;
 constexpr int kAutoStandardGrid = 2147483646;
 constexpr int kFramesPerRound = 40;
 constexpr int kRounds = 7;
+int g_framesPerRound = kFramesPerRound;
+int g_rounds = kRounds;
 
 // A plain rectangle at a tick and a row, as note and pattern items are.
 class BenchItem : public RIRScaleGraphicsObject
@@ -85,23 +88,31 @@ private:
 };
 
 using BenchStats::median;
+using BenchStats::positiveEnv;
 
 // Median over rounds of the mean ms per frame; `beforeFrame` runs inside the timing.
 double measure(QWidget *viewport, QImage &image, const std::function<void(int)> &beforeFrame)
 {
     std::vector<double> rounds;
     int frame = 0;
-    for (int round = 0; round < kRounds; ++round) {
+    for (int round = 0; round < g_rounds; ++round) {
         QElapsedTimer timer;
         timer.start();
-        for (int i = 0; i < kFramesPerRound; ++i) {
+        for (int i = 0; i < g_framesPerRound; ++i) {
             if (beforeFrame)
                 beforeFrame(frame++);
             viewport->render(&image);
         }
-        rounds.push_back(double(timer.nsecsElapsed()) / 1e6 / kFramesPerRound);
+        rounds.push_back(double(timer.nsecsElapsed()) / 1e6 / g_framesPerRound);
     }
     return median(rounds);
+}
+
+// The 5,000-item frames in a function of their own, for an instruction counter
+// (callgrind --toggle-collect='*measureItems*').
+Q_NEVER_INLINE double measureItems(QWidget *viewport, QImage &image)
+{
+    return measure(viewport, image, {});
 }
 
 } // namespace
@@ -112,6 +123,8 @@ int main(int argc, char *argv[])
     if (!bench.isValid())
         return 1;
     QApplication &app = bench.app();
+    g_rounds = positiveEnv("QOV_BENCH_ROUNDS", kRounds);
+    g_framesPerRound = positiveEnv("QOV_BENCH_FRAMES", kFramesPerRound);
 
     // A project as long as the scene at 120 bpm in 4/4: the scene rectangle follows the
     // project's length, and the playhead's x its tempo map.
@@ -187,7 +200,7 @@ int main(int argc, char *argv[])
         shown += visible.intersects(item->sceneBoundingRect()) ? 1 : 0;
 
     measure(viewport, image, {});
-    const double itemsMs = measure(viewport, image, {});
+    const double itemsMs = measureItems(viewport, image);
 
     const double factor = view.scaleCalcX()->scaleFactor();
     const double zoomMs = measure(

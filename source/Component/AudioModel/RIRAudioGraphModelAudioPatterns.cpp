@@ -1,7 +1,10 @@
 #include "Component/AudioModel/RIRAudioGraphModel.h"
 
+#include <QDateTime>
 #include <QFileInfo>
+#include <QHash>
 #include <QLocale>
+#include <QMutex>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -63,15 +66,81 @@ bool fitPatternToRealDuration(
     return true;
 }
 
+// Stated durations of the files glanced at, while the files stay as they were. A glance
+// opens the file with the decoder's prober, a millisecond or more, and the arrangement
+// glances at every pattern it restores or makes: an undo of a large deletion would probe the
+// same few files thousands of times on the GUI thread.
+class StatedDurationCache
+{
+public:
+    std::optional<double> find(const QString &path, const QFileInfo &file)
+    {
+        QMutexLocker locker(&m_mutex);
+        const auto it = m_entries.constFind(path);
+        if (it == m_entries.cend() || !(it->stamp == stampOf(file)))
+            return std::nullopt;
+        return it->seconds;
+    }
+    void insert(const QString &path, const QFileInfo &file, double seconds)
+    {
+        QMutexLocker locker(&m_mutex);
+        if (m_entries.size() >= kMaxEntries && !m_entries.contains(path))
+            m_entries.clear();
+        m_entries.insert(path, {stampOf(file), seconds});
+    }
+
+private:
+    // A rewrite changes the size or the modification time; a file renamed over the path
+    // changes its status-change time even when it keeps the others.
+    struct Stamp
+    {
+        qint64 size = -1;
+        qint64 modifiedMs = 0;
+        qint64 changedMs = 0;
+        bool operator==(const Stamp &other) const
+        {
+            return size == other.size && modifiedMs == other.modifiedMs
+                && changedMs == other.changedMs;
+        }
+    };
+    struct Entry
+    {
+        Stamp stamp;
+        double seconds = 0.0;
+    };
+    static constexpr qsizetype kMaxEntries = 4096;
+
+    static Stamp stampOf(const QFileInfo &file)
+    {
+        return {file.size(), file.fileTime(QFileDevice::FileModificationTime).toMSecsSinceEpoch(),
+            file.fileTime(QFileDevice::FileMetadataChangeTime).toMSecsSinceEpoch()};
+    }
+
+    QMutex m_mutex;
+    QHash<QString, Entry> m_entries;
+};
+
+StatedDurationCache &statedDurations()
+{
+    static StatedDurationCache cache;
+    return cache;
+}
+
 } // namespace
 
 double RIRAudioGraphModel::glanceDurationForAudioFile(const QString &path)
 {
     // Only a regular file is read: a FIFO or a device named by a project or a bridge session
     // would block the reading thread, so it counts as missing.
-    if (!QFileInfo(path).isFile())
+    const QFileInfo file(path);
+    if (!file.isFile())
         return 0.0;
-    return qov::AudioTool::getAudioFileDuration(QStringHelper::toAudioBackendStr(path));
+    if (const std::optional<double> known = statedDurations().find(path, file))
+        return *known;
+    const double seconds
+        = qov::AudioTool::getAudioFileDuration(QStringHelper::toAudioBackendStr(path));
+    statedDurations().insert(path, file, seconds);
+    return seconds;
 }
 
 double RIRAudioGraphModel::glanceDurationForAudioPattern(

@@ -2,9 +2,12 @@
 // engine: what is checked before a load, the engine calls of a load, and its failures.
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <sys/stat.h>
 
@@ -148,6 +151,55 @@ TEST_F(RIRAudioGraphModelAudioPatternTest, ChecksTheFileBeforeLoading)
             EXPECT_TRUE(capture.contains(QString("load failed due to file %1").arg(path)));
         }
     }
+}
+
+// The arrangement glances at every pattern it restores: an unchanged file is probed once,
+// while a file rewritten in place, or another file renamed over its path, is probed again.
+TEST_F(RIRAudioGraphModelAudioPatternTest, GlancesProbeAFileOnceWhileItStaysAsItWas)
+{
+    const QString path = file("glance.wav", 3.0);
+    const auto glance = [&] { return RIRAudioGraphModel::glanceDurationForAudioFile(path); };
+    const auto setStated = [&](double seconds) {
+        FakeEngine::configure(
+            [&](FakeEngine::Script &s) { s.fileDurations[path.toStdString()] = seconds; });
+    };
+    FakeEngine::clearCalls();
+    EXPECT_DOUBLE_EQ(glance(), 3.0);
+    EXPECT_DOUBLE_EQ(glance(), 3.0);
+    EXPECT_EQ(FakeEngine::count("AudioTool::getAudioFileDuration"), 1);
+
+    // Rewritten with other content.
+    setStated(4.0);
+    {
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write("longer");
+    }
+    EXPECT_DOUBLE_EQ(glance(), 4.0);
+    EXPECT_EQ(FakeEngine::count("AudioTool::getAudioFileDuration"), 2);
+
+    // Another file of the same size and modification time renamed over it.
+    const QString other = m_dir.filePath("other.wav");
+    ASSERT_TRUE(QFile::copy(path, other));
+    const QDateTime modified = QFileInfo(path).lastModified();
+    {
+        QFile copy(other);
+        ASSERT_TRUE(copy.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(copy.setFileTime(modified, QFileDevice::FileModificationTime));
+    }
+    // The status-change time moves by whole milliseconds at the least.
+    QThread::msleep(5);
+    setStated(5.0);
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QFile::rename(other, path));
+    ASSERT_EQ(QFileInfo(path).lastModified(), modified);
+    EXPECT_DOUBLE_EQ(glance(), 5.0);
+    EXPECT_EQ(FakeEngine::count("AudioTool::getAudioFileDuration"), 3);
+
+    // A missing file reads as 0 without a probe.
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_DOUBLE_EQ(glance(), 0.0);
+    EXPECT_EQ(FakeEngine::count("AudioTool::getAudioFileDuration"), 3);
 }
 
 TEST_F(RIRAudioGraphModelAudioPatternTest, AFailedLoadDropsTempoDataAndMarksTheProject)

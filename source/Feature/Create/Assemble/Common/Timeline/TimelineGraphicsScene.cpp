@@ -325,21 +325,38 @@ QRectF TimelineGraphicsScene::playheadStrip(double globalSeconds) const
 
 void TimelineGraphicsScene::drawBackground(QPainter *painter, const QRectF &rect)
 {
-    painter->fillRect(rect, backgroundColor());
+    drawBackgroundLayers(painter, rect, {});
+}
+
+void TimelineGraphicsScene::drawBackgroundLayers(
+    QPainter *painter, const QRectF &rect, const std::function<QColor(const QColor &)> &tint)
+{
+    const auto color = [&tint](const QColor &c) { return tint ? tint(c) : c; };
+    painter->fillRect(rect, color(backgroundColor()));
 
     const bool lineSelection = m_state->isLineSelection();
     QRectF sel = selectionRangeRectToDraw();
     if (lineSelection && sel.width() < 1)
         sel.setWidth(1);
+    // Within rect only: a caller may paint the background in stripes.
     if (sel.width() > 0 && sel.height() > 0 && sel.intersects(rect))
-        painter->fillRect(sel, lineSelection ? QColor(Qt::white) : selectionBackgroundColor());
+        painter->fillRect(
+            sel & rect, color(lineSelection ? QColor(Qt::white) : selectionBackgroundColor()));
 
+    const QPen pen = painter->pen();
     painter->setPen(Qt::black);
-    m_state->drawTickCellLines(
+    TickCellLines lines = m_state->tickCellLines(
         painter, sceneRectEx() & rect, [this](double x) { return getTickForPaintX(x); },
         [this](double tick) { return getPaintXForTick(tick); },
         [this](double tick) { return sceneTickToGlobal(tick); },
-        [this](double tick) { return globalTickToScene(tick); }, backgroundColor(), Qt::black);
+        [this](double tick) { return globalTickToScene(tick); }, backgroundColor(), Qt::black,
+        false, 0.0);
+    if (tint) {
+        for (QPen &kind : lines.pens)
+            kind.setColor(tint(kind.color()));
+    }
+    TimelineState::drawTickCellLines(painter, lines, nullptr);
+    painter->setPen(pen);
 }
 
 void TimelineGraphicsScene::drawForeground(QPainter *painter, const QRectF &rect)

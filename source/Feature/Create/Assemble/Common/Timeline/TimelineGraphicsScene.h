@@ -5,6 +5,7 @@
 #include <QList>
 #include <QRectF>
 
+#include <functional>
 #include <utility>
 
 #include "Feature/Create/Assemble/Common/RIRGraphicsScene.h"
@@ -95,6 +96,11 @@ public slots:
 
 protected:
     void drawBackground(QPainter *painter, const QRectF &rect) override;
+    // drawBackground's layers (all opaque) with each colour passed through tint: what a
+    // translucent fill over them makes of them, painted in one pass instead of blending the
+    // fill over every pixel.
+    void drawBackgroundLayers(
+        QPainter *painter, const QRectF &rect, const std::function<QColor(const QColor &)> &tint);
     void drawForeground(QPainter *painter, const QRectF &rect) override;
     void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
     void mouseMoveEvent(QGraphicsSceneMouseEvent *event) override;

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 #include <QPen>
+#include <QTransform>
+#include <QVarLengthArray>
 #include <QVector>
 #include <QWidget>
 
@@ -32,6 +34,52 @@ constexpr int kTicksPerBeat = 480;
 constexpr int kNoQuantization = RIRTimelineScaleXAxisCalculator::kNoQuantizeCells;
 // A caret selection may carry a rounding residue of extend, nothing more.
 constexpr double kCaretExtendTolerance = 0.00001;
+
+// Draws vertical lines as the raster engine's 1 px stroke would light them, one pixel
+// column from the floor of x, rows from the floor of one end to the floor of the other, as
+// filled columns: a line of the grid is a few hundred pixels, and the stroker blends each
+// of them on its own. Lines this cannot match (not vertical, shorter than 2 px, or ending
+// left of or above the first device pixel, where the stroker truncates instead) and pens or
+// painters other than a plain square-capped 1 px line without antialiasing go to drawLines.
+void drawGridLines(QPainter *painter, const QList<QLineF> &lines)
+{
+    const QPen &pen = painter->pen();
+    const QTransform device = painter->deviceTransform();
+    const bool columns = !painter->testRenderHint(QPainter::Antialiasing)
+        && device.type() <= QTransform::TxTranslate && pen.style() == Qt::SolidLine
+        && pen.capStyle() == Qt::SquareCap && pen.widthF() == 1.0 && !pen.isCosmetic()
+        && pen.brush().style() == Qt::SolidPattern && pen.brush().transform().isIdentity();
+    if (!columns) {
+        painter->drawLines(lines);
+        return;
+    }
+    const QColor color = pen.color();
+    QVarLengthArray<QRect, 256> rects;
+    QList<QLineF> others;
+    for (const QLineF &line : lines) {
+        const double x = line.x1() + device.dx();
+        const double top = std::min(line.y1(), line.y2()) + device.dy();
+        const double bottom = std::max(line.y1(), line.y2()) + device.dy();
+        if (line.x1() != line.x2() || !(x >= 1.0) || !(bottom >= 1.0) || !(bottom - top >= 2.0)
+            || x > double(INT_MAX / 2) || bottom > double(INT_MAX / 2)
+            || top < double(INT_MIN / 2)) {
+            others.append(line);
+            continue;
+        }
+        const int row = int(std::floor(top));
+        rects.append(QRect(int(std::floor(x)), row, 1, int(std::floor(bottom)) - row + 1));
+    }
+    if (!rects.isEmpty()) {
+        // In device pixels: the world transform that cancels the rest of the device's.
+        const QTransform world = painter->worldTransform();
+        painter->setWorldTransform((world.inverted() * device).inverted());
+        for (const QRect &rect : rects)
+            painter->fillRect(rect, color);
+        painter->setWorldTransform(world);
+    }
+    if (!others.isEmpty())
+        painter->drawLines(others);
+}
 
 bool fuzzyEqual(double a, double b)
 {
@@ -573,7 +621,7 @@ void TimelineState::drawTickCellLines(
             if (lines.lines[kind][group].isEmpty())
                 continue;
             painter->setPen(lines.pens[kind]);
-            painter->drawLines(lines.lines[kind][group]);
+            drawGridLines(painter, lines.lines[kind][group]);
         }
     };
     drawGroup(0);

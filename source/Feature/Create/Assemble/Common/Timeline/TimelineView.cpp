@@ -170,6 +170,10 @@ TimelineView::TimelineView(const std::function<int()> &gridProvider,
     setFrameStyle(0);
     setFocusPolicy(Qt::StrongFocus);
     setCacheMode(QGraphicsView::CacheNone);
+    // A timeline shows thousands of small items, each of which would save and restore the
+    // painter; the timeline scene's passes and the items of its views leave it as they found
+    // it. A view whose items do not clears the flag.
+    setOptimizationFlag(QGraphicsView::DontSavePainterState);
 
     m_scaleCalcX = calcFactory(this, kTimelineScaleBase, 1.0, gridProvider,
         [this]() { return minScaleFactorProvider(); }, maxFactorProvider);

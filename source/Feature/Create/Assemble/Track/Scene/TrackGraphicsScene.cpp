@@ -1,13 +1,17 @@
 #include "Feature/Create/Assemble/Track/Scene/TrackGraphicsScene.h"
 
 #include <QCursor>
+#include <QHash>
+#include <QImage>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
+#include <QTransform>
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 #include "Base/Core/Assert/QOVAssert.h"
 #include "Base/Core/Log/QOVLog.h"
@@ -33,6 +37,86 @@
 #include "Feature/Export/Midi/ExportMidiManager.h"
 
 namespace {
+
+const QColor kSelectedTrackBand(0x64, 0x68, 0x76);
+constexpr double kSelectedTrackBandOpacity = 0.2;
+
+// The selected tracks' translucent band over the rows, as the rows are painted without the
+// layered tint.
+void paintSelectedTrackBands(QPainter *painter, const QList<QRectF> &bands)
+{
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(kSelectedTrackBand);
+    painter->setOpacity(kSelectedTrackBandOpacity);
+    painter->drawRects(bands);
+}
+
+// What the band makes of an opaque colour under it, blended by the raster engine itself so
+// that the tinted layers match the band pixel for pixel. GUI thread only.
+QColor selectedTrackTint(const QColor &under)
+{
+    static QHash<QRgb, QRgb> tints;
+    const QRgb key = under.rgba();
+    if (const auto found = tints.constFind(key); found != tints.cend())
+        return QColor::fromRgba(*found);
+    QImage pixels(16, 1, QImage::Format_ARGB32_Premultiplied);
+    pixels.fill(under);
+    {
+        QPainter painter(&pixels);
+        paintSelectedTrackBands(&painter, {QRectF(pixels.rect())});
+    }
+    const QRgb tinted = pixels.pixel(8, 0);
+    if (tints.size() > 256)
+        tints.clear();
+    tints.insert(key, tinted);
+    return QColor::fromRgba(tinted);
+}
+
+bool wholeValue(double v)
+{
+    return std::isfinite(v) && v == std::floor(v) && std::abs(v) < double(INT_MAX / 4);
+}
+
+// The rows of rect that the bands tint, in order, merged where they meet; none (and false)
+// unless they can be painted as tinted layers: the painter only moves by whole pixels, and
+// each band crosses the whole width of rect on whole pixel rows and overlaps no other, where
+// a translucent band would blend twice.
+bool tintedRows(const QPainter *painter, const QRectF &rect, const QList<QRectF> &bands,
+    QList<std::pair<double, double>> *rows)
+{
+    const QTransform device = painter->deviceTransform();
+    if (painter->testRenderHint(QPainter::Antialiasing) || device.type() > QTransform::TxTranslate
+        || !wholeValue(device.dx()) || !wholeValue(device.dy()) || painter->opacity() != 1.0)
+        return false;
+    QList<std::pair<double, double>> spans;
+    for (const QRectF &band : bands) {
+        const QRectF inside = band & rect;
+        if (inside.isEmpty())
+            continue;
+        if (inside.left() != rect.left() || inside.right() != rect.right()
+            || !wholeValue(inside.top()) || !wholeValue(inside.bottom()))
+            return false;
+        spans.append({inside.top(), inside.bottom()});
+    }
+    std::sort(spans.begin(), spans.end());
+    for (const auto &span : spans) {
+        if (!rows->isEmpty() && span.first < rows->last().second)
+            return false;
+        if (!rows->isEmpty() && span.first == rows->last().second)
+            rows->last().second = span.second;
+        else
+            rows->append(span);
+    }
+    // A stripe's lines are drawn as columns only from 2 px on; the stroke of a shorter one
+    // need not light the rows of the whole line.
+    double top = rect.top();
+    for (const auto &[from, to] : std::as_const(*rows)) {
+        if ((from > top && from - top < 2.0) || to - from < 2.0)
+            return false;
+        top = to;
+    }
+    return !(top < rect.bottom() && rect.bottom() - top < 2.0);
+}
 
 bool isIndexedTransparent(const PatternBaseGraphicsObject *item)
 {
@@ -317,6 +401,12 @@ void TrackGraphicsScene::addPatternItem(PatternBaseGraphicsObject *item)
     if (item->isPreview() || item->isClipActionTgt())
         notePreviewTouched(item);
     item->updatePosition();
+    // An index grown past its depth sorts the items into too few leaves.
+    if (itemIndexMethod() == BspTreeIndex && bspTreeDepth() < fittingIndexDepth()
+        && !m_indexRebuildPending) {
+        m_indexRebuildPending = true;
+        scheduleStepEndWork();
+    }
 }
 
 void TrackGraphicsScene::removePatternItem(PatternBaseGraphicsObject *item)
@@ -397,7 +487,7 @@ void TrackGraphicsScene::flushStepEndWork()
     // Each flag drops before its work: the work's signals may reach code that asks again.
     if (m_indexRebuildPending) {
         m_indexRebuildPending = false;
-        setItemIndexMethod(BspTreeIndex);
+        fitItemIndex();
     }
     if (m_relayoutPending) {
         m_relayoutPending = false;
@@ -408,6 +498,28 @@ void TrackGraphicsScene::flushStepEndWork()
         if (m_trackState)
             PatternSelectionSnapshot::resetCurrentPatternIndexByCurrentSelection(m_trackState);
     }
+}
+
+int TrackGraphicsScene::fittingIndexDepth() const
+{
+    // Qt's own choice: about one item a leaf, at least 32 leaves.
+    const qsizetype count = std::max<qsizetype>(1, m_patternItems.size());
+    return std::max(5, int(std::ceil(std::log2(double(count)))));
+}
+
+void TrackGraphicsScene::fitItemIndex()
+{
+    // Qt fixes an index's depth at its first indexing, however few items it had then, and a
+    // new index learns the scene rectangle only when the rectangle next changes; without
+    // both, every item would sit in one leaf and each frame would visit them all.
+    const bool fresh = itemIndexMethod() != BspTreeIndex;
+    if (fresh)
+        setItemIndexMethod(BspTreeIndex);
+    const int depth = fittingIndexDepth();
+    if (bspTreeDepth() != depth)
+        setBspTreeDepth(depth);
+    if (fresh)
+        emit sceneRectChanged(sceneRect());
 }
 
 PatternBaseGraphicsObject *TrackGraphicsScene::getPatternItemFor(
@@ -563,13 +675,13 @@ void TrackGraphicsScene::resetCurrPatternDragActionSource()
 
 void TrackGraphicsScene::drawBackground(QPainter *painter, const QRectF &rect)
 {
-    TimelineGraphicsScene::drawBackground(painter, rect);
-    if (!m_scaleCalcY || !m_trackState)
+    if (!m_scaleCalcY || !m_trackState) {
+        TimelineGraphicsScene::drawBackground(painter, rect);
         return;
+    }
     const QRectF area = sceneRectEx();
     const int height = m_scaleCalcY->trackHeight();
 
-    painter->save();
     QList<QLineF> separators;
     const int count = Project::instance()->trackCount();
     separators.reserve(count);
@@ -577,23 +689,63 @@ void TrackGraphicsScene::drawBackground(QPainter *painter, const QRectF &rect)
         const double y = m_scaleCalcY->getPaintYForTrackIndex(i);
         separators.append(QLineF(area.x(), y, area.x() + area.width(), y));
     }
-    painter->setPen(Qt::black);
-    painter->drawLines(separators);
-    painter->restore();
+    const auto drawSeparators = [&](const QColor &color) {
+        painter->save();
+        painter->setPen(color);
+        painter->drawLines(separators);
+        painter->restore();
+    };
 
     const QList<int> selectedTracks = m_trackState->selectedTrackIDs();
-    if (selectedTracks.isEmpty())
-        return;
-    painter->save();
     QList<QRectF> bands;
     bands.reserve(selectedTracks.size());
     for (int index : selectedTracks)
         bands.append(QRectF(
             area.x(), m_scaleCalcY->getPaintYForTrackIndex(index), sceneRect().width(), height));
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(QColor(0x64, 0x68, 0x76));
-    painter->setOpacity(0.2);
-    painter->drawRects(bands);
+
+    // The selected rows are painted as the layers in the colours the translucent band makes
+    // of them, stripe by stripe from the top, each pixel once: blending the band over the rows
+    // costs a selected song's frame more than all its patterns. A stripe's lines reach one row
+    // into the next, whose fill covers them.
+    QList<std::pair<double, double>> rows;
+    const bool separatorsWhole = std::all_of(separators.cbegin(), separators.cend(),
+        [](const QLineF &line) { return wholeValue(line.y1()); });
+    if (!bands.isEmpty() && separatorsWhole && tintedRows(painter, rect, bands, &rows)) {
+        const auto tint = [](const QColor &under) { return selectedTrackTint(under); };
+        double top = rect.top();
+        const auto stripe = [&](double bottom, bool tinted, bool last) {
+            if (bottom > top) {
+                drawBackgroundLayers(painter, QRectF(rect.left(), top, rect.width(), bottom - top),
+                    tinted ? std::function<QColor(const QColor &)>(tint) : nullptr);
+            }
+            QList<QLineF> own;
+            for (const QLineF &line : separators) {
+                if ((line.y1() >= top || top == rect.top()) && (line.y1() < bottom || last))
+                    own.append(line);
+            }
+            if (!own.isEmpty()) {
+                painter->save();
+                painter->setPen(tinted ? tint(Qt::black) : QColor(Qt::black));
+                painter->drawLines(own);
+                painter->restore();
+            }
+            top = bottom;
+        };
+        for (const auto &[from, to] : rows) {
+            stripe(from, false, false);
+            stripe(to, true, to >= rect.bottom());
+        }
+        if (top < rect.bottom())
+            stripe(rect.bottom(), false, true);
+        return;
+    }
+
+    TimelineGraphicsScene::drawBackground(painter, rect);
+    drawSeparators(Qt::black);
+    if (bands.isEmpty())
+        return;
+    painter->save();
+    paintSelectedTrackBands(painter, bands);
     painter->restore();
 }
 

@@ -345,6 +345,10 @@ private:
     // Drops a destroyed item, found by its address only.
     void forgetPatternItem(const QObject *object);
     void scheduleStepEndWork();
+    // The BSP depth for the items now in the scene.
+    int fittingIndexDepth() const;
+    // Back to a BSP index (after removals) of the fitting depth over the scene rectangle.
+    void fitItemIndex();
     bool doCommitPreviews(QUndoCommand *parent);
     // The items without the ghosts of a drag, guarded: a commit or discard may delete some.
     QList<QPointer<PatternBaseGraphicsObject>> guardedItemsWithoutGhosts() const;

@@ -157,6 +157,8 @@ TrackView::TrackView(TrackViewState *state, QWidget *parent)
     }
 
     setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
+    // Pattern items set their own hints and opacity and count on the view to restore them.
+    setOptimizationFlag(QGraphicsView::DontSavePainterState, false);
 }
 
 TrackView::~TrackView() = default;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPainter>
+#include <QPen>
 #include <QSignalSpy>
 #include <QWidget>
 
@@ -542,6 +545,70 @@ TEST_F(TimelineStateTest, TheArrangementSelectsTheCaretLineAndFollowsItsGridSett
     emit global()->trackCellChanged();
     emit global()->pianoCellChanged();
     EXPECT_EQ(cells.count(), 1);
+}
+
+// ---- grid lines ---------------------------------------------------------------------------
+
+// The grid's lines light the very pixels the painter's own 1 px stroke lights: at whole and
+// fractional x and ends, under a moved painter, translucent, at an opacity, through a clip,
+// and for the lines that fall back to the stroke (left of or above the device, short).
+TEST(TimelineGridLines, LightThePixelsOfThePaintersOwnStroke)
+{
+    struct Case
+    {
+        const char *name;
+        QPointF translation;
+        QColor color;
+        double opacity;
+        bool antialiased;
+    };
+    const Case cases[] = {
+        {"whole translation", {0.0, 0.0}, QColor(0x40, 0x42, 0x46), 1.0, false},
+        {"scrolled", {-37.0, -5.0}, QColor(0x40, 0x42, 0x46), 1.0, false},
+        {"fractional translation", {3.37, -1.61}, QColor(0x90, 0x87, 0xF6), 1.0, false},
+        {"translucent colour", {1.0, 2.0}, QColor(0xFF, 0xFF, 0xFF, 90), 1.0, false},
+        {"at an opacity", {-0.5, 0.25}, QColor(0xC0, 0x20, 0x30), 0.35, false},
+        {"antialiased", {0.5, 0.5}, QColor(0xC0, 0x20, 0x30), 1.0, true},
+    };
+    QList<QLineF> lines;
+    for (int i = 0; i < 160; ++i) {
+        const double x = -3.0 + i * 0.7391 + (i % 5 == 0 ? 1.0 / 128.0 : 0.0);
+        const double top = -4.0 + (i % 9) * 0.61 + (i % 4 == 1 ? 0.5 : 0.0);
+        const double bottom = top + (i % 13 == 0 ? 1.4 : 20.0 + (i % 11) * 3.37);
+        lines.append(i % 2 ? QLineF(x, top, x, bottom) : QLineF(x, bottom, x, top));
+    }
+    lines.append(QLineF(10.0, 30.0, 40.0, 60.0)); // not vertical
+    lines.append(QLineF(50.25, -9.0, 50.25, -0.01)); // above the device
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TickCellLines grid;
+        grid.lines[1][0] = lines;
+        grid.pens[1] = QPen(
+            QBrush(c.color, Qt::SolidPattern), 1.0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+        const auto paint = [&](bool stroke) {
+            QImage image(128, 96, QImage::Format_ARGB32_Premultiplied);
+            image.fill(QColor(0x20, 0x22, 0x26));
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing, c.antialiased);
+            painter.setClipRect(QRect(2, 3, 120, 88));
+            painter.setOpacity(c.opacity);
+            painter.translate(c.translation);
+            if (stroke) {
+                painter.setPen(grid.pens[1]);
+                painter.drawLines(lines);
+            } else {
+                TimelineState::drawTickCellLines(&painter, grid, nullptr);
+            }
+            return image;
+        };
+        const QImage expected = paint(true);
+        const QImage drawn = paint(false);
+        int differing = 0;
+        for (int y = 0; y < expected.height(); ++y)
+            for (int x = 0; x < expected.width(); ++x)
+                differing += expected.pixel(x, y) != drawn.pixel(x, y) ? 1 : 0;
+        EXPECT_EQ(differing, 0);
+    }
 }
 
 } // namespace

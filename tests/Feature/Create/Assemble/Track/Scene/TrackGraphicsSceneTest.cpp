@@ -4,10 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
 #include <QPointer>
+#include <QSet>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QTest>
+
+#include <algorithm>
+#include <cmath>
 
 #include "Component/AudioModel/RIRAudioEngine.h"
 #include "Feature/Create/Assemble/Common/ScaleCalculator/RIRTimelineScaleXAxisCalculator.h"
@@ -122,6 +128,37 @@ TEST_F(TrackGraphicsSceneTest, TransparentItemsAreListedByIdAndGhostsInNoIndex)
     EXPECT_EQ(scene->patternItems().size(), 4);
     delete conversion;
     delete recording;
+}
+
+// Qt fixes a BSP index's depth at its first indexing: an index built again after a removal
+// while few items were left would keep a thousand items in a few leaves.
+TEST_F(TrackGraphicsSceneTest, TheIndexBuiltAfterARemovalGrowsWithTheItems)
+{
+    const auto fitting = [this] {
+        return std::max(5, int(std::ceil(std::log2(double(scene->patternItems().size())))));
+    };
+    PatternBaseGraphicsObject *removed = scene->getPatternItemFor(s0);
+    scene->removePatternItem(removed);
+    delete removed;
+    EXPECT_EQ(scene->itemIndexMethod(), QGraphicsScene::NoIndex);
+    scene->flushStepEndWork();
+    ASSERT_EQ(scene->itemIndexMethod(), QGraphicsScene::BspTreeIndex);
+    // The first indexing, with the few items left.
+    EXPECT_FALSE(scene->items(scene->sceneRect()).isEmpty());
+
+    QList<PatternBaseGraphicsObject *> added;
+    for (int i = 0; i < 1000; ++i)
+        added.append(itemAt(i % 2, i * 100, i * 100 + 60));
+    scene->flushStepEndWork();
+    EXPECT_EQ(scene->itemIndexMethod(), QGraphicsScene::BspTreeIndex);
+    EXPECT_GE(scene->bspTreeDepth(), fitting());
+    EXPECT_GE(scene->bspTreeDepth(), 10);
+    // Found where they are, and only there.
+    const QRectF around = added.at(501)->sceneBoundingRect();
+    const QList<QGraphicsItem *> found = scene->items(around, Qt::IntersectsItemBoundingRect);
+    EXPECT_TRUE(found.contains(added.at(501)));
+    EXPECT_FALSE(found.contains(added.at(0)));
+    EXPECT_FALSE(found.contains(added.at(999)));
 }
 
 TEST_F(TrackGraphicsSceneTest, AddingTwiceListsOnceAndRemovingTwiceChangesNothing)
@@ -328,6 +365,74 @@ TEST_F(TrackGraphicsSceneTest, EveryTrackRowHasItsBlackBottomEdge)
     for (int row = 1; row <= 3; ++row)
         EXPECT_EQ(QColor(image.pixel(10, row * h)), QColor(Qt::black)) << row;
     EXPECT_NE(QColor(image.pixel(10, 3 * h + h / 2)), QColor(Qt::black));
+}
+
+// Selected tracks lie under a translucent band; painting their rows in the band's colours
+// instead must give the very pixels of the band blended over them: across the whole rows and
+// cut by the painted area, over a selection range and the grid, and where the band falls on
+// part of a pixel.
+TEST_F(TrackGraphicsSceneTest, SelectedTrackRowsAreTheBandBlendedOverThem)
+{
+    // The rows alone: items paint over the band.
+    scene->clearPatternItems();
+    while (Project::instance()->trackCount() < 5)
+        addSingTrack(QStringLiteral("more"));
+    scene->syncSceneRect();
+    const int h = scene->scaleCalcY()->trackHeight();
+    const struct
+    {
+        const char *name;
+        QSet<int> tracks;
+        std::pair<double, double> range;
+        QRectF source;
+    } cases[] = {
+        {"one track", {1}, {-1, -1}, QRectF(0, 0, 300, 4.0 * h)},
+        {"adjacent tracks over a range", {0, 1, 2}, {480, 2400}, QRectF(0, 0, 300, 4.0 * h)},
+        {"apart, cut at the top", {1, 3}, {0, 1920}, QRectF(20, h / 2.0, 300, 4.0 * h)},
+        {"a band of two rows", {0, 2}, {-1, -1}, QRectF(0, h - 2.0, 300, 4.0 * h)},
+        {"on part of a pixel", {1, 2}, {960, 1440}, QRectF(0.5, 0.25, 300, 4.0 * h)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        // The range first: a track range selects its tracks.
+        select(c.range, {0, 4});
+        state->setSelectedTrackIDs({});
+        const auto render = [&] {
+            QImage image(300, 4 * h, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            scene->render(&painter, QRectF(image.rect()), c.source);
+            return image;
+        };
+        QImage expected = render();
+        {
+            const QRectF area = scene->sceneRectEx();
+            QPainter painter(&expected);
+            painter.translate(-c.source.topLeft());
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor(0x64, 0x68, 0x76));
+            painter.setOpacity(0.2);
+            for (int index : c.tracks)
+                painter.drawRect(QRectF(area.x(), scene->scaleCalcY()->getPaintYForTrackIndex(index),
+                    scene->sceneRect().width(), h));
+        }
+        state->setSelectedTrackIDs(c.tracks);
+        const QImage drawn = render();
+        // The caret paints over the band.
+        const QRect caret
+            = scene->TimelineGraphicsScene::getCaretRect()
+                  .translated(-c.source.topLeft())
+                  .toAlignedRect()
+                  .adjusted(-1, -1, 1, 1);
+        int differing = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                differing += !caret.contains(QPoint(x, y)) && drawn.pixel(x, y) != expected.pixel(x, y)
+                    ? 1
+                    : 0;
+        EXPECT_EQ(differing, 0);
+    }
+    state->setSelectedTrackIDs({});
 }
 
 TEST_F(TrackGraphicsSceneTest, AnAddedTrackGetsItemsAndItsPatternsAreAnnouncedNextTurn)

@@ -171,6 +171,16 @@ QVariant SingNoteGraphicsObject::itemChange(GraphicsItemChange change, const QVa
         break;
     }
     case ItemVisibleHasChanged:
+        // A polish repeats the visibility the item has: repainting for it would throw away
+        // the records of a whole pattern's notes just after they were first painted. Its
+        // bounds, cheap to make again, are measured anew, as they were when it repainted.
+        if (value.toBool() == m_visibleShown) {
+            m_boundsValid = false;
+            break;
+        }
+        m_visibleShown = value.toBool();
+        update();
+        break;
     case ItemZValueHasChanged:
     case ItemOpacityHasChanged:
         update();

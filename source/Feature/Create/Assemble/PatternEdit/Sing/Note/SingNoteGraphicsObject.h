@@ -343,19 +343,22 @@ public:
         double badgeOpacity = 1.0;
         QImage lyric;
         QPointF lyricAt;
+        // The phoneme row shows (phonemeRow is null where it has no ink).
         bool phonemes = false;
+        QImage phonemeRow;
+        QPointF phonemeRowAt;
     };
     // The plan at a device pixel ratio; empty on no editor's scene.
     TextPlan textPlan(double ratio) const;
-    // The steps of paint(). The language mark and the lyric draw from a plan, origin being
-    // the item's (0, 0) in the painter's coordinates; the phoneme row wants the painter in
-    // item coordinates. The scene's note pass calls the same steps for every note with the
-    // plan it recorded, so there is one way a note's texts are painted.
+    // The steps of paint(), each drawing from a plan, origin being the item's (0, 0) in the
+    // painter's coordinates. The scene's note pass calls the same steps for every note with
+    // the plan it recorded, so there is one way a note's texts are painted.
     void drawLangIndicator(
         QPainter *painter, const TextPlan &plan, const QPointF &origin = QPointF()) const;
     void drawGrapheme(
         QPainter *painter, const TextPlan &plan, const QPointF &origin = QPointF()) const;
-    void drawSyllable(QPainter *painter);
+    void drawSyllable(
+        QPainter *painter, const TextPlan &plan, const QPointF &origin = QPointF()) const;
 
     // The square the language mark takes, fitting each language's mark.
     static QSizeF langIndicatorRectSize();
@@ -589,6 +592,9 @@ private:
     // index the scene asks every item for it on each hit test, a pointer move among them.
     mutable QRectF m_bounds;
     mutable bool m_boundsValid = false;
+    // The visibility the item last announced: the scene polishes every new item by telling
+    // it that it is visible, which changes nothing it shows.
+    bool m_visibleShown = true;
     // The scene's note pass paints the texts from the item's record and keeps where it
     // painted the item.
     friend class SingPatternEditGraphicsScene;
@@ -648,4 +654,11 @@ inline void SingNoteGraphicsObject::drawGrapheme(
 {
     if (!plan.lyric.isNull())
         painter->drawImage(origin + plan.lyricAt, plan.lyric);
+}
+
+inline void SingNoteGraphicsObject::drawSyllable(
+    QPainter *painter, const TextPlan &plan, const QPointF &origin) const
+{
+    if (plan.phonemes && !plan.phonemeRow.isNull())
+        painter->drawImage(origin + plan.phonemeRowAt, plan.phonemeRow);
 }

@@ -73,6 +73,27 @@ const QColor &multiVowelColour(bool pitchMode)
     return colours[pitchMode ? 1 : 0];
 }
 
+// Device pixels with any alpha; empty when none.
+QRect inkRect(const QImage &image)
+{
+    int left = image.width();
+    int right = -1;
+    int top = image.height();
+    int bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(line[x]) == 0)
+                continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
 // A lyric rendered once per colour and device pixel ratio: a frame full of notes blits small
 // images instead of laying out and rasterising thousands of strings.
 struct LyricText
@@ -126,27 +147,6 @@ public:
     double textHeight() const { return m_metrics.height(); }
 
 private:
-    // Device pixels with any alpha; empty when none.
-    static QRect inkRect(const QImage &image)
-    {
-        int left = image.width();
-        int right = -1;
-        int top = image.height();
-        int bottom = -1;
-        for (int y = 0; y < image.height(); ++y) {
-            const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-            for (int x = 0; x < image.width(); ++x) {
-                if (qAlpha(line[x]) == 0)
-                    continue;
-                left = std::min(left, x);
-                right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-            }
-        }
-        return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
-    }
-
     bool m_ready = false;
     QFont m_font;
     QFontMetricsF m_metrics{QFont()};
@@ -185,6 +185,140 @@ public:
 private:
     QHash<QPair<QRgb, QString>, QImage> m_entries;
 };
+
+// The phoneme row (its labels, their colours, or the elided text where they do not fit),
+// rendered once per row and device pixel ratio: laying out and rasterising a few labels per
+// note costs a screen of notes many frames' time.
+struct PhonemeRow
+{
+    // Cut to the ink; inkOffset places it from the row's top-left corner. Null: no ink.
+    QImage image;
+    QPointF inkOffset;
+};
+
+class PhonemeRowCache
+{
+public:
+    // text as syllableStrToPaint() gives it (neither "-" nor, without the star, empty);
+    // elideWidth the width the elided text is drawn in (the block's), or -1 where the
+    // labels fit.
+    const PhonemeRow &rendered(const QString &text, bool star, LanguageNS::Language language,
+        bool pitchMode, double elideWidth, double ratio)
+    {
+        if (m_entries.size() > kTextCacheLimit)
+            m_entries.clear();
+        const Key key {text, star, int(language), pitchMode, elideWidth, ratio};
+        if (const auto found = m_entries.constFind(key); found != m_entries.cend())
+            return *found;
+        return *m_entries.insert(key, render(key));
+    }
+
+private:
+    struct Key
+    {
+        QString text;
+        bool star = false;
+        int language = 0;
+        bool pitchMode = false;
+        double elideWidth = -1;
+        double ratio = 1.0;
+        bool operator==(const Key &o) const
+        {
+            return text == o.text && star == o.star && language == o.language
+                && pitchMode == o.pitchMode && elideWidth == o.elideWidth && ratio == o.ratio;
+        }
+        friend size_t qHash(const Key &k, size_t seed = 0)
+        {
+            return qHashMulti(seed, k.text, k.star, k.language, k.pitchMode, k.elideWidth, k.ratio);
+        }
+    };
+
+    // The labels drawn as the row's own drawText calls would, the row's top at 0.
+    static PhonemeRow render(const Key &key)
+    {
+        const QFont &font = SingNoteGraphicsObject::syllableFont();
+        const QColor &normal = normalPhoneColour(key.pitchMode);
+        const auto language = LanguageNS::Language(key.language);
+        struct Label
+        {
+            QRectF box;
+            QString text;
+            QColor colour;
+            int flags;
+        };
+        QList<Label> labels;
+        if (key.elideWidth >= 0) {
+            QString view = SingPatternEditUtils::formatSyllableStrToViewStr(key.text);
+            if (key.star)
+                view.prepend(QStringLiteral("* "));
+            const QString elided = QFontMetrics(font).elidedText(
+                view, Qt::ElideRight, int(std::trunc(key.elideWidth)));
+            labels.append({QRectF(0, 0, key.elideWidth, kSyllableHeight), elided, normal,
+                Qt::AlignLeft | Qt::AlignVCenter});
+        } else {
+            const LanguageUtils *utils = LanguageUtils::instance();
+            const QStringList phonemes = key.text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            const auto isVowel = [&](const QString &phone) {
+                return utils && utils->isVowel(language, phone);
+            };
+            const auto vowels = std::count_if(phonemes.cbegin(), phonemes.cend(), isVowel);
+            double x = 0;
+            if (key.star) {
+                const QString mark = QStringLiteral("*");
+                const int width = NoteLRCEditBaseProxyItem::fontWidth(mark);
+                labels.append({QRectF(0, 0, width, kSyllableHeight), mark, normal,
+                    Qt::AlignLeft | Qt::AlignVCenter});
+                x = width;
+            }
+            for (const QString &phone : phonemes) {
+                const QString label = QStringLiteral("[%1]").arg(phone);
+                const int width = NoteLRCEditBaseProxyItem::fontWidth(label);
+                const QColor &colour = !utils || !utils->isSupportedPhone(language, phone)
+                    ? unsupportedPhoneColour(key.pitchMode)
+                    : vowels >= 2 && isVowel(phone) ? multiVowelColour(key.pitchMode)
+                                                    : normal;
+                // Drawn as plain text: a phoneme such as "<img …>" stays text.
+                labels.append({QRectF(x, 0, width, kSyllableHeight), label, colour,
+                    Qt::AlignLeft | Qt::AlignHCenter | Qt::AlignVCenter});
+                x += width;
+            }
+        }
+        QRectF extent;
+        for (const Label &label : std::as_const(labels))
+            extent |= label.box;
+        PhonemeRow row;
+        if (extent.isEmpty())
+            return row;
+        const QSize size(int(std::ceil(extent.right())) + 1, int(std::ceil(kSyllableHeight)));
+        QImage image((QSizeF(size) * key.ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(key.ratio);
+        image.fill(Qt::transparent);
+        {
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            painter.setFont(font);
+            for (const Label &label : std::as_const(labels)) {
+                painter.setPen(label.colour);
+                painter.drawText(label.box, label.flags, label.text);
+            }
+        }
+        const QRect ink = inkRect(image);
+        if (ink.isEmpty())
+            return row;
+        row.image = image.copy(ink);
+        row.image.setDevicePixelRatio(key.ratio);
+        row.inkOffset = QPointF(ink.x() / key.ratio, ink.y() / key.ratio);
+        return row;
+    }
+
+    QHash<Key, PhonemeRow> m_entries;
+};
+
+PhonemeRowCache &phonemeRowCache()
+{
+    static PhonemeRowCache cache;
+    return cache;
+}
 
 LyricCache &lyricCache()
 {
@@ -310,8 +444,7 @@ void SingNoteGraphicsObject::paint(QPainter *painter, const QStyleOptionGraphics
     painter->setRenderHint(QPainter::Antialiasing, false);
     drawLangIndicator(painter, plan);
     drawGrapheme(painter, plan);
-    if (plan.phonemes)
-        drawSyllable(painter);
+    drawSyllable(painter, plan);
 }
 
 SingNoteGraphicsObject::TextPlan SingNoteGraphicsObject::textPlan(double ratio) const
@@ -346,6 +479,14 @@ SingNoteGraphicsObject::TextPlan SingNoteGraphicsObject::textPlan(double ratio) 
     const bool star
         = m_note && !m_note->isTenutoNote() && !m_note->syllable().vowel().isEmpty();
     plan.phonemes = text != QLatin1String("-") && (star || !text.isEmpty());
+    if (plan.phonemes) {
+        const double w = noteRect().width();
+        const bool fits = NoteLRCEditSyllableProxyItem::formattedSyllableTextWidth(text) <= w;
+        const PhonemeRow &row = phonemeRowCache().rendered(
+            text, star, language(), isPitchMode(editState), fits ? -1.0 : w, ratio);
+        plan.phonemeRow = row.image;
+        plan.phonemeRowAt = QPointF(0.0, kSyllableTop) + row.inkOffset;
+    }
     return plan;
 }
 
@@ -396,69 +537,6 @@ QRectF SingNoteGraphicsObject::paintArea() const
     if (const SingPatternEditGraphicsScene *on = scene(); on && on->containsNoteItem(this))
         area |= headConsonantRectSum();
     return area.adjusted(-2, -2, 2, 2);
-}
-
-void SingNoteGraphicsObject::drawSyllable(QPainter *painter)
-{
-    const QString text = syllableStrToPaint();
-    if (text == QLatin1String("-"))
-        return;
-    const bool star
-        = m_note && !m_note->isTenutoNote() && !m_note->syllable().vowel().isEmpty();
-    // Most notes of a long song have no phonemes to show: they cost no painter state.
-    if (!star && text.isEmpty())
-        return;
-    painter->save();
-    const QFont &font = syllableFont();
-    painter->setFont(font);
-    const bool pitchMode = isPitchMode(m_state);
-    const QColor &normal = normalPhoneColour(pitchMode);
-    const double w = noteRect().width();
-    const QRectF row(0, kSyllableTop, w, kSyllableHeight);
-
-    if (NoteLRCEditSyllableProxyItem::formattedSyllableTextWidth(text) > w) {
-        QString view = SingPatternEditUtils::formatSyllableStrToViewStr(text);
-        if (star)
-            view.prepend(QStringLiteral("* "));
-        const QString elided
-            = QFontMetrics(font).elidedText(view, Qt::ElideRight, int(std::trunc(w)));
-        painter->setPen(normal);
-        painter->drawText(row, Qt::AlignLeft | Qt::AlignVCenter, elided);
-        painter->restore();
-        return;
-    }
-
-    const LanguageNS::Language lang = language();
-    const LanguageUtils *utils = LanguageUtils::instance();
-    const QStringList phonemes = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    const auto isVowel = [&](const QString &phone) {
-        return utils && utils->isVowel(lang, phone);
-    };
-    const auto vowels = std::count_if(phonemes.cbegin(), phonemes.cend(), isVowel);
-    double x = 0;
-    if (star) {
-        const QString mark = QStringLiteral("*");
-        const int width = NoteLRCEditBaseProxyItem::fontWidth(mark);
-        painter->setPen(normal);
-        painter->drawText(QRectF(0, kSyllableTop, width, kSyllableHeight),
-            Qt::AlignLeft | Qt::AlignVCenter, mark);
-        x = width;
-    }
-    for (const QString &phone : phonemes) {
-        const QString label = QStringLiteral("[%1]").arg(phone);
-        const int width = NoteLRCEditBaseProxyItem::fontWidth(label);
-        if (!utils || !utils->isSupportedPhone(lang, phone))
-            painter->setPen(unsupportedPhoneColour(pitchMode));
-        else if (vowels >= 2 && isVowel(phone))
-            painter->setPen(multiVowelColour(pitchMode));
-        else
-            painter->setPen(normal);
-        // Drawn as plain text: a phoneme such as "<img …>" stays text.
-        painter->drawText(QRectF(x, kSyllableTop, width, kSyllableHeight),
-            Qt::AlignLeft | Qt::AlignHCenter | Qt::AlignVCenter, label);
-        x += width;
-    }
-    painter->restore();
 }
 
 // ---- geometry ---------------------------------------------------------------------------------

@@ -596,18 +596,13 @@ void SingPatternEditGraphicsScene::drawNoteTexts(QPainter *painter, const QRectF
         if (placed.plain) {
             item->drawLangIndicator(painter, placed.plan, placed.origin);
             item->drawGrapheme(painter, placed.plan, placed.origin);
-            if (!placed.plan.phonemes)
-                continue;
-            QTransform world = scene;
-            world.translate(placed.origin.x(), placed.origin.y());
-            painter->setWorldTransform(world);
-        } else {
-            painter->setWorldTransform(texts.item->sceneTransform() * scene);
-            item->drawLangIndicator(painter, placed.plan);
-            item->drawGrapheme(painter, placed.plan);
+            item->drawSyllable(painter, placed.plan, placed.origin);
+            continue;
         }
-        if (placed.plan.phonemes)
-            texts.item->drawSyllable(painter);
+        painter->setWorldTransform(texts.item->sceneTransform() * scene);
+        item->drawLangIndicator(painter, placed.plan);
+        item->drawGrapheme(painter, placed.plan);
+        item->drawSyllable(painter, placed.plan);
         painter->setWorldTransform(scene);
     }
     painter->restore();

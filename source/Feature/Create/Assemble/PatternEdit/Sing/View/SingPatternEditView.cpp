@@ -156,6 +156,11 @@ SingPatternEditView::SingPatternEditView(SingPatternEditState *state, QWidget *p
     // Thousands of note items would each save and restore the painter; the scene's passes
     // and the items leave the painter as they found it.
     setOptimizationFlag(QGraphicsView::DontSavePainterState);
+    // The scene's background fills every exposed pixel with an opaque colour: the viewport's
+    // own fill under it would cost each repaint a second pass over the whole area. Opaque
+    // paint events keep scrolling accelerated, as the fill did.
+    viewport()->setAutoFillBackground(false);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
 
     m_scaleCalcY = new RIRPianoScaleYAxisCalculator(this, 1.0);
     setScaleCalcY(m_scaleCalcY);

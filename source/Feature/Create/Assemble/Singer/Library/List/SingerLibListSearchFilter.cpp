@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <string_view>
 
 #include "Component/Project/Singer/EmptySinger.h"
 #include "Component/Project/Singer/Singer.h"
@@ -25,6 +26,45 @@ bool containsWord(const QString &text, const QStringMatcher &matcher)
     return matcher.indexIn(QStringView(text)) >= 0;
 }
 
+// Stands for a unit no folded word holds: a surrogate, which only the matcher folds in pairs.
+constexpr char16_t kUnmatchable = 0xD800;
+// Between the folded name and labels: a word never holds a blank, so none matches across.
+constexpr char16_t kPieceSeparator = u' ';
+
+// The case folding QStringMatcher applies, unit by unit.
+char16_t foldUnit(char16_t unit)
+{
+    if (unit < 0x80)
+        return unit >= u'A' && unit <= u'Z' ? char16_t(unit + (u'a' - u'A')) : unit;
+    if (QChar::isSurrogate(unit))
+        return kUnmatchable;
+    const char32_t folded = QChar::toCaseFolded(char32_t(unit));
+    return folded > 0xFFFF ? kUnmatchable : char16_t(folded);
+}
+
+void appendFolded(QString &to, const QString &text)
+{
+    for (const QChar c : text)
+        to.append(QChar(foldUnit(c.unicode())));
+}
+
+// The word folded, or empty when it holds a surrogate (or a unit folding past them): such a
+// word is left to the matcher.
+QString foldedWord(const QString &word)
+{
+    QString folded;
+    folded.reserve(word.size());
+    appendFolded(folded, word);
+    if (folded.contains(QChar(kUnmatchable)))
+        return QString();
+    return folded;
+}
+
+std::u16string_view units(QStringView text)
+{
+    return std::u16string_view(text.utf16(), size_t(text.size()));
+}
+
 } // namespace
 
 SingerLibListSearchFilter::SingerLibListSearchFilter(QObject *parent)
@@ -38,9 +78,26 @@ SingerLibListSearchFilter::SingerLibListSearchFilter(QObject *parent)
         &SingerLibListSearchFilter::filterChanged);
 }
 
+QString SingerLibListSearchFilter::searchText(const Singer &singer)
+{
+    QString text;
+    appendFolded(text, singer.name());
+    for (const QString &label : singer.labels()) {
+        text.append(QChar(kPieceSeparator));
+        appendFolded(text, label);
+    }
+    return text;
+}
+
 int SingerLibListSearchFilter::matches(const std::shared_ptr<Singer> &singer) const
 {
-    const int scores[] = {matchesKeywordFilter(singer), matchesStyleLabelFilter(singer),
+    return matches(singer, singer && !m_keywordWords.isEmpty() ? searchText(*singer) : QString());
+}
+
+int SingerLibListSearchFilter::matches(
+    const std::shared_ptr<Singer> &singer, QStringView searchText) const
+{
+    const int scores[] = {keywordScore(singer, searchText), matchesStyleLabelFilter(singer),
         matchesNativeLanguageFilter(singer)};
     int sum = 0;
     bool anyActive = false;
@@ -59,6 +116,14 @@ int SingerLibListSearchFilter::matchesKeywordFilter(const std::shared_ptr<Singer
 {
     if (m_keywordWords.isEmpty())
         return -1;
+    return keywordScore(singer, singer ? searchText(*singer) : QString());
+}
+
+int SingerLibListSearchFilter::keywordScore(
+    const std::shared_ptr<Singer> &singer, QStringView searchText) const
+{
+    if (m_keywordWords.isEmpty())
+        return -1;
     if (!singer)
         return 0;
     int score = 0;
@@ -68,6 +133,8 @@ int SingerLibListSearchFilter::matchesKeywordFilter(const std::shared_ptr<Singer
         bool matched = false;
         if (word.isLabel) {
             matched = labels.contains(word.text);
+        } else if (!word.folded.isEmpty()) {
+            matched = units(searchText).find(units(word.folded)) != std::u16string_view::npos;
         } else {
             // The name first: it is where a typed word is found most often.
             matched = containsWord(name, word.matcher)
@@ -113,7 +180,8 @@ void SingerLibListSearchFilter::setKeywordFilter(const QString &keyword)
     for (const QString &word : keywordWords(keyword)) {
         const bool isLabel = word.startsWith(kLabelWordPrefix);
         const QString text = isLabel ? word.mid(1) : word;
-        m_keywordWords.append({text, isLabel, QStringMatcher(text, Qt::CaseInsensitive)});
+        m_keywordWords.append({text, isLabel, isLabel ? QString() : foldedWord(text),
+            QStringMatcher(text, Qt::CaseInsensitive)});
     }
     emit keywordFilterStrChanged();
 }

@@ -27,6 +27,12 @@ public:
 
     // 0 hides the singer; 1 or more shows it with that sort weight (higher first).
     int matches(const std::shared_ptr<Singer> &singer) const;
+    // The same, with the singer's searchText made beforehand: a list scoring its singers on
+    // every keystroke keeps it, as a singer's name and labels never change.
+    int matches(const std::shared_ptr<Singer> &singer, QStringView searchText) const;
+    // What keyword words are looked for in: the name and the labels case-folded, one blank
+    // between them.
+    static QString searchText(const Singer &singer);
     // -1, 0 or the number of keyword words that match (a repeated word counts again).
     int matchesKeywordFilter(const std::shared_ptr<Singer> &singer) const;
     // -1, 0 or the number of selected labels the singer carries.
@@ -59,6 +65,8 @@ signals:
     void nativeLanguageFilterChanged();
 
 private:
+    int keywordScore(const std::shared_ptr<Singer> &singer, QStringView searchText) const;
+
     QString m_keywordFilter;
     QList<QString> m_styleLabelFilter;
     QList<LanguageNS::Language> m_nativeLanguageFilter;
@@ -68,6 +76,8 @@ private:
         // The label a "#" word names, or the text any other word searches for.
         QString text;
         bool isLabel = false;
+        // A searched word case-folded; empty when only the matcher can fold it.
+        QString folded;
         QStringMatcher matcher;
     };
     QList<KeywordWord> m_keywordWords;

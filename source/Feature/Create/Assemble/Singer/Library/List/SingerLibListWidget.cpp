@@ -196,7 +196,7 @@ void SingerLibListWidget::filterContent(SingerItemListContent *content)
     const SingerLibListSearchFilter *filter = searchFilter();
     content->resetItems();
     for (BaseSingerItem *item : content->singerItemList()) {
-        const int score = filter->matches(item->singer());
+        const int score = filter->matches(item->singer(), item->searchText());
         if (score == 0)
             content->setItemVisible(item, false);
         else

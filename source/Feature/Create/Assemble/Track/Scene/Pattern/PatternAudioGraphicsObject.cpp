@@ -3,10 +3,12 @@
 #include <QFileDialog>
 #include <QGraphicsSceneMouseEvent>
 #include <QHashFunctions>
+#include <QMultiHash>
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "Base/Core/Log/QOVLog.h"
 #include "Base/Core/QImage/QImageHelper.h"
@@ -37,6 +39,76 @@ const QColor kGreyColor(0x64, 0x68, 0x76);
 constexpr qsizetype kWaveImageBudget = 48 * 1024 * 1024;
 
 using WaveImageKey = std::pair<quintptr, QRgb>;
+
+// Hands each load report of the audio model to the items of its pattern only. With one
+// connection per item, every report visited every item: a restored deletion of a thousand
+// audio patterns made a million slot calls.
+class LoadReportRouter : public QObject
+{
+public:
+    static LoadReportRouter &instance()
+    {
+        // Never destroyed: an item may outlive the statics at exit.
+        static auto *router = new LoadReportRouter;
+        return *router;
+    }
+
+    // Follows the model alive now; the item hears of its pattern's loads from here on.
+    void add(const AudioPattern *pattern, PatternAudioGraphicsObject *item,
+        const std::function<void()> &onLoaded)
+    {
+        follow(RIRAudioGraphModel::instance());
+        m_items.insert(pattern, {item, onLoaded});
+    }
+    void remove(const AudioPattern *pattern, PatternAudioGraphicsObject *item)
+    {
+        for (auto it = m_items.find(pattern); it != m_items.end() && it.key() == pattern;) {
+            if (it->item == item)
+                it = m_items.erase(it);
+            else
+                ++it;
+        }
+    }
+
+private:
+    struct Listener
+    {
+        PatternAudioGraphicsObject *item = nullptr;
+        std::function<void()> onLoaded;
+    };
+
+    void follow(RIRAudioGraphModel *model)
+    {
+        if (!model || m_model == model)
+            return;
+        if (m_model)
+            disconnect(m_model, nullptr, this, nullptr);
+        m_model = model;
+        connect(model, &RIRAudioGraphModel::audioPatternLoadComplete, this,
+            [this](const std::shared_ptr<AudioPattern> &pattern, bool) {
+                if (!pattern)
+                    return;
+                // A listener may remove itself or others; the list is taken first and each
+                // one is checked again before it is called.
+                const QList<Listener> listeners = m_items.values(pattern.get());
+                for (const Listener &listener : listeners) {
+                    if (contains(pattern.get(), listener.item))
+                        listener.onLoaded();
+                }
+            });
+    }
+    bool contains(const AudioPattern *pattern, const PatternAudioGraphicsObject *item) const
+    {
+        for (auto it = m_items.find(pattern); it != m_items.end() && it.key() == pattern; ++it) {
+            if (it->item == item)
+                return true;
+        }
+        return false;
+    }
+
+    QPointer<RIRAudioGraphModel> m_model;
+    QMultiHash<const AudioPattern *, Listener> m_items;
+};
 } // namespace
 
 PatternAudioGraphicsObject::PatternAudioGraphicsObject(RIRTimelineScaleXAxisCalculator *scaleCalcX,
@@ -46,16 +118,13 @@ PatternAudioGraphicsObject::PatternAudioGraphicsObject(RIRTimelineScaleXAxisCalc
     , m_activeTempoManager(Project::instance())
 {
     updateAudioDur();
-    if (RIRAudioGraphModel *model = RIRAudioGraphModel::instance()) {
-        connect(model, &RIRAudioGraphModel::audioPatternLoadComplete, this,
-            [this](std::shared_ptr<AudioPattern> loadedPattern, bool) {
-                if (!loadedPattern || loadedPattern != this->pattern())
-                    return;
-                updateAudioDur();
-                expandProjectWhenNeeded();
-                dropWaveCaches();
-                update();
-            });
+    if (const std::shared_ptr<AudioPattern> audio = this->pattern()) {
+        LoadReportRouter::instance().add(audio.get(), this, [this] {
+            updateAudioDur();
+            expandProjectWhenNeeded();
+            dropWaveCaches();
+            update();
+        });
     }
     RIRScaleAxisCalculator *timeScale = scaleCalcX;
     if (state && state->scene())
@@ -73,6 +142,8 @@ PatternAudioGraphicsObject::PatternAudioGraphicsObject(RIRTimelineScaleXAxisCalc
 
 PatternAudioGraphicsObject::~PatternAudioGraphicsObject()
 {
+    if (const std::shared_ptr<AudioPattern> audio = pattern())
+        LoadReportRouter::instance().remove(audio.get(), this);
     dropWaveCaches();
     // The dialog belongs to the view; a choice made after the item is gone has no target.
     if (m_relinkDialog)

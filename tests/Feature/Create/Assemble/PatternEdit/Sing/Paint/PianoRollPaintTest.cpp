@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSignalSpy>
 
 #include <cmath>
 #include <functional>
@@ -250,6 +251,25 @@ TEST_F(PianoRollPaintTest, LyricShowsOnlyWhenItFits)
         item->setPreview(false);
         EXPECT_TRUE(item->lyricShown());
     }
+}
+
+// The scene polishes note items it has just made by telling them they are visible, which
+// changes nothing: the frames after a pattern opens paint from what the first one built
+// instead of repainting every note and asking each again.
+TEST_F(PianoRollPaintTest, NewNoteItemsRepaintNothingWhenPolished)
+{
+    build({note(0, 480, 60), note(960, 480, 62), note(1920, 480, 64)});
+    m_scene->rebuild();
+    QCoreApplication::processEvents();
+    QImage image(m_view->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    m_view->viewport()->render(&image);
+    QSignalSpy changed(m_scene, &QGraphicsScene::changed);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(changed.count(), 0);
+    // A real change of visibility still repaints.
+    itemAt(1)->setVisible(false);
+    QCoreApplication::processEvents();
+    EXPECT_GE(changed.count(), 1);
 }
 
 // The pitch curves fade in with the zoom: 30 px per 480 ticks is half opacity, 15 px none.

@@ -13,6 +13,7 @@
 #include "Feature/Create/Assemble/PatternEdit/Sing/FaceP/Render/FacePAbstractRender.h"
 
 class FacePCurveCanvas;
+struct FacePAreaFill;
 class FacePView;
 class QMouseEvent;
 class QPainter;
@@ -91,13 +92,14 @@ public:
 
 protected:
     // The layers with the canvas a paint composes them on; null: straight onto the painter
-    // (each area, or antialiased line, through a canvas of its own).
+    // (each area, or antialiased line, through a canvas of its own). kept: with a canvas,
+    // the area is left there, for the paint to blend with the next one.
     void drawEnvelope(QPainter *painter, const QRect &rect, CurveSource source, ValueToY toY,
         QColor color, FacePCurveCanvas *shared);
     void drawArea(QPainter *painter, const QRect &rect, CurveSource source, ValueToY toY,
-        QColor color, FacePCurveCanvas *shared);
+        QColor color, FacePCurveCanvas *shared, FacePAreaFill *kept = nullptr);
     void drawReal(QPainter *painter, const QRect &rect, CurveSource final, CurveSource direct,
-        ValueToY toY, FacePCurveCanvas *shared);
+        ValueToY toY, FacePCurveCanvas *shared, FacePAreaFill *kept = nullptr);
     void drawNoteLine(QPainter *painter, const QRect &rect,
         const std::shared_ptr<SingPattern> &pattern, FacePCurveCanvas *shared);
     void drawUser(QPainter *painter, const QRect &rect, CurveSource direct, ValueToY toY,

@@ -9,6 +9,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "Base/Utils/Math/MathUtils.h"
@@ -37,8 +38,9 @@ double deviceRatioOf(const QPainter *painter)
 QList<float> timesAt(SingPatternEditState *state, const QList<double> &xs,
     const QList<float> *pixelTimes = nullptr, int left = 0)
 {
-    QList<float> times;
-    times.reserve(xs.size());
+    // Written through a pointer: a call per append costs more than the lookups remembered.
+    QList<float> times(xs.size());
+    float *out = times.data();
     int lastPixel = 0;
     float lastTime = 0;
     bool have = false;
@@ -46,7 +48,7 @@ QList<float> timesAt(SingPatternEditState *state, const QList<double> &xs,
         const int pixel = int(x);
         const qsizetype known = pixelTimes ? qsizetype(pixel) - left : -1;
         if (known >= 0 && known < pixelTimes->size()) {
-            times.append(pixelTimes->at(known));
+            *out++ = pixelTimes->at(known);
             continue;
         }
         if (!have || pixel != lastPixel) {
@@ -54,7 +56,7 @@ QList<float> timesAt(SingPatternEditState *state, const QList<double> &xs,
             lastTime = state->computeTimeX(float(x));
             have = true;
         }
-        times.append(lastTime);
+        *out++ = lastTime;
     }
     return times;
 }
@@ -64,25 +66,29 @@ QList<float> timesAt(SingPatternEditState *state, const QList<double> &xs,
 template <typename Source>
 auto sampledOnce(const Source &source, const QList<float> &times) -> decltype(source(times))
 {
-    QList<float> distinct;
-    distinct.reserve(times.size());
+    const float *t = times.constData();
+    QList<float> distinct(times.size());
+    float *d = distinct.data();
+    qsizetype count = 0;
     for (qsizetype i = 0; i < times.size(); ++i) {
-        if (i == 0 || !(times.at(i) == times.at(i - 1)))
-            distinct.append(times.at(i));
+        if (i == 0 || !(t[i] == t[i - 1]))
+            d[count++] = t[i];
     }
-    if (distinct.size() == times.size())
+    if (count == times.size())
         return source(times);
+    distinct.resize(count);
     const auto answers = source(distinct);
-    decltype(source(times)) values;
-    values.reserve(times.size());
+    decltype(source(times)) values(times.size());
     qsizetype j = -1;
+    qsizetype written = 0;
     for (qsizetype i = 0; i < times.size(); ++i) {
-        if (i == 0 || !(times.at(i) == times.at(i - 1)))
+        if (i == 0 || !(t[i] == t[i - 1]))
             ++j;
         if (j >= answers.size())
             break;
-        values.append(answers.at(j));
+        values[written++] = answers.at(j);
     }
+    values.resize(written);
     return values;
 }
 
@@ -105,30 +111,38 @@ std::function<QList<Value>(const QList<float> &)> rememberedAt(
 // One sample per logical pixel: left .. right - 1.
 QList<double> logicalSamples(const QRect &rect)
 {
-    QList<double> xs;
-    xs.reserve(std::max(0, rect.right() - rect.left()));
+    QList<double> xs(std::max(0, rect.right() - rect.left()));
+    double *out = xs.data();
     for (int x = rect.left(); x < rect.right(); ++x)
-        xs.append(double(x));
+        *out++ = double(x);
     return xs;
 }
 
 // One sample per device pixel, stepping by 1 / dpr from left while before right.
 QList<double> deviceSamples(const QRect &rect, double dpr)
 {
-    QList<double> xs;
     const double step = 1.0 / dpr;
-    xs.reserve(std::max(0, int((rect.right() - rect.left()) * dpr) + 1));
-    for (double x = rect.left(); x < rect.right(); x += step)
-        xs.append(x);
+    // The sum may round past the estimate by a sample or so.
+    QList<double> xs(std::max(0, int((rect.right() - rect.left()) * dpr) + 4));
+    qsizetype count = 0;
+    double *out = xs.data();
+    for (double x = rect.left(); x < rect.right(); x += step) {
+        if (count == xs.size()) {
+            xs.resize(count * 2 + 4);
+            out = xs.data();
+        }
+        out[count++] = x;
+    }
+    xs.resize(count);
     return xs;
 }
 
 QList<float> deviceRows(const QList<float> &values, const FacePBaseRender::ValueToY &toY, double dpr)
 {
-    QList<float> rows;
-    rows.reserve(values.size());
+    QList<float> rows(values.size());
+    float *out = rows.data();
     for (float v : values)
-        rows.append(float(toY(v) * dpr));
+        *out++ = float(toY(v) * dpr);
     return rows;
 }
 
@@ -253,10 +267,12 @@ void fillVerticalLines(QPainter *painter, const QList<double> &xs, double top, d
     // The raster engine hands a blend of about a hundred rows or more to its thread pool and
     // waits for it, which costs more than blending a thin column: fill in shorter bands.
     constexpr int kBandRows = 64;
+    // On a shared canvas the merged columns are blended in one pass, row by row.
+    std::vector<std::pair<int, int>> spans;
+    const QPoint origin = shared ? shared->deviceOrigin() : QPoint();
     const auto fill = [&, row0 = row0, row1 = row1](int c0, int c1) {
         if (shared) {
-            const QPoint o = shared->deviceOrigin();
-            shared->fillRect(c0 - o.x(), row0 - o.y(), c1 - o.x(), row1 - o.y(), brush.color());
+            spans.emplace_back(c0 - origin.x(), c1 - origin.x());
             return;
         }
         for (int r = row0; r < row1; r += kBandRows) {
@@ -276,6 +292,8 @@ void fillVerticalLines(QPainter *painter, const QList<double> &xs, double top, d
     }
     if (c1 > c0)
         fill(c0, c1);
+    if (shared)
+        shared->fillColumns(spans, row0 - origin.y(), row1 - origin.y(), brush.color());
 }
 
 // The colour of each row an area fills from the top (ARGB): the colour depends on the row
@@ -288,42 +306,52 @@ std::vector<unsigned int> rowColours(int rows, const std::function<unsigned int(
     return colours;
 }
 
-// The coverage below a curve, as fillBelowCurve documents, in the colours of rowColours down
-// to the bottom row; Blend: premultiplied source-over onto what the pixels hold, else the
-// pixels are set (non-premultiplied).
-template <bool Blend>
-void fillBelow(unsigned int *pixels, int width, int height, int firstColumn, int bottomRow,
-    const QList<float> &ys, const std::vector<unsigned int> &colours)
+// MathUtils::Alpha's scaling of the alpha channel, inline: it runs once per edge pixel.
+Q_ALWAYS_INLINE unsigned int withAlphaScaled(unsigned int argb, float factor)
 {
-    if (!pixels || width <= 0 || height <= 0)
-        return;
-    const qsizetype n = std::min<qsizetype>(qsizetype(width) - firstColumn, ys.size());
-    if (n < 2)
-        return;
-    const int limit = std::min({bottomRow, height, int(colours.size())});
-    if (limit <= 0)
-        return;
-    const float limitF = float(limit);
-    const auto set = [pixels, width, &colours](int column, int row, float coverage) {
-        unsigned int &pixel = pixels[qsizetype(row) * width + column];
-        const unsigned int argb = MathUtils::Alpha(colours[size_t(row)], coverage);
-        if constexpr (Blend)
-            pixel = FacePCurveCanvas::over(qPremultiply(argb), pixel);
-        else
-            pixel = argb;
-    };
+    const float scaled = float(argb >> 24) * factor;
+    const unsigned alpha = scaled >= 255.0f ? 255u : (scaled > 0.0f ? unsigned(scaled) : 0u);
+    return (argb & 0x00FFFFFFu) | (alpha << 24);
+}
 
-    // The edge rows column by column; the solid rows below them afterwards, row by row, so
-    // the bulk of the writes runs along the buffer. kNoFill: the column is left alone.
-    constexpr int kNoFill = std::numeric_limits<int>::max();
-    const int first = std::max(firstColumn, 0);
-    const int last = firstColumn + int(n) - 1; // exclusive
+// The colours an area fills with: per row, from one of two tables chosen per column.
+struct AreaColours
+{
+    const std::vector<unsigned int> *tables[2];
+    // Per point of the curve, the table of the column it starts; empty: the first for all.
+    const std::vector<unsigned char> *tableOf;
+
+    explicit AreaColours(const std::vector<unsigned int> &colours,
+        const std::vector<unsigned int> *other = nullptr,
+        const std::vector<unsigned char> *tableOfPoint = nullptr)
+        : tables{&colours, other ? other : &colours}
+        , tableOf(other ? tableOfPoint : nullptr)
+    {
+    }
+    int rows() const { return int(std::min(tables[0]->size(), tables[1]->size())); }
+    unsigned char tableAt(qsizetype point) const
+    {
+        return tableOf && point < qsizetype(tableOf->size()) ? (*tableOf)[size_t(point)] : 0;
+    }
+};
+
+// The edge rows of the area below a curve, column by column, as fillBelowCurve documents:
+// set(column, row, coverage) for each; returns per column, from first, the row its solid
+// fill starts (kNoFill: none), and marks the columns without a value in transparent.
+constexpr int kNoFill = std::numeric_limits<int>::max();
+
+template <typename Set>
+std::vector<int> areaEdges(int first, int last, int firstColumn, int limit, const QList<float> &ys,
+    std::vector<char> &transparent, const Set &set)
+{
+    const float limitF = float(limit);
     std::vector<int> solidFrom(size_t(std::max(0, last - first)), kNoFill);
-    std::vector<char> transparent(solidFrom.size(), 0);
+    transparent.assign(solidFrom.size(), 0);
+    const float *y = ys.constData();
     for (int c = first; c < last; ++c) {
         const qsizetype k = c - firstColumn;
-        float a = ys.at(k);
-        float b = ys.at(k + 1);
+        float a = y[k];
+        float b = y[k + 1];
         // No value on the left: nothing to fill. No value on the right: hold the left height.
         if (std::isnan(a)) {
             solidFrom[size_t(c - first)] = 0;
@@ -358,67 +386,165 @@ void fillBelow(unsigned int *pixels, int width, int height, int firstColumn, int
         }
         solidFrom[size_t(c - first)] = row;
     }
-    if constexpr (Blend) {
-        // Over a column without a value nothing is blended.
-        for (size_t i = 0; i < solidFrom.size(); ++i) {
-            if (transparent[i])
-                solidFrom[i] = kNoFill;
-        }
-        // Most blocks of columns lie wholly below or wholly above the curve at a row: those
-        // skip the test per column.
-        constexpr size_t kBlock = 32;
-        const size_t blocks = (solidFrom.size() + kBlock - 1) / kBlock;
-        std::vector<int> blockFrom(blocks, kNoFill); // the block's first solid row
-        std::vector<int> blockSolid(blocks, 0); // the row from which all of it is solid
-        for (size_t i = 0; i < solidFrom.size(); ++i) {
-            blockFrom[i / kBlock] = std::min(blockFrom[i / kBlock], solidFrom[i]);
-            blockSolid[i / kBlock] = std::max(blockSolid[i / kBlock], solidFrom[i]);
-        }
-        for (int row = 0; row < limit; ++row) {
-            unsigned int *line = pixels + qsizetype(row) * width + first;
-            // Runs of one colour below blend to one colour: blend once per run.
-            const unsigned int source = qPremultiply(colours[size_t(row)]);
-            unsigned int below = 0;
-            unsigned int blended = source;
-            for (size_t b = 0; b < blocks; ++b) {
-                if (row < blockFrom[b])
-                    continue;
-                const size_t end = std::min(b * kBlock + kBlock, solidFrom.size());
-                if (row >= blockSolid[b]) {
-                    for (size_t c = b * kBlock; c < end; ++c) {
-                        const unsigned int pixel = line[c];
-                        if (pixel != below) {
-                            below = pixel;
-                            blended = FacePCurveCanvas::over(source, pixel);
-                        }
-                        line[c] = blended;
-                    }
-                    continue;
-                }
-                for (size_t c = b * kBlock; c < end; ++c) {
-                    if (row < solidFrom[c])
-                        continue;
-                    const unsigned int pixel = line[c];
-                    if (pixel != below) {
-                        below = pixel;
-                        blended = FacePCurveCanvas::over(source, pixel);
-                    }
-                    line[c] = blended;
-                }
-            }
-        }
-    } else {
-        for (int row = 0; row < limit; ++row) {
-            unsigned int *line = pixels + qsizetype(row) * width;
-            const unsigned int solid = colours[size_t(row)];
-            const unsigned int clear = MathUtils::Alpha(solid, 0.0f);
-            for (int c = first; c < last; ++c) {
-                if (row >= solidFrom[size_t(c - first)])
-                    line[c] = transparent[size_t(c - first)] ? clear : solid;
-            }
+    return solidFrom;
+}
+
+// The columns [first, last) an area below ys from firstColumn covers, and the rows down to
+// limit; false: none.
+bool areaExtent(int width, int height, int firstColumn, int bottomRow, const QList<float> &ys,
+    const AreaColours &colours, int &first, int &last, int &limit)
+{
+    if (width <= 0 || height <= 0)
+        return false;
+    const qsizetype n = std::min<qsizetype>(qsizetype(width) - firstColumn, ys.size());
+    if (n < 2)
+        return false;
+    limit = std::min({bottomRow, height, colours.rows()});
+    first = std::max(firstColumn, 0);
+    last = firstColumn + int(n) - 1; // exclusive
+    return limit > 0;
+}
+
+// The coverage below a curve, as fillBelowCurve documents, in the colours of rowColours down
+// to the bottom row; the pixels are set (non-premultiplied).
+void fillBelow(unsigned int *pixels, int width, int height, int firstColumn, int bottomRow,
+    const QList<float> &ys, const AreaColours &colours)
+{
+    int first = 0, last = 0, limit = 0;
+    if (!pixels
+        || !areaExtent(width, height, firstColumn, bottomRow, ys, colours, first, last, limit))
+        return;
+    std::vector<unsigned char> tableOf(size_t(std::max(0, last - first)));
+    for (int c = first; c < last; ++c)
+        tableOf[size_t(c - first)] = colours.tableAt(c - firstColumn);
+    std::vector<char> transparent;
+    const std::vector<int> solidFrom = areaEdges(first, last, firstColumn, limit, ys,
+        transparent, [&](int c, int row, float coverage) {
+            pixels[qsizetype(row) * width + c] = withAlphaScaled(
+                (*colours.tables[tableOf[size_t(c - first)]])[size_t(row)], coverage);
+        });
+    const unsigned int *tables[2] = {colours.tables[0]->data(), colours.tables[1]->data()};
+    for (int row = 0; row < limit; ++row) {
+        unsigned int *line = pixels + qsizetype(row) * width;
+        for (int c = first; c < last; ++c) {
+            const size_t i = size_t(c - first);
+            if (row < solidFrom[i])
+                continue;
+            const unsigned int solid = tables[tableOf[i]][row];
+            line[c] = transparent[i] ? MathUtils::Alpha(solid, 0.0f) : solid;
         }
     }
 }
+
+// An area below a curve blended (premultiplied source-over) into a canvas: its edge rows
+// column by column, then its solid rows below them row by row, so that the bulk of the
+// writes runs along the buffer.
+class AreaBlend
+{
+public:
+    AreaBlend(FacePCurveCanvas &canvas, int firstColumn, const QList<float> &ys,
+        const AreaColours &colours)
+        : m_pixels(canvas.pixels())
+        , m_width(canvas.width())
+        , m_colours(colours)
+    {
+        m_valid = !canvas.isNull()
+            && areaExtent(canvas.width(), canvas.height(), firstColumn, canvas.bandBottom(), ys,
+                colours, m_first, m_last, m_limit);
+        if (!m_valid)
+            return;
+        m_firstColumn = firstColumn;
+        m_ys = ys;
+        m_tableOf.resize(size_t(m_last - m_first));
+        for (int c = m_first; c < m_last; ++c)
+            m_tableOf[size_t(c - m_first)] = colours.tableAt(c - firstColumn);
+    }
+
+    // The rows solidRow fills; 0: none.
+    int rows() const { return m_valid ? m_limit : 0; }
+
+    // Blends the edge rows now, or, later, keeps them for blendKeptEdges: an area blended
+    // over another in one walk of the rows takes its edges after the other's solid rows.
+    void edges(bool now)
+    {
+        if (!m_valid)
+            return;
+        std::vector<char> transparent;
+        const auto set = [&](int c, int row, float coverage) {
+            unsigned int *pixel = m_pixels + qsizetype(row) * m_width + c;
+            const unsigned int argb = withAlphaScaled(
+                (*m_colours.tables[m_tableOf[size_t(c - m_first)]])[size_t(row)], coverage);
+            if (now)
+                *pixel = FacePCurveCanvas::over(qPremultiply(argb), *pixel);
+            else
+                m_kept.emplace_back(pixel, qPremultiply(argb));
+        };
+        m_solidFrom = areaEdges(m_first, m_last, m_firstColumn, m_limit, m_ys, transparent, set);
+        // Over a column without a value nothing is blended.
+        for (size_t i = 0; i < m_solidFrom.size(); ++i) {
+            if (transparent[i])
+                m_solidFrom[i] = kNoFill;
+        }
+        // Most blocks of columns lie wholly below or wholly above the curve at a row: those
+        // skip the test per column. A block keeps to one table.
+        constexpr size_t kBlock = 32;
+        m_blocks.reserve(m_solidFrom.size() / kBlock + 8);
+        for (size_t i = 0; i < m_solidFrom.size(); ++i) {
+            if (m_blocks.empty() || size_t(m_blocks.back().to - m_blocks.back().from) == kBlock
+                || m_blocks.back().table != m_tableOf[i])
+                m_blocks.push_back({int(i), int(i), kNoFill, 0, m_tableOf[i]});
+            Block &b = m_blocks.back();
+            b.to = int(i) + 1;
+            b.solidFrom = std::min(b.solidFrom, m_solidFrom[i]);
+            b.solidAll = std::max(b.solidAll, m_solidFrom[i]);
+        }
+    }
+
+    void blendKeptEdges()
+    {
+        for (const auto &[pixel, source] : m_kept)
+            *pixel = FacePCurveCanvas::over(source, *pixel);
+        m_kept.clear();
+    }
+
+    // The solid pixels of a row below rows(); after edges.
+    void solidRow(int row) const
+    {
+        unsigned int *line = m_pixels + qsizetype(row) * m_width + m_first;
+        const unsigned int sources[2] = {qPremultiply((*m_colours.tables[0])[size_t(row)]),
+            qPremultiply((*m_colours.tables[1])[size_t(row)])};
+        for (const Block &b : m_blocks) {
+            if (row < b.solidFrom)
+                continue;
+            const unsigned int source = sources[b.table];
+            if (row >= b.solidAll)
+                FacePCurveCanvas::blendSpan(line + b.from, b.to - b.from, source);
+            else
+                FacePCurveCanvas::blendSpanFrom(
+                    line + b.from, m_solidFrom.data() + b.from, b.to - b.from, row, source);
+        }
+    }
+
+private:
+    struct Block
+    {
+        int from, to; // columns, from m_first
+        int solidFrom; // the first row any of it is solid
+        int solidAll; // the row from which all of it is solid
+        unsigned char table;
+    };
+
+    unsigned int *m_pixels;
+    int m_width;
+    const AreaColours &m_colours;
+    bool m_valid = false;
+    int m_first = 0, m_last = 0, m_limit = 0, m_firstColumn = 0;
+    QList<float> m_ys;
+    std::vector<unsigned char> m_tableOf;
+    std::vector<int> m_solidFrom;
+    std::vector<Block> m_blocks;
+    std::vector<std::pair<unsigned int *, unsigned int>> m_kept;
+};
 
 // The rows an area on the canvas fills.
 int fillRows(const FacePCurveCanvas &canvas)
@@ -429,12 +555,79 @@ int fillRows(const FacePCurveCanvas &canvas)
 // Blends the area below the device rows of ys into the canvas, from its column firstColumn,
 // in the colours of rowColours(fillRows(canvas), ...).
 void fillBelowOnto(FacePCurveCanvas &canvas, int firstColumn, const QList<float> &ys,
-    const std::vector<unsigned int> &colours)
+    const AreaColours &colours)
 {
     if (canvas.isNull())
         return;
-    fillBelow<true>(canvas.pixels(), canvas.width(), canvas.height(), firstColumn,
-        canvas.bandBottom(), ys, colours);
+    AreaBlend area(canvas, firstColumn, ys, colours);
+    area.edges(true);
+    for (int row = 0; row < area.rows(); ++row)
+        area.solidRow(row);
+    canvas.touchRows(0, canvas.bandBottom());
+}
+
+} // namespace
+
+// An area a layer made for the paint's canvas, to be blended with the next.
+struct FacePAreaFill
+{
+    bool set = false;
+    int firstColumn = 0;
+    QList<float> ys;
+    std::vector<unsigned int> colours;
+    std::vector<unsigned int> otherColours;
+    std::vector<unsigned char> tableOf; // empty: colours alone
+};
+
+namespace {
+
+void keepArea(FacePAreaFill &area, int firstColumn, const QList<float> &ys,
+    std::vector<unsigned int> colours, std::vector<unsigned int> otherColours = {},
+    std::vector<unsigned char> tableOf = {})
+{
+    area.set = true;
+    area.firstColumn = firstColumn;
+    area.ys = ys;
+    area.colours = std::move(colours);
+    area.otherColours = std::move(otherColours);
+    area.tableOf = std::move(tableOf);
+}
+
+AreaColours coloursOf(const FacePAreaFill &area)
+{
+    if (area.tableOf.empty())
+        return AreaColours(area.colours);
+    return AreaColours(area.colours, &area.otherColours, &area.tableOf);
+}
+
+// Blends upper over lower into the canvas, as one layer after the other, in one walk of
+// the rows: each row holds lower's solid pixels before upper's, and upper's edges, which
+// lie above its solid rows, go last.
+void fillAreasOnto(FacePCurveCanvas &canvas, const FacePAreaFill &lower, const FacePAreaFill &upper)
+{
+    if (canvas.isNull() || !(lower.set || upper.set))
+        return;
+    const AreaColours lowerColours = coloursOf(lower);
+    const AreaColours upperColours = coloursOf(upper);
+    std::optional<AreaBlend> first;
+    std::optional<AreaBlend> second;
+    if (lower.set)
+        first.emplace(canvas, lower.firstColumn, lower.ys, lowerColours);
+    if (upper.set)
+        second.emplace(canvas, upper.firstColumn, upper.ys, upperColours);
+    if (first)
+        first->edges(true);
+    if (second)
+        second->edges(!first);
+    const int rows = std::max(first ? first->rows() : 0, second ? second->rows() : 0);
+    for (int row = 0; row < rows; ++row) {
+        if (first && row < first->rows())
+            first->solidRow(row);
+        if (second && row < second->rows())
+            second->solidRow(row);
+    }
+    if (second)
+        second->blendKeptEdges();
     canvas.touchRows(0, canvas.bandBottom());
 }
 
@@ -505,10 +698,16 @@ void FacePBaseRender::drawParam(QPainter *painter, const QRect &rect, FaceP::Cat
     if (mode == FaceP::PM_Envelop) {
         const CurveSource envelope = getEnvelope(front);
         const CurveSource final = getFinalParam(front);
+        // The two areas blend into the canvas in one walk of it.
+        FacePAreaFill lower;
+        FacePAreaFill upper;
         if (watchedFinal)
-            drawArea(painter, rect, watchedFinal, direct2Y, m_watchedEnvelopeColor, shared);
+            drawArea(painter, rect, watchedFinal, direct2Y, m_watchedEnvelopeColor, shared,
+                &lower);
         if (final)
-            drawArea(painter, rect, final, direct2Y, m_finalAreaColor, shared);
+            drawArea(painter, rect, final, direct2Y, m_finalAreaColor, shared, &upper);
+        if (shared)
+            fillAreasOnto(*shared, lower, upper);
         drawNoteLine(painter, rect, pattern, shared);
         if (envelope && envelope2Y)
             drawEnvelope(painter, rect, envelope, envelope2Y, m_envelopeColor, shared);
@@ -524,10 +723,16 @@ void FacePBaseRender::drawParam(QPainter *painter, const QRect &rect, FaceP::Cat
         const CurveSource final = getFinalParam(getDefaultParam(front), direct);
         if (envelope && envelope2Y)
             drawEnvelope(painter, rect, envelope, envelope2Y, m_envelopeDimColor, shared);
+        // The watched and the final areas blend into the canvas in one walk of it.
+        FacePAreaFill lower;
+        FacePAreaFill upper;
         if (watchedFinal)
-            drawArea(painter, rect, watchedFinal, direct2Y, m_watchedDirectColor, shared);
+            drawArea(painter, rect, watchedFinal, direct2Y, m_watchedDirectColor, shared,
+                &lower);
         if (final)
-            drawReal(painter, rect, final, direct, direct2Y, shared);
+            drawReal(painter, rect, final, direct, direct2Y, shared, &upper);
+        if (shared)
+            fillAreasOnto(*shared, lower, upper);
         drawNoteLine(painter, rect, pattern, shared);
         if (direct)
             drawUser(painter, rect, direct, direct2Y, shared);
@@ -607,7 +812,7 @@ void FacePBaseRender::drawArea(
 }
 
 void FacePBaseRender::drawArea(QPainter *painter, const QRect &rect, CurveSource source,
-    ValueToY toY, QColor color, FacePCurveCanvas *shared)
+    ValueToY toY, QColor color, FacePCurveCanvas *shared, FacePAreaFill *kept)
 {
     if (!painter || !source || !toY || !state())
         return;
@@ -618,7 +823,14 @@ void FacePBaseRender::drawArea(QPainter *painter, const QRect &rect, CurveSource
     std::optional<FacePCurveCanvas> own;
     FacePCurveCanvas &canvas = shared ? *shared : own.emplace(painter, rect);
     const unsigned int argb = color.rgba();
-    fillBelowOnto(canvas, 0, rows, rowColours(fillRows(canvas), [argb](int) { return argb; }));
+    std::vector<unsigned int> colours
+        = rowColours(fillRows(canvas), [argb](int) { return argb; });
+    if (shared && kept) {
+        if (!canvas.isNull())
+            keepArea(*kept, 0, rows, std::move(colours));
+        return;
+    }
+    fillBelowOnto(canvas, 0, rows, AreaColours(colours));
     if (own)
         own->draw(painter);
 }
@@ -630,7 +842,7 @@ void FacePBaseRender::drawReal(
 }
 
 void FacePBaseRender::drawReal(QPainter *painter, const QRect &rect, CurveSource final,
-    CurveSource direct, ValueToY toY, FacePCurveCanvas *shared)
+    CurveSource direct, ValueToY toY, FacePCurveCanvas *shared, FacePAreaFill *kept)
 {
     SingPatternEditState *s = state();
     const std::shared_ptr<SingPattern> pattern = s ? s->currPattern() : nullptr;
@@ -645,18 +857,10 @@ void FacePBaseRender::drawReal(QPainter *painter, const QRect &rect, CurveSource
     const QList<bool> voiced
         = sampledOnce([&](const QList<float> &at) { return voicingAt(*pattern, at); }, times);
 
-    QList<QList<float>> runs
-        = splitIntoRuns(rows, [&voiced](int i) { return voiced.value(i, true); });
-    QList<int> firstColumns;
-    int column = int(rect.left() * dpr);
-    for (const QList<float> &run : std::as_const(runs)) {
-        firstColumns.append(column);
-        column += int(run.size());
-    }
-    for (qsizetype i = 0; i + 1 < runs.size(); ++i) {
-        if (!runs.at(i + 1).isEmpty())
-            runs[i].append(runs.at(i + 1).first());
-    }
+    // Voiced and unvoiced stretches differ only in colour: one pass fills them all.
+    std::vector<unsigned char> tableOf(size_t(rows.size()));
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        tableOf[size_t(i)] = voiced.value(i, true) ? 0 : 1;
 
     std::optional<FacePCurveCanvas> own;
     FacePCurveCanvas &canvas = shared ? *shared : own.emplace(painter, rect);
@@ -675,12 +879,17 @@ void FacePBaseRender::drawReal(QPainter *painter, const QRect &rect, CurveSource
             return gradient.at(std::min(std::max(row - t0, 0), h - 1));
         });
     };
-    const std::vector<unsigned int> voicedColours = coloursOf(voicedGradient);
-    const std::vector<unsigned int> unvoicedColours = coloursOf(unvoicedGradient);
-    for (qsizetype i = 0; i < runs.size(); ++i) {
-        fillBelowOnto(canvas, firstColumns.at(i), runs.at(i),
-            i % 2 == 0 ? voicedColours : unvoicedColours);
+    std::vector<unsigned int> voicedColours = coloursOf(voicedGradient);
+    std::vector<unsigned int> unvoicedColours = coloursOf(unvoicedGradient);
+    if (rows.isEmpty())
+        return;
+    if (shared && kept) {
+        keepArea(*kept, int(rect.left() * dpr), rows, std::move(voicedColours),
+            std::move(unvoicedColours), std::move(tableOf));
+        return;
     }
+    fillBelowOnto(canvas, int(rect.left() * dpr), rows,
+        AreaColours(voicedColours, &unvoicedColours, &tableOf));
     if (own)
         own->draw(painter);
 }
@@ -866,8 +1075,8 @@ void FacePBaseRender::fillBelowCurve(unsigned int *pixels, int width, int height
 {
     if (!pixels || width <= 0 || height <= 0 || !colorOfRow)
         return;
-    fillBelow<false>(pixels, width, height, firstColumn, bottomRow, ys,
-        rowColours(std::min(bottomRow, height), colorOfRow));
+    const std::vector<unsigned int> colours = rowColours(std::min(bottomRow, height), colorOfRow);
+    fillBelow(pixels, width, height, firstColumn, bottomRow, ys, AreaColours(colours));
 }
 
 QList<QList<QPointF>> FacePBaseRender::splitPointRuns(

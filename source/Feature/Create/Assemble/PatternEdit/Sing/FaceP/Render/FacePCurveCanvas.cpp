@@ -10,6 +10,10 @@
 #include <limits>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Logical rows per band when the canvas is drawn: a blend of about a hundred rows or more
@@ -22,6 +26,14 @@ constexpr int kLineSamples = 4;
 constexpr int kEdgeSamples = 8;
 constexpr double kFlatSlope = 0.25;
 constexpr double kGentleSlope = 1.0;
+// The per-sample steps of a stroke, inlined whatever the build's optimisation: each runs
+// several times per device column.
+#if defined(__GNUC__) || defined(__clang__)
+#define FACEP_ALWAYS_INLINE __attribute__((always_inline))
+#else
+#define FACEP_ALWAYS_INLINE
+#endif
+
 // The two sides of a line's centre, as the bevel joins are cut.
 constexpr double kSides[2] = {1.0, -1.0};
 
@@ -149,10 +161,114 @@ void FacePCurveCanvas::fillRect(int c0, int r0, int c1, int r1, const QColor &co
         return;
     touchRows(r0, r1);
     quint32 *base = pixels();
+    for (int r = r0; r < r1; ++r)
+        blendSpan(base + qsizetype(r) * m_width + c0, c1 - c0, source);
+}
+
+void FacePCurveCanvas::fillColumns(
+    const std::vector<std::pair<int, int>> &spans, int r0, int r1, const QColor &colour)
+{
+    r0 = std::max(r0, 0);
+    r1 = std::min(r1, m_height);
+    const quint32 source = qPremultiply(colour.rgba());
+    if (isNull() || spans.empty() || r1 <= r0 || source >> 24 == 0u)
+        return;
+    std::vector<std::pair<int, int>> clipped;
+    clipped.reserve(spans.size());
+    for (const auto &[from, to] : spans) {
+        const int c0 = std::max(from, 0);
+        const int c1 = std::min(to, m_width);
+        if (c1 > c0)
+            clipped.emplace_back(c0, c1);
+    }
+    if (clipped.empty())
+        return;
+    touchRows(r0, r1);
+    quint32 *base = pixels();
     for (int r = r0; r < r1; ++r) {
         quint32 *line = base + qsizetype(r) * m_width;
-        for (int c = c0; c < c1; ++c)
-            line[c] = over(source, line[c]);
+        for (const auto &[c0, c1] : clipped) {
+            // Note lines are a few columns wide: a call per span costs more than its blend.
+            if (c1 - c0 >= 8) {
+                blendSpan(line + c0, c1 - c0, source);
+                continue;
+            }
+            for (int c = c0; c < c1; ++c)
+                line[c] = over(source, line[c]);
+        }
+    }
+}
+
+#if defined(__SSE2__)
+namespace {
+
+// over() on four premultiplied pixels: source + destination * (255 - alpha) / 255 per
+// channel, rounded as scaled() rounds (exact in 16-bit lanes: 255 * 255 + 254 + 128 fits).
+Q_ALWAYS_INLINE __m128i overFour(__m128i destination, __m128i source, __m128i coverage)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i half = _mm_set1_epi16(0x80);
+    __m128i lo = _mm_mullo_epi16(_mm_unpacklo_epi8(destination, zero), coverage);
+    __m128i hi = _mm_mullo_epi16(_mm_unpackhi_epi8(destination, zero), coverage);
+    lo = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(lo, _mm_srli_epi16(lo, 8)), half), 8);
+    hi = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(hi, _mm_srli_epi16(hi, 8)), half), 8);
+    // Valid premultiplied pixels cannot carry out of a channel.
+    return _mm_add_epi8(source, _mm_packus_epi16(lo, hi));
+}
+
+} // namespace
+#endif
+
+void FacePCurveCanvas::blendSpan(quint32 *line, int count, quint32 source)
+{
+    const quint32 alpha = source >> 24;
+    if (source == 0u || count <= 0)
+        return;
+    if (alpha == 255u) {
+        std::fill(line, line + count, source);
+        return;
+    }
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i s = _mm_set1_epi32(int(source));
+    const __m128i coverage = _mm_set1_epi16(short(255u - alpha));
+    for (; alpha > 0u && i + 4 <= count; i += 4) {
+        __m128i *p = reinterpret_cast<__m128i *>(line + i);
+        _mm_storeu_si128(p, overFour(_mm_loadu_si128(p), s, coverage));
+    }
+#endif
+    for (; i < count; ++i)
+        line[i] = over(source, line[i]);
+}
+
+void FacePCurveCanvas::blendSpanFrom(
+    quint32 *line, const int *solidFrom, int count, int row, quint32 source)
+{
+    const quint32 alpha = source >> 24;
+    if (source == 0u || count <= 0)
+        return;
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i s = _mm_set1_epi32(int(source));
+    const __m128i coverage = _mm_set1_epi16(short(255u - alpha));
+    const __m128i next = _mm_set1_epi32(row + 1);
+    for (; alpha > 0u && i + 4 <= count; i += 4) {
+        __m128i *p = reinterpret_cast<__m128i *>(line + i);
+        // row >= solidFrom, as solidFrom < row + 1 (solidFrom may be INT_MAX: signed compare).
+        const __m128i mask = _mm_cmplt_epi32(
+            _mm_loadu_si128(reinterpret_cast<const __m128i *>(solidFrom + i)), next);
+        const int bits = _mm_movemask_epi8(mask);
+        if (bits == 0)
+            continue;
+        const __m128i d = _mm_loadu_si128(p);
+        const __m128i blended = alpha == 255u ? s : overFour(d, s, coverage);
+        _mm_storeu_si128(
+            p, _mm_or_si128(_mm_and_si128(mask, blended), _mm_andnot_si128(mask, d)));
+    }
+#endif
+    for (; i < count; ++i) {
+        if (row >= solidFrom[i])
+            line[i] = over(source, line[i]);
     }
 }
 
@@ -271,12 +387,12 @@ void FacePCurveCanvas::strokeRun(const QPointF *points, qsizetype count, quint32
     // The cuts of one sample; a steep dashed segment may give many.
     std::vector<Interval> cutStore(16);
     size_t cutCount = 0;
-    const auto push = [&](double from, double to) {
+    const auto push = [&](double from, double to) FACEP_ALWAYS_INLINE {
         if (cutCount == cutStore.size())
             cutStore.resize(cutStore.size() * 2);
         cutStore[cutCount++] = {from, to};
     };
-    const auto cutJoin = [&](const Segment &s, double x) {
+    const auto cutJoin = [&](const Segment &s, double x) FACEP_ALWAYS_INLINE {
         if (!s.joined || x < s.joinFrom || x > s.joinTo)
             return;
         if (dashed && std::fmod(s.along0, period) >= on)
@@ -306,7 +422,7 @@ void FacePCurveCanvas::strokeRun(const QPointF *points, qsizetype count, quint32
                 push(lo, hi);
         }
     };
-    const auto cutSegment = [&](const Segment &s, double x) {
+    const auto cutSegment = [&](const Segment &s, double x) FACEP_ALWAYS_INLINE {
         cutJoin(s, x);
         if (x < s.reachFrom || x > s.reachTo)
             return;
@@ -332,7 +448,7 @@ void FacePCurveCanvas::strokeRun(const QPointF *points, qsizetype count, quint32
         const double hi = std::min(std::max(sa, sb), s.alongTo);
         if (!(lo < hi))
             return;
-        const auto keep = [&](double from, double to) {
+        const auto keep = [&](double from, double to) FACEP_ALWAYS_INLINE {
             double y0 = yc + (from - sc) / s.sine;
             double y1 = yc + (to - sc) / s.sine;
             if (y1 < y0)
@@ -402,13 +518,13 @@ void FacePCurveCanvas::strokeRun(const QPointF *points, qsizetype count, quint32
             }
             // The union: where segments overlap the line is painted once.
             Interval merged = cuts[0];
-            const auto add = [&](const Interval &v) {
+            const auto add = [&](const Interval &v) FACEP_ALWAYS_INLINE {
                 // Cuts lie within the rows, so truncation rounds down.
                 const int r0 = int(v.from);
                 const int r1 = std::min(m_height, int(v.to) + (v.to > int(v.to) ? 1 : 0));
                 if (r1 <= r0)
                     return;
-                const auto partly = [&](int r) {
+                const auto partly = [&](int r) FACEP_ALWAYS_INLINE {
                     const double covered
                         = std::min(v.to, double(r + 1)) - std::max(v.from, double(r));
                     coverage[r] += float(covered) * weight;
@@ -468,14 +584,32 @@ void FacePCurveCanvas::draw(QPainter *painter)
         painter->drawImage(target, m_image);
         clear(m_rowFrom, m_rowTo);
     } else {
+        // Where the canvas's pixels fall on the device's one for one, they are drawn in
+        // device coordinates: the raster engine blits them instead of scaling them pixel by
+        // pixel, with the same blend. The device's own ratio sits below the world transform,
+        // so that is undone too.
+        const bool blit = suits(painter) && painter->deviceTransform().m11() == double(scale)
+            && m_width == target.width() * scale;
+        const QTransform world = painter->worldTransform();
+        if (blit) {
+            const QTransform below = world.inverted() * painter->deviceTransform();
+            painter->setWorldTransform(
+                QTransform::fromTranslate(m_origin.x(), m_origin.y()) * below.inverted());
+        }
         const int first = m_rowFrom / scale;
         const int end = (m_rowTo + scale - 1) / scale;
         for (int y = first; y < end; y += kBandLogicalRows) {
             const int rows = std::min(kBandLogicalRows, end - y);
-            painter->drawImage(QRect(target.left(), target.top() + y, target.width(), rows),
-                m_image, QRect(0, y * scale, m_width, rows * scale));
+            const QRect source(0, y * scale, m_width, rows * scale);
+            if (blit)
+                painter->drawImage(source.topLeft(), m_image, source);
+            else
+                painter->drawImage(QRect(target.left(), target.top() + y, target.width(), rows),
+                    m_image, source);
             clear(y * scale, (y + rows) * scale);
         }
+        if (blit)
+            painter->setWorldTransform(world);
     }
     m_rowFrom = m_rowTo = 0;
 }

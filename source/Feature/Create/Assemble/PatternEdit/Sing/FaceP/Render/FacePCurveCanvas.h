@@ -8,6 +8,7 @@
 #include <QPointF>
 #include <QRect>
 
+#include <utility>
 #include <vector>
 
 class QPainter;
@@ -48,6 +49,11 @@ public:
 
     // Blends colour over the device pixels [c0, c1) x [r0, r1).
     void fillRect(int c0, int r0, int c1, int r1, const QColor &colour);
+    // The same for columns [from, to) of each span, over rows [r0, r1); the spans ascend and
+    // do not overlap. Row by row: thin columns one after another would each walk the buffer
+    // a row's length apart.
+    void fillColumns(
+        const std::vector<std::pair<int, int>> &spans, int r0, int r1, const QColor &colour);
     // The graph of a function through logical points of increasing x, as an antialiased
     // line of the logical width: solid with square caps, or, with dash and gap (in widths,
     // along the line from its first point, as a QPen's pattern), dashed with flat ends.
@@ -78,6 +84,12 @@ public:
             return destination;
         return source + scaled(destination, 255u - alpha);
     }
+    // over(source, p) for each of the count pixels from line; the same bits, four at a time
+    // where the processor allows.
+    static void blendSpan(quint32 *line, int count, quint32 source);
+    // The same where row >= solidFrom[i] for pixel i.
+    static void blendSpanFrom(quint32 *line, const int *solidFrom, int count, int row,
+        quint32 source);
 
 private:
     void strokeRun(const QPointF *points, qsizetype count, quint32 colour, double width,

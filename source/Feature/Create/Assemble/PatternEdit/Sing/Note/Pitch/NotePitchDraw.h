@@ -107,16 +107,17 @@ protected:
         m_after.clear();
     }
 
-    // Captures the range [from, to] (seconds) around apply, then repaints.
+    // Captures the range [from, to] (seconds) around apply, then repaints the view columns
+    // fromX..toX it spans.
     template<class Apply>
-    void step(float from, float to, const Apply &apply)
+    void step(float from, float to, float fromX, float toX, const Apply &apply)
     {
         if (m_get)
             NotePitchDrawRecords::add(m_before, m_get(from, to), true);
         apply();
         if (m_get)
             NotePitchDrawRecords::add(m_after, m_get(from, to), false);
-        m_operation->update();
+        m_operation->updateColumns(fromX, toX);
     }
 
     float timeOfViewX(float viewX) const
@@ -159,6 +160,7 @@ public:
         m_apply = std::move(apply);
         this->begin(std::move(get), std::move(set), std::move(pattern));
         m_lastTime = this->timeOfViewX(viewX);
+        m_lastViewX = viewX;
     }
 
     void move(float viewX)
@@ -168,16 +170,18 @@ public:
             return;
         const float from = std::min(t, m_lastTime);
         const float to = std::max(t, m_lastTime);
-        this->step(from, to, [&] {
+        this->step(from, to, std::min(viewX, m_lastViewX), std::max(viewX, m_lastViewX), [&] {
             if (m_apply)
                 m_apply(from, to);
         });
         m_lastTime = t;
+        m_lastViewX = viewX;
     }
 
 private:
     Apply m_apply;
     float m_lastTime = 0.0f;
+    float m_lastViewX = 0.0f;
 };
 
 // Records a free-hand stroke through time and value: each step draws the straight line from
@@ -203,6 +207,7 @@ public:
         m_valueMap = std::move(valueMap);
         this->begin(std::move(get), std::move(set), std::move(pattern));
         m_lastPoint = pointOf(viewPos);
+        m_lastViewX = float(viewPos.x());
     }
 
     void move(QPointF viewPos)
@@ -212,11 +217,14 @@ public:
             return;
         const QPointF first = point.x() < m_lastPoint.x() ? point : m_lastPoint;
         const QPointF second = point.x() < m_lastPoint.x() ? m_lastPoint : point;
-        this->step(float(first.x()), float(second.x()), [&] {
-            if (m_apply)
-                m_apply({first, second});
-        });
+        const float viewX = float(viewPos.x());
+        this->step(float(first.x()), float(second.x()), std::min(viewX, m_lastViewX),
+            std::max(viewX, m_lastViewX), [&] {
+                if (m_apply)
+                    m_apply({first, second});
+            });
         m_lastPoint = point;
+        m_lastViewX = viewX;
     }
 
 private:
@@ -232,4 +240,5 @@ private:
     Apply m_apply;
     ValueMap m_valueMap;
     QPointF m_lastPoint;
+    float m_lastViewX = 0.0f;
 };

@@ -15,6 +15,13 @@ public:
     virtual SingPatternEditState *state() const = 0;
     virtual SVSDirtyType dirtyType() const = 0;
     virtual void update() = 0;
+    // A step changed the curves between two view columns only; by default all repaints.
+    virtual void updateColumns(float fromViewX, float toViewX)
+    {
+        (void)fromViewX;
+        (void)toViewX;
+        update();
+    }
     // A y in view pixels as a pitch in semitones.
     virtual float mouse2ParamR(float y) = 0;
 

@@ -54,6 +54,29 @@ void NotePitchLayer::update()
         scene->update(QRectF());
 }
 
+void NotePitchLayer::updateColumns(float fromViewX, float toViewX)
+{
+    SingPatternEditGraphicsScene *scene = m_state ? m_state->scene() : nullptr;
+    SingPatternEditView *view = m_state ? m_state->view() : nullptr;
+    if (!scene)
+        return;
+    // The pen and the eraser also cut the anchor groups they cross, whose curves reach
+    // beyond the swept columns.
+    if (!view || !view->viewport() || m_strokeState == DrawStroke
+        || m_strokeState == EraserStroke) {
+        scene->update(QRectF());
+        return;
+    }
+    // A brush or delete step rewrites the curves between its two columns alone; their
+    // antialiased lines join the unchanged columns beside them, and the vertical lines at
+    // run ends of the voicing reach a pixel or two further.
+    constexpr int kMarginPx = 8;
+    const int left = int(std::floor(std::min(fromViewX, toViewX))) - kMarginPx;
+    const int right = int(std::ceil(std::max(fromViewX, toViewX))) + kMarginPx;
+    const QRect columns(left, 0, right - left + 1, view->viewport()->height());
+    scene->update(view->mapToScene(columns).boundingRect());
+}
+
 float NotePitchLayer::mouse2ParamR(float y)
 {
     SingPatternEditView *view = m_state ? m_state->view() : nullptr;

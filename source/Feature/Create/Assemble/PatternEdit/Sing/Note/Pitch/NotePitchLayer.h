@@ -5,9 +5,11 @@
 #include <QPointF>
 #include <QPointer>
 #include <QRectF>
+#include <QTransform>
 
 #include <functional>
 #include <memory>
+#include <tuple>
 
 #include "Feature/Create/Assemble/PatternEdit/Sing/Note/Pitch/NotePitchModifierKeys.h"
 #include "Component/Project/MetaRealParamInfo.h"
@@ -58,6 +60,9 @@ public:
     // Pitch edits renew the pieces' AI parameters.
     SVSDirtyType dirtyType() const override { return SVSDirty::Breathiness; }
     void update() override;
+    // Brush and delete steps: the view's full height over those columns, with room for the
+    // lines into them; pen and eraser steps, which also cut anchor groups: everything.
+    void updateColumns(float fromViewX, float toViewX) override;
     float mouse2ParamR(float y) override;
 
     RIRTimelineScaleXAxisCalculator *scaleCalcX() const;
@@ -139,8 +144,29 @@ private:
     NotePitchDrawX<MetaRealParamInfo> m_pitchRecorder;
     NotePitchDrawX<MetaRealParamInfo> m_vuvRecorder;
     NotePitchAnchorDeleteRangeOperation m_anchorRangeEraser;
+    // What the column times follow: the view's width and transform, the zoom, where the
+    // scene begins in time and the tempo map. Strokes repaint strips of an unchanged view
+    // many times a second; the times are sampled anew only when one of these changes.
+    struct ColumnTimesKey
+    {
+        int width = -1;
+        QTransform view;
+        double scaleBase = 0.0;
+        double scaleFactor = 0.0;
+        double timeBegin = 0.0;
+        QList<std::tuple<int, double, bool>> tempos;
+        bool operator==(const ColumnTimesKey &o) const
+        {
+            return width == o.width && view == o.view && scaleBase == o.scaleBase
+                && scaleFactor == o.scaleFactor && timeBegin == o.timeBegin && tempos == o.tempos;
+        }
+    };
+    ColumnTimesKey columnTimesKey(int width) const;
+    ColumnTimesKey m_sampledKey;
+    QList<float> m_sampledTimes;
     // Valid only during paint.
     QList<float> m_columnTimes;
+    QRectF m_paintRect; // the exposed scene area
     QList<float> m_columnOrigin;
     std::shared_ptr<SingPattern> m_originPattern;
 };

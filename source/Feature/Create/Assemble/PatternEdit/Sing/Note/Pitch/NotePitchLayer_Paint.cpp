@@ -2,13 +2,17 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
 
 #include "Base/Utils/Paint/PaintUtils.h"
 #include "Component/Project/Pattern/SingPattern.h"
+#include "Component/Project/Project.h"
 #include "Feature/Create/Assemble/Common/ScaleCalculator/RIRPianoScaleYAxisCalculator.h"
+#include "Feature/Create/Assemble/Common/ScaleCalculator/RIRTimelineScaleXAxisCalculator.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/Scene/SingPatternEditGraphicsScene.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/FaceP/Render/FacePBaseRender.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/SingPatternEditState/SingPatternEditState.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/View/SingPatternEditView.h"
@@ -76,9 +80,28 @@ QList<QPointF> simplified(const QList<QPointF> &points, double tol)
 
 constexpr double kSimplifyTolerancePx = 0.05;
 
+// A solid stroke's pixels depend on the line within its width of them: a repainted strip
+// needs only the points of a curve from a little before it to a little after.
+constexpr double kCutMarginPx = 8.0;
+
+// The points of an x-ordered line from the last one at or before left to the first one at
+// or after right.
+QList<QPointF> cutToColumns(const QList<QPointF> &points, double left, double right)
+{
+    const auto begin = std::partition_point(points.cbegin(), points.cend(),
+        [left](const QPointF &p) { return p.x() <= left; });
+    const auto end = std::partition_point(
+        begin, points.cend(), [right](const QPointF &p) { return p.x() < right; });
+    const qsizetype from = std::max<qsizetype>(0, (begin - points.cbegin()) - 1);
+    const qsizetype to = std::min<qsizetype>(points.size(), (end - points.cbegin()) + 1);
+    if (from == 0 && to == points.size())
+        return points;
+    return points.mid(from, to - from);
+}
+
 } // namespace
 
-void NotePitchLayer::paint(QPainter *painter, const QRectF &)
+void NotePitchLayer::paint(QPainter *painter, const QRectF &rect)
 {
     if (!painter || !m_state || !m_state->currPattern())
         return;
@@ -90,12 +113,20 @@ void NotePitchLayer::paint(QPainter *painter, const QRectF &)
         ~PaintScope()
         {
             layer->m_columnTimes.clear();
+            layer->m_paintRect = QRectF();
             layer->m_columnOrigin.clear();
             layer->m_originPattern.reset();
         }
     } scope {this};
-    if (SingPatternEditView *view = m_state->view())
-        m_columnTimes = sampleColumnTimes(view->width());
+    if (SingPatternEditView *view = m_state->view()) {
+        const ColumnTimesKey key = columnTimesKey(view->width());
+        if (!(key == m_sampledKey)) {
+            m_sampledTimes = sampleColumnTimes(view->width());
+            m_sampledKey = key;
+        }
+        m_columnTimes = m_sampledTimes;
+    }
+    m_paintRect = rect;
     const TestConfigs *configs
         = TestManager::instance() ? TestManager::instance()->configs() : nullptr;
     // A translucent antialiased line is drawn twice where its segments overlap.
@@ -211,7 +242,13 @@ void NotePitchLayer::drawPitch(QPainter *painter, QColor colour, const ValuesFun
                     piece.append(pieces.at(i + 1).first());
                 // A dash pattern runs along the length, which simplifying keeps.
                 piece = simplified(piece, kSimplifyTolerancePx);
-                if (i % 2 == 0)
+                // Dashes keep their phase only along the whole piece.
+                if (i % 2 == 0 && !m_paintRect.isNull())
+                    PaintUtils::drawSolidLine(painter,
+                        cutToColumns(piece, m_paintRect.left() - kCutMarginPx,
+                            m_paintRect.right() + kCutMarginPx),
+                        colour, 1.5f);
+                else if (i % 2 == 0)
                     PaintUtils::drawSolidLine(painter, piece, colour, 1.5f);
                 else
                     PaintUtils::drawDashLine(painter, piece, colour, 1.5f, 2.0f, 2.0f);
@@ -226,6 +263,28 @@ QList<float> NotePitchLayer::sampleColumnTimes(int width) const
     if (!m_state || width <= 0)
         return {};
     return m_state->computeTimesX(0, width);
+}
+
+NotePitchLayer::ColumnTimesKey NotePitchLayer::columnTimesKey(int width) const
+{
+    ColumnTimesKey key;
+    const SingPatternEditView *view = m_state ? m_state->view() : nullptr;
+    const SingPatternEditGraphicsScene *scene = m_state ? m_state->scene() : nullptr;
+    const RIRTimelineScaleXAxisCalculator *calc = scaleCalcX();
+    if (!view || !scene || !calc)
+        return key;
+    key.width = width;
+    key.view = view->viewportTransform();
+    key.scaleBase = calc->scaleBase();
+    key.scaleFactor = calc->scaleFactor();
+    key.timeBegin = scene->sceneTimeToGlobal(0.0);
+    const Project *project = Project::instance();
+    key.tempos.reserve(project->tempos().size());
+    for (const std::shared_ptr<TempoManager::Tempo> &tempo : project->tempos()) {
+        if (tempo)
+            key.tempos.append({tempo->pos(), tempo->bpm(), tempo->isLerp()});
+    }
+    return key;
 }
 
 QList<float> NotePitchLayer::columnTimes(int width) const

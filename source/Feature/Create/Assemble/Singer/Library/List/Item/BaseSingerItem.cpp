@@ -26,6 +26,7 @@
 #include "Component/Router/QOVRouterToast.h"
 #include "Feature/Create/Assemble/Singer/Library/List/Item/SingerDetailPanel.h"
 #include "Feature/Create/Assemble/Singer/Library/List/Item/SingerIdMimeData.h"
+#include "Feature/Create/Assemble/Singer/Library/List/SingerLibListSearchFilter.h"
 #include "Feature/Create/Assemble/Singer/Library/List/SingerMaqueeLabel.h"
 #include "Feature/Create/Assemble/Track/TrackView/TrackViewState.h"
 #include "Platform/FramelessHelper/WindowComposition.h"
@@ -139,6 +140,15 @@ BaseSingerItem::BaseSingerItem(QWidget *parent)
 }
 
 BaseSingerItem::~BaseSingerItem() = default;
+
+const QString &BaseSingerItem::searchText() const
+{
+    if (!m_searchText) {
+        const std::shared_ptr<Singer> item = singer();
+        m_searchText = item ? SingerLibListSearchFilter::searchText(*item) : QString();
+    }
+    return *m_searchText;
+}
 
 QSize BaseSingerItem::sizeHint() const
 {

@@ -76,6 +76,9 @@ public:
 
     // The item's singer; may be null.
     virtual std::shared_ptr<Singer> singer() const = 0;
+    // The singer's search text (SingerLibListSearchFilter::searchText), made on first use:
+    // an item keeps its singer for life.
+    const QString &searchText() const;
 
     // The labels, each behind "#", joined with one blank.
     QString styleLabelString() const;
@@ -144,4 +147,5 @@ private:
     std::optional<QPoint> m_pressPos;
     bool m_hoverShowsDetailPanel = false;
     bool m_showSingTrackLimitToast = false;
+    mutable std::optional<QString> m_searchText;
 };

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "Feature/Create/Assemble/PatternEdit/Sing/FaceP/Render/FacePCurveCanvas.h"
 
@@ -248,6 +250,33 @@ TEST(FacePCurveCanvas, FillBlendsAsThePainterDoes)
         }
     }
     EXPECT_LE(worst, 1);
+}
+
+// Column spans, row by row, blend as a rectangle each; those past the edges are clipped.
+TEST(FacePCurveCanvas, ColumnsBlendAsTheirRectangles)
+{
+    const QColor under(20, 200, 90, 180);
+    const QColor line(250, 30, 60, 77);
+    const std::vector<std::pair<int, int>> spans = {{-3, 2}, {5, 7}, {9, 10}, {58, 70}};
+    const auto compose = [&](bool asColumns) {
+        QImage image = blankImage(1);
+        QPainter painter(&image);
+        FacePCurveCanvas canvas(&painter, QRect(0, 0, kWidth, kHeight));
+        canvas.fillRect(0, 4, 30, 9, under);
+        if (asColumns) {
+            canvas.fillColumns(spans, -2, 7, line);
+        } else {
+            for (const auto &[from, to] : spans)
+                canvas.fillRect(from, -2, to, 7, line);
+        }
+        canvas.draw(&painter);
+        return image;
+    };
+    const QImage columns = compose(true);
+    EXPECT_EQ(columns, compose(false));
+    EXPECT_GT(qAlpha(columns.pixel(59, 6)), 0);
+    EXPECT_EQ(qAlpha(columns.pixel(3, 2)), 0);
+    EXPECT_EQ(qAlpha(columns.pixel(6, 7)), 180);
 }
 
 TEST(FacePCurveCanvas, SuitsOnlyAnEvenAxisAlignedScale)

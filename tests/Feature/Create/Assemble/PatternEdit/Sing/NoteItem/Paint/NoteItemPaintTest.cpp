@@ -357,7 +357,7 @@ TEST_F(NoteItemPaintTest, PaintStepsDrawTheirOwnParts)
         const std::function<void(QPainter &)> steps[] = {
             [&](QPainter &p) { it->drawLangIndicator(&p, plan); },
             [&](QPainter &p) { it->drawGrapheme(&p, plan); },
-            [&](QPainter &p) { it->drawSyllable(&p); },
+            [&](QPainter &p) { it->drawSyllable(&p, plan); },
         };
         // Antialiased edges and glyphs reach a pixel out.
         const QRectF boxes[] = {it->langIndicatorRect().adjusted(-1, -1, 1, 1),

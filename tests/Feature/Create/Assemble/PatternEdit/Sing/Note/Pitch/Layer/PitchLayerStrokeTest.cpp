@@ -1,6 +1,8 @@
 // Pen, fixed-brush and eraser strokes of the pitch layer, driven through the viewport: what
 // each leaves in the pattern and that it lands as exactly one undo step.
 #include <QAction>
+#include <QImage>
+#include <QScreen>
 #include <QSignalSpy>
 
 #include "Component/Service/Synthesis/SingingVoiceSynthesis/SVSGroup.h"
@@ -217,6 +219,44 @@ TEST_F(PitchLayerStrokeTest, BrushFillsOnlyWhereTheUserGaveNoValue)
         EXPECT_FALSE(userMaskAt(tick)) << "no AI pitch to copy at " << tick;
     EXPECT_FALSE(userMaskAt(1100));
     expectOneStep(start, 0);
+}
+
+// A brush step repaints the columns it swept, not the whole roll, and the roll then shows
+// what a whole repaint shows.
+TEST_F(PitchLayerStrokeTest, BrushStepsRepaintTheirColumnsAsAWholeRepaintWould)
+{
+    useTool(PianoTools::PIT_Fixed);
+    QWidget *vp = m_view->viewport();
+    const auto grab = [vp] {
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        return vp->screen()->grabWindow(vp->window()->winId()).toImage().convertToFormat(
+            QImage::Format_RGB32);
+    };
+    vp->repaint();
+    grab();
+    const QList<QPoint> points = line(at(480, 62), QPoint(6, 0), 40);
+    press(points.first());
+    QCoreApplication::processEvents();
+    QSignalSpy changed(m_scene, &QGraphicsScene::changed);
+    for (qsizetype i = 1; i < points.size(); ++i) {
+        changed.clear();
+        moveTo(points.at(i));
+        QCoreApplication::processEvents();
+        QRectF swept;
+        for (const QList<QVariant> &signal : std::as_const(changed))
+            for (const QRectF &r : signal.at(0).value<QList<QRectF>>())
+                swept |= m_view->mapFromScene(r).boundingRect();
+        SCOPED_TRACE(i);
+        EXPECT_LE(swept.left(), points.at(i - 1).x());
+        EXPECT_GE(swept.right(), points.at(i).x());
+        EXPECT_LT(swept.width(), vp->width() / 4.0);
+    }
+    release(points.last());
+    const QImage partial = grab();
+    vp->repaint();
+    const QImage full = grab();
+    EXPECT_TRUE(partial == full);
 }
 
 // A click makes a step of empty commands (voicing, then pitch) that changes nothing.
