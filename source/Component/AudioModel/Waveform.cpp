@@ -142,6 +142,18 @@ private:
     std::vector<float *> m_pointers;
 };
 
+// The samples [start, stop) between edges i and i + 1, within the cached ones. Equal edges (and
+// reversed ones) give the single sample at the first edge. Empty (start == stop == 0) when the
+// range ends before the first sample; start at or past cached when it begins past the last.
+std::pair<qint64, qint64> edgeRange(const QList<int> &sampleEdges, qsizetype i, qint64 cached)
+{
+    const qint64 end = std::min<qint64>(sampleEdges[i + 1], cached);
+    if (end <= 0)
+        return {0, 0};
+    const qint64 start = std::max(sampleEdges[i], 0);
+    return {start, std::max(end, start + 1)};
+}
+
 } // namespace
 
 Waveform::~Waveform() = default;
@@ -469,14 +481,11 @@ QList<WaveformPeak> Waveform::getPeak(const QList<int> &sampleEdges) const
             }
         };
         for (qsizetype i = 0; i + 1 < positions; ++i) {
-            const qint64 end = std::min<qint64>(sampleEdges[i + 1], cached);
-            if (end <= 0)
+            const auto [start, stop] = edgeRange(sampleEdges, i, cached);
+            if (stop == 0)
                 continue;
-            const qint64 start = std::max(sampleEdges[i], 0);
             if (start >= cached)
                 break;
-            // Equal edges (and reversed ones) give the single sample at the first edge.
-            const qint64 stop = std::max(end, start + 1);
             const qint64 startBlock = start / blockSize;
             const qint64 endBlock = stop / blockSize;
             for (int c = 0; c < channels; ++c) {
@@ -504,14 +513,12 @@ QList<WaveformPeak> Waveform::getPeak(const QList<int> &sampleEdges) const
     std::vector<std::pair<qsizetype, RangePlan>> plans;
     plans.reserve(size_t(positions - 1));
     for (qsizetype i = 0; i + 1 < positions; ++i) {
-        const qint64 end = std::min<qint64>(sampleEdges[i + 1], cached);
-        if (end <= 0)
+        const auto [start, stop] = edgeRange(sampleEdges, i, cached);
+        if (stop == 0)
             continue;
-        const qint64 start = std::max(sampleEdges[i], 0);
         if (start >= cached)
             break;
-        // Equal edges (and reversed ones) give the single sample at the first edge.
-        plans.emplace_back(i, planRange(start, std::max(end, start + 1), batch));
+        plans.emplace_back(i, planRange(start, stop, batch));
     }
     readBatch(batch);
     QVarLengthArray<float, 8> low(channels);

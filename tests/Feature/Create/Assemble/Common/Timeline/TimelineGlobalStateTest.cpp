@@ -384,6 +384,30 @@ private:
     qint64 m_startedAt = 0;
 };
 
+// The studio window, built and shown, with a caret flash time of 400 ms: the caret is at half
+// opacity from 200 ms to 300 ms of each period.
+QWidget *showStudioForBlink()
+{
+    QApplication::setCursorFlashTime(400);
+    CreateManager *create = CreateManager::instance();
+    create->constructMainStudioWidget();
+    QWidget *studio = create->getMainStudioWidget();
+    // Built hidden: the first project load would show it.
+    if (studio)
+        studio->show();
+    return studio;
+}
+
+// The caret's opacity after ms more of the clock.
+double blinkFor(ManualAnimationDriver &clock, qint64 ms)
+{
+    // Qt starts the timers of a new animation a few turns of the event loop later.
+    for (int turn = 0; turn < 5; ++turn)
+        QCoreApplication::processEvents();
+    clock.step(ms);
+    return TimelineGlobalState::instance()->caretBlinkingEntity();
+}
+
 } // namespace
 
 // Needs a studio window of its own, which this process must not keep for the other tests.
@@ -403,22 +427,10 @@ TEST(TimelineGlobalStateCaretBlinkTest, DISABLED_BlinkFollowsActivation)
 {
     ManualAnimationDriver clock;
     clock.install();
-    // A 400 ms period: the caret is at half opacity from 200 ms to 300 ms of each period.
-    QApplication::setCursorFlashTime(400);
     TimelineGlobalState *global = TimelineGlobalState::instance();
-    CreateManager *create = CreateManager::instance();
-    create->constructMainStudioWidget();
-    QWidget *studio = create->getMainStudioWidget();
+    QWidget *studio = showStudioForBlink();
     ASSERT_NE(studio, nullptr);
-    // Built hidden: the first project load would show it.
-    studio->show();
-    const auto blinkFor = [&](qint64 ms) {
-        // Qt starts the timers of a new animation a few turns of the event loop later.
-        for (int turn = 0; turn < 5; ++turn)
-            QCoreApplication::processEvents();
-        clock.step(ms);
-        return global->caretBlinkingEntity();
-    };
+    const auto blinkFor = [&clock](qint64 ms) { return ::blinkFor(clock, ms); };
 
     studio->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(studio));
@@ -458,19 +470,10 @@ TEST(TimelineGlobalStateCaretBlinkTest, DISABLED_BlinkRestsAndWakes)
 {
     ManualAnimationDriver clock;
     clock.install();
-    QApplication::setCursorFlashTime(400);
     TimelineGlobalState *global = TimelineGlobalState::instance();
-    CreateManager *create = CreateManager::instance();
-    create->constructMainStudioWidget();
-    QWidget *studio = create->getMainStudioWidget();
+    QWidget *studio = showStudioForBlink();
     ASSERT_NE(studio, nullptr);
-    studio->show();
-    const auto blinkFor = [&](qint64 ms) {
-        for (int turn = 0; turn < 5; ++turn)
-            QCoreApplication::processEvents();
-        clock.step(ms);
-        return global->caretBlinkingEntity();
-    };
+    const auto blinkFor = [&clock](qint64 ms) { return ::blinkFor(clock, ms); };
     studio->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(studio));
     EXPECT_DOUBLE_EQ(blinkFor(250), 0.5);
