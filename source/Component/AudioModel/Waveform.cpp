@@ -40,59 +40,10 @@ qint64 toIndex(double position)
     return static_cast<qint64>(std::clamp(position, -kLimit, kLimit));
 }
 
-void scanSamples(const float *samples, qint64 count, float &low, float &high)
-{
-    // Four running pairs, written out: one pair is a chain of dependent compares, and
-    // building the cache scans every sample of the audio.
-    float lo0 = low, lo1 = low, lo2 = low, lo3 = low;
-    float hi0 = high, hi1 = high, hi2 = high, hi3 = high;
-    qint64 i = 0;
-#if defined(__SSE2__)
-    // The same four pairs in one register each: minps and maxps pick exactly as the
-    // compares below do (the second operand on a tie or a NaN).
-    if (count >= 4) {
-        __m128 lows = _mm_set1_ps(low);
-        __m128 highs = _mm_set1_ps(high);
-        for (; i + 4 <= count; i += 4) {
-            const __m128 v = _mm_loadu_ps(samples + i);
-            lows = _mm_min_ps(v, lows);
-            highs = _mm_max_ps(v, highs);
-        }
-        alignas(16) float l[4];
-        alignas(16) float h[4];
-        _mm_store_ps(l, lows);
-        _mm_store_ps(h, highs);
-        lo0 = l[0], lo1 = l[1], lo2 = l[2], lo3 = l[3];
-        hi0 = h[0], hi1 = h[1], hi2 = h[2], hi3 = h[3];
-    }
-#endif
-    for (; i + 4 <= count; i += 4) {
-        const float v0 = samples[i];
-        const float v1 = samples[i + 1];
-        const float v2 = samples[i + 2];
-        const float v3 = samples[i + 3];
-        lo0 = v0 < lo0 ? v0 : lo0;
-        lo1 = v1 < lo1 ? v1 : lo1;
-        lo2 = v2 < lo2 ? v2 : lo2;
-        lo3 = v3 < lo3 ? v3 : lo3;
-        hi0 = v0 > hi0 ? v0 : hi0;
-        hi1 = v1 > hi1 ? v1 : hi1;
-        hi2 = v2 > hi2 ? v2 : hi2;
-        hi3 = v3 > hi3 ? v3 : hi3;
-    }
-    for (; i < count; ++i) {
-        const float v = samples[i];
-        lo0 = v < lo0 ? v : lo0;
-        hi0 = v > hi0 ? v : hi0;
-    }
-    lo0 = std::min({lo0, lo1, lo2, lo3});
-    hi0 = std::max({hi0, hi1, hi2, hi3});
-    low = lo0;
-    high = hi0;
-}
-
-// The running minimum of lows and maximum of highs over count cached blocks, four lanes at a
-// time as scanSamples does (a wide column takes in dozens of blocks per channel).
+// The running minimum of lows and maximum of highs over count values, four lanes at a time:
+// building the cache scans every sample of the audio, and a wide column takes in dozens of
+// cached blocks per channel. minps and maxps pick exactly as the scalar compares do (the
+// running value on a tie or a NaN).
 void scanBlocks(const float *lows, const float *highs, qint64 count, float &low, float &high)
 {
     float lo = low;
@@ -120,6 +71,12 @@ void scanBlocks(const float *lows, const float *highs, qint64 count, float &low,
     }
     low = lo;
     high = hi;
+}
+
+// The running minimum and maximum of count samples.
+void scanSamples(const float *samples, qint64 count, float &low, float &high)
+{
+    scanBlocks(samples, samples, count, low, high);
 }
 
 // One zeroed buffer per channel, allocated once per call and reused for every step.
