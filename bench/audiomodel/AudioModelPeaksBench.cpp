@@ -2,8 +2,9 @@
 // against the same decode alone by AudioTool, and getPeak for 2,000 columns against a plain
 // min/max scan of the samples (AudioModelPeaksBaseline.cpp, built as users' builds are).
 //
-// Prints: the time the peaks add over the decode (target <= 0.25), the heap they add over
-// the decoded size (target <= 0.1), and getPeak over the plain scan (target <= 0.05).
+// Prints: the time the peaks add over the decode, the median of side-by-side pairs (target
+// <= 0.25), the heap they add over the decoded size (target <= 0.1), and getPeak over the
+// plain scan (target <= 0.05).
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -33,6 +34,7 @@ constexpr int kColumns = 2000;
 QString g_file;
 std::vector<double> g_decodeMs;
 std::vector<double> g_waveformMs;
+std::vector<double> g_addedShares; // per pair: (waveform - decode) / decode
 std::vector<double> g_getPeakUs;
 std::vector<double> g_scanUs;
 bool g_failed = false;
@@ -46,31 +48,43 @@ double heapInUse()
     return double(info.uordblks) + double(info.hblkhd);
 }
 
-void BM_DecodeAlone(benchmark::State &state)
+double decodeAloneSeconds()
 {
-    for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
-        qov::AudioTool tool;
-        if (!tool.setInputAudioFile(QStringHelper::toAudioBackendStr(g_file)))
-            g_failed = true;
-        const double seconds = double(clock.nsecsElapsed()) / 1e9;
-        state.SetIterationTime(seconds);
-        g_decodeMs.push_back(seconds * 1e3);
-    }
+    QElapsedTimer clock;
+    clock.start();
+    qov::AudioTool tool;
+    if (!tool.setInputAudioFile(QStringHelper::toAudioBackendStr(g_file)))
+        g_failed = true;
+    return double(clock.nsecsElapsed()) / 1e9;
 }
 
-void BM_FileWaveform(benchmark::State &state)
+double fileWaveformSeconds()
 {
+    QElapsedTimer clock;
+    clock.start();
+    FileWaveform waveform(g_file, kBlockSize);
+    if (!waveform.isValid())
+        g_failed = true;
+    return double(clock.nsecsElapsed()) / 1e9;
+}
+
+// The decode alone and the waveform side by side, in turn first, so that a change of the
+// machine's speed between them weighs on both sides of each pair's ratio.
+void BM_DecodeBesideWaveform(benchmark::State &state)
+{
+    bool waveformFirst = false;
     for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
-        FileWaveform waveform(g_file, kBlockSize);
-        if (!waveform.isValid())
-            g_failed = true;
-        const double seconds = double(clock.nsecsElapsed()) / 1e9;
-        state.SetIterationTime(seconds);
-        g_waveformMs.push_back(seconds * 1e3);
+        double waveform = 0.0;
+        if (waveformFirst)
+            waveform = fileWaveformSeconds();
+        const double decode = decodeAloneSeconds();
+        if (!waveformFirst)
+            waveform = fileWaveformSeconds();
+        waveformFirst = !waveformFirst;
+        state.SetIterationTime(decode + waveform);
+        g_decodeMs.push_back(decode * 1e3);
+        g_waveformMs.push_back(waveform * 1e3);
+        g_addedShares.push_back((waveform - decode) / decode);
     }
 }
 
@@ -116,8 +130,7 @@ void BM_PlainScan(benchmark::State &state)
     }
 }
 
-BENCHMARK(BM_DecodeAlone)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
-BENCHMARK(BM_FileWaveform)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_DecodeBesideWaveform)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8);
 BENCHMARK(BM_GetPeak)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(200);
 BENCHMARK(BM_PlainScan)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(20);
 
@@ -171,8 +184,8 @@ int main(int argc, char **argv)
 
     const double decodeMs = median(g_decodeMs);
     const double waveformMs = median(g_waveformMs);
-    if (decodeMs > 0.0) {
-        const double ratio = (waveformMs - decodeMs) / decodeMs;
+    if (decodeMs > 0.0 && !g_addedShares.empty()) {
+        const double ratio = median(g_addedShares);
         std::printf("FileWaveform %.1f ms, decode alone %.1f ms (medians): peaks add %.3f of the "
                     "time (target <= 0.25) %s\n",
             waveformMs, decodeMs, ratio, ratio <= 0.25 ? "met" : "MISSED");
