@@ -7,7 +7,10 @@
 // it) and the command exports the whole song as a 48 kHz 16-bit stereo master; the project
 // loads again and the command exports 16 stems; last `sox -m` mixes the 16 files. The user
 // exports a project that is already open, so a job's figure is its export; the loads are
-// printed beside it (opening a project is measured by the project benchmarks).
+// printed beside it (opening a project is measured by the project benchmarks). The engine's
+// and the command's master exports each run kExports times in a row on their loaded project,
+// and the median counts: the two sides lie seconds apart with a load between them, and one
+// export of memory-bound mixing swung by a quarter with what ran on the other cores meanwhile.
 //
 // The goals are stated for one core: run it pinned, as run-all does. Times are CPU seconds of
 // the whole process (every thread, user and system; sox's own for sox), the job's own time on
@@ -22,6 +25,7 @@
 #include <QFile>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -58,6 +62,7 @@ using namespace BenchToneExport;
 using BenchStats::median;
 
 constexpr int kRounds = 3;
+constexpr int kExports = 3;
 constexpr int kExportTimeoutMs = 300000;
 
 std::vector<std::string> toStd(const QStringList &paths)
@@ -98,9 +103,24 @@ QStringList writeToneFiles(const QDir &folder)
     return files;
 }
 
+// The cost of median CPU time among runs, failed when any failed.
+template <typename Run>
+Cost medianOf(int runs, Run run)
+{
+    std::vector<Cost> costs;
+    for (int i = 0; i < runs; ++i) {
+        costs.push_back(run());
+        if (!costs.back().valid())
+            return Cost::failed();
+    }
+    std::sort(
+        costs.begin(), costs.end(), [](const Cost &a, const Cost &b) { return a.cpu < b.cpu; });
+    return costs[costs.size() / 2];
+}
+
 // The engine's own job on the files, as engine_export does it: what its load (the decode)
 // and its export cost; failed when either failed. Needs the engine without any other context.
-bool engineExportOnce(const QStringList &files, const QDir &folder, Cost &load, Cost &exported)
+bool engineExport(const QStringList &files, const QDir &folder, Cost &load, Cost &exported)
 {
     DirectExport direct;
     load = direct.load(toStd(files));
@@ -108,7 +128,8 @@ bool engineExportOnce(const QStringList &files, const QDir &folder, Cost &load, 
         std::fprintf(stderr, "the engine refused the tone files\n");
         return false;
     }
-    exported = direct.exportOnce(folder.filePath(QStringLiteral("engine.wav")).toStdString());
+    const std::string out = folder.filePath(QStringLiteral("engine.wav")).toStdString();
+    exported = medianOf(kExports, [&] { return direct.exportOnce(out); });
     if (!exported.valid()) {
         std::fprintf(stderr, "the engine's own export failed\n");
         return false;
@@ -286,7 +307,7 @@ bool oneRound(CommandRoad &road, const QStringList &files, const QDir &folder, R
     double &songSeconds)
 {
     road.unload();
-    if (!engineExportOnce(files, folder, round.engineLoad, round.engine))
+    if (!engineExport(files, folder, round.engineLoad, round.engine))
         return false;
     QString failed = road.load(round.masterLoad);
     if (!failed.isEmpty()) {
@@ -295,8 +316,10 @@ bool oneRound(CommandRoad &road, const QStringList &files, const QDir &folder, R
     }
 
     const QString master = folder.filePath(QStringLiteral("mix.wav"));
-    QFile::remove(master);
-    round.master = road.exportOnce(ExportAudioConfig::Context::Master, master);
+    round.master = medianOf(kExports, [&] {
+        QFile::remove(master);
+        return road.exportOnce(ExportAudioConfig::Context::Master, master);
+    });
     if (!round.master.valid())
         return false;
     songSeconds = wavSeconds(master);

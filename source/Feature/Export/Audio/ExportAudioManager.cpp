@@ -1,5 +1,6 @@
 #include "Feature/Export/Audio/ExportAudioManager.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHash>
 #include <QVariant>
@@ -29,6 +30,13 @@
 #include "Feature/Export/Audio/ExportAudioSynthesisDialog.h"
 
 namespace {
+
+QElapsedTimer steadyClock()
+{
+    QElapsedTimer clock;
+    clock.start();
+    return clock;
+}
 
 QWidget *mainStudioWidget()
 {
@@ -276,13 +284,10 @@ void ExportAudioManager::runExportAudio()
         this, [this](ExportAudioResult result) { onExportTaskFinished(result); },
         Qt::QueuedConnection);
     if (m_progressDialog) {
-        // Each dialog update restyles it: only a new shown percent goes on.
         connect(task, &ExportAudioTask::progressUpdated, this,
-            [this, shownPercent = -1](double progress) mutable {
-                const int percent = static_cast<int>(progress * 100.0);
-                if (percent == std::exchange(shownPercent, percent) || !m_progressDialog)
-                    return;
-                m_progressDialog->setProgress(progress);
+            [this, gate = ProgressGate(), clock = steadyClock()](double progress) mutable {
+                if (m_progressDialog && gate.pass(progress, clock.elapsed()))
+                    m_progressDialog->setProgress(progress);
             });
     }
     if (RIRAudioEngine *engine = RIRAudioEngine::instance())
@@ -290,6 +295,19 @@ void ExportAudioManager::runExportAudio()
     QOV_LOG_INFO << "audio export starts, master:" << m_isExportMaster
                  << "stems:" << m_trackRequests.size();
     task->handle();
+}
+
+bool ExportAudioManager::ProgressGate::pass(double progress, qint64 nowMs)
+{
+    const int percent = static_cast<int>(progress * 100.0);
+    if (percent == m_shownPercent)
+        return false;
+    // The first report and a step back (the next file of a run) show at once.
+    if (m_shownPercent >= 0 && percent > m_shownPercent && nowMs - m_shownAtMs < kMinIntervalMs)
+        return false;
+    m_shownPercent = percent;
+    m_shownAtMs = nowMs;
+    return true;
 }
 
 void ExportAudioManager::onProgressDialogDidCancel()

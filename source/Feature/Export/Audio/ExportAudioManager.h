@@ -23,6 +23,21 @@ class ExportAudioManager : public QObject
     Q_PROPERTY(ExportAudioConfig *config READ config WRITE setConfig NOTIFY configChanged)
 
 public:
+    // Which export reports reach the progress dialog: a new whole percent, at most one per
+    // kMinIntervalMs. Every update repaints the dialog; a fast export reports a hundred
+    // percents a second, more than the eye follows, and each repaint took the export's core.
+    class ProgressGate
+    {
+    public:
+        static constexpr qint64 kMinIntervalMs = 50;
+        // Whether progress, reported at nowMs of a steady clock, is shown.
+        bool pass(double progress, qint64 nowMs);
+
+    private:
+        int m_shownPercent = -1;
+        qint64 m_shownAtMs = 0;
+    };
+
     static ExportAudioManager *instance();
 
     explicit ExportAudioManager(QObject *parent = nullptr);

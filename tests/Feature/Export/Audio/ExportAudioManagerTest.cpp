@@ -220,6 +220,31 @@ TEST(ExportAudioManagerNames, BaseNameAndSuffixSplitAtTheLastDot)
     }
 }
 
+TEST(ExportAudioManagerProgress, ANewPercentShowsAtMostOncePerIntervalAndAStepBackAtOnce)
+{
+    constexpr qint64 gap = ExportAudioManager::ProgressGate::kMinIntervalMs;
+    ExportAudioManager::ProgressGate gate;
+    const struct
+    {
+        double progress;
+        qint64 atMs;
+        bool shown;
+    } reports[] = {
+        {0.0, 0, true},            // the first report
+        {0.004, 1, false},         // the same percent
+        {0.02, 2, false},          // a new percent too soon
+        {0.03, gap, true},         // a new percent once the interval is over
+        {0.035, 3 * gap, false},   // the same percent, however late
+        {0.5, gap + 1, false},     // too soon again
+        {0.01, gap + 2, true},     // back: the next file of a run starts
+        {1.0, 2 * gap + 2, true},  // the end
+    };
+    for (const auto &r : reports) {
+        SCOPED_TRACE(testing::Message() << r.progress << " at " << r.atMs << " ms");
+        EXPECT_EQ(gate.pass(r.progress, r.atMs), r.shown);
+    }
+}
+
 TEST_F(ExportAudioManagerTest, WithNothingToSingTheCommandOpensTheOptions)
 {
     m_manager->handleExportRequest();
