@@ -49,6 +49,27 @@ size_t viewRangeKey(double beginTick, double endTick)
     return h ^ (qHash(endTick) + 0x9e3779b9 + (h << 6) + (h >> 2));
 }
 
+using PieceIt = QList<SVSPiece *>::const_iterator;
+
+// The pieces overlapping the global seconds [begin, end], as [first, last).
+std::pair<PieceIt, PieceIt> piecesWithin(
+    const QList<SVSPiece *> &pieces, double begin, double end)
+{
+    const auto first = std::partition_point(pieces.cbegin(), pieces.cend(),
+        [begin](const SVSPiece *piece) { return piece->endTime() <= begin; });
+    const auto last = std::partition_point(first, pieces.cend(),
+        [end](const SVSPiece *piece) { return piece->startTime() <= end; });
+    return {first, last};
+}
+
+// A bar that pulses with the rendering hint: its piece (scene seconds start to end) is due for
+// synthesis, in an enabled group and inside the pattern's clip.
+bool isWaiting(const SVSPiece *piece, double start, double end, bool enabled, double clipBegin,
+    double clipEnd)
+{
+    return enabled && piece->isNeedSynthesis() && clipEnd >= start && end >= clipBegin;
+}
+
 } // namespace
 
 std::shared_ptr<SingPatternEditTimelineRulerWidget::ErrorPieceCacheInfo>
@@ -83,9 +104,10 @@ SingPatternEditTimelineRulerWidget::SingPatternEditTimelineRulerWidget(
           ":/res/Feature/Create/Assemble/PatternEdit/Sing/Ruler/piece_error_reason_icon.svg"))
 {
     TimelineGlobalState *global = TimelineGlobalState::instance();
-    // Waiting bars pulse only while the pattern still has something to render.
+    // Only pulsing bars change with the hint. Asked per animation step, so only the pieces in
+    // sight are looked at: a long pattern mostly rendered must not be walked at every step.
     connect(global, &TimelineGlobalState::renderingHintAnimatedEntityChanged, this, [this] {
-        if (m_singState && !m_singState->hasPatternRendered())
+        if (isVisible() && hasWaitingBarInSight())
             update();
     });
     if (CreateManager *create = CreateManager::instance()) {
@@ -190,6 +212,26 @@ std::pair<qsizetype, qsizetype> SingPatternEditTimelineRulerWidget::visibleViewI
             return entry->info->startTime <= end;
         });
     return {first - m_errorPieceViewInfos.cbegin(), last - m_errorPieceViewInfos.cbegin()};
+}
+
+bool SingPatternEditTimelineRulerWidget::hasWaitingBarInSight() const
+{
+    const TimelineView *view = m_timelineView;
+    const TimelineGraphicsScene *scene = view ? view->scene() : nullptr;
+    const std::shared_ptr<SingPattern> pattern
+        = m_singState ? m_singState->currPattern() : nullptr;
+    const SVSGroup *group = pattern ? SVSManager::instance()->getGroup(pattern) : nullptr;
+    if (!scene || !group || !group->enabled())
+        return false;
+    const auto [first, last] = piecesWithin(group->pieces(),
+        scene->sceneTimeToGlobal(view->getTimeForViewBegin()),
+        scene->sceneTimeToGlobal(view->getTimeForViewEnd()));
+    const double clipBegin = pattern->clipBeginSec();
+    const double clipEnd = pattern->clipEndSec();
+    return std::any_of(first, last, [&](const SVSPiece *piece) {
+        return isWaiting(piece, scene->globalTimeToScene(piece->startTime()),
+            scene->globalTimeToScene(piece->endTime()), true, clipBegin, clipEnd);
+    });
 }
 
 QRectF SingPatternEditTimelineRulerWidget::tipRect() const
@@ -299,11 +341,7 @@ void SingPatternEditTimelineRulerWidget::paintEvent(QPaintEvent *event)
     const double globalBegin = scene->sceneTimeToGlobal(sceneBegin);
     const double globalEnd = scene->sceneTimeToGlobal(sceneEnd);
 
-    const QList<SVSPiece *> &pieces = group->pieces();
-    const auto first = std::partition_point(pieces.cbegin(), pieces.cend(),
-        [globalBegin](const SVSPiece *piece) { return piece->endTime() <= globalBegin; });
-    const auto last = std::partition_point(first, pieces.cend(),
-        [globalEnd](const SVSPiece *piece) { return piece->startTime() <= globalEnd; });
+    const auto [first, last] = piecesWithin(group->pieces(), globalBegin, globalEnd);
     if (first != last) {
         const qreal ratio = devicePixelRatioF();
         if (ratio != m_barEndRatio) {
@@ -323,8 +361,7 @@ void SingPatternEditTimelineRulerWidget::paintEvent(QPaintEvent *event)
             const SVSPiece *piece = *it;
             const double start = scene->globalTimeToScene(piece->startTime());
             const double end = scene->globalTimeToScene(piece->endTime());
-            const bool waiting = enabled && piece->isNeedSynthesis() && clipEnd >= start
-                && end >= clipBegin;
+            const bool waiting = isWaiting(piece, start, end, enabled, clipBegin, clipEnd);
             const bool failed = piece->hasError();
             double opacity = 1.0;
             if (!failed && piece->dirtyType() == SVSDirty::Clean)

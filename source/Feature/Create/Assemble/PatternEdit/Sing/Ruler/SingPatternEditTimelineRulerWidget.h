@@ -94,6 +94,8 @@ protected:
 private:
     // The icon entries whose records overlap the scene seconds [begin, end], as [first, last).
     std::pair<qsizetype, qsizetype> visibleViewInfoRange(double begin, double end) const;
+    // Whether a bar in sight pulses with the rendering hint.
+    bool hasWaitingBarInSight() const;
     void repaintIfCurrent(const std::shared_ptr<SingPattern> &pattern);
     void refresh();
     const QPixmap &iconPixmap();

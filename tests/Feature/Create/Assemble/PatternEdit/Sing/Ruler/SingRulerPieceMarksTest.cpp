@@ -281,6 +281,51 @@ TEST_F(SingRulerTest, TheAnimationRepaintsOnlyUntilThePatternIsRendered)
     ruler()->removeEventFilter(&counter);
 }
 
+// A waiting piece scrolled away or in a disabled group paints no differently at any hint: the
+// animation leaves the ruler alone then.
+TEST_F(SingRulerTest, TheAnimationRepaintsOnlyWhileAPulsingBarIsInSight)
+{
+    SVSGroup *group = cleanSynthesisGroup(pattern());
+    group->setDirty(piece(0)->startTime(), piece(0)->startTime(), SVSDirty::Audio);
+    ASSERT_TRUE(piece(0)->isNeedSynthesis());
+    for (int i = 1; i < 4; ++i)
+        ASSERT_EQ(piece(i)->dirtyType(), SVSDirty::Clean) << i;
+    // Zoomed in, so the roll can scroll the first piece away.
+    m_view->setScaleX(6);
+    QCoreApplication::processEvents();
+    const double pastFirst = m_view->getTickForPaintX(xOf(piece(1)->startTime())) - 10;
+
+    const struct
+    {
+        const char *name;
+        double tickAtLeftEdge;
+        bool enabled;
+        bool repaints;
+    } cases[] = {
+        {"in sight", 0, true, true},
+        {"scrolled out of sight", pastFirst, true, false},
+        {"in sight, group disabled", 0, false, false},
+        {"in sight again", 0, true, true},
+    };
+    PaintCounter counter;
+    ruler()->installEventFilter(&counter);
+    TimelineGlobalState *global = TimelineGlobalState::instance();
+    double hint = 0.1;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        pattern()->setEnabled(c.enabled);
+        ASSERT_EQ(group->enabled(), c.enabled);
+        m_view->alignTickToX(c.tickAtLeftEdge, 0);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(xOf(piece(0)->endTime()) > 0, c.tickAtLeftEdge == 0);
+        counter.count = 0;
+        global->setRenderingHintAnimatedEntity(hint += 0.2);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(counter.count > 0, c.repaints) << counter.count;
+    }
+    ruler()->removeEventFilter(&counter);
+}
+
 // Wherever a bar lands between pixels and when it runs past the right edge, it looks like its
 // rounded rectangle filled in the band: the cheap drawing must not show seams.
 TEST_F(SingRulerTest, BarsKeepTheirShapeAtAnySubpixelPosition)
