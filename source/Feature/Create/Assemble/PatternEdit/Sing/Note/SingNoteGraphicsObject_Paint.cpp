@@ -94,6 +94,18 @@ QRect inkRect(const QImage &image)
     return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
+// The pixels of rect in image (its ink), widened on the right with clear pixels to a
+// multiple of eight: the scene's text pass lays such rows eight pixels at a time, and clear
+// pixels draw nothing in any painter.
+QImage inkCopy(const QImage &image, const QRect &rect)
+{
+    constexpr int kGroup = 8;
+    const int width = (rect.width() + kGroup - 1) / kGroup * kGroup;
+    QImage copy = image.copy(QRect(rect.topLeft(), QSize(width, rect.height())));
+    copy.setDevicePixelRatio(image.devicePixelRatio());
+    return copy;
+}
+
 // A lyric rendered once per colour and device pixel ratio: a frame full of notes blits small
 // images instead of laying out and rasterising thousands of strings.
 struct LyricText
@@ -136,9 +148,7 @@ public:
             text.image = QImage();
             text.inkOffset = QPointF(ink.x() / ratio, ink.y() / ratio);
             if (!ink.isEmpty()) {
-                QImage cut = image.copy(ink);
-                cut.setDevicePixelRatio(ratio);
-                text.image = cut;
+                text.image = inkCopy(image, ink);
             }
         }
         return text;
@@ -177,7 +187,7 @@ public:
                 painter.setFont(SingNoteGraphicsObject::langIndicatorFont());
                 painter.drawText(box, Qt::AlignCenter, letter);
             }
-            badge = image;
+            badge = inkCopy(image, image.rect());
         }
         return badge;
     }
@@ -305,8 +315,7 @@ private:
         const QRect ink = inkRect(image);
         if (ink.isEmpty())
             return row;
-        row.image = image.copy(ink);
-        row.image.setDevicePixelRatio(key.ratio);
+        row.image = inkCopy(image, ink);
         row.inkOffset = QPointF(ink.x() / key.ratio, ink.y() / key.ratio);
         return row;
     }

@@ -319,6 +319,9 @@ private:
     void drawNotes(QPainter *painter, const QRectF &exposed);
     // The notes' texts over all bodies, in the View order, where they meet exposed.
     void drawNoteTexts(QPainter *painter, const QRectF &exposed);
+    // drawNoteTexts laid straight on the painter's raster image; false (nothing drawn)
+    // where the painter's device, transform or clip does not allow it.
+    bool drawNoteTextsDirect(QPainter *painter, const QRectF &exposed);
     void drawMasks(QPainter *painter);
 
     QIcon m_noteShadowIcon{
@@ -379,6 +382,11 @@ private:
         QRectF extent;
         // The notes' texts in the View order.
         std::vector<NoteTexts> texts;
+        // A frame's text blits by band of device rows (drawNoteTextsDirect): the blits of
+        // band b are textBandOrder[textBandStarts[b], textBandStarts[b + 1]).
+        std::vector<quint32> textBandStarts;
+        std::vector<quint32> textBandOrder;
+        std::vector<quint32> textBandNext;
     };
     NotePaintLists m_notePaintLists;
     // What the lists were built for. Every change to a note item counts the version up

@@ -4,11 +4,20 @@
 #include "Feature/Create/Assemble/PatternEdit/Sing/Scene/SingPatternEditGraphicsScene.h"
 
 #include <QGraphicsView>
+#include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QRegion>
 #include <QSet>
 
 #include <algorithm>
 #include <cmath>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#endif
 #include <vector>
 
 #include "Base/Core/ActionFocus/ActionFocus.h"
@@ -57,11 +66,55 @@ void drawAll(QPainter *painter, const Lines &lines)
         painter->drawLines(lines.data(), int(lines.size()));
 }
 
+// Below this many rectangles the order they are filled in costs nothing worth sorting for.
+constexpr size_t kRowOrderMin = 64;
+// Device rows a band of the text pass covers (see drawNoteTextsDirect).
+constexpr int kTextBandRows = 16;
+
+// The rectangles top row first, each row in the given order (a stable counting sort on
+// their tops).
+void rowOrdered(const Rects &rects, Rects &out)
+{
+    double lowest = rects.front().top();
+    double highest = lowest;
+    for (const QRectF &r : rects) {
+        lowest = std::min(lowest, r.top());
+        highest = std::max(highest, r.top());
+    }
+    out.resize(rects.size());
+    const double span = std::floor(highest) - std::floor(lowest);
+    if (!(span < 65536.0)) {
+        std::copy(rects.cbegin(), rects.cend(), out.begin());
+        std::stable_sort(out.begin(), out.end(),
+            [](const QRectF &a, const QRectF &b) { return a.top() < b.top(); });
+        return;
+    }
+    const double base = std::floor(lowest);
+    thread_local std::vector<int> starts;
+    starts.assign(size_t(span) + 2, 0);
+    for (const QRectF &r : rects)
+        ++starts[size_t(std::floor(r.top()) - base) + 1];
+    for (size_t i = 1; i < starts.size(); ++i)
+        starts[i] += starts[i - 1];
+    for (const QRectF &r : rects)
+        out[size_t(starts[size_t(std::floor(r.top()) - base)]++)] = r;
+}
+
 // Brush-only bodies: the same pixels as drawAll without a pen, at a fraction of its cost.
+// Rectangles of one colour look the same in any order, so a long list is filled top row
+// first: thousands of small notes in time order walk down the image column by column,
+// which costs several times the fills themselves in cache misses.
 void fillAll(QPainter *painter, const Rects &rects, const QColor &colour)
 {
-    if (!rects.empty())
+    if (rects.empty())
+        return;
+    if (rects.size() < kRowOrderMin) {
         PaintUtils::fillAliasedRects(painter, rects.data(), int(rects.size()), colour);
+        return;
+    }
+    thread_local Rects ordered;
+    rowOrdered(rects, ordered);
+    PaintUtils::fillAliasedRects(painter, ordered.data(), int(ordered.size()), colour);
 }
 
 void append(Rects &to, const QList<QRectF> &from)
@@ -118,6 +171,221 @@ std::pair<qsizetype, qsizetype> visibleWindow(const List &items, double begin, d
     const auto last = std::partition_point(first, items.cend(),
         [end](const SingNoteGraphicsObject *item) { return item->viewHeadConsonantBegin() <= end; });
     return {first - items.cbegin(), last - items.cbegin()};
+}
+
+// The raster image a painter lays its pixels on, where it only moves by whole device
+// pixels' worth of translation and the clip is one rectangle (device pixels): the text
+// pass's small blits can go there straight, without the engine's set-up for each.
+struct TextTarget
+{
+    uchar *bits = nullptr; // null: the painter does not allow it
+    qsizetype stride = 0;
+    QRect clip;
+};
+
+TextTarget textTarget(QPainter *painter)
+{
+    TextTarget target;
+    QPaintEngine *engine = painter->paintEngine();
+    QPaintDevice *device = engine ? engine->paintDevice() : nullptr;
+    if (!engine || engine->type() != QPaintEngine::Raster || !device
+        || device->devType() != QInternal::Image)
+        return target;
+    auto *image = static_cast<QImage *>(device);
+    if (image->format() != QImage::Format_ARGB32_Premultiplied
+        && image->format() != QImage::Format_RGB32)
+        return target;
+    if (painter->compositionMode() != QPainter::CompositionMode_SourceOver)
+        return target;
+    const QTransform transform = painter->deviceTransform();
+    if (transform.type() > QTransform::TxTranslate)
+        return target;
+    QRegion clip(image->rect());
+    const QRegion system = engine->systemClip();
+    if (!system.isEmpty())
+        clip &= system;
+    if (painter->hasClipping())
+        clip &= transform.map(painter->clipRegion());
+    if (clip.rectCount() != 1)
+        return target;
+    target.bits = image->bits();
+    target.stride = image->bytesPerLine();
+    target.clip = clip.boundingRect();
+    return target;
+}
+
+// One pixel s over d as the raster engine blends it: s + d * (255 - alpha(s)), each channel
+// rounded as its BYTE_MUL rounds and added without carry into the next.
+inline quint32 sourceOver(quint32 s, quint32 d)
+{
+    const quint32 inverse = 255 - (s >> 24);
+    quint32 rb = (d & 0xff00ff) * inverse;
+    rb = ((rb + ((rb >> 8) & 0xff00ff) + 0x800080) >> 8) & 0xff00ff;
+    quint32 ag = ((d >> 8) & 0xff00ff) * inverse;
+    ag = (ag + ((ag >> 8) & 0xff00ff) + 0x800080) & 0xff00ff00;
+    return (((s & 0xff00ff) + rb) & 0xff00ff) | (((s & 0xff00ff00) + ag) & 0xff00ff00);
+}
+
+#ifdef __SSE2__
+// Four pixels of sourceOver at once, the same sums in 16-bit lanes.
+inline __m128i sourceOver4(__m128i s, __m128i d)
+{
+    const __m128i lowBytes = _mm_set1_epi32(0x00ff00ff);
+    __m128i alpha = _mm_srli_epi32(s, 24);
+    alpha = _mm_or_si128(alpha, _mm_slli_epi32(alpha, 16));
+    const __m128i inverse = _mm_sub_epi16(_mm_set1_epi16(255), alpha);
+    const __m128i half = _mm_set1_epi16(0x80);
+    __m128i rb = _mm_mullo_epi16(_mm_and_si128(d, lowBytes), inverse);
+    rb = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(rb, _mm_srli_epi16(rb, 8)), half), 8);
+    __m128i ag = _mm_mullo_epi16(_mm_srli_epi16(d, 8), inverse);
+    ag = _mm_andnot_si128(lowBytes, _mm_add_epi16(_mm_add_epi16(ag, _mm_srli_epi16(ag, 8)), half));
+    return _mm_add_epi8(_mm_or_si128(rb, ag), s);
+}
+#endif
+
+// Whether the text pass lays the image itself: premultiplied at device pixel ratio 1.
+bool laysTextImage(const QImage &image)
+{
+    return image.format() == QImage::Format_ARGB32_Premultiplied && image.devicePixelRatio() == 1.0;
+}
+
+// The device pixel the raster engine puts an image's top-left corner on for
+// QPainter::drawImage at device point at.
+QPoint imagePixel(const QPointF &at)
+{
+    return {qRound(at.x()), qRound(at.y())};
+}
+
+// Rows of an image laid over the target's, width pixels a row, as the raster engine blends
+// them for QPainter::drawImage at full opacity.
+void layTextRows(uchar *destRow, qsizetype destStride, const uchar *sourceRow,
+    qsizetype sourceStride, int width, int height)
+{
+    for (int y = 0; y < height; ++y) {
+        auto *d = reinterpret_cast<quint32 *>(destRow);
+        const auto *s = reinterpret_cast<const quint32 *>(sourceRow);
+        int x = 0;
+#ifdef __SSE2__
+        for (; x + 4 <= width; x += 4) {
+            const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + x));
+            // Clear pixels leave d as it is.
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(source, _mm_setzero_si128())) == 0xffff)
+                continue;
+            auto *to = reinterpret_cast<__m128i *>(d + x);
+            _mm_storeu_si128(to, sourceOver4(source, _mm_loadu_si128(to)));
+        }
+        // The last few pixels as one padded group: clear pixels change nothing.
+        if (const int left = width - x; left > 1) {
+            alignas(16) quint32 under[4] = {};
+            alignas(16) quint32 over[4] = {};
+            for (int i = 0; i < left; ++i) {
+                over[i] = s[x + i];
+                under[i] = d[x + i];
+            }
+            const __m128i blended = sourceOver4(_mm_load_si128(reinterpret_cast<__m128i *>(over)),
+                _mm_load_si128(reinterpret_cast<__m128i *>(under)));
+            _mm_store_si128(reinterpret_cast<__m128i *>(under), blended);
+            for (int i = 0; i < left; ++i)
+                d[x + i] = under[i];
+            x = width;
+        }
+#endif
+        for (; x < width; ++x) {
+            if (const quint32 pixel = s[x])
+                d[x] = sourceOver(pixel, d[x]);
+        }
+        destRow += destStride;
+        sourceRow += sourceStride;
+    }
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define QOV_TEXT_ROWS_AVX2 1
+// Eight pixels of sourceOver at once, where the processor has AVX2.
+__attribute__((target("avx2"))) inline __m256i sourceOver8(__m256i s, __m256i d)
+{
+    const __m256i lowBytes = _mm256_set1_epi32(0x00ff00ff);
+    __m256i alpha = _mm256_srli_epi32(s, 24);
+    alpha = _mm256_or_si256(alpha, _mm256_slli_epi32(alpha, 16));
+    const __m256i inverse = _mm256_sub_epi16(_mm256_set1_epi16(255), alpha);
+    const __m256i half = _mm256_set1_epi16(0x80);
+    __m256i rb = _mm256_mullo_epi16(_mm256_and_si256(d, lowBytes), inverse);
+    rb = _mm256_srli_epi16(
+        _mm256_add_epi16(_mm256_add_epi16(rb, _mm256_srli_epi16(rb, 8)), half), 8);
+    __m256i ag = _mm256_mullo_epi16(_mm256_srli_epi16(d, 8), inverse);
+    ag = _mm256_andnot_si256(
+        lowBytes, _mm256_add_epi16(_mm256_add_epi16(ag, _mm256_srli_epi16(ag, 8)), half));
+    return _mm256_add_epi8(_mm256_or_si256(rb, ag), s);
+}
+
+// layTextRows eight pixels at a time, the rest of a row as one padded group of eight.
+__attribute__((target("avx2"))) void layTextRowsAvx2(uchar *destRow, qsizetype destStride,
+    const uchar *sourceRow, qsizetype sourceStride, int width, int height)
+{
+    for (int y = 0; y < height; ++y) {
+        auto *d = reinterpret_cast<quint32 *>(destRow);
+        const auto *s = reinterpret_cast<const quint32 *>(sourceRow);
+        int x = 0;
+        for (; x + 8 <= width; x += 8) {
+            const __m256i source = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(s + x));
+            if (_mm256_testz_si256(source, source))
+                continue;
+            auto *to = reinterpret_cast<__m256i *>(d + x);
+            _mm256_storeu_si256(to, sourceOver8(source, _mm256_loadu_si256(to)));
+        }
+        if (const int left = width - x; left > 0) {
+            alignas(32) quint32 under[8] = {};
+            alignas(32) quint32 over[8] = {};
+            for (int i = 0; i < left; ++i) {
+                over[i] = s[x + i];
+                under[i] = d[x + i];
+            }
+            const __m256i blended
+                = sourceOver8(_mm256_load_si256(reinterpret_cast<__m256i *>(over)),
+                    _mm256_load_si256(reinterpret_cast<__m256i *>(under)));
+            _mm256_store_si256(reinterpret_cast<__m256i *>(under), blended);
+            for (int i = 0; i < left; ++i)
+                d[x + i] = under[i];
+        }
+        destRow += destStride;
+        sourceRow += sourceStride;
+    }
+}
+#endif
+
+// An image to lay (premultiplied, device pixel ratio 1) with its top-left corner on a
+// device pixel, its pixels read once from the image.
+struct TextBlit
+{
+    const uchar *bits;
+    qsizetype stride;
+    int x;
+    int y;
+    int width;
+    int height;
+};
+
+// The rows [top, bottom] and columns [left, right] of the blit laid over the target, as the
+// raster engine lays the image for QPainter::drawImage at full opacity.
+void layTextBlit(
+    const TextTarget &target, const TextBlit &blit, int left, int top, int right, int bottom)
+{
+    const int x0 = std::max(blit.x, left);
+    const int x1 = std::min(blit.x + blit.width - 1, right);
+    const int y0 = std::max(blit.y, top);
+    const int y1 = std::min(blit.y + blit.height - 1, bottom);
+    if (x1 < x0 || y1 < y0)
+        return;
+    uchar *destRow = target.bits + y0 * target.stride + qsizetype(x0) * 4;
+    const uchar *sourceRow = blit.bits + (y0 - blit.y) * blit.stride + qsizetype(x0 - blit.x) * 4;
+#ifdef QOV_TEXT_ROWS_AVX2
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2) {
+        layTextRowsAvx2(destRow, target.stride, sourceRow, blit.stride, x1 - x0 + 1, y1 - y0 + 1);
+        return;
+    }
+#endif
+    layTextRows(destRow, target.stride, sourceRow, blit.stride, x1 - x0 + 1, y1 - y0 + 1);
 }
 
 } // namespace
@@ -585,6 +853,10 @@ void SingPatternEditGraphicsScene::drawNoteTexts(QPainter *painter, const QRectF
     const QTransform scene = painter->worldTransform();
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing, false);
+    if (drawNoteTextsDirect(painter, exposed)) {
+        painter->restore();
+        return;
+    }
     for (const NoteTexts &texts : m_notePaintLists.texts) {
         const SingNoteGraphicsObject::PlacedTexts &placed = texts.placed;
         if (!placed.area.intersects(exposed))
@@ -606,6 +878,87 @@ void SingPatternEditGraphicsScene::drawNoteTexts(QPainter *painter, const QRectF
         painter->setWorldTransform(scene);
     }
     painter->restore();
+}
+
+bool SingPatternEditGraphicsScene::drawNoteTextsDirect(QPainter *painter, const QRectF &exposed)
+{
+    const TextTarget target = textTarget(painter);
+    if (!target.bits)
+        return false;
+    // The blits as drawLangIndicator, drawGrapheme and drawSyllable make them. Transformed
+    // items, other opacities and other images go through the painter, and then the whole
+    // pass does, so that every text keeps its place in the order.
+    const QTransform toDevice = painter->deviceTransform();
+    const double dx = toDevice.dx();
+    const double dy = toDevice.dy();
+    thread_local std::vector<TextBlit> blits;
+    blits.clear();
+    const auto add = [&](const QImage &image, const QPointF &at, double opacity) {
+        if (opacity != 1.0 || !laysTextImage(image))
+            return false;
+        // As the engine maps a point under a translation and rounds it.
+        const QPoint pixel = imagePixel(QPointF(at.x() + dx, at.y() + dy));
+        blits.push_back({image.constBits(), image.bytesPerLine(), pixel.x(), pixel.y(),
+            image.width(), image.height()});
+        return true;
+    };
+    for (const NoteTexts &texts : m_notePaintLists.texts) {
+        const SingNoteGraphicsObject::PlacedTexts &placed = texts.placed;
+        if (!placed.area.intersects(exposed))
+            continue;
+        if (!placed.plain)
+            return false;
+        const SingNoteGraphicsObject::TextPlan &plan = placed.plan;
+        if (!plan.badge.isNull()
+            && !add(plan.badge, placed.origin + plan.badgeAt, plan.badgeOpacity))
+            return false;
+        if (!plan.lyric.isNull() && !add(plan.lyric, placed.origin + plan.lyricAt, placed.opacity))
+            return false;
+        if (plan.phonemes && !plan.phonemeRow.isNull()
+            && !add(plan.phonemeRow, placed.origin + plan.phonemeRowAt, placed.opacity))
+            return false;
+    }
+    if (blits.empty())
+        return true;
+
+    // In the View order the blits walk down the image column by column, a cache miss for
+    // nearly every row they touch. Laid band by band of a few rows instead, each cut to its
+    // band, every pixel still takes the same blits in the same order: the same picture.
+    const int top = target.clip.top();
+    const int bottom = target.clip.bottom();
+    const int bandCount = (bottom - top) / kTextBandRows + 1;
+    const auto bandOf = [&](int y) { return (std::clamp(y, top, bottom) - top) / kTextBandRows; };
+    // A counting sort of (band, blit) pairs by band, stable in the blit order.
+    std::vector<quint32> &starts = m_notePaintLists.textBandStarts;
+    std::vector<quint32> &order = m_notePaintLists.textBandOrder;
+    starts.assign(size_t(bandCount) + 1, 0);
+    for (const TextBlit &blit : std::as_const(blits)) {
+        if (blit.y > bottom || blit.y + blit.height - 1 < top)
+            continue;
+        for (int band = bandOf(blit.y); band <= bandOf(blit.y + blit.height - 1); ++band)
+            ++starts[size_t(band) + 1];
+    }
+    for (size_t band = 1; band < starts.size(); ++band)
+        starts[band] += starts[band - 1];
+    order.resize(starts.back());
+    std::vector<quint32> &next = m_notePaintLists.textBandNext;
+    next.assign(starts.cbegin(), starts.cend() - 1);
+    for (size_t i = 0; i < blits.size(); ++i) {
+        const TextBlit &blit = blits[i];
+        if (blit.y > bottom || blit.y + blit.height - 1 < top)
+            continue;
+        for (int band = bandOf(blit.y); band <= bandOf(blit.y + blit.height - 1); ++band)
+            order[next[size_t(band)]++] = quint32(i);
+    }
+    const int left = target.clip.left();
+    const int right = target.clip.right();
+    for (int band = 0; band < bandCount; ++band) {
+        const int rowsTop = top + band * kTextBandRows;
+        const int rowsBottom = std::min(bottom, rowsTop + kTextBandRows - 1);
+        for (quint32 k = starts[size_t(band)]; k < starts[size_t(band) + 1]; ++k)
+            layTextBlit(target, blits[order[k]], left, rowsTop, right, rowsBottom);
+    }
+    return true;
 }
 
 // ---- foreground ------------------------------------------------------------------------

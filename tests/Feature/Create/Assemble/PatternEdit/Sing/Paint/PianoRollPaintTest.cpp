@@ -558,3 +558,37 @@ TEST_F(NoteRepaintTest, CommittedEditsShowAsOnAFreshScene)
 }
 
 } // namespace
+
+namespace {
+
+// The texts laid straight onto a plain image must give the picture the painter gives: on an
+// image of another format the scene draws them through the painter.
+TEST_F(PianoRollPaintTest, TextsLaidOnTheImageMatchThePainters)
+{
+    QList<NoteSpec> notes;
+    const QString lyrics[] = {QStringLiteral("la"), QStringLiteral("啦"), QStringLiteral("ら"),
+        QStringLiteral("-")};
+    // Dense, overlapping rows, at odd ticks so that texts land between pixels.
+    for (int i = 0; i < 120; ++i)
+        notes.append(note(i * 73, 150 + (i % 5) * 37, kTopRow - (i % 17), lyrics[i % 4]));
+    build(notes, 9600);
+    for (int i = 0; i < 120; i += 7)
+        itemAt(i)->setSelected(true);
+    for (const double scale : {kScaleX, 2.7, 6.3}) {
+        SCOPED_TRACE(scale);
+        m_view->setScaleX(scale);
+        const QImage direct = render();
+        m_view->resetCachedContent();
+        QImage painted(m_view->viewport()->size(), QImage::Format_ARGB32);
+        m_view->viewport()->render(&painted);
+        painted = painted.convertToFormat(direct.format());
+        ASSERT_EQ(direct.size(), painted.size());
+        int differing = 0;
+        for (int y = 0; y < direct.height(); ++y)
+            for (int x = 0; x < direct.width(); ++x)
+                differing += direct.pixel(x, y) != painted.pixel(x, y);
+        EXPECT_EQ(differing, 0);
+    }
+}
+
+} // namespace
