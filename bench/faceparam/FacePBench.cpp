@@ -11,10 +11,15 @@
 //     and draw it into the panel image; compiled at the optimisation of the build users run
 //     whatever this build's type (FacePBaseline.cpp).
 // Targets: each paint at most 6 x the baseline; a pen move at most 1.2 x a paint of its mode.
+// Each ratio pairs every timed frame with one of what it is set against, next to it and in
+// turn first (a paint with a baseline paint, a move with a paint of the stroke's picture), and
+// takes the median of the pairs' ratios: a busy machine's changes of speed and preemptions
+// then weigh on both sides of a pair, and seldom on most pairs. Both sides count wall time:
+// the baseline's draw hands most of its blend to Qt's thread pool, so its own thread's CPU
+// time would leave out most of its cost.
 // QOV_BENCH_ROUNDS repeats the rounds (default 5) and the medians are reported, each ratio the
-// median of the rounds' own (the baseline is measured at a round's start and end). After them,
-// where a direct-mode paint goes: each layer of the render timed on its own, and the
-// sample times alone.
+// median of the rounds' own. After them, where a direct-mode paint goes: each layer of the
+// render timed on its own, and the sample times alone.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
@@ -72,6 +77,10 @@ struct Round
     double directMoveMs = 0;
     double envelopeMoveMs = 0;
     double baselineMs = 0;
+    double directRatio = 0; // over the baseline, pair by pair
+    double envelopeRatio = 0;
+    double directMoveRatio = 0; // over a paint, pair by pair
+    double envelopeMoveRatio = 0;
 };
 
 using BenchStats::median;
@@ -100,13 +109,41 @@ void use(SingPatternEditState &state, FaceP::Category front, FaceP::Category bac
     state.setParamsEditTool(FaceP::PT_Pen);
 }
 
-Q_NEVER_INLINE double measurePaint(FacePView *view, QImage &image)
+struct Paints
 {
-    QElapsedTimer timer;
-    timer.start();
-    for (int i = 0; i < kPaints; ++i)
-        paintView(view, image);
-    return double(timer.nsecsElapsed()) / 1e6 / kPaints;
+    double paintMs = 0; // mean
+    double baselineMs = 0; // median
+    double ratio = 0; // median of the pairs' own
+};
+
+// kPaints paints of the view, each beside a baseline paint, the two in turn first.
+Q_NEVER_INLINE Paints measurePaints(FacePView *view, QImage &image, FacePBaseline &yardstick)
+{
+    static int frame = 0;
+    paintView(view, image); // warm
+    yardstick.paint(image, frame++);
+    std::vector<double> baselines;
+    std::vector<double> ratios;
+    double total = 0;
+    for (int i = 0; i < kPaints; ++i) {
+        double paint = 0;
+        double base = 0;
+        for (int side = 0; side < 2; ++side) {
+            QElapsedTimer timer;
+            timer.start();
+            if ((side == 0) == (i % 2 == 0)) {
+                yardstick.paint(image, frame++);
+                base = double(timer.nsecsElapsed()) / 1e6;
+            } else {
+                paintView(view, image);
+                paint = double(timer.nsecsElapsed()) / 1e6;
+            }
+        }
+        total += paint;
+        baselines.push_back(base);
+        ratios.push_back(base > 0 ? paint / base : 0.0);
+    }
+    return {total / kPaints, median(baselines), median(ratios)};
 }
 
 void sendMouse(FacePView *view, QEvent::Type type, QPoint pos, Qt::MouseButton button,
@@ -117,24 +154,44 @@ void sendMouse(FacePView *view, QEvent::Type type, QPoint pos, Qt::MouseButton b
     QApplication::sendEvent(view, &event);
 }
 
+struct Moves
+{
+    double moveMs = 0; // mean
+    double ratio = 0; // over a paint, the median of the pairs' own
+};
+
 // A pen stroke that writes on every move: press, kMoves moves of 8 px on a slope, release;
-// each move is handled and then painted. Returns the mean per move.
-Q_NEVER_INLINE double measureMoves(FacePView *view, QImage &image)
+// each move is handled and then painted. Each move is paired with a paint of the stroke's
+// picture next to it, the two in turn first, as measurePaints pairs the paints.
+Q_NEVER_INLINE Moves measureMoves(FacePView *view, QImage &image)
 {
     const auto pointAt = [](int i) {
         const int y = 20 + int(std::lround(40 + 30 * std::sin(i * 0.15)));
         return QPoint(kStrokeStartX + i * kMoveStepPx, y);
     };
     sendMouse(view, QEvent::MouseButtonPress, pointAt(0), Qt::LeftButton, Qt::LeftButton);
-    QElapsedTimer timer;
-    timer.start();
+    std::vector<double> ratios;
+    double total = 0;
     for (int i = 1; i <= kMoves; ++i) {
-        sendMouse(view, QEvent::MouseMove, pointAt(i), Qt::NoButton, Qt::LeftButton);
-        paintView(view, image);
+        double move = 0;
+        double paint = 0;
+        for (int side = 0; side < 2; ++side) {
+            QElapsedTimer timer;
+            timer.start();
+            if ((side == 0) == (i % 2 == 0)) {
+                paintView(view, image);
+                paint = double(timer.nsecsElapsed()) / 1e6;
+            } else {
+                sendMouse(view, QEvent::MouseMove, pointAt(i), Qt::NoButton, Qt::LeftButton);
+                paintView(view, image);
+                move = double(timer.nsecsElapsed()) / 1e6;
+            }
+        }
+        total += move;
+        ratios.push_back(paint > 0 ? move / paint : 0.0);
     }
-    const double ms = double(timer.nsecsElapsed()) / 1e6 / kMoves;
     sendMouse(view, QEvent::MouseButtonRelease, pointAt(kMoves), Qt::LeftButton, Qt::NoButton);
-    return ms;
+    return {total / kMoves, median(ratios)};
 }
 
 // One layer of a direct-mode paint, drawn kPaints times into the image; mean ms.
@@ -283,26 +340,30 @@ int main(int argc, char *argv[])
         focus->grabFocus(ActionFocus::None);
 
     QImage image = panelImage();
+    FacePBaseline yardstick;
     RIRUndoStack *undo = RIRUndoStack::instance();
     std::vector<Round> results;
     for (int round = 0; round < rounds; ++round) {
         Round r;
-        // The baseline before and after the round's paints, so that both meet the same state
-        // of a busy machine; the ratios are taken within the round.
-        r.baselineMs = measureFacePBaseline(image, kPaints);
         use(state, FaceP::PA_Energy, FaceP::PA_Air, FaceP::PM_Direct);
-        paintView(view, image); // warm
-        r.directMs = measurePaint(view, image);
-        r.directMoveMs = measureMoves(view, image);
+        const Paints direct = measurePaints(view, image, yardstick);
+        r.directMs = direct.paintMs;
+        r.directRatio = direct.ratio;
+        const Moves directMoves = measureMoves(view, image);
+        r.directMoveMs = directMoves.moveMs;
+        r.directMoveRatio = directMoves.ratio;
         if (undo->canUndo())
             undo->undo();
         use(state, FaceP::PA_Air, FaceP::PA_Energy, FaceP::PM_Envelop);
-        paintView(view, image);
-        r.envelopeMs = measurePaint(view, image);
-        r.envelopeMoveMs = measureMoves(view, image);
+        const Paints envelope = measurePaints(view, image, yardstick);
+        r.envelopeMs = envelope.paintMs;
+        r.envelopeRatio = envelope.ratio;
+        const Moves envelopeMoves = measureMoves(view, image);
+        r.envelopeMoveMs = envelopeMoves.moveMs;
+        r.envelopeMoveRatio = envelopeMoves.ratio;
         if (undo->canUndo())
             undo->undo();
-        r.baselineMs = (r.baselineMs + measureFacePBaseline(image, kPaints)) / 2;
+        r.baselineMs = (direct.baselineMs + envelope.baselineMs) / 2;
         results.push_back(r);
         app.processEvents();
     }
@@ -317,23 +378,15 @@ int main(int argc, char *argv[])
     const double directMove = pick(&Round::directMoveMs);
     const double envelopeMove = pick(&Round::envelopeMoveMs);
     const double baseline = pick(&Round::baselineMs);
-    const auto ratioOf = [](double a, double b) { return b > 0 ? a / b : 0.0; };
-    // The median of the rounds' own ratios of the two fields.
-    const auto ratio = [&](double Round::*over, double Round::*under) {
-        std::vector<double> values;
-        for (const Round &r : results)
-            values.push_back(ratioOf(r.*over, r.*under));
-        return median(values);
-    };
-    const double directRatio = ratio(&Round::directMs, &Round::baselineMs);
-    const double envelopeRatio = ratio(&Round::envelopeMs, &Round::baselineMs);
-    const double directMoveRatio = ratio(&Round::directMoveMs, &Round::directMs);
-    const double envelopeMoveRatio = ratio(&Round::envelopeMoveMs, &Round::envelopeMs);
+    const double directRatio = pick(&Round::directRatio);
+    const double envelopeRatio = pick(&Round::envelopeRatio);
+    const double directMoveRatio = pick(&Round::directMoveRatio);
+    const double envelopeMoveRatio = pick(&Round::envelopeMoveRatio);
     const auto verdict
         = [](double value, double target) { return value <= target ? "PASS" : "FAIL"; };
 
     std::printf("panel %d x %d at ratio %.0f (%d x %d device pixels), %d notes, %.0f ticks in "
-                "sight, opacity %.2f, %d rounds (medians; ratios within each round)\n",
+                "sight, opacity %.2f, %d rounds (medians; paint ratios by pairs)\n",
         kPanelWidth, kPanelHeight, kRatio, image.width(), image.height(), kNoteCount,
         double(kPanelWidth) * 30.0 / kScaleX, view->opacity(), rounds);
     std::printf("baseline (fill + draw one ARGB buffer) %8.3f ms\n", baseline);

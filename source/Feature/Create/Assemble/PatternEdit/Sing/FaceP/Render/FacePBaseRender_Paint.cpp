@@ -436,6 +436,16 @@ void fillBelow(unsigned int *pixels, int width, int height, int firstColumn, int
     }
 }
 
+using KeptEdges = std::vector<std::pair<unsigned int *, unsigned int>>;
+
+// The kept edges' storage between paints: a panel's edges take a few hundred kilobytes,
+// which the allocator would hand back to the system and fault in again on every paint.
+KeptEdges &recycledEdges()
+{
+    thread_local KeptEdges edges;
+    return edges;
+}
+
 // An area below a curve blended (premultiplied source-over) into a canvas: its edge rows
 // column by column, then its solid rows below them row by row, so that the bulk of the
 // writes runs along the buffer.
@@ -460,6 +470,15 @@ public:
             m_tableOf[size_t(c - m_first)] = colours.tableAt(c - firstColumn);
     }
 
+    ~AreaBlend()
+    {
+        KeptEdges &recycled = recycledEdges();
+        if (m_kept.capacity() > recycled.capacity())
+            recycled.swap(m_kept);
+    }
+    AreaBlend(const AreaBlend &) = delete;
+    AreaBlend &operator=(const AreaBlend &) = delete;
+
     // The rows solidRow fills; 0: none.
     int rows() const { return m_valid ? m_limit : 0; }
 
@@ -469,6 +488,10 @@ public:
     {
         if (!m_valid)
             return;
+        if (!now && m_kept.capacity() == 0) {
+            m_kept.swap(recycledEdges());
+            m_kept.clear();
+        }
         std::vector<char> transparent;
         const auto set = [&](int c, int row, float coverage) {
             unsigned int *pixel = m_pixels + qsizetype(row) * m_width + c;
@@ -513,16 +536,34 @@ public:
         unsigned int *line = m_pixels + qsizetype(row) * m_width + m_first;
         const unsigned int sources[2] = {qPremultiply((*m_colours.tables[0])[size_t(row)]),
             qPremultiply((*m_colours.tables[1])[size_t(row)])};
+        // Neighbouring blocks wholly solid in one colour blend as one span.
+        int spanFrom = 0;
+        int spanTo = 0; // exclusive; empty while spanTo <= spanFrom
+        unsigned int spanSource = 0;
+        const auto flush = [&] {
+            if (spanTo > spanFrom)
+                FacePCurveCanvas::blendSpan(line + spanFrom, spanTo - spanFrom, spanSource);
+            spanFrom = spanTo = 0;
+        };
         for (const Block &b : m_blocks) {
             if (row < b.solidFrom)
                 continue;
             const unsigned int source = sources[b.table];
-            if (row >= b.solidAll)
-                FacePCurveCanvas::blendSpan(line + b.from, b.to - b.from, source);
-            else
-                FacePCurveCanvas::blendSpanFrom(
-                    line + b.from, m_solidFrom.data() + b.from, b.to - b.from, row, source);
+            if (row >= b.solidAll) {
+                if (spanTo > spanFrom && (spanTo != b.from || spanSource != source))
+                    flush();
+                if (spanTo <= spanFrom) {
+                    spanFrom = b.from;
+                    spanSource = source;
+                }
+                spanTo = b.to;
+                continue;
+            }
+            flush();
+            FacePCurveCanvas::blendSpanFrom(
+                line + b.from, m_solidFrom.data() + b.from, b.to - b.from, row, source);
         }
+        flush();
     }
 
 private:
@@ -543,7 +584,7 @@ private:
     std::vector<unsigned char> m_tableOf;
     std::vector<int> m_solidFrom;
     std::vector<Block> m_blocks;
-    std::vector<std::pair<unsigned int *, unsigned int>> m_kept;
+    KeptEdges m_kept;
 };
 
 // The rows an area on the canvas fills.
@@ -709,8 +750,14 @@ void FacePBaseRender::drawParam(QPainter *painter, const QRect &rect, FaceP::Cat
         if (shared)
             fillAreasOnto(*shared, lower, upper);
         drawNoteLine(painter, rect, pattern, shared);
-        if (envelope && envelope2Y)
+        if (envelope && envelope2Y) {
+            // The line under the pen changes on every move: keeping it would only cost.
+            if (shared)
+                shared->setKeepLines(!m_pressed);
             drawEnvelope(painter, rect, envelope, envelope2Y, m_envelopeColor, shared);
+            if (shared)
+                shared->setKeepLines(true);
+        }
         if (canvas)
             canvas->draw(painter);
         drawEnvelopeGrid(painter, rect, front);
@@ -734,8 +781,13 @@ void FacePBaseRender::drawParam(QPainter *painter, const QRect &rect, FaceP::Cat
         if (shared)
             fillAreasOnto(*shared, lower, upper);
         drawNoteLine(painter, rect, pattern, shared);
-        if (direct)
+        if (direct) {
+            if (shared)
+                shared->setKeepLines(!m_pressed);
             drawUser(painter, rect, direct, direct2Y, shared);
+            if (shared)
+                shared->setKeepLines(true);
+        }
         if (canvas)
             canvas->draw(painter);
         drawRealGrid(painter, rect);

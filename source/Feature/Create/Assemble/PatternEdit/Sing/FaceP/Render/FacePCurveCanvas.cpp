@@ -48,6 +48,133 @@ struct Interval
     double to;
 };
 
+// One segment of a stroked run: a rectangle along it, half the width to either side.
+struct Segment
+{
+    double x0, y0, x1;
+    double slope; // dy / dx
+    double half; // vertical half-thickness
+    double sine; // of the segment's direction, y down
+    double secant; // along-length per unit of x
+    double along0; // along the line at x0
+    double alongFrom, alongTo; // the stretch the segment paints
+    double reachFrom, reachTo; // its columns
+    // The bevel at x0 where the previous segment meets this one: the triangles between
+    // the vertex and the two segments' corners on either side.
+    bool joined;
+    bool joinInGap; // x0 lies in a dash's gap: no bevel
+    double normalX0, normalY0, normalX1, normalY1; // unit normals times the half width
+    double joinFrom, joinTo;
+    double sideFrom[2], sideTo[2]; // the columns of each triangle, sides +1 and -1
+};
+
+// What a stroke works in, kept from one to the next on its thread: a panel's line takes a
+// few hundred kilobytes, which the allocator would hand back to the system and fault in
+// again on every paint.
+struct StrokeScratch
+{
+    std::vector<QPointF> run;
+    std::vector<Segment> segments;
+    std::vector<Interval> cuts;
+};
+
+StrokeScratch &strokeScratch()
+{
+    thread_local StrokeScratch scratch;
+    return scratch;
+}
+
+// The coverage a run of a line left, kept for the paints after: most repaints (the value
+// read-out following the pointer, a stroke on another curve, the undo stack moving) draw
+// the same lines again, and a run's coverage depends only on what its key holds. Replayed,
+// it blends the same pixels in the same order as the stroke did.
+struct StrokeMemo
+{
+    struct Column
+    {
+        int column;
+        int rowFrom, rowTo;
+        size_t alphas; // where the rows' coverage starts
+    };
+
+    quint64 hash = 0;
+    double width = 0, dash = 0, gap = 0, dpr = 0; // as strokeRun is given them
+    int canvasWidth = 0, canvasHeight = 0;
+    std::vector<QPointF> points;
+    int touchedFrom = 0, touchedTo = 0;
+    std::vector<Column> columns;
+    std::vector<quint8> alphas; // 0..255 per row of each column
+    quint64 lastUse = 0;
+
+    bool matches(quint64 h, const QPointF *p, qsizetype count, const double (&shape)[4], int cw,
+        int ch) const
+    {
+        return hash == h && width == shape[0] && dash == shape[1] && gap == shape[2]
+            && dpr == shape[3] && canvasWidth == cw && canvasHeight == ch
+            && qsizetype(points.size()) == count
+            && std::memcmp(points.data(), p, size_t(count) * sizeof(QPointF)) == 0;
+    }
+};
+
+// The runs of the last paints, least recently used first out, within a few megabytes.
+struct StrokeMemos
+{
+    static constexpr size_t kMaxRuns = 256;
+    static constexpr qsizetype kMaxPoints = 16384;
+    static constexpr size_t kMaxBytes = size_t(8) << 20;
+    std::vector<StrokeMemo> runs;
+    quint64 clock = 0;
+
+    static size_t bytesOf(const StrokeMemo &memo)
+    {
+        return memo.points.capacity() * sizeof(QPointF)
+            + memo.columns.capacity() * sizeof(StrokeMemo::Column) + memo.alphas.capacity();
+    }
+    // Forgets the runs used longest ago, but keep, while they hold more than kMaxBytes.
+    void trim(const StrokeMemo *keep)
+    {
+        size_t bytes = 0;
+        for (const StrokeMemo &memo : runs)
+            bytes += bytesOf(memo);
+        while (bytes > kMaxBytes) {
+            StrokeMemo *oldest = nullptr;
+            for (StrokeMemo &memo : runs) {
+                if (&memo != keep && !memo.points.empty()
+                    && (!oldest || memo.lastUse < oldest->lastUse))
+                    oldest = &memo;
+            }
+            if (!oldest)
+                return;
+            bytes -= bytesOf(*oldest);
+            *oldest = StrokeMemo(); // matches nothing: a run has two points at least
+        }
+    }
+};
+
+StrokeMemos &strokeMemos()
+{
+    thread_local StrokeMemos memos;
+    return memos;
+}
+
+quint64 strokeHash(const QPointF *points, qsizetype count, const double (&shape)[4])
+{
+    // FNV-1a over the bits, eight bytes at a time.
+    quint64 h = 0xcbf29ce484222325ull;
+    const auto mix = [&h](double v) {
+        quint64 bits = 0;
+        std::memcpy(&bits, &v, sizeof bits);
+        h = (h ^ bits) * 0x100000001b3ull;
+    };
+    for (double v : shape)
+        mix(v);
+    for (qsizetype i = 0; i < count; ++i) {
+        mix(points[i].x());
+        mix(points[i].y());
+    }
+    return h;
+}
+
 // The last canvas's buffer, kept for the next: allocating and clearing a whole panel's
 // buffer on every paint costs more than clearing the rows written. Paints run one after
 // another on the GUI thread; a canvas made while the buffer is lent out takes its own.
@@ -281,8 +408,8 @@ void FacePCurveCanvas::strokeGraph(
     if (!(dash > 0 && gap > 0))
         dash = gap = 0;
     // Device coordinates; a point without a value, or one that does not move right, ends a run.
-    std::vector<QPointF> run;
-    run.reserve(size_t(points.size()));
+    std::vector<QPointF> &run = strokeScratch().run;
+    run.clear();
     const auto flush = [&] {
         if (run.size() > 1)
             strokeRun(run.data(), qsizetype(run.size()), source, width, dash, gap);
@@ -309,31 +436,61 @@ void FacePCurveCanvas::strokeRun(const QPointF *points, qsizetype count, quint32
     // the first and the last. Within a device column each horizontal sample cuts the
     // segments that reach it in vertical intervals, whose union covers the rows exactly;
     // the samples average into the column's coverage.
-    struct Segment
-    {
-        double x0, y0, x1;
-        double slope; // dy / dx
-        double half; // vertical half-thickness
-        double sine; // of the segment's direction, y down
-        double secant; // along-length per unit of x
-        double along0; // along the line at x0
-        double alongFrom, alongTo; // the stretch the segment paints
-        double reachFrom, reachTo; // its columns
-        // The bevel at x0 where the previous segment meets this one: the triangles between
-        // the vertex and the two segments' corners on either side.
-        bool joined;
-        double normalX0, normalY0, normalX1, normalY1; // unit normals times the half width
-        double joinFrom, joinTo;
-        double sideFrom[2], sideTo[2]; // the columns of each triangle, sides +1 and -1
-    };
+    const double shape[4] = {width, dash, gap, m_dpr};
+    StrokeMemos &memos = strokeMemos();
+    const quint64 hash = strokeHash(points, count, shape);
+    ++memos.clock;
+    for (StrokeMemo &memo : memos.runs) {
+        if (!m_keepLines || !memo.matches(hash, points, count, shape, m_width, m_height))
+            continue;
+        memo.lastUse = memos.clock;
+        quint32 *base = pixels();
+        for (const StrokeMemo::Column &c : memo.columns) {
+            const quint8 *alphas = memo.alphas.data() + c.alphas;
+            for (int r = c.rowFrom; r < c.rowTo; ++r) {
+                const quint32 alpha = *alphas++;
+                if (alpha == 0u)
+                    continue;
+                quint32 &pixel = base[qsizetype(r) * m_width + c.column];
+                pixel = over(alpha >= 255u ? colour : scaled(colour, alpha), pixel);
+            }
+        }
+        touchRows(memo.touchedFrom, memo.touchedTo);
+        return;
+    }
+    // The run stroked now is kept in place of the one used longest ago.
+    StrokeMemo *record = nullptr;
+    if (m_keepLines && count <= StrokeMemos::kMaxPoints) {
+        if (memos.runs.size() < StrokeMemos::kMaxRuns) {
+            record = &memos.runs.emplace_back();
+        } else {
+            record = &*std::min_element(memos.runs.begin(), memos.runs.end(),
+                [](const StrokeMemo &a, const StrokeMemo &b) { return a.lastUse < b.lastUse; });
+        }
+        record->hash = hash;
+        record->width = width;
+        record->dash = dash;
+        record->gap = gap;
+        record->dpr = m_dpr;
+        record->canvasWidth = m_width;
+        record->canvasHeight = m_height;
+        record->points.assign(points, points + count);
+        record->touchedFrom = m_height;
+        record->touchedTo = 0;
+        record->columns.clear();
+        record->alphas.clear();
+        record->lastUse = memos.clock;
+    }
+
     const double half = width * m_dpr * 0.5;
     const bool dashed = dash > 0;
     const double cap = dashed ? 0.0 : half;
     const double on = dash * width * m_dpr;
     const double period = (dash + gap) * width * m_dpr;
 
-    std::vector<Segment> segments;
-    segments.reserve(size_t(count - 1));
+    StrokeScratch &scratch = strokeScratch();
+    std::vector<Segment> &segments = scratch.segments;
+    segments.clear();
     double along = 0;
     for (qsizetype i = 0; i + 1 < count; ++i) {
         const QPointF a = points[i];
@@ -358,6 +515,7 @@ void FacePCurveCanvas::strokeRun(const QPointF *points, qsizetype count, quint32
         s.reachFrom = a.x() - spread - (i == 0 ? cap * cosine : 0.0);
         s.reachTo = b.x() + spread + (i + 2 == count ? cap * cosine : 0.0);
         s.joined = i > 0;
+        s.joinInGap = dashed && std::fmod(s.along0, period) >= on;
         s.normalX1 = -dy / length * half;
         s.normalY1 = dx / length * half;
         s.normalX0 = i > 0 ? segments.back().normalX1 : s.normalX1;
@@ -378,14 +536,16 @@ void FacePCurveCanvas::strokeRun(const QPointF *points, qsizetype count, quint32
     const int firstColumn = std::max(0, int(std::floor(segments.front().reachFrom)));
     const int lastColumn = std::min(m_width, int(std::ceil(segments.back().reachTo)));
     if (lastColumn <= firstColumn)
-        return;
+        return; // the record stays empty: nothing is drawn
     if (int(m_coverage.size()) < m_height + 1)
         m_coverage.assign(size_t(m_height + 1), 0.0f);
 
     const double top = 0;
     const double bottom = m_height;
     // The cuts of one sample; a steep dashed segment may give many.
-    std::vector<Interval> cutStore(16);
+    std::vector<Interval> &cutStore = scratch.cuts;
+    if (cutStore.size() < 16)
+        cutStore.resize(16);
     size_t cutCount = 0;
     const auto push = [&](double from, double to) FACEP_ALWAYS_INLINE {
         if (cutCount == cutStore.size())
@@ -393,9 +553,7 @@ void FacePCurveCanvas::strokeRun(const QPointF *points, qsizetype count, quint32
         cutStore[cutCount++] = {from, to};
     };
     const auto cutJoin = [&](const Segment &s, double x) FACEP_ALWAYS_INLINE {
-        if (!s.joined || x < s.joinFrom || x > s.joinTo)
-            return;
-        if (dashed && std::fmod(s.along0, period) >= on)
+        if (!s.joined || s.joinInGap || x < s.joinFrom || x > s.joinTo)
             return;
         for (int i = 0; i < 2; ++i) {
             // Along a gentle curve each triangle lies on one side of the vertex only.
@@ -548,10 +706,14 @@ void FacePCurveCanvas::strokeRun(const QPointF *points, qsizetype count, quint32
             }
             add(merged);
         }
+        if (record && rowTo > rowFrom)
+            record->columns.push_back({column, rowFrom, rowTo, record->alphas.size()});
         for (int r = rowFrom; r < rowTo; ++r) {
             const float covered = std::min(coverage[r], 1.0f);
             coverage[r] = 0.0f;
             const quint32 alpha = quint32(covered * 255.0f + 0.5f);
+            if (record)
+                record->alphas.push_back(quint8(alpha));
             if (alpha == 0u)
                 continue;
             quint32 &pixel = base[qsizetype(r) * m_width + column];
@@ -561,6 +723,11 @@ void FacePCurveCanvas::strokeRun(const QPointF *points, qsizetype count, quint32
         touchedTo = std::max(touchedTo, rowTo);
     }
     touchRows(touchedFrom, touchedTo);
+    if (record) {
+        record->touchedFrom = touchedFrom;
+        record->touchedTo = touchedTo;
+        memos.trim(record);
+    }
 }
 
 void FacePCurveCanvas::draw(QPainter *painter)

@@ -62,6 +62,10 @@ public:
         double dash = 0, double gap = 0);
     // Blends the written rows over rect on the painter; they are cleared then.
     void draw(QPainter *painter);
+    // Whether strokeGraph keeps what it rasterises for later canvases and takes it from
+    // there when asked for the same line again (on by default): off where the lines change
+    // on every paint, as under a pen stroke, where keeping them would only cost.
+    void setKeepLines(bool keep) { m_keepLines = keep; }
 
     // Every channel times coverage / 255, rounded as the raster engine rounds.
     static Q_ALWAYS_INLINE quint32 scaled(quint32 premultiplied, quint32 coverage)
@@ -104,6 +108,7 @@ private:
     int m_bandHeight = 0;
     QImage m_image;
     bool m_kept = false; // m_image is the buffer kept between paints
+    bool m_keepLines = true;
     int m_rowFrom = 0;
     int m_rowTo = 0; // exclusive; empty while m_rowTo <= m_rowFrom
     std::vector<float> m_coverage; // one column's rows while a line is stroked

@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -348,4 +350,54 @@ TEST(FacePCurveCanvas, EveryCanvasStartsTransparent)
     FacePCurveCanvas resized(&otherPainter, QRect(0, 0, kWidth, kHeight / 2));
     EXPECT_EQ(resized.height(), kHeight / 2);
     EXPECT_TRUE(transparent(resized));
+}
+
+// A line drawn again is taken from what the canvas kept of it: it must come out as a line
+// drawn for the first time (on a new thread, which keeps nothing yet), over other pixels and
+// in another colour too, and a line that differs in anything that shapes it must not be
+// taken for the kept one.
+TEST(FacePCurveCanvas, LineDrawnAgainMatchesAFreshOne)
+{
+    struct Line
+    {
+        const char *name;
+        QList<QPointF> points;
+        double dpr = 2;
+        int height = kHeight;
+        double dash = 0;
+        QColor colour = QColor(250, 30, 60, 200);
+        bool keep = true;
+    };
+    const QList<QPointF> kept = graph(2, 55, [](double x) { return 20 + 12 * std::sin(x * 0.2); });
+    QList<QPointF> moved = kept;
+    moved[20].ry() += 0.25;
+    const std::vector<Line> lines = {
+        {"the same line", kept},
+        {"another colour", kept, 2, kHeight, 0, QColor(20, 200, 90, 120)},
+        {"one point moved", moved},
+        {"another ratio", kept, 1},
+        {"a shorter canvas", kept, 2, kHeight / 2},
+        {"dashed", kept, 2, kHeight, 2},
+        {"not kept", kept, 2, kHeight, 0, QColor(250, 30, 60, 200), false},
+    };
+    const auto draw = [](const Line &line) {
+        QImage image(QSize(kWidth, line.height) * line.dpr, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(line.dpr);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        FacePCurveCanvas canvas(&painter, QRect(0, 0, kWidth, line.height));
+        canvas.setKeepLines(line.keep);
+        // Pixels under the line: a kept line blends over what lies there now.
+        canvas.fillRect(0, 10, canvas.width(), 30, QColor(40, 90, 200, 150));
+        canvas.strokeGraph(line.points, line.colour, 1.5, line.dash, line.dash);
+        canvas.draw(&painter);
+        return image;
+    };
+    draw({"first", kept, 2, kHeight, 0, Qt::white});
+    for (const Line &line : lines) {
+        QImage fresh;
+        std::thread([&] { fresh = draw(line); }).join();
+        EXPECT_EQ(draw(line), fresh) << line.name;
+        EXPECT_EQ(draw(line), fresh) << line.name << ", drawn a third time";
+    }
 }
