@@ -206,11 +206,12 @@ std::vector<DamagedCase> damagedCases()
             [] {
                 // Each pattern is inside the tick cap; together they are not.
                 return contentWith([](QJsonObject &c) {
-                    const QJsonObject pattern {{"name", "long"}, {"pos", 0}, {"dur", 4000000},
-                        {"clipPos", 0}, {"clipDur", 4000000}, {"enabled", true},
+                    constexpr int kLength = 4000000;
+                    const QJsonObject pattern {{"name", "long"}, {"pos", 0}, {"dur", kLength},
+                        {"clipPos", 0}, {"clipDur", kLength}, {"enabled", true},
                         {"notes", QJsonArray()}, {"parameters", QJsonObject()}};
                     QJsonArray patterns;
-                    for (int i = 0; i < 9; ++i)
+                    for (qint64 i = 0; i <= ProjectFileLimits::kMaxSingPatternTicks / kLength; ++i)
                         patterns.append(pattern);
                     QJsonArray tracks = c["tracks"].toArray();
                     QJsonObject track = tracks[0].toObject();

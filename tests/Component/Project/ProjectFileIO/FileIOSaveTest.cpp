@@ -12,9 +12,18 @@
 #include <sys/resource.h>
 
 #include "Component/Project/Document/ScopedProject.h"
+#include "Component/Project/MasterInfo.h"
 #include "Component/Project/Project.h"
 #include "Component/Project/ProjectFileIO/ProjectFileIO.h"
 #include "Component/Project/ProjectFileIO/internal/ProjectFileIOHooks.h"
+#include "Component/Project/ProjectFileIOPrivate/ProjectFileLimits.h"
+#include "Component/Project/SingNoteInfo.h"
+#include "Component/Project/SingPatternInfo.h"
+#include "Component/Project/SingTrackInfo.h"
+#include "Component/Project/TempoInfo.h"
+#include "Component/Project/TempoManager.h"
+#include "Feature/Create/Assemble/Topbar/Controls/RIRTempoBpmControl.h"
+#include "Feature/Create/Assemble/Track/TrackView/TrackUtils.h"
 #include "FileIOTestSupport.h"
 #include "support/FileStat.h"
 #include "support/LogCapture.h"
@@ -40,6 +49,46 @@ public:
     }
     ~ScopedPackHook() { ProjectFileIO::Private::g_packHook = nullptr; }
 };
+
+// The reader's total cap keeps up with the arrangement's track limit.
+static_assert(ProjectFileLimits::kMaxSingPatternTicks
+    >= TrackUtils::kMaxSingTrackCount * ProjectFileLimits::kMaxTick);
+
+// As many sing tracks as the arrangement allows, each holding a pattern as long as the
+// longest song at the tempo, cut into pieces: like the studio's cut, each piece keeps the
+// whole content (a note where each piece starts) and shows its own share of it.
+ProjectInfo makeLongestSong(double bpm, int pieces)
+{
+    const auto tempo = std::make_shared<TempoInfo>(0, bpm, false);
+    const int ticks = int(TempoManager({tempo}).time2Pos(TrackUtils::kMaxProjectSeconds));
+    const int share = ticks / pieces;
+    ProjectInfo info;
+    info.duration = ticks;
+    info.beatsPerBar = 4;
+    info.trackCells = 2147483646;
+    info.pianoCells = 2147483646;
+    info.loopEnd = 7680;
+    info.tempos = {tempo};
+    info.master = std::make_shared<MasterInfo>(0.0f);
+    for (int t = 0; t < TrackUtils::kMaxSingTrackCount; ++t) {
+        QList<std::shared_ptr<SingNoteInfo>> notes;
+        for (int piece = 0; piece < pieces; ++piece) {
+            notes.append(
+                std::make_shared<SingNoteInfo>(piece * share, 480, 60, QStringLiteral("啦"),
+                    Syllable(), LanguageNS::Language::CHN, QList<int>(), QList<int>(), nullptr, 0));
+        }
+        QList<std::shared_ptr<SingPatternInfo>> patterns;
+        for (int piece = 0; piece < pieces; ++piece) {
+            const int clipDur = piece + 1 < pieces ? share : ticks - piece * share;
+            patterns.append(std::make_shared<SingPatternInfo>(QStringLiteral("p%1").arg(piece), 0,
+                ticks, piece * share, clipDur, true, notes, ParametersInfo()));
+        }
+        info.tracks.append(std::make_shared<SingTrackInfo>(QStringLiteral("t%1").arg(t),
+            QStringLiteral("#00A0E9"), 0.0f, 0.0f, false, false, false, false, 0, SingerMixInfo(),
+            LanguageNS::Language::CHN, patterns));
+    }
+    return info;
+}
 
 class FileIOSaveTest : public ::testing::Test
 {
@@ -76,6 +125,47 @@ TEST_F(FileIOSaveTest, SavedFileReadsBackAndIsOwnerOnly)
     ProjectFileIO::composeProject(info, composed, path, &error);
     EXPECT_EQ(error, ProjectFileIO::NoError);
     EXPECT_FALSE(composed.isEmpty());
+}
+
+TEST_F(FileIOSaveTest, LongestSongsOnEverySingTrackReopen)
+{
+    const struct
+    {
+        const char *name;
+        double bpm;
+        int pieces;
+    } cases[] = {
+        {"one pattern a track at the top tempo", RIRTempoBpmControl::kMaximum, 1},
+        {"each track's pattern cut in two", RIRTempoBpmControl::kDefault, 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProjectInfo saved = makeLongestSong(c.bpm, c.pieces);
+        qint64 contentTicks = 0;
+        for (const auto &track : saved.tracks) {
+            for (const auto &pattern : std::static_pointer_cast<SingTrackInfo>(track)->patterns)
+                contentTicks += pattern->dur;
+        }
+        // Past what the reader once took in all.
+        ASSERT_GT(contentTicks, qint64(1) << 25);
+
+        const QString path = pathOf(QStringLiteral("long.qovp"));
+        Error error = ProjectFileIO::WriteFail;
+        ASSERT_TRUE(ProjectFileIO::saveProject(saved, path, &error));
+        ASSERT_EQ(error, ProjectFileIO::NoError);
+
+        const ProjectInfo read = ProjectFileIO::parseProject(path, &error);
+        EXPECT_EQ(error, ProjectFileIO::NoError);
+        EXPECT_FALSE(isNewProjectRecord(read));
+        ASSERT_EQ(read.tracks.size(), saved.tracks.size());
+        const auto last = std::dynamic_pointer_cast<SingTrackInfo>(read.tracks.constLast());
+        ASSERT_TRUE(last);
+        ASSERT_EQ(last->patterns.size(), c.pieces);
+        const auto &lastPiece = last->patterns.constLast();
+        EXPECT_EQ(lastPiece->dur, saved.duration);
+        EXPECT_EQ(lastPiece->clipPos + lastPiece->clipDur, saved.duration);
+        EXPECT_EQ(lastPiece->notes.size(), c.pieces);
+    }
 }
 
 TEST_F(FileIOSaveTest, ContentObjectHoldsVersionTemposMasterAndTracks)

@@ -212,8 +212,11 @@ QJsonArray singPatternsOf(const QList<int> &lengths)
     return {singTrack(first), singTrack(second)};
 }
 
-const QList<int> kEightAtCap(8, kMaxTick);
-const QList<int> kEightAtCapAndOne = QList<int>(8, kMaxTick) << 1;
+// Patterns at the tick cap that together fill the total cap exactly, and one tick more.
+constexpr int kPatternsAtCapInAll = int(ProjectFileLimits::kMaxSingPatternTicks / kMaxTick);
+static_assert(qint64(kPatternsAtCapInAll) * kMaxTick == ProjectFileLimits::kMaxSingPatternTicks);
+const QList<int> kAtCapInAll(kPatternsAtCapInAll, kMaxTick);
+const QList<int> kAtCapInAllAndOne = QList<int>(kPatternsAtCapInAll, kMaxTick) << 1;
 
 INSTANTIATE_TEST_SUITE_P(Table, ReaderRefusalTest,
     ::testing::Values(RefusalCase {"Version6", content({{"version", 6}}), NotSupportedFileVersion,
@@ -277,9 +280,9 @@ INSTANTIATE_TEST_SUITE_P(Table, ReaderRefusalTest,
         RefusalCase {"AnchorAtCap", content({}, oneSingPattern(anchorPattern("-4194304.000"))),
             NoError, nullptr},
         RefusalCase {
-            "SingPatternsAtCapInAll", content({}, singPatternsOf(kEightAtCap)), NoError, nullptr},
-        RefusalCase {"SingPatternsPastCapInAll", content({}, singPatternsOf(kEightAtCapAndOne)),
-            InvalidFile, "sing patterns of too many ticks in all: 33554433"}),
+            "SingPatternsAtCapInAll", content({}, singPatternsOf(kAtCapInAll)), NoError, nullptr},
+        RefusalCase {"SingPatternsPastCapInAll", content({}, singPatternsOf(kAtCapInAllAndOne)),
+            InvalidFile, "sing patterns of too many ticks in all: 83886081"}),
     [](const ::testing::TestParamInfo<RefusalCase> &info) { return std::string(info.param.name); });
 
 } // namespace
