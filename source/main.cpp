@@ -5,6 +5,7 @@
 
 #include "Base/Core/Log/QOVLog.h"
 #include "Base/Core/MetaRegistry/MetaRegistry.h"
+#include "Base/Core/Network/NetworkPolicy.h"
 #include "Base/Core/Network/ServerEndpoints.h"
 #include "Base/Core/Theme/ThemeHelper.h"
 #include "Base/SingletonDefine/SingletonHelper.h"
@@ -50,9 +51,10 @@ int main(int argc, char *argv[])
         // Read while the rest of the start-up goes on; after the application object, since
         // decoding pictures on a worker must not race its set-up.
         LaunchManager::prefetchResources();
-        // Reading a CA file loads the TLS back end, a good part of the start-up on its own; no
-        // request goes out before the launch below, so it loads beside the set-up that follows.
-        QFuture<void> extraCa = QtConcurrent::run(&ServerEndpoints::installExtraCa);
+        // Reading a CA file loads the TLS back end, a good part of the start-up on its own: it
+        // loads beside the set-up and the launch dialog, and the first request waits for it.
+        NetworkPolicy::setPendingLoopbackCaSetup(
+            QtConcurrent::run(&ServerEndpoints::installExtraCa));
 #ifdef QOV_DEVELOPER_TOOLS
         DeveloperTools::install();
 #endif
@@ -64,7 +66,6 @@ int main(int argc, char *argv[])
             FontPlugin::instance()->loadFontResource();
             LocalizePlugin::instance()->loadLocalizationFiles(&app);
             ChannelPlugin::instance()->setupChannel();
-            extraCa.waitForFinished();
             LaunchManager::instance()->launch(argc, argv);
 
             // Ends through the router's exit.

@@ -35,7 +35,11 @@ RIRAudioGraphModel::RIRAudioGraphModel(QObject *parent)
 {
     m_reloadPool->setMaxThreadCount(1);
 
-    setPianoAssetToBackend();
+    // Reading the preview's samples is a good part of the after-login steps, and nobody
+    // plays a note before the studio shows: they are read once it has, or at a note asked
+    // for sooner.
+    CreateManager::instance()->runAfterMainStudioWidgetFirstShown(
+        this, [this] { ensurePianoAsset(); });
 
     RIRProjectIO *projectIO = RIRProjectIO::instance();
     connect(projectIO, &RIRProjectIO::projectLoaded, this, &RIRAudioGraphModel::createAudioContext);

@@ -273,6 +273,9 @@ public:
     bool setPianoAssetToBackend();
     // The same from another folder (tests).
     bool setPianoAssetToBackend(const QString &folder);
+    // Sets the preview's samples up the first time (setPianoAssetToBackend); later calls do
+    // nothing. The studio's first showing calls it, and so does a note asked for before.
+    void ensurePianoAsset();
     void playNoteHint(int pitch);
     void stopNoteHint(int pitch);
 
@@ -356,6 +359,7 @@ private:
     QHash<qint64, SegmentAutomation> m_segmentAutomations;
     mutable QMutex m_segmentAutomationMutex;
     qint64 m_projectSampleRate = 0;
+    bool m_pianoAssetRequested = false;
     bool m_projectBackendReloading = false;
     // The two sources of the reloading flag: the model's own reload, and the engine's
     // reload handlers (which may arrive after the engine call returned).

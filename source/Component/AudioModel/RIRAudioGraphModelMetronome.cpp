@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <utility>
+
 #include "Base/Core/Log/QOVLog.h"
 #include "Base/Core/Path/PathHelper.h"
 #include "Base/Core/QString/QStringHelper.h"
@@ -79,8 +81,16 @@ bool RIRAudioGraphModel::setPianoAssetToBackend(const QString &folder)
     return success;
 }
 
+void RIRAudioGraphModel::ensurePianoAsset()
+{
+    if (std::exchange(m_pianoAssetRequested, true))
+        return;
+    setPianoAssetToBackend();
+}
+
 void RIRAudioGraphModel::playNoteHint(int pitch)
 {
+    ensurePianoAsset();
     qov::ContextBridge::startNote(pitch);
 }
 

@@ -40,6 +40,10 @@ public:
     // Calls task at once when the studio exists; otherwise once it has been built, in the
     // order of registration, unless context is gone by then.
     void runAfterMainStudioWidgetConstructed(QObject *context, const std::function<void()> &task);
+    // Calls task once, on a turn of the event loop after the studio window was first shown
+    // on a screen, or soon (queued) when it has been already, unless context is gone by then:
+    // for start-up work that nothing before the first frame needs.
+    void runAfterMainStudioWidgetFirstShown(QObject *context, const std::function<void()> &task);
 
     // Never null.
     CreateConfig *config() const { return m_config; }
@@ -48,6 +52,8 @@ public:
 
 Q_SIGNALS:
     void mainStudioWidgetConstructed();
+    // Once, on the turn of the event loop after the window's first expose.
+    void mainStudioWidgetFirstShown();
 
 public Q_SLOTS:
     // After every project load: closes the after-login loading dialog, brings the window and
@@ -61,4 +67,5 @@ private:
     CreateConfig *m_config = nullptr;
     QPointer<MainStudioWidget> m_mainWidget;
     RIRPrepareModel *m_prepareModel = nullptr;
+    bool m_firstShown = false;
 };

@@ -173,4 +173,19 @@ TEST(RIRAudioGraphModelPianoTest, SetsUpTheSamplerOnlyWithNumberedSamples)
     }
 }
 
+// Nothing reads the samples while the studio is built: the first note asked for does, once.
+TEST(RIRAudioGraphModelPianoTest, TheFirstNoteSetsTheSamplerUpBeforeItSounds)
+{
+    FakeEngine::clearCalls();
+    RIRAudioGraphModel model;
+    EXPECT_EQ(FakeEngine::count("setupSampler"), 0);
+    model.playNoteHint(60);
+    model.playNoteHint(62);
+    EXPECT_EQ(FakeEngine::count("setupSampler"), 1);
+    const auto setup = FakeEngine::lastCall("setupSampler");
+    ASSERT_TRUE(setup);
+    EXPECT_TRUE(setup->args.value(0).toString().endsWith(QStringLiteral("piano_asset")));
+    EXPECT_EQ(FakeEngine::count("startNote"), 2);
+}
+
 } // namespace

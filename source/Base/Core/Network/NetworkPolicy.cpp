@@ -14,6 +14,7 @@ namespace {
 
 QMutex s_lock;
 QList<QSslCertificate> s_loopbackCas; // under s_lock
+QFuture<void> s_pendingCaSetup; // under s_lock
 QSet<QByteArray> s_reportedHeaders; // under s_lock: lower-case names already logged
 
 // Whether the header's drop is the first of its name, so that it is logged once.
@@ -104,8 +105,21 @@ void NetworkPolicy::setLoopbackCaCertificates(const QList<QSslCertificate> &cert
 
 QList<QSslCertificate> NetworkPolicy::loopbackCaCertificates()
 {
+    QFuture<void> pending;
+    {
+        const QMutexLocker lock(&s_lock);
+        pending = s_pendingCaSetup;
+    }
+    // Outside the lock: the set-up takes it to store what it read.
+    pending.waitForFinished();
     const QMutexLocker lock(&s_lock);
     return s_loopbackCas;
+}
+
+void NetworkPolicy::setPendingLoopbackCaSetup(const QFuture<void> &setup)
+{
+    const QMutexLocker lock(&s_lock);
+    s_pendingCaSetup = setup;
 }
 
 QSslConfiguration NetworkPolicy::tlsConfigurationFor(

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFuture>
 #include <QList>
 #include <QSslCertificate>
 #include <QSslConfiguration>
@@ -40,7 +41,12 @@ public:
     // The CAs trusted, in place of the system's, only when the name a certificate is checked
     // against is a loopback one (the local stand-in server's); empty by default.
     static void setLoopbackCaCertificates(const QList<QSslCertificate> &certificates);
+    // Waits for a set-up of the loopback CAs still under way (see below).
     static QList<QSslCertificate> loopbackCaCertificates();
+    // A set-up that may set the loopback CAs, running on a worker (reading a CA file loads
+    // the TLS back end, a good part of the start-up): the readers of the CAs, and so the
+    // first request to a loopback name, wait for it; until then nothing need wait.
+    static void setPendingLoopbackCaSetup(const QFuture<void> &setup);
     // base, trusting the loopback CAs (and those base names) when verifyName (the name the
     // peer's certificate must match) is loopback and loopback CAs are set.
     static QSslConfiguration tlsConfigurationFor(

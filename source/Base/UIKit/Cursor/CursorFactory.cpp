@@ -1,7 +1,10 @@
 #include "Base/UIKit/Cursor/CursorFactory.h"
 
+#include <QCoreApplication>
+#include <QHash>
 #include <QIcon>
 #include <QPaintDevice>
+#include <QPair>
 #include <QPixmap>
 
 #include "Base/Core/Assert/QOVAssert.h"
@@ -91,6 +94,17 @@ bool lookUp(CursorFactory::QovCustomCursors kind, CursorImage *out)
     return false;
 }
 
+// Pixmaps must go while the application object still lives: emptied as it goes.
+QHash<QPair<int, double>, QPixmap> &drawnCursors()
+{
+    static auto *const drawn = [] {
+        auto *hash = new QHash<QPair<int, double>, QPixmap>;
+        qAddPostRoutine([] { drawnCursors().clear(); });
+        return hash;
+    }();
+    return *drawn;
+}
+
 } // namespace
 
 QCursor CursorFactory::cursorFactory(QovCustomCursors cursorType, double devicePixelRatio)
@@ -110,9 +124,17 @@ QCursor CursorFactory::cursorFactory(QovCustomCursors cursorType, double deviceP
         return QCursor(Qt::ArrowCursor);
     }
 
-    const QIcon icon(QString::fromLatin1(image.resource));
-    const QPixmap pixmap = icon.pixmap(image.size, devicePixelRatio, QIcon::Normal, QIcon::Off);
-    return QCursor(pixmap, image.hotSpot.x(), image.hotSpot.y());
+    // Every splitter handle and menu asks for its cursor as it is built: each image is
+    // parsed and drawn once per ratio.
+    QHash<QPair<int, double>, QPixmap> &drawn = drawnCursors();
+    const QPair<int, double> key(static_cast<int>(cursorType), devicePixelRatio);
+    auto found = drawn.constFind(key);
+    if (found == drawn.constEnd()) {
+        const QIcon icon(QString::fromLatin1(image.resource));
+        found = drawn.insert(
+            key, icon.pixmap(image.size, devicePixelRatio, QIcon::Normal, QIcon::Off));
+    }
+    return QCursor(*found, image.hotSpot.x(), image.hotSpot.y());
 }
 
 QCursor CursorFactory::cursorFactory(QovCustomCursors cursorType, QPaintDevice *device)

@@ -6,7 +6,8 @@
 class QPaintDevice;
 
 // The application's own mouse cursors, rendered from vector images at the asked device
-// pixel ratio. Holds no state; every call makes a new cursor. GUI thread only.
+// pixel ratio. Each image is drawn once per ratio and kept; every call makes a new cursor.
+// GUI thread only.
 class CursorFactory
 {
     Q_GADGET

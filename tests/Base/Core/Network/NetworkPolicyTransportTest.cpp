@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QNetworkRequest>
+#include <QSemaphore>
+#include <QThread>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include "Base/Core/Network/NetworkGetTask.h"
 #include "Base/Core/Network/NetworkPolicy.h"
@@ -67,6 +70,27 @@ TEST_F(NetworkPolicyTransportTest, SecretHeadersGoOverHttpsOnly)
     for (const QString &line : capture.messages())
         EXPECT_FALSE(line.contains("s3cr3t")) << line.toStdString();
     EXPECT_LE(capture.messages().filter("not sending the token header").size(), 1);
+}
+
+// At start-up the CA file is read on a worker while the launch goes on: the first request to
+// the stand-in waits for it rather than meeting a certificate nobody trusts yet.
+TEST_F(NetworkPolicyTransportTest, TheFirstLoopbackRequestWaitsForAPendingCaSetUp)
+{
+    StandinRoute route;
+    route.path = QStringLiteral("/p");
+    addRoute(route);
+    const QList<QSslCertificate> ca = server().caCertificates();
+    QSemaphore go;
+    NetworkPolicy::setPendingLoopbackCaSetup(QtConcurrent::run([&go, ca] {
+        go.acquire();
+        // Late on purpose: without the wait the request would go out before the CA is in.
+        QThread::msleep(100);
+        NetworkPolicy::setLoopbackCaCertificates(ca);
+    }));
+    go.release();
+    EXPECT_EQ(get(server().httpsUrl("/p"), {}), QNetworkReply::NoError);
+    EXPECT_EQ(NetworkPolicy::loopbackCaCertificates(), ca);
+    NetworkPolicy::setPendingLoopbackCaSetup({});
 }
 
 // The DNS-over-HTTPS path sends to an address and names the host in "Host": the certificate
