@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
+#include <QRegion>
 #include <QTransform>
 
 #include <algorithm>
@@ -19,12 +20,9 @@
 #include <utility>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "Base/Core/Log/QOVLog.h"
 #include "Base/Utils/Math/MathUtils.h"
+#include "Base/Utils/Paint/SourceOver.h"
 #include "Base/Utils/Rasterizer/Rasterizer.h"
 
 QHash<double, QImage> PaintUtils::m_roundMaskCache;
@@ -488,7 +486,97 @@ QRect aliasedRectCells(const QRectF &rect, const AxisMatrix &matrix)
     return QRect(QPoint(first, top), QPoint(last, bottom));
 }
 
+#ifdef QOV_SOURCE_OVER_AVX2
+// fillCell's opaque rows of eight pixels or more, eight a store, the last one overlapping the
+// one before.
+__attribute__((target("avx2"))) void fillOpaqueRowsAvx2(
+    uchar *row, const uchar *end, qsizetype stride, int width, quint32 pixel)
+{
+    const __m256i value = _mm256_set1_epi32(int(pixel));
+    for (; row != end; row += stride) {
+        auto *d = reinterpret_cast<quint32 *>(row);
+        for (int x = 0; x + 8 < width; x += 8)
+            _mm256_storeu_si256(reinterpret_cast<__m256i *>(d + x), value);
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(d + width - 8), value);
+    }
+}
+#endif
+
+// The pixels of cell (inside the image) set to an opaque pixel, or a translucent
+// premultiplied one laid over them.
+void fillCell(const PaintUtils::RasterTarget &target, const QRect &cell, quint32 pixel)
+{
+    const int width = cell.width();
+    uchar *row = target.bits + cell.top() * target.stride + qsizetype(cell.left()) * 4;
+    uchar *const end = row + cell.height() * target.stride;
+#ifdef QOV_SOURCE_OVER_AVX2
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2 && width >= 8 && (pixel >> 24) == 255) {
+        fillOpaqueRowsAvx2(row, end, target.stride, width, pixel);
+        return;
+    }
+#endif
+    if ((pixel >> 24) == 255) {
+        for (; row != end; row += target.stride) {
+            auto *d = reinterpret_cast<quint32 *>(row);
+            int x = 0;
+#ifdef __SSE2__
+            const __m128i value = _mm_set1_epi32(int(pixel));
+            for (; x + 4 <= width; x += 4)
+                _mm_storeu_si128(reinterpret_cast<__m128i *>(d + x), value);
+#endif
+            for (; x < width; ++x)
+                d[x] = pixel;
+        }
+        return;
+    }
+    for (; row != end; row += target.stride) {
+        auto *d = reinterpret_cast<quint32 *>(row);
+        int x = 0;
+#ifdef __SSE2__
+        const __m128i source = _mm_set1_epi32(int(pixel));
+        for (; x + 4 <= width; x += 4) {
+            auto *to = reinterpret_cast<__m128i *>(d + x);
+            _mm_storeu_si128(to, SourceOver::pixels4(source, _mm_loadu_si128(to)));
+        }
+#endif
+        for (; x < width; ++x)
+            d[x] = SourceOver::pixel(pixel, d[x]);
+    }
+}
+
 } // namespace
+
+PaintUtils::RasterTarget PaintUtils::rasterTarget(QPainter *painter)
+{
+    RasterTarget target;
+    QPaintEngine *engine = painter ? painter->paintEngine() : nullptr;
+    QPaintDevice *device = engine ? engine->paintDevice() : nullptr;
+    if (!engine || engine->type() != QPaintEngine::Raster || !device
+        || device->devType() != QInternal::Image)
+        return target;
+    auto *image = static_cast<QImage *>(device);
+    if (image->format() != QImage::Format_ARGB32_Premultiplied
+        && image->format() != QImage::Format_RGB32)
+        return target;
+    if (painter->compositionMode() != QPainter::CompositionMode_SourceOver)
+        return target;
+    const QTransform transform = painter->deviceTransform();
+    if (transform.type() > QTransform::TxTranslate)
+        return target;
+    QRegion clip(image->rect());
+    const QRegion system = engine->systemClip();
+    if (!system.isEmpty())
+        clip &= system;
+    if (painter->hasClipping())
+        clip &= transform.map(painter->clipRegion());
+    if (clip.rectCount() != 1)
+        return target;
+    target.bits = image->bits();
+    target.stride = image->bytesPerLine();
+    target.clip = clip.boundingRect();
+    return target;
+}
 
 double PaintUtils::devicePixelRatio(QPainter *painter)
 {
@@ -521,6 +609,21 @@ void PaintUtils::fillAliasedRects(
     axes.m22 = matrix.m22();
     axes.dx = matrix.dx();
     axes.dy = matrix.dy();
+    // Straight into the image, the cells are the device pixels themselves. The colour is
+    // premultiplied as the engine makes its solid colours, through 16 bits a channel.
+    if (painter->opacity() == 1.0) {
+        if (const RasterTarget target = rasterTarget(painter); target.bits) {
+            const quint32 pixel = color.rgba64().premultiplied().toArgb32();
+            if ((pixel >> 24) == 0)
+                return;
+            for (int i = 0; i < count; ++i) {
+                const QRect c = aliasedRectCells(rects[i], axes) & target.clip;
+                if (!c.isEmpty())
+                    fillCell(target, c, pixel);
+            }
+            return;
+        }
+    }
     // The cells are filled as whole device pixels: without a world transform, what is
     // left of the device transform is the device's own (its pixel ratio, a widget's place in
     // its window). Mapped back through it, the engine lands them on whole pixels again, off
@@ -889,19 +992,6 @@ bool copColumns(QImage &image, const QRect &rect, qsizetype count, QRect &clippe
     return true;
 }
 
-// Premultiplied source over a premultiplied or opaque pixel, with the raster engine's rounding.
-inline QRgb sourceOver(QRgb source, QRgb dest)
-{
-    const uint inverse = 255u - qAlpha(source);
-    if (inverse == 0)
-        return source;
-    uint low = (dest & 0xff00ffu) * inverse;
-    low = ((low + ((low >> 8) & 0xff00ffu) + 0x800080u) >> 8) & 0xff00ffu;
-    uint high = ((dest >> 8) & 0xff00ffu) * inverse;
-    high = (high + ((high >> 8) & 0xff00ffu) + 0x800080u) & 0xff00ff00u;
-    return source + (high | low);
-}
-
 // One band a column, the common case: the rows each column covers whole are written row by
 // row, in the image's memory order, and only the rows its outlines cross get their coverage
 // computed, column by column.
@@ -979,7 +1069,7 @@ public:
             const auto put = [&](int y) {
                 QRgb &target = rowAt(y)[j];
                 const QRgb value = pixel(Rasterizer::rowCoverage(band, y));
-                target = over ? sourceOver(value, target) : value;
+                target = over ? SourceOver::pixel(value, target) : value;
             };
             for (int y = std::max(edges.upperFrom, y0); y < upperEnd; ++y)
                 put(y);

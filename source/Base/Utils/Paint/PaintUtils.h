@@ -53,9 +53,21 @@ public:
     // The pixel ratio of the device the pixels land in (a window's backing store, an
     // image), which a widget would answer through its screen at a higher cost.
     static double devicePixelRatio(QPainter *painter);
+    // The raster image a painter lays its pixels on, where it only moves by a translation,
+    // composes SourceOver and clips to one rectangle (device pixels): an RGB32 or
+    // ARGB32_Premultiplied image that code may write straight, without the engine's set-up
+    // for each small fill or blit. bits is null where the painter does not allow it.
+    struct RasterTarget
+    {
+        uchar *bits = nullptr;
+        qsizetype stride = 0;
+        QRect clip;
+    };
+    static RasterTarget rasterTarget(QPainter *painter);
     // Fills rects (logical coordinates) with color on exactly the device pixels an aliased,
     // brush-only drawRects covers, through the engine's plain rectangle fill instead of its
-    // rasteriser, which costs several times more per rectangle. Under antialiasing or a
+    // rasteriser, which costs several times more per rectangle, or on a rasterTarget at full
+    // opacity straight into the image, with the engine's blend. Under antialiasing or a
     // transform that rotates or shears it is drawRects itself. Pen and brush stay as they were.
     static void fillAliasedRects(
         QPainter *painter, const QRectF *rects, int count, const QColor &color);

@@ -190,6 +190,71 @@ TEST(PaintUtilsTest, AliasedFillCoversWhatDrawRectsCovers)
     }
 }
 
+// Written straight into an RGB32 or premultiplied image, the fill gives the engine's own
+// pixels: its premultiplied translucent colours, its blend, its clip, rectangles in order.
+TEST(PaintUtilsTest, AliasedFillOnTheImageMatchesTheEngine)
+{
+    const struct
+    {
+        const char *name;
+        QPointF offset;
+        QRect clip; // logical; empty: none
+    } cases[] = {{"Plain", {0, 0}, {}}, {"Scrolled", {-3.25, 0.5}, {}},
+        {"Clipped", {2, -1}, {5, 3, 30, 27}}, {"ScrolledClipped", {0.75, 1.5}, {4, 6, 33, 21}}};
+    QRandomGenerator random(20261230);
+    for (const QImage::Format format :
+        {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
+        QImage background(48, 40, format);
+        for (int y = 0; y < background.height(); ++y) {
+            auto *line = reinterpret_cast<QRgb *>(background.scanLine(y));
+            for (int x = 0; x < background.width(); ++x) {
+                const QRgb value = random.generate();
+                line[x]
+                    = format == QImage::Format_RGB32 ? value | 0xff000000u : qPremultiply(value);
+            }
+        }
+        for (const auto &c : cases) {
+            int differing = 0;
+            for (int alpha = 0; alpha < 256; ++alpha) {
+                const QColor color(int(random.bounded(256)), int(random.bounded(256)),
+                    int(random.bounded(256)), alpha);
+                // Overlapping, 1 to 30 pixels wide, some across the clip's edge. Wholly inside
+                // the image, and across a clip off the half-pixel ties: where it cuts a
+                // rectangle, the rasteriser rounds the cut rectangle.
+                const auto edge = [&](double offset) {
+                    if (c.clip.isEmpty())
+                        return random.bounded(4) / 4.0;
+                    return (random.bounded(2) ? 0.25 : 0.75) - (offset - std::floor(offset));
+                };
+                QRectF rects[4];
+                for (QRectF &rect : rects) {
+                    const double width = 1 + random.bounded(30) + random.bounded(2) / 2.0;
+                    const double height = 1 + random.bounded(12) + random.bounded(2) / 2.0;
+                    rect = QRectF(5 + random.bounded(40 - int(width)) + edge(c.offset.x()),
+                        3 + random.bounded(34 - int(height)) + edge(c.offset.y()), width, height);
+                }
+                QImage expected = background;
+                QImage actual = background;
+                for (QImage *image : {&expected, &actual}) {
+                    QPainter painter(image);
+                    painter.translate(c.offset);
+                    if (!c.clip.isEmpty())
+                        painter.setClipRect(c.clip);
+                    if (image == &actual) {
+                        PaintUtils::fillAliasedRects(&painter, rects, 4, color);
+                        continue;
+                    }
+                    painter.setPen(Qt::NoPen);
+                    painter.setBrush(color);
+                    painter.drawRects(rects, 4);
+                }
+                differing += actual == expected ? 0 : 1;
+            }
+            EXPECT_EQ(differing, 0) << c.name << " " << format;
+        }
+    }
+}
+
 TEST(PaintUtilsTest, AliasedFillLeavesThePainterAsItWas)
 {
     QImage image(16, 16, QImage::Format_ARGB32_Premultiplied);

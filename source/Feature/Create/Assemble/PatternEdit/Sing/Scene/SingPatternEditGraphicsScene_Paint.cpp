@@ -5,24 +5,17 @@
 
 #include <QGraphicsView>
 #include <QImage>
-#include <QPaintEngine>
 #include <QPainter>
-#include <QRegion>
 #include <QSet>
 
 #include <algorithm>
 #include <cmath>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#include <immintrin.h>
-#endif
 #include <vector>
 
 #include "Base/Core/ActionFocus/ActionFocus.h"
 #include "Base/Core/Assert/QOVAssert.h"
 #include "Base/Utils/Paint/PaintUtils.h"
+#include "Base/Utils/Paint/SourceOver.h"
 #include "Component/Project/Pattern/SingPattern.h"
 #include "Component/Project/Project.h"
 #include "Component/Project/SingNote.h"
@@ -173,76 +166,6 @@ std::pair<qsizetype, qsizetype> visibleWindow(const List &items, double begin, d
     return {first - items.cbegin(), last - items.cbegin()};
 }
 
-// The raster image a painter lays its pixels on, where it only moves by whole device
-// pixels' worth of translation and the clip is one rectangle (device pixels): the text
-// pass's small blits can go there straight, without the engine's set-up for each.
-struct TextTarget
-{
-    uchar *bits = nullptr; // null: the painter does not allow it
-    qsizetype stride = 0;
-    QRect clip;
-};
-
-TextTarget textTarget(QPainter *painter)
-{
-    TextTarget target;
-    QPaintEngine *engine = painter->paintEngine();
-    QPaintDevice *device = engine ? engine->paintDevice() : nullptr;
-    if (!engine || engine->type() != QPaintEngine::Raster || !device
-        || device->devType() != QInternal::Image)
-        return target;
-    auto *image = static_cast<QImage *>(device);
-    if (image->format() != QImage::Format_ARGB32_Premultiplied
-        && image->format() != QImage::Format_RGB32)
-        return target;
-    if (painter->compositionMode() != QPainter::CompositionMode_SourceOver)
-        return target;
-    const QTransform transform = painter->deviceTransform();
-    if (transform.type() > QTransform::TxTranslate)
-        return target;
-    QRegion clip(image->rect());
-    const QRegion system = engine->systemClip();
-    if (!system.isEmpty())
-        clip &= system;
-    if (painter->hasClipping())
-        clip &= transform.map(painter->clipRegion());
-    if (clip.rectCount() != 1)
-        return target;
-    target.bits = image->bits();
-    target.stride = image->bytesPerLine();
-    target.clip = clip.boundingRect();
-    return target;
-}
-
-// One pixel s over d as the raster engine blends it: s + d * (255 - alpha(s)), each channel
-// rounded as its BYTE_MUL rounds and added without carry into the next.
-inline quint32 sourceOver(quint32 s, quint32 d)
-{
-    const quint32 inverse = 255 - (s >> 24);
-    quint32 rb = (d & 0xff00ff) * inverse;
-    rb = ((rb + ((rb >> 8) & 0xff00ff) + 0x800080) >> 8) & 0xff00ff;
-    quint32 ag = ((d >> 8) & 0xff00ff) * inverse;
-    ag = (ag + ((ag >> 8) & 0xff00ff) + 0x800080) & 0xff00ff00;
-    return (((s & 0xff00ff) + rb) & 0xff00ff) | (((s & 0xff00ff00) + ag) & 0xff00ff00);
-}
-
-#ifdef __SSE2__
-// Four pixels of sourceOver at once, the same sums in 16-bit lanes.
-inline __m128i sourceOver4(__m128i s, __m128i d)
-{
-    const __m128i lowBytes = _mm_set1_epi32(0x00ff00ff);
-    __m128i alpha = _mm_srli_epi32(s, 24);
-    alpha = _mm_or_si128(alpha, _mm_slli_epi32(alpha, 16));
-    const __m128i inverse = _mm_sub_epi16(_mm_set1_epi16(255), alpha);
-    const __m128i half = _mm_set1_epi16(0x80);
-    __m128i rb = _mm_mullo_epi16(_mm_and_si128(d, lowBytes), inverse);
-    rb = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(rb, _mm_srli_epi16(rb, 8)), half), 8);
-    __m128i ag = _mm_mullo_epi16(_mm_srli_epi16(d, 8), inverse);
-    ag = _mm_andnot_si128(lowBytes, _mm_add_epi16(_mm_add_epi16(ag, _mm_srli_epi16(ag, 8)), half));
-    return _mm_add_epi8(_mm_or_si128(rb, ag), s);
-}
-#endif
-
 // Whether the text pass lays the image itself: premultiplied at device pixel ratio 1.
 bool laysTextImage(const QImage &image)
 {
@@ -272,7 +195,7 @@ void layTextRows(uchar *destRow, qsizetype destStride, const uchar *sourceRow,
             if (_mm_movemask_epi8(_mm_cmpeq_epi32(source, _mm_setzero_si128())) == 0xffff)
                 continue;
             auto *to = reinterpret_cast<__m128i *>(d + x);
-            _mm_storeu_si128(to, sourceOver4(source, _mm_loadu_si128(to)));
+            _mm_storeu_si128(to, SourceOver::pixels4(source, _mm_loadu_si128(to)));
         }
         // The last few pixels as one padded group: clear pixels change nothing.
         if (const int left = width - x; left > 1) {
@@ -282,8 +205,9 @@ void layTextRows(uchar *destRow, qsizetype destStride, const uchar *sourceRow,
                 over[i] = s[x + i];
                 under[i] = d[x + i];
             }
-            const __m128i blended = sourceOver4(_mm_load_si128(reinterpret_cast<__m128i *>(over)),
-                _mm_load_si128(reinterpret_cast<__m128i *>(under)));
+            const __m128i blended
+                = SourceOver::pixels4(_mm_load_si128(reinterpret_cast<__m128i *>(over)),
+                    _mm_load_si128(reinterpret_cast<__m128i *>(under)));
             _mm_store_si128(reinterpret_cast<__m128i *>(under), blended);
             for (int i = 0; i < left; ++i)
                 d[x + i] = under[i];
@@ -292,32 +216,15 @@ void layTextRows(uchar *destRow, qsizetype destStride, const uchar *sourceRow,
 #endif
         for (; x < width; ++x) {
             if (const quint32 pixel = s[x])
-                d[x] = sourceOver(pixel, d[x]);
+                d[x] = SourceOver::pixel(pixel, d[x]);
         }
         destRow += destStride;
         sourceRow += sourceStride;
     }
 }
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#ifdef QOV_SOURCE_OVER_AVX2
 #define QOV_TEXT_ROWS_AVX2 1
-// Eight pixels of sourceOver at once, where the processor has AVX2.
-__attribute__((target("avx2"))) inline __m256i sourceOver8(__m256i s, __m256i d)
-{
-    const __m256i lowBytes = _mm256_set1_epi32(0x00ff00ff);
-    __m256i alpha = _mm256_srli_epi32(s, 24);
-    alpha = _mm256_or_si256(alpha, _mm256_slli_epi32(alpha, 16));
-    const __m256i inverse = _mm256_sub_epi16(_mm256_set1_epi16(255), alpha);
-    const __m256i half = _mm256_set1_epi16(0x80);
-    __m256i rb = _mm256_mullo_epi16(_mm256_and_si256(d, lowBytes), inverse);
-    rb = _mm256_srli_epi16(
-        _mm256_add_epi16(_mm256_add_epi16(rb, _mm256_srli_epi16(rb, 8)), half), 8);
-    __m256i ag = _mm256_mullo_epi16(_mm256_srli_epi16(d, 8), inverse);
-    ag = _mm256_andnot_si256(
-        lowBytes, _mm256_add_epi16(_mm256_add_epi16(ag, _mm256_srli_epi16(ag, 8)), half));
-    return _mm256_add_epi8(_mm256_or_si256(rb, ag), s);
-}
-
 // layTextRows eight pixels at a time, the rest of a row as one padded group of eight.
 __attribute__((target("avx2"))) void layTextRowsAvx2(uchar *destRow, qsizetype destStride,
     const uchar *sourceRow, qsizetype sourceStride, int width, int height)
@@ -331,7 +238,7 @@ __attribute__((target("avx2"))) void layTextRowsAvx2(uchar *destRow, qsizetype d
             if (_mm256_testz_si256(source, source))
                 continue;
             auto *to = reinterpret_cast<__m256i *>(d + x);
-            _mm256_storeu_si256(to, sourceOver8(source, _mm256_loadu_si256(to)));
+            _mm256_storeu_si256(to, SourceOver::pixels8(source, _mm256_loadu_si256(to)));
         }
         if (const int left = width - x; left > 0) {
             alignas(32) quint32 under[8] = {};
@@ -341,7 +248,7 @@ __attribute__((target("avx2"))) void layTextRowsAvx2(uchar *destRow, qsizetype d
                 under[i] = d[x + i];
             }
             const __m256i blended
-                = sourceOver8(_mm256_load_si256(reinterpret_cast<__m256i *>(over)),
+                = SourceOver::pixels8(_mm256_load_si256(reinterpret_cast<__m256i *>(over)),
                     _mm256_load_si256(reinterpret_cast<__m256i *>(under)));
             _mm256_store_si256(reinterpret_cast<__m256i *>(under), blended);
             for (int i = 0; i < left; ++i)
@@ -367,8 +274,8 @@ struct TextBlit
 
 // The rows [top, bottom] and columns [left, right] of the blit laid over the target, as the
 // raster engine lays the image for QPainter::drawImage at full opacity.
-void layTextBlit(
-    const TextTarget &target, const TextBlit &blit, int left, int top, int right, int bottom)
+void layTextBlit(const PaintUtils::RasterTarget &target, const TextBlit &blit, int left, int top,
+    int right, int bottom)
 {
     const int x0 = std::max(blit.x, left);
     const int x1 = std::min(blit.x + blit.width - 1, right);
@@ -882,7 +789,7 @@ void SingPatternEditGraphicsScene::drawNoteTexts(QPainter *painter, const QRectF
 
 bool SingPatternEditGraphicsScene::drawNoteTextsDirect(QPainter *painter, const QRectF &exposed)
 {
-    const TextTarget target = textTarget(painter);
+    const PaintUtils::RasterTarget target = PaintUtils::rasterTarget(painter);
     if (!target.bits)
         return false;
     // The blits as drawLangIndicator, drawGrapheme and drawSyllable make them. Transformed
