@@ -491,11 +491,13 @@ int main(int argc, char *argv[])
     showDefaultVision(view, defaultFactor, app);
 
     // A drag step: the user holds a selection of 50 patterns (the first ones of each track
-    // in sight) by a header and moves it by a beat and three tracks (tracks of the same kinds)
-    // and back, every pointer move previewing the whole move, then a frame. Each round
-    // presses, starts the drag with a first move, times its steps, releases and undoes the
-    // move, then times default frames: a loaded machine's speed swings within a second, so
-    // the ratio is taken per round from frames painted side by side.
+    // in sight) by a header and drags it right, a beat a step, and three tracks (tracks of the
+    // same kinds) down and back in turn, every pointer move previewing the whole move, then a
+    // frame. Every step reaches a place the drag has not been to, as in a drag under way: a
+    // drag between two places only would find both looks of every moved item kept. Each
+    // round presses, starts the drag with two untimed steps, times its steps, releases and
+    // undoes the move, then times default frames: a loaded machine's speed swings within a
+    // second, so the ratio is taken per round from frames painted side by side.
     const int perTrack = std::max(1, kDragItems / (lastTrackInSight + 1));
     const int selectionEnd = perTrack * (kSongTicks / (kPatternCount / kTrackCount + 1)) - 1;
     const auto selectDragged = [&] {
@@ -524,25 +526,28 @@ int main(int argc, char *argv[])
         const QPoint press = view.mapFromScene(header.center() + QPointF(header.width() / 4, 0));
         RIRUndoStack *stack = RIRUndoStack::instance();
         const int undoIndex = stack->index();
-        const QPoint away(int(std::lround(view.getPaintXForTick(480) - view.getPaintXForTick(0))),
-            3 * trackHeight);
+        const int beat
+            = int(std::lround(view.getPaintXForTick(480) - view.getPaintXForTick(0)));
         const QPoint near(QApplication::startDragDistance() + 2, 0);
-        const auto move = [&](int frame) {
-            qovtest::sendMouse(viewport, QEvent::MouseMove, press + (frame % 2 ? near : away),
-                Qt::NoButton, Qt::LeftButton);
+        int steps = 0;
+        const auto move = [&] {
+            const int step = steps++;
+            const QPoint to = press + near + QPoint(step * beat, step % 2 ? 0 : 3 * trackHeight);
+            qovtest::sendMouse(viewport, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
         };
         DragRound round;
-        // The drag starts and visits both places once, untimed: the steps are those of a
-        // drag under way.
+        // The drag starts with two steps, untimed: the timed ones are those of a drag under
+        // way.
         round.begin = [&] {
             selectDragged();
+            steps = 0;
             qovtest::sendMouse(
                 viewport, QEvent::MouseButtonPress, press, Qt::LeftButton, Qt::LeftButton);
-            move(0);
+            move();
             paintFrame(view, image);
-            move(1);
+            move();
         };
-        round.step = [&](int frame) { move(frame); };
+        round.step = [&](int) { move(); };
         round.end = [&] {
             qovtest::sendMouse(
                 viewport, QEvent::MouseButtonRelease, press + near, Qt::LeftButton, Qt::NoButton);
