@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "../support/BenchApplication.h"
@@ -109,6 +110,27 @@ void use(SingPatternEditState &state, FaceP::Category front, FaceP::Category bac
     state.setParamsEditTool(FaceP::PT_Pen);
 }
 
+// ms of a and of b run one after the other, a first when i is even: pairs in turn first, so
+// that neither side always runs on caches the other has just warmed or cooled.
+template <typename A, typename B>
+std::pair<double, double> timedInTurn(int i, A a, B b)
+{
+    double first = 0;
+    double second = 0;
+    for (int side = 0; side < 2; ++side) {
+        QElapsedTimer timer;
+        timer.start();
+        if ((side == 0) == (i % 2 == 0)) {
+            a();
+            first = double(timer.nsecsElapsed()) / 1e6;
+        } else {
+            b();
+            second = double(timer.nsecsElapsed()) / 1e6;
+        }
+    }
+    return {first, second};
+}
+
 struct Paints
 {
     double paintMs = 0; // mean
@@ -126,19 +148,8 @@ Q_NEVER_INLINE Paints measurePaints(FacePView *view, QImage &image, FacePBaselin
     std::vector<double> ratios;
     double total = 0;
     for (int i = 0; i < kPaints; ++i) {
-        double paint = 0;
-        double base = 0;
-        for (int side = 0; side < 2; ++side) {
-            QElapsedTimer timer;
-            timer.start();
-            if ((side == 0) == (i % 2 == 0)) {
-                yardstick.paint(image, frame++);
-                base = double(timer.nsecsElapsed()) / 1e6;
-            } else {
-                paintView(view, image);
-                paint = double(timer.nsecsElapsed()) / 1e6;
-            }
-        }
+        const auto [base, paint] = timedInTurn(
+            i, [&] { yardstick.paint(image, frame++); }, [&] { paintView(view, image); });
         total += paint;
         baselines.push_back(base);
         ratios.push_back(base > 0 ? paint / base : 0.0);
@@ -173,20 +184,12 @@ Q_NEVER_INLINE Moves measureMoves(FacePView *view, QImage &image)
     std::vector<double> ratios;
     double total = 0;
     for (int i = 1; i <= kMoves; ++i) {
-        double move = 0;
-        double paint = 0;
-        for (int side = 0; side < 2; ++side) {
-            QElapsedTimer timer;
-            timer.start();
-            if ((side == 0) == (i % 2 == 0)) {
-                paintView(view, image);
-                paint = double(timer.nsecsElapsed()) / 1e6;
-            } else {
+        const auto [paint, move] = timedInTurn(
+            i, [&] { paintView(view, image); },
+            [&] {
                 sendMouse(view, QEvent::MouseMove, pointAt(i), Qt::NoButton, Qt::LeftButton);
                 paintView(view, image);
-                move = double(timer.nsecsElapsed()) / 1e6;
-            }
-        }
+            });
         total += move;
         ratios.push_back(paint > 0 ? move / paint : 0.0);
     }

@@ -561,21 +561,30 @@ PaintUtils::RasterTarget PaintUtils::rasterTarget(QPainter *painter)
         return target;
     if (painter->compositionMode() != QPainter::CompositionMode_SourceOver)
         return target;
-    const QTransform transform = painter->deviceTransform();
-    if (transform.type() > QTransform::TxTranslate)
+    if (painter->deviceTransform().type() > QTransform::TxTranslate)
         return target;
-    QRegion clip(image->rect());
+    const QRect clip = deviceClipRect(painter);
+    if (clip.isEmpty())
+        return target;
+    target.bits = image->bits();
+    target.stride = image->bytesPerLine();
+    target.clip = clip;
+    return target;
+}
+
+QRect PaintUtils::deviceClipRect(QPainter *painter)
+{
+    QPaintEngine *engine = painter ? painter->paintEngine() : nullptr;
+    QPaintDevice *device = engine ? engine->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image)
+        return {};
+    QRegion clip(static_cast<QImage *>(device)->rect());
     const QRegion system = engine->systemClip();
     if (!system.isEmpty())
         clip &= system;
     if (painter->hasClipping())
-        clip &= transform.map(painter->clipRegion());
-    if (clip.rectCount() != 1)
-        return target;
-    target.bits = image->bits();
-    target.stride = image->bytesPerLine();
-    target.clip = clip.boundingRect();
-    return target;
+        clip &= painter->deviceTransform().map(painter->clipRegion());
+    return clip.rectCount() == 1 ? clip.boundingRect() : QRect();
 }
 
 double PaintUtils::devicePixelRatio(QPainter *painter)

@@ -64,6 +64,9 @@ public:
         QRect clip;
     };
     static RasterTarget rasterTarget(QPainter *painter);
+    // The painter's clip on its image, system clip included, in device pixels; an empty
+    // rectangle when it is not one rectangle (or the painter paints no image).
+    static QRect deviceClipRect(QPainter *painter);
     // Fills rects (logical coordinates) with color on exactly the device pixels an aliased,
     // brush-only drawRects covers, through the engine's plain rectangle fill instead of its
     // rasteriser, which costs several times more per rectangle, or on a rasterTarget at full

@@ -8,7 +8,6 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPen>
-#include <QRegion>
 #include <QScopeGuard>
 #include <QTransform>
 #include <QWidget>
@@ -95,18 +94,12 @@ DirectTarget directTarget(QPainter *painter, const QPointF &topLeft, int width, 
     const QPoint origin(qRound(at.x()), qRound(at.y()));
     if (std::abs(at.x() - origin.x()) > 1e-6 || std::abs(at.y() - origin.y()) > 1e-6)
         return target;
-    auto *image = static_cast<QImage *>(device);
-    QRegion clip(image->rect());
-    const QRegion system = engine->systemClip();
-    if (!system.isEmpty())
-        clip &= system;
-    if (painter->hasClipping())
-        clip &= transform.map(painter->clipRegion());
-    if (clip.rectCount() != 1)
+    const QRect clip = PaintUtils::deviceClipRect(painter);
+    if (clip.isEmpty())
         return target;
-    target.dest = image;
+    target.dest = static_cast<QImage *>(device);
     target.origin = origin;
-    target.clip = clip.boundingRect().intersected(QRect(origin, QSize(width, height)));
+    target.clip = clip.intersected(QRect(origin, QSize(width, height)));
     return target;
 }
 
