@@ -18,8 +18,8 @@
 // zoom at the song's start, the same with only the patterns in sight in the project, the whole
 // song in the width, a step of a 50-item drag, and select all + delete + undo against the
 // load, with their targets: default <= 6x and whole song <= 15x the baseline, 2,000 <= 1.2x
-// the visible-only project, a drag step <= 1.5x a default frame (painted in the same rounds),
-// delete-undo <= 3x the load.
+// the visible-only project (the two painted side by side), a drag step <= 1.5x a default
+// frame (painted in the same rounds), delete-undo <= 3x the load.
 // QOV_BENCH_ROUNDS and QOV_BENCH_FRAMES (per round) lower the work for profilers; each
 // figure's rounds run in a function of its own (measureDefault, measureWholeSong,
 // measureDragStep, measureDeleteUndo, measureLoad), so an instruction counter can collect
@@ -480,6 +480,26 @@ int main(int argc, char *argv[])
     const int items = int(scene->patternItems().size());
     const double defaultMs = measureDefault(view, image);
 
+    // 2000 / visible: the two projects' frames side by side, in turn first, the ratio taken
+    // per pair. They are two projects, a load apart, and a loaded machine's speed drifts
+    // between two figures taken seconds apart; the song ends as the whole song again.
+    std::vector<double> visiblePairs;
+    for (int pair = 0; pair < g_rounds; ++pair) {
+        double whole = 0.0;
+        double visible = 0.0;
+        for (int side = 0; side < 2; ++side) {
+            const bool wholeSide = (side == 0) == (pair % 2 == 1);
+            fillSong(song, [&](int t, const BasePattern &p) { return wholeSide || inSight(t, p); });
+            announce(app, state);
+            showDefaultVision(view, defaultFactor, app);
+            (wholeSide ? whole : visible) = frames(view, image, {});
+        }
+        visiblePairs.push_back(visible > 0 ? whole / visible : 0.0);
+    }
+    fillSong(song, [](int, const BasePattern &) { return true; });
+    announce(app, state);
+    showDefaultVision(view, defaultFactor, app);
+
     // TimelineView::applyHorVision knows only the pattern editors' views; the same by hand.
     view.setScaleX(
         view.scaleCalcX()->calculateScaleFactorByTick(0, kSongTicks, view.viewport()->width()));
@@ -566,7 +586,7 @@ int main(int argc, char *argv[])
 
     const double defaultRatio = emptyMs > 0 ? defaultMs / emptyMs : 0.0;
     const double wholeRatio = emptyMs > 0 ? wholeMs / emptyMs : 0.0;
-    const double visibleRatio = visibleMs > 0 ? defaultMs / visibleMs : 0.0;
+    const double visibleRatio = median(visiblePairs);
     const double dragMs = drag.dragMs;
     const double dragRatio = drag.ratio;
     const double deleteRatio = loadMs > 0 ? deleteUndoMs / loadMs : 0.0;
