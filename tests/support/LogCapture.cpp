@@ -1,26 +1,32 @@
 #include "support/LogCapture.h"
 
-#include <atomic>
-
 namespace {
-std::atomic<LogCapture *> s_current {nullptr};
+// Held by a message on its way in and by a capture going: a thread still logging must not
+// append to a capture the test thread has destroyed under it.
+QMutex s_currentLock;
+LogCapture *s_current = nullptr; // under s_currentLock
 } // namespace
 
 LogCapture::LogCapture()
 {
-    s_current.store(this);
+    {
+        QMutexLocker lock(&s_currentLock);
+        s_current = this;
+    }
     m_previous = qInstallMessageHandler(&LogCapture::handler);
 }
 
 LogCapture::~LogCapture()
 {
     qInstallMessageHandler(m_previous);
-    s_current.store(nullptr);
+    QMutexLocker lock(&s_currentLock);
+    s_current = nullptr;
 }
 
 void LogCapture::handler(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    LogCapture *self = s_current.load();
+    QMutexLocker current(&s_currentLock);
+    LogCapture *self = s_current;
     if (!self)
         return;
     Entry entry;
