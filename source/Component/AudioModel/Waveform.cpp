@@ -408,6 +408,17 @@ QList<WaveformPeak> Waveform::getPeak(const QList<int> &sampleEdges) const
         peak.maximums.resize(positions - 1);
     }
     const qint64 cached = qint64(m_blockSize) * cachedBlockCount(channels);
+    // Each column's sample range [start, stop), up to the first past what is cached.
+    const auto forEachRange = [&](const auto &take) {
+        for (qsizetype i = 0; i + 1 < positions; ++i) {
+            const auto [start, stop] = edgeRange(sampleEdges, i, cached);
+            if (stop == 0)
+                continue;
+            if (start >= cached)
+                break;
+            take(i, start, stop);
+        }
+    };
     QVarLengthArray<const float *, 8> inPlace(channels);
     bool scanInPlace = waveformReadsEnabled();
     for (int c = 0; c < channels && scanInPlace; ++c) {
@@ -437,12 +448,7 @@ QList<WaveformPeak> Waveform::getPeak(const QList<int> &sampleEdges) const
                 high = 0.0f > high ? 0.0f : high;
             }
         };
-        for (qsizetype i = 0; i + 1 < positions; ++i) {
-            const auto [start, stop] = edgeRange(sampleEdges, i, cached);
-            if (stop == 0)
-                continue;
-            if (start >= cached)
-                break;
+        forEachRange([&](qsizetype i, qint64 start, qint64 stop) {
             const qint64 startBlock = start / blockSize;
             const qint64 endBlock = stop / blockSize;
             for (int c = 0; c < channels; ++c) {
@@ -463,20 +469,15 @@ QList<WaveformPeak> Waveform::getPeak(const QList<int> &sampleEdges) const
                 result[c].minimums[i] = low;
                 result[c].maximums[i] = high;
             }
-        }
+        });
         return result;
     }
     ReadBatch batch(channels);
     std::vector<std::pair<qsizetype, RangePlan>> plans;
     plans.reserve(size_t(positions - 1));
-    for (qsizetype i = 0; i + 1 < positions; ++i) {
-        const auto [start, stop] = edgeRange(sampleEdges, i, cached);
-        if (stop == 0)
-            continue;
-        if (start >= cached)
-            break;
+    forEachRange([&](qsizetype i, qint64 start, qint64 stop) {
         plans.emplace_back(i, planRange(start, stop, batch));
-    }
+    });
     readBatch(batch);
     QVarLengthArray<float, 8> low(channels);
     QVarLengthArray<float, 8> high(channels);
