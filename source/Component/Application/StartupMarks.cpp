@@ -1,7 +1,6 @@
 #include "Component/Application/StartupMarks.h"
 
 #include <QByteArray>
-#include <QEvent>
 #include <QWindow>
 
 #include <fcntl.h>
@@ -11,6 +10,7 @@
 #include <cerrno>
 
 #include "Base/Core/Log/QOVLog.h"
+#include "Base/Utils/Screen/ScreenUtils.h"
 
 namespace StartupMarks {
 
@@ -39,41 +39,11 @@ void mark(const QString &name)
     ::close(fd);
 }
 
-namespace {
-
-// Lives as a child of its window until the expose it waits for.
-class ExposeMarker : public QObject
-{
-public:
-    ExposeMarker(QWindow *window, const QString &name)
-        : QObject(window)
-        , m_name(name)
-    {
-        window->installEventFilter(this);
-    }
-
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        // The window counts as exposed before its expose event is delivered.
-        if (event->type() == QEvent::Expose && static_cast<QWindow *>(watched)->isExposed()) {
-            watched->removeEventFilter(this);
-            mark(m_name);
-            deleteLater();
-        }
-        return false;
-    }
-
-private:
-    QString m_name;
-};
-
-} // namespace
-
 void markAtFirstExpose(QWindow *window, const QString &name)
 {
     if (!window || qEnvironmentVariableIsEmpty(kFileVariable))
         return;
-    new ExposeMarker(window, name);
+    ScreenUtils::runAtFirstExpose(window, [name] { mark(name); });
 }
 
 } // namespace StartupMarks

@@ -152,36 +152,6 @@ void CreateManager::runAfterMainStudioWidgetFirstShown(
         this, &CreateManager::mainStudioWidgetFirstShown, receiver, task, Qt::SingleShotConnection);
 }
 
-namespace {
-
-// Lives as a child of the studio's window until its first expose; the manager hears of it on
-// the next turn of the event loop, once the frame the expose asks for has been drawn.
-class FirstShowWatcher : public QObject
-{
-public:
-    FirstShowWatcher(QWindow *window, std::function<void()> shown)
-        : QObject(window)
-        , m_shown(std::move(shown))
-    {
-        window->installEventFilter(this);
-    }
-
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Expose && static_cast<QWindow *>(watched)->isExposed()) {
-            watched->removeEventFilter(this);
-            QTimer::singleShot(0, parent(), m_shown);
-            deleteLater();
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> m_shown;
-};
-
-} // namespace
-
 void CreateManager::onProjectLoaded()
 {
     if (AfterLoginManager *afterLogin = AfterLoginManager::instance())
@@ -200,12 +170,17 @@ void CreateManager::onProjectLoaded()
         ScreenUtils::moveToScreenCenterThatCursorIsOn(studio);
         // The start-up benchmark and the process tests time the studio from this showing.
         StartupMarks::markAtFirstExpose(studio->windowHandle(), QStringLiteral("StudioShown"));
-        if (QWindow *window = studio->windowHandle()) {
-            new FirstShowWatcher(window, [manager = QPointer<CreateManager>(this)] {
-                if (manager && !std::exchange(manager->m_firstShown, true))
-                    Q_EMIT manager->mainStudioWidgetFirstShown();
+        // Heard on the next turn of the event loop, once the frame the expose asks for has
+        // been drawn.
+        ScreenUtils::runAtFirstExpose(studio->windowHandle(),
+            [manager = QPointer<CreateManager>(this)] {
+                if (!manager)
+                    return;
+                QTimer::singleShot(0, manager, [manager] {
+                    if (manager && !std::exchange(manager->m_firstShown, true))
+                        Q_EMIT manager->mainStudioWidgetFirstShown();
+                });
             });
-        }
         studio->showMaximized();
     }
     raiseMainWidget();

@@ -1,13 +1,43 @@
 #include "Base/Utils/Screen/ScreenUtils.h"
 
 #include <QCursor>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
+
+#include <utility>
 
 #include "Base/Core/Assert/QOVAssert.h"
 
 namespace {
+
+// Lives as a child of its window until the expose it waits for.
+class ExposeWatcher : public QObject
+{
+public:
+    ExposeWatcher(QWindow *window, std::function<void()> then)
+        : QObject(window)
+        , m_then(std::move(then))
+    {
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // The window counts as exposed before its expose event is delivered.
+        if (event->type() == QEvent::Expose && static_cast<QWindow *>(watched)->isExposed()) {
+            watched->removeEventFilter(this);
+            deleteLater();
+            m_then();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_then;
+};
 
 std::function<QWidget *()> &mainStudioWidgetProvider()
 {
@@ -151,4 +181,10 @@ void ScreenUtils::moveToCenterRelativeTo(QWidget *widget, QWidget *base)
     }
     widget->move((topLeft.x() + bottomRight.x()) / 2 - widget->width() / 2,
         (topLeft.y() + bottomRight.y()) / 2 - widget->height() / 2);
+}
+
+void ScreenUtils::runAtFirstExpose(QWindow *window, std::function<void()> then)
+{
+    if (window && then)
+        new ExposeWatcher(window, std::move(then));
 }

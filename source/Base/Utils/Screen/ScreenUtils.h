@@ -4,6 +4,7 @@
 
 class QScreen;
 class QWidget;
+class QWindow;
 
 // Places top-level windows on screens. The "main screen" is the main studio window's screen
 // when that window exists, else the screen under the cursor, else the primary screen.
@@ -25,6 +26,10 @@ public:
     // Where the main studio window comes from (the create manager, once the studio
     // exists); an empty function means there is none.
     static void setMainStudioWidgetProvider(std::function<QWidget *()> provider);
+
+    // Calls then once, when the window is next exposed (shown on a screen, also offscreen),
+    // which is when a user first sees it; nothing if the window goes first.
+    static void runAtFirstExpose(QWindow *window, std::function<void()> then);
 
 private:
     static QWidget *mainStudioWidget();
