@@ -102,7 +102,7 @@ plain trackview_meters QOV_BENCH_ROUNDS=3 QOV_BENCH_FRAMES=10
 plain singerlib_list
 plain audioeditor_paint QOV_BENCH_ROUNDS=3 QOV_BENCH_FRAMES=5
 plain studio_frames QOV_BENCH_ROUNDS=3 QOV_BENCH_FRAMES=10
-plain projectio_save QOV_BENCH_ROUNDS=3
+plain projectio_save QOV_BENCH_ROUNDS=5
 plain pitch_analyse
 plain bench_startup QOV_BENCH_ROUNDS=3
 plain bridge_stream

@@ -1,8 +1,9 @@
 // The project session's saves on the seeded project of the project-file benchmarks (16 sing
 // tracks of a minute, 10,000 notes, about 10^7 curve values), live in the studio, on the
-// tests' fake engine front. Each round measures, back to back (in turned order every other
-// round, so that a drift of the machine weighs on all alike):
-//   - the baseline: ProjectFileIO::saveProject of the live project into a project folder;
+// tests' fake engine front. Each round measures, in turned order every other round:
+//   - a baseline: ProjectFileIO::saveProject of the live project into a project folder, one
+//     right before the user save and one right before the auto-save (right after, in a
+//     turned round);
 //   - a user save in place: RIRProjectIO::saveCurrentProject on a project that lies in a
 //     project folder, with its backup and the trimming of the backups beyond the newest 10
 //     (the folder holds 10 before the first round, so every save trims one);
@@ -11,8 +12,12 @@
 //     the tick's GUI-thread part, the time spent inside scheduleAutoSaveProject;
 //   - without a target, ProjectFileIO::saveProjectAsync alone (the auto-save's write without
 //     the session around it) and the minor page faults of each kind of save.
-// A ratio is the median over rounds of the round's figure over its baseline. Targets: a user
-// save <= 1.2x, an auto-save <= 1.1x and the tick's GUI-thread part <= 0.05x the baseline.
+// A ratio is a kind's best round over the best round of the baseline beside it. A save takes
+// seconds, and with other work on the machine one save's CPU time swung by half from the
+// next one's (the other cores' work only ever slows it), so a median of a few rounds followed
+// the neighbours; the best of as many tries on each side is the saves' own cost. Targets: a
+// user save <= 1.2x, an auto-save <= 1.1x and the tick's GUI-thread part <= 0.05x the
+// baseline.
 // QOV_BENCH_ROUNDS lowers the work for profilers.
 #include <QApplication>
 #include <QDateTime>
@@ -27,6 +32,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <functional>
@@ -119,6 +125,7 @@ public:
         const std::function<bool()> steps[] = {
             [this, keep] { return keepIf(keep, m_baseline, baseline()); },
             [this, keep] { return keepIf(keep, m_userSave, userSave()); },
+            [this, keep] { return keepIf(keep, m_autoSaveBaseline, baseline()); },
             [this, keep] {
                 const bool saved = keepIf(keep, m_autoSave, autoSave());
                 if (saved && keep)
@@ -137,7 +144,7 @@ public:
 
     void print(int rounds) const
     {
-        const double baselineMs = median(m_baseline.ms);
+        const double baselineMs = best(m_baseline.ms);
         std::printf("project %d tracks, %d notes, %lld curve values, file %lld bytes; %d "
                     "rounds; %d backups kept\n",
             BenchSeededProject::kTracks,
@@ -145,13 +152,15 @@ public:
             qint64(BenchSeededProject::kCurvesPerTrack) * BenchSeededProject::kTracks
                 * BenchSeededProject::kPatternTicks,
             qint64(QFileInfo(m_projectFile).size()), rounds, countBackups(m_projectFile));
-        std::printf("%-26s %8.2f ms   (baseline)\n", "saveProject into a folder", baselineMs);
-        printRatio("user save in place", m_userSave.ms, kUserSaveTarget);
-        printRatio("auto-save tick to record", m_autoSave.ms, kAutoSaveTarget);
-        printRatio("tick on the GUI thread", m_tick, kTickTarget);
+        std::printf("%-26s %8.2f ms   (baseline, the best round)\n", "saveProject into a folder",
+            baselineMs);
+        printRatio("user save in place", m_userSave.ms, m_baseline.ms, kUserSaveTarget);
+        printRatio(
+            "auto-save tick to record", m_autoSave.ms, m_autoSaveBaseline.ms, kAutoSaveTarget);
+        printRatio("tick on the GUI thread", m_tick, m_autoSaveBaseline.ms, kTickTarget);
         std::printf(
             "%-26s %8.2f ms   %.3f x baseline   (the write alone, on the pool; no target)\n",
-            "saveProjectAsync alone", median(m_async.ms), ratio(m_async.ms));
+            "saveProjectAsync alone", best(m_async.ms), ratio(m_async.ms, m_autoSaveBaseline.ms));
         std::printf("minor page faults a save   %.0f baseline, %.0f user save, %.0f auto-save, "
                     "%.0f saveProjectAsync\n",
             median(m_baseline.faults), median(m_userSave.faults), median(m_autoSave.faults),
@@ -257,27 +266,30 @@ private:
         return round;
     }
 
-    double ratio(const std::vector<double> &values) const
+    static double best(const std::vector<double> &values)
     {
-        std::vector<double> ratios;
-        for (size_t i = 0; i < values.size() && i < m_baseline.ms.size(); ++i) {
-            if (m_baseline.ms[i] > 0)
-                ratios.push_back(values[i] / m_baseline.ms[i]);
-        }
-        return median(ratios);
+        return values.empty() ? 0.0 : *std::min_element(values.begin(), values.end());
     }
 
-    void printRatio(const char *what, const std::vector<double> &values, double target) const
+    static double ratio(const std::vector<double> &values, const std::vector<double> &baseline)
     {
-        const double r = ratio(values);
-        std::printf("%-26s %8.2f ms   %.3f x baseline   (target <= %g: %s)\n", what, median(values),
+        const double base = best(baseline);
+        return base > 0 ? best(values) / base : 0.0;
+    }
+
+    static void printRatio(const char *what, const std::vector<double> &values,
+        const std::vector<double> &baseline, double target)
+    {
+        const double r = ratio(values, baseline);
+        std::printf("%-26s %8.2f ms   %.3f x baseline   (target <= %g: %s)\n", what, best(values),
             r, target, verdict(r > 0 && r <= target));
     }
 
     RIRProjectIO *m_io;
     QString m_baselineFile;
     QString m_projectFile;
-    Figure m_baseline;
+    Figure m_baseline; // beside the user saves
+    Figure m_autoSaveBaseline; // beside the auto-saves
     Figure m_userSave;
     Figure m_autoSave;
     Figure m_async;
