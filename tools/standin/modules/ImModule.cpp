@@ -83,7 +83,13 @@ bool readControlBody(const standin::HttpRequest &request, const QStringList &all
 class ImModule : public standin::RouteModule
 {
 public:
-    ~ImModule() override { standin::ImMailbox::shared().setDeliverer({}); }
+    ~ImModule() override
+    {
+        standin::ImMailbox::shared().setDeliverer({});
+        // The server deletes the sockets still open, and each says it disconnected: its
+        // handler needs the client tables, which go after this body.
+        m_server.reset();
+    }
 
     void registerRoutes(standin::RouteTable &routes) override
     {

@@ -273,4 +273,17 @@ TEST_F(ImModuleTest, UpgradeWorksOverTlsAndOtherPathsStayHttp)
     EXPECT_EQ(rawStatus(reply), 404);
 }
 
+// As when run.sh's terminal stops the server and the studio together.
+TEST_F(ImModuleTest, StopsCleanlyWhileClientsAreStillConnected)
+{
+    const QString sign7 = sign(7);
+    Client loggedIn;
+    Client anonymous;
+    ASSERT_TRUE(loggedIn.open(wsUrl()));
+    ASSERT_TRUE(anonymous.open(wsUrl()));
+    loggedIn.login("7", sign7);
+    ASSERT_TRUE(loggedIn.waitFor("login"));
+    EXPECT_TRUE(m_server.stop()) << qPrintable(m_server.errorString());
+}
+
 } // namespace
