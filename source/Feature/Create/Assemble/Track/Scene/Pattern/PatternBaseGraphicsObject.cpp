@@ -196,22 +196,47 @@ struct FrameImage
     FrameLook look;
 };
 
-// The last two looks of an item, the latest first: a drag swings its items between two
-// places, and the rows of two tracks differ in colour.
-struct FrameImages
+bool sameLook(
+    const FrameImage &frame, const FrameKey &key, const TickCellLines *grid, const FrameLook &look)
+{
+    return frame.key == key && frame.hasGrid == (grid != nullptr) && (!grid || frame.grid == *grid)
+        && frame.look == look;
+}
+
+// The last two images of one kind of an item, the latest first: the rows of two tracks
+// differ in colour.
+struct KeptFrames
 {
     FrameImage kept[2];
     const FrameImage *find(
         const FrameKey &key, const TickCellLines *grid, const FrameLook &look) const
     {
         for (const FrameImage &frame : kept) {
-            if (!frame.image.isNull() && frame.key == key && frame.hasGrid == (grid != nullptr)
-                && (!grid || frame.grid == *grid) && frame.look == look)
+            if (!frame.image.isNull() && sameLook(frame, key, grid, look))
                 return &frame;
         }
         return nullptr;
     }
+    void add(FrameImage made)
+    {
+        kept[1] = std::move(kept[0]);
+        kept[0] = std::move(made);
+    }
     qsizetype cost() const { return kept[0].image.sizeInBytes() + kept[1].image.sizeInBytes(); }
+};
+
+// An item's kept images: whole looks and, while the item is in a preview, the layers under
+// the grid and the content, which do not depend on where it stands at one zoom and sub-pixel
+// phase. The grid lines and the content follow the item's place on the timeline: each step
+// of a drag shows a look the item has not shown, drawn from its layers until it paints the
+// same look again, so that a drag does not render a whole image for every step.
+struct FrameImages
+{
+    KeptFrames whole;
+    KeptFrames layers;
+    // The whole look last drawn from the layers; its image is null.
+    std::optional<FrameImage> pending;
+    qsizetype cost() const { return whole.cost() + layers.cost(); }
 };
 
 // Frames are kept for items up to this many device pixels wide: most items of a zoomed-out
@@ -253,76 +278,139 @@ Keepable keepable(const QPainter *painter, const QRectF &bounds)
     return oneToOne ? Keepable::FrameAndTop : Keepable::Frame;
 }
 
-// Draws the frame from an image rendered at the same scale and sub-pixel phase: the layers
-// composite in the image as they would on the device, and top's name and content over them.
-// The painter must be keepable() for the frame, and for the top when top has a look. A
-// selected body (the whole body selected) is filled white over the layers and a grid drawn
-// over that, both as the item would in place: the body's lines at opacity cost more than
-// the rest of a frame. False (nothing drawn) when the cache cannot take the image.
-bool drawCachedFrame(QPainter *painter, quintptr owner, const Frame &frame, double width,
-    double headerHeight, double opacity, const QRectF &bounds, const QPainterPath &body,
-    bool selectedBody, const TickCellLines *grid, const FrameTop &top)
+// What drawCachedFrame drew: nothing, the layers under the grid (with the selected white and
+// the name of top's look), or all of it.
+enum class CachedDraw { Nothing, Layers, Whole };
+
+// The painter of an image made for the device's scale and sub-pixel phase.
+void beginFramePainter(QPainter &image, const QTransform &device, const QPoint &offset)
+{
+    image.setRenderHint(QPainter::Antialiasing, true);
+    image.setTransform(QTransform(device.m11(), 0.0, 0.0, device.m22(),
+        device.dx() - std::floor(device.dx()) - offset.x(),
+        device.dy() - std::floor(device.dy()) - offset.y()));
+}
+
+// The layers under the grid at the device's scale and sub-pixel phase: they composite in the
+// image as they would on the device, the selected white and the name of look over them.
+FrameImage renderLayers(const QPainter *painter, const FrameKey &key, const Frame &frame,
+    double opacity, const QRectF &bounds, const QPainterPath &body, bool selectedBody,
+    const FrameTop &top, const FrameLook &look)
 {
     const QTransform device = painter->deviceTransform();
-    const QRectF area = device.mapRect(bounds);
+    const QRect pixels = device.mapRect(bounds)
+                             .translated(-std::floor(device.dx()), -std::floor(device.dy()))
+                             .toAlignedRect();
+    FrameImage made {key, QImage(pixels.size(), QImage::Format_ARGB32_Premultiplied),
+        pixels.topLeft(), false, TickCellLines(), look};
+    made.image.fill(0);
+    QPainter image(&made.image);
+    beginFramePainter(image, device, made.offset);
+    image.setOpacity(opacity);
+    drawFrame(&image, frame, nullptr);
+    if (selectedBody) {
+        image.save();
+        image.setBrush(Qt::white);
+        image.setPen(Qt::NoPen);
+        image.drawPath(body);
+        image.restore();
+    }
+    if (look.name) {
+        // The name row lies above the body, where the grid and the content go.
+        image.save();
+        image.setPen(QColor::fromRgba(look.nameColor));
+        image.setFont(*top.font);
+        image.drawText(look.nameRect, kNameFlags, look.text);
+        image.restore();
+    }
+    return made;
+}
+
+// The whole look: the grid and the content over a copy of the layers, drawn as the item
+// draws them in place over the layers.
+FrameImage composeWhole(const QPainter *painter, FrameImage made, const Frame &frame,
+    double opacity, const QPainterPath &body, const TickCellLines *grid, const FrameTop &top)
+{
+    // Painting detaches the image from kept layers.
+    made.hasGrid = grid != nullptr;
+    made.grid = grid ? *grid : TickCellLines();
+    made.look = top.look;
+    QPainter image(&made.image);
+    beginFramePainter(image, painter->deviceTransform(), made.offset);
+    image.setOpacity(opacity);
+    if (grid) {
+        image.save();
+        image.setClipRect(frame.bodyRect);
+        TimelineState::drawTickCellLines(&image, *grid, &body);
+        image.restore();
+    }
+    // Over the layers the painter stands as the item leaves it in place.
+    image.setBrush(Qt::NoBrush);
+    image.setPen(frame.outlinePen);
+    if (top.look.content)
+        top.content(&image);
+    return made;
+}
+
+// Draws the frame from an image rendered at the same scale and sub-pixel phase. The painter
+// must be keepable() for the frame, and for the top when top has a look. A selected body (the
+// whole body selected) is filled white over the layers and a grid drawn over that, both as
+// the item would in place: the body's lines at opacity cost more than the rest of a frame.
+// The layers are kept too where keepLayers says that the item is moving: a new look over
+// them is drawn from them only, and the caller draws the grid and the content over them; the
+// look is kept whole when the item shows it again. Nothing is drawn when the cache cannot
+// take the image.
+CachedDraw drawCachedFrame(QPainter *painter, quintptr owner, const Frame &frame, double width,
+    double headerHeight, double opacity, const QRectF &bounds, const QPainterPath &body,
+    bool selectedBody, const TickCellLines *grid, const FrameTop &top, bool keepLayers)
+{
+    const QTransform device = painter->deviceTransform();
     const double wholeX = std::floor(device.dx());
     const double wholeY = std::floor(device.dy());
     const FrameKey key {width, headerHeight, frame.base.rgba(), frame.outlinePen.color().rgba(),
         frame.fill.rgba(), opacity, frame.enabled, device.m11(), device.m22(), device.dx() - wholeX,
         device.dy() - wholeY, selectedBody};
+    FrameLook layersLook = top.look;
+    layersLook.content = false;
+    layersLook.contentKey.clear();
+    // Without a grid and a content the layers are the whole look.
+    const bool layered = grid || top.look.content;
 
     QCache<quintptr, FrameImages> &cache = frameCache();
+    CachedDraw drawn = CachedDraw::Whole;
+    QImage image;
+    QPoint offset;
     const FrameImages *found = cache.object(owner);
-    const FrameImage *kept = found ? found->find(key, grid, top.look) : nullptr;
-    if (!kept) {
-        const QRect pixels = area.translated(-wholeX, -wholeY).toAlignedRect();
-        FrameImage made {key, QImage(pixels.size(), QImage::Format_ARGB32_Premultiplied),
-            pixels.topLeft(), grid != nullptr, grid ? *grid : TickCellLines(), top.look};
-        made.image.fill(0);
-        {
-            QPainter image(&made.image);
-            image.setRenderHint(QPainter::Antialiasing, true);
-            image.setTransform(QTransform(device.m11(), 0.0, 0.0, device.m22(),
-                device.dx() - wholeX - pixels.x(), device.dy() - wholeY - pixels.y()));
-            image.setOpacity(opacity);
-            drawFrame(&image, frame, nullptr);
-            if (selectedBody) {
-                image.save();
-                image.setBrush(Qt::white);
-                image.setPen(Qt::NoPen);
-                image.drawPath(body);
-                image.restore();
-            }
-            if (grid) {
-                image.save();
-                image.setClipRect(frame.bodyRect);
-                TimelineState::drawTickCellLines(&image, *grid, &body);
-                image.restore();
-            }
-            // Over the layers the painter stands as the item leaves it in place.
-            image.setBrush(Qt::NoBrush);
-            image.setPen(frame.outlinePen);
-            if (top.look.name) {
-                image.save();
-                image.setPen(QColor::fromRgba(top.look.nameColor));
-                image.setFont(*top.font);
-                image.drawText(top.look.nameRect, kNameFlags, top.look.text);
-                image.restore();
-            }
-            if (top.look.content)
-                top.content(&image);
-        }
+    if (const FrameImage *whole = found ? found->whole.find(key, grid, top.look) : nullptr) {
+        image = whole->image;
+        offset = whole->offset;
+    } else {
         FrameImages *images = cache.take(owner);
         if (!images)
             images = new FrameImages;
-        images->kept[1] = std::move(images->kept[0]);
-        images->kept[0] = std::move(made);
+        const FrameImage *layers = images->layers.find(key, nullptr, layersLook);
+        if (layers && layered
+            && !(images->pending && sameLook(*images->pending, key, grid, top.look))) {
+            drawn = CachedDraw::Layers;
+            images->pending = FrameImage {
+                key, QImage(), QPoint(), grid != nullptr, grid ? *grid : TickCellLines(), top.look};
+            image = layers->image;
+            offset = layers->offset;
+        } else {
+            FrameImage under = layers ? *layers
+                                      : renderLayers(painter, key, frame, opacity, bounds, body,
+                                          selectedBody, top, layersLook);
+            if (!layers && layered && keepLayers)
+                images->layers.add(under);
+            images->pending.reset();
+            images->whole.add(layered
+                    ? composeWhole(painter, std::move(under), frame, opacity, body, grid, top)
+                    : std::move(under));
+            image = images->whole.kept[0].image;
+            offset = images->whole.kept[0].offset;
+        }
         if (!cache.insert(owner, images, std::max<qsizetype>(1, images->cost())))
-            return false;
-        found = cache.object(owner);
-        kept = found ? &found->kept[0] : nullptr;
-        if (!kept)
-            return false;
+            return CachedDraw::Nothing;
     }
 
     painter->save();
@@ -331,9 +419,9 @@ bool drawCachedFrame(QPainter *painter, quintptr owner, const Frame &frame, doub
     const QTransform toDevice = world.inverted() * device;
     painter->setWorldTransform(toDevice.inverted());
     painter->setOpacity(1.0);
-    painter->drawImage(QPointF(wholeX + kept->offset.x(), wholeY + kept->offset.y()), kept->image);
+    painter->drawImage(QPointF(wholeX + offset.x(), wholeY + offset.y()), image);
     painter->restore();
-    return true;
+    return drawn;
 }
 
 } // namespace
@@ -364,7 +452,11 @@ PatternBaseGraphicsObject::PatternBaseGraphicsObject(RIRTimelineScaleXAxisCalcul
     setAcceptHoverEvents(true);
 }
 
-PatternBaseGraphicsObject::~PatternBaseGraphicsObject() = default;
+PatternBaseGraphicsObject::~PatternBaseGraphicsObject()
+{
+    // Images are kept by the item's address: a later item there starts with none.
+    frameCache().remove(quintptr(this));
+}
 
 // ---- state -------------------------------------------------------------------------------
 
@@ -977,8 +1069,11 @@ void PatternBaseGraphicsObject::paint(
             kGridEdgeBand);
     const bool gridKept = grid && (!selectionBackground || wholeBodySelected);
 
-    const QRectF nameArea = viewNameRect();
+    QRectF nameArea = viewNameRect();
     const QString text = getViewName(int(nameArea.width()));
+    // Past the name's ink the rectangle draws nothing: a name that fits looks the same in
+    // any wider one, so that an item moving out of sight keeps its look.
+    nameArea.setWidth(std::min(nameArea.width(), nameInkWidth(text)));
     const QColor nameColor = enabled ? kNameColor : kDisabledColor;
     // A direct paint with a default option exposes nothing; it means the whole item.
     const QRectF exposed
@@ -1020,9 +1115,13 @@ void PatternBaseGraphicsObject::paint(
             }
         }
     }
-    const bool kept = keep != Keepable::Nothing
-        && drawCachedFrame(painter, quintptr(this), frame, w, h, opacity, boundingRect(), body,
-            wholeBodySelected, gridKept ? &lines : nullptr, top);
+    const CachedDraw cached = keep == Keepable::Nothing
+        ? CachedDraw::Nothing
+        : drawCachedFrame(painter, quintptr(this), frame, w, h, opacity, boundingRect(), body,
+            wholeBodySelected, gridKept ? &lines : nullptr, top, m_isPreview);
+    const bool kept = cached != CachedDraw::Nothing;
+    // The layers hold the name, the grid and the content go over them in place.
+    const bool keptWhole = cached == CachedDraw::Whole;
     if (kept) {
         // The state drawing the layers in place leaves, for what paints over them.
         painter->setBrush(Qt::NoBrush);
@@ -1039,7 +1138,7 @@ void PatternBaseGraphicsObject::paint(
         painter->restore();
     }
 
-    if (grid && !(kept && gridKept)) {
+    if (grid && !(keptWhole && gridKept)) {
         painter->save();
         // Lines run from the body's top to its bottom: away from the rounded corners the
         // body's rectangle clips them as its path would.
@@ -1061,7 +1160,7 @@ void PatternBaseGraphicsObject::paint(
         painter->restore();
     }
 
-    if (contentExposed && !(kept && top.look.content))
+    if (contentExposed && !(keptWhole && top.look.content))
         paintContent(painter);
 
     if (shouldDrawNotAllowedOverlay() && m_isPreview && !canCommitPreview()) {
@@ -1089,6 +1188,19 @@ QString PatternBaseGraphicsObject::elideViewName(int maxWidth, const QString &te
     m_elidedFrom = text;
     m_elidedWidth = maxWidth;
     return m_elidedName;
+}
+
+double PatternBaseGraphicsObject::nameInkWidth(const QString &text) const
+{
+    if (text != m_inkFrom) {
+        const QFontMetrics &metrics = nameFontMetrics();
+        // Antialiasing may reach a pixel past the ink.
+        m_inkWidth = std::max<double>(
+                         metrics.horizontalAdvance(text), metrics.boundingRect(text).right() + 1)
+            + 2.0;
+        m_inkFrom = text;
+    }
+    return m_inkWidth;
 }
 
 QString PatternBaseGraphicsObject::getViewName(int maxWidth) const

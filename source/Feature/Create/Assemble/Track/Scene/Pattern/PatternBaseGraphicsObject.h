@@ -347,6 +347,10 @@ private:
     mutable QString m_elidedFrom;
     mutable int m_elidedWidth = -1;
     mutable QString m_elidedName;
+    // The name's ink, from its left end, as last measured, and the text it was measured of.
+    double nameInkWidth(const QString &text) const;
+    mutable QString m_inkFrom;
+    mutable double m_inkWidth = 0.0;
 
 protected:
     // Guarded: a split or a commit during the drag may delete items of either list.

@@ -258,6 +258,52 @@ TEST_F(PatternBaseGraphicsObjectTest, AKeptLookShowsEveryChangeOfTheNameAndTheNo
     }
 }
 
+TEST_F(PatternBaseGraphicsObjectTest, AMovedItemPaintsAsAFreshItemAtItsNewPlace)
+{
+    // A drag shows every moved item at a place it has not been, over layers it keeps for one
+    // sub-pixel phase. Each step's paint is the paint of a new item of the same pattern
+    // standing there, in every pixel.
+    const struct
+    {
+        const char *name;
+        double opacity;
+        bool selected;
+    } looks[] = {{"plain", 1.0, false}, {"dragged: half clear, body selected", 0.5, true}};
+    const struct
+    {
+        int tick;
+        double dx;
+    } places[] = {{480, 0.25}, {960, 0.25}, {1440, 0.5}, {2400, 0.5}, {2880, 0.0}, {3120, 0.75},
+        {5280, 0.75}};
+    for (const auto &look : looks) {
+        SCOPED_TRACE(look.name);
+        if (look.selected)
+            select(0, 1920 * 8, {0, 0});
+        PatternBaseGraphicsObject *it = item(s0);
+        it->setSelected(true);
+        it->setPainterBaseOpacityBase(look.opacity);
+        render(it);
+        for (const auto &place : places) {
+            SCOPED_TRACE(place.tick);
+            it->doHMove(place.tick);
+            const QImage moved = render(it, place.dx);
+
+            auto *fresh = PatternGraphicsObjectFactory::create(scene->scaleCalcX(),
+                scene->scaleCalcY(), state.get(), s, singPattern("s0", place.tick, 60));
+            scene->addPatternItem(fresh);
+            fresh->updatePosition();
+            fresh->setPainterBaseOpacityBase(look.opacity);
+            EXPECT_EQ(moved, render(fresh, place.dx));
+            scene->removePatternItem(fresh);
+            delete fresh;
+        }
+        it->discardPreview();
+        it->setSelected(false);
+        it->setPainterBaseOpacityBase(1.0);
+        state->clearSelection();
+    }
+}
+
 TEST_F(PatternBaseGraphicsObjectTest, AKeptFrameComesBackForEitherOfTwoLooks)
 {
     // A drag swings an item between two rows of other colours: each look keeps its frame,
