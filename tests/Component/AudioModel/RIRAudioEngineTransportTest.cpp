@@ -8,6 +8,7 @@
 #include "Component/AudioModel/RIRAudioEngineFixture.h"
 #include "Feature/Create/ProjectIO/RIRProjectIO.h"
 #include "support/BridgeSendRecorder.h"
+#include "support/FakeBridgePlugin.h"
 #include "support/LogCapture.h"
 #include "support/QtWaiters.h"
 
@@ -445,6 +446,37 @@ TEST_F(RIRAudioEngineTransportTest, SwitchingTheBridgeOrProjectStopsPlayback)
     FakeEngine::clearCalls();
     Q_EMIT m_model->newAudioContextReady();
     EXPECT_EQ(callsWith("seek", 0.0), 1);
+}
+
+// The play button shows what isPlayingChanged last said; after a lost link it must agree
+// with isPlaying(), so that the first press starts the studio.
+TEST_F(RIRAudioEngineTransportTest, ALinkLostWhileTheHostPlaysShowsTheStudioStopped)
+{
+    FakeEngine::setContextExists(true);
+    QOVBridgeWrapper::instance()->setPluginMode(false);
+    FakeBridgePlugin plugin;
+    ASSERT_TRUE(plugin.listen());
+    m_bridge->setupPluginConnectAction(plugin.port());
+    ASSERT_TRUE(qovtest::waitUntil([&] { return plugin.isPrepared(); }));
+    std::optional<bool> shown;
+    QObject::connect(m_engine.get(), &RIRAudioEngine::isPlayingChanged, m_engine.get(),
+        [&](bool playing) { shown = playing; });
+    plugin.scriptBlocks({FakeBridgePlugin::block(0, 512, 48000, 1, 2)});
+    ASSERT_TRUE(qovtest::waitUntil([&] { return shown == true; }));
+    ASSERT_FALSE(m_engine->isControlAllowed());
+
+    plugin.disconnectClient();
+    ASSERT_TRUE(qovtest::waitUntil([&] { return !m_bridge->isBridgeActive(); }));
+    EXPECT_FALSE(m_engine->isPlaying());
+    EXPECT_EQ(shown, false);
+    EXPECT_TRUE(m_engine->isControlAllowed());
+
+    FakeEngine::clearCalls();
+    EXPECT_TRUE(m_engine->toggle(false));
+    EXPECT_EQ(FakeEngine::count("startBeat"), 1);
+    EXPECT_EQ(shown, true);
+    EXPECT_TRUE(m_engine->toggle(false));
+    EXPECT_EQ(shown, false);
 }
 
 } // namespace

@@ -180,6 +180,17 @@ void QOVBridgeService::onClientDisconnected()
 {
     // No chunk may follow the end of the link, whatever the pre-disconnect work does.
     m_audioSender->exit();
+    // The plug-in stops when its link goes. Announced while still bridged, so that the
+    // engine drops a host's playing before it leaves the bridge; reports still held back
+    // belong to the old link and must not bring the state back.
+    {
+        QMutexLocker lock(&m_reportMutex);
+        m_stateChanges.clear();
+        m_lastNotedState.reset();
+        m_latestState.reset();
+        m_latestSeconds.reset();
+    }
+    relayPlayStateUpdate(Stopped);
     beginSwitch(m_disconnectSwitch);
 }
 

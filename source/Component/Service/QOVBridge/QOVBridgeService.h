@@ -97,6 +97,7 @@ public:
 
     // Seconds; the last host position reported, 0 after every switch of the bridge.
     double playbackProgress() const { return m_playbackProgress; }
+    // Stopped once the link is lost.
     PlayState playState() const { return m_playState; }
 
     // owner's work runs before the service switches into, resp. out of, the bridge; the

@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "Component/AudioModel/QOVBridgeWrapper.h"
 #include "Component/Project/Project.h"
@@ -210,6 +211,31 @@ TEST_F(QOVBridgeServiceTest, ADisconnectStopsTheTransportBeforePluginModeGoesAnd
     connectPrepared();
     roundTrip();
     EXPECT_EQ(chunks.count(), 0);
+}
+
+TEST_F(QOVBridgeServiceTest, ALinkLostWhileTheHostPlaysLeavesItStoppedBeforePluginModeGoes)
+{
+    QList<std::pair<QOVBridgeService::PlayState, bool>> announced; // state, bridge active
+    QObject::connect(m_service.get(), &QOVBridgeService::playStateChanged, m_service.get(),
+        [&](QOVBridgeService::PlayState state) {
+            announced.append({state, m_service->isBridgeActive()});
+        });
+    connectPrepared();
+    m_plugin.scriptBlocks({FakeBridgePlugin::block(0, 512, 48000, 1, 2)});
+    ASSERT_TRUE(qovtest::waitUntil(
+        [this] { return m_service->playState() == QOVBridgeService::HostPlaying; }));
+
+    m_plugin.disconnectClient();
+    ASSERT_TRUE(qovtest::waitUntil([this] { return !m_service->isBridgeActive(); }));
+    EXPECT_EQ(m_service->playState(), QOVBridgeService::Stopped);
+    EXPECT_EQ(announced,
+        (QList<std::pair<QOVBridgeService::PlayState, bool>> {
+            {QOVBridgeService::HostPlaying, true}, {QOVBridgeService::Stopped, true}}))
+        << "the engine follows the host's state only while the bridge is active";
+
+    // The next link does not inherit the old host's state.
+    connectPrepared();
+    EXPECT_EQ(m_service->playState(), QOVBridgeService::Stopped);
 }
 
 } // namespace
