@@ -116,9 +116,9 @@ bool measure(int tracks, int rounds, int seconds, bool realTime, Figures &figure
         return false;
     bool afterStop = false;
     for (const QByteArray &line : log.readAll().split('\n')) {
-        // index position frames playing latency milliseconds
+        // index position frames playing latency milliseconds (then CPU ms and waits)
         const QList<QByteArray> words = line.split(' ');
-        if (words.size() != 6)
+        if (words.size() < 6)
             continue;
         if (words[3] != "1") {
             afterStop = true;

@@ -29,7 +29,8 @@
 //                           touch PATH                create PATH
 //   --raw FILE            with --script: every block's channels, one after another (floats)
 //   --log FILE            with --script: a line per block: index position frames playing
-//                         latency milliseconds
+//                         latency milliseconds, then the block's CPU milliseconds on this
+//                         thread and its voluntary context switches (waits)
 // The host runs in a process of its own: a plug-in with protobuf messages of its own must not
 // meet another copy of the same messages in the host process.
 
@@ -44,12 +45,16 @@
 #include <QStringList>
 #include <QThread>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
 #include <thread>
 #include <vector>
+
+#include <time.h>
 
 #ifndef QOV_BRIDGE_LV2_URI
 #define QOV_BRIDGE_LV2_URI ""
@@ -105,6 +110,14 @@ bool waitForFile(const QString &path, double seconds, const std::function<void()
     return true;
 }
 
+// The CPU time this thread has used.
+double threadCpuMs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 // Real time for --pace: a block starts once the one before would have played, never
 // earlier, without catching up after a pause.
 class Pacer
@@ -154,23 +167,31 @@ struct Script
             transport.frame = position;
         transport.playing = playing;
         pacer.beforeBlock(frames);
+        rusage before {};
+        getrusage(RUSAGE_THREAD, &before);
+        const double cpuBefore = threadCpuMs();
         QElapsedTimer clock;
         clock.start();
         if (!host.run(frames, transport))
             return false;
         const double ms = double(clock.nsecsElapsed()) / 1e6;
+        const double cpuMs = threadCpuMs() - cpuBefore;
+        rusage after {};
+        getrusage(RUSAGE_THREAD, &after);
         if (raw.isOpen())
             for (int c = 0; c < host.audioOutputCount(); ++c)
                 raw.write(reinterpret_cast<const char *>(host.output(c)),
                     qint64(sizeof(float)) * frames);
         if (log.isOpen())
-            log.write(QStringLiteral("%1 %2 %3 %4 %5 %6\n")
+            log.write(QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8\n")
                           .arg(index)
                           .arg(transport.frame)
                           .arg(frames)
                           .arg(playing ? 1 : 0)
                           .arg(host.latency())
                           .arg(ms, 0, 'f', 3)
+                          .arg(cpuMs, 0, 'f', 3)
+                          .arg(after.ru_nvcsw - before.ru_nvcsw)
                           .toUtf8());
         ++index;
         if (playing)

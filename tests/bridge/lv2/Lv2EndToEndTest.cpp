@@ -58,6 +58,8 @@ struct Block
     bool playing = false;
     int latency = 0;
     double ms = 0;
+    double cpuMs = 0; // on the host's thread
+    long waits = 0; // voluntary context switches
     std::vector<float> channels; // kChannels x frames
 };
 
@@ -143,10 +145,11 @@ protected:
         qsizetype at = 0;
         for (const QByteArray &line : qovtest::readFile(work("log")).split('\n')) {
             const QList<QByteArray> words = line.split(' ');
-            if (words.size() != 6)
+            if (words.size() != 8)
                 continue;
             Block block {words[1].toLongLong(), words[2].toInt(), words[3] == "1",
-                words[4].toInt(), words[5].toDouble(), {}};
+                words[4].toInt(), words[5].toDouble(), words[6].toDouble(), words[7].toLong(),
+                {}};
             const qsizetype bytes = qsizetype(sizeof(float)) * kChannels * block.frames;
             if (at + bytes > raw.size())
                 break;
@@ -437,9 +440,15 @@ TEST_F(Lv2EndToEnd, StoppedStudioCostsNoBlockMoreThanItsLength)
 
     const std::vector<Block> played = blocks();
     ASSERT_GE(played.size(), before + kStalledBlocks);
+    // A loaded machine may hold a block's thread past its length; the plug-in itself must
+    // neither wait (a voluntary switch) nor work that long.
     const double budget = 4096.0 / 48000.0 * 1000.0;
-    for (std::size_t i = before; i < before + kStalledBlocks; ++i)
-        EXPECT_LT(played[i].ms, budget) << "stalled block " << i - before;
+    for (std::size_t i = before; i < before + kStalledBlocks; ++i) {
+        SCOPED_TRACE(testing::Message() << "stalled block " << i - before);
+        EXPECT_LT(played[i].cpuMs, budget);
+        EXPECT_TRUE(played[i].ms < budget || played[i].waits == 0)
+            << played[i].ms << " ms with " << played[i].waits << " waits";
+    }
 }
 
 } // namespace

@@ -165,7 +165,7 @@ protected:
             return result;
         for (const QByteArray &line : log.readAll().split('\n')) {
             const QList<QByteArray> words = line.split(' ');
-            if (words.size() == 6)
+            if (words.size() >= 6)
                 result.push_back({words[1].toLongLong(), words[2].toInt(), words[3] == "1",
                     words[4].toInt()});
         }
