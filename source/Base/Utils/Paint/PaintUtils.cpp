@@ -22,6 +22,7 @@
 
 #include "Base/Core/Log/QOVLog.h"
 #include "Base/Utils/Math/MathUtils.h"
+#include "Base/Utils/Paint/RasterBands.h"
 #include "Base/Utils/Paint/SourceOver.h"
 #include "Base/Utils/Rasterizer/Rasterizer.h"
 
@@ -486,65 +487,6 @@ QRect aliasedRectCells(const QRectF &rect, const AxisMatrix &matrix)
     return QRect(QPoint(first, top), QPoint(last, bottom));
 }
 
-#ifdef QOV_SOURCE_OVER_AVX2
-// fillCell's opaque rows of eight pixels or more, eight a store, the last one overlapping the
-// one before.
-__attribute__((target("avx2"))) void fillOpaqueRowsAvx2(
-    uchar *row, const uchar *end, qsizetype stride, int width, quint32 pixel)
-{
-    const __m256i value = _mm256_set1_epi32(int(pixel));
-    for (; row != end; row += stride) {
-        auto *d = reinterpret_cast<quint32 *>(row);
-        for (int x = 0; x + 8 < width; x += 8)
-            _mm256_storeu_si256(reinterpret_cast<__m256i *>(d + x), value);
-        _mm256_storeu_si256(reinterpret_cast<__m256i *>(d + width - 8), value);
-    }
-}
-#endif
-
-// The pixels of cell (inside the image) set to an opaque pixel, or a translucent
-// premultiplied one laid over them.
-void fillCell(const PaintUtils::RasterTarget &target, const QRect &cell, quint32 pixel)
-{
-    const int width = cell.width();
-    uchar *row = target.bits + cell.top() * target.stride + qsizetype(cell.left()) * 4;
-    uchar *const end = row + cell.height() * target.stride;
-#ifdef QOV_SOURCE_OVER_AVX2
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    if (avx2 && width >= 8 && (pixel >> 24) == 255) {
-        fillOpaqueRowsAvx2(row, end, target.stride, width, pixel);
-        return;
-    }
-#endif
-    if ((pixel >> 24) == 255) {
-        for (; row != end; row += target.stride) {
-            auto *d = reinterpret_cast<quint32 *>(row);
-            int x = 0;
-#ifdef __SSE2__
-            const __m128i value = _mm_set1_epi32(int(pixel));
-            for (; x + 4 <= width; x += 4)
-                _mm_storeu_si128(reinterpret_cast<__m128i *>(d + x), value);
-#endif
-            for (; x < width; ++x)
-                d[x] = pixel;
-        }
-        return;
-    }
-    for (; row != end; row += target.stride) {
-        auto *d = reinterpret_cast<quint32 *>(row);
-        int x = 0;
-#ifdef __SSE2__
-        const __m128i source = _mm_set1_epi32(int(pixel));
-        for (; x + 4 <= width; x += 4) {
-            auto *to = reinterpret_cast<__m128i *>(d + x);
-            _mm_storeu_si128(to, SourceOver::pixels4(source, _mm_loadu_si128(to)));
-        }
-#endif
-        for (; x < width; ++x)
-            d[x] = SourceOver::pixel(pixel, d[x]);
-    }
-}
-
 } // namespace
 
 PaintUtils::RasterTarget PaintUtils::rasterTarget(QPainter *painter)
@@ -596,6 +538,16 @@ double PaintUtils::devicePixelRatio(QPainter *painter)
     return device ? device->devicePixelRatioF() : 1.0;
 }
 
+QRect PaintUtils::aliasedRectDeviceCells(const QRectF &rect, const QTransform &deviceTransform)
+{
+    AxisMatrix axes;
+    axes.m11 = deviceTransform.m11();
+    axes.m22 = deviceTransform.m22();
+    axes.dx = deviceTransform.dx();
+    axes.dy = deviceTransform.dy();
+    return aliasedRectCells(rect, axes);
+}
+
 void PaintUtils::fillAliasedRects(
     QPainter *painter, const QRectF *rects, int count, const QColor &color)
 {
@@ -628,7 +580,7 @@ void PaintUtils::fillAliasedRects(
             for (int i = 0; i < count; ++i) {
                 const QRect c = aliasedRectCells(rects[i], axes) & target.clip;
                 if (!c.isEmpty())
-                    fillCell(target, c, pixel);
+                    RasterBands::fillRows(target, c, pixel);
             }
             return;
         }

@@ -16,6 +16,7 @@
 #include "Base/Utils/Rasterizer/Pixels.h"
 
 class QPainter;
+class QTransform;
 
 // Drawing routines shared by the editors and panels: solid and dashed lines, a pen snapped
 // to whole device pixels, image multiplication and rounded corners through cached corner
@@ -74,6 +75,9 @@ public:
     // transform that rotates or shears it is drawRects itself. Pen and brush stay as they were.
     static void fillAliasedRects(
         QPainter *painter, const QRectF *rects, int count, const QColor &color);
+    // The device pixels fillAliasedRects covers for rect under a device transform that only
+    // scales and moves (type TxScale at most); empty where it covers none.
+    static QRect aliasedRectDeviceCells(const QRectF &rect, const QTransform &deviceTransform);
     // Sets a pen of width rounded up to whole device pixels, its colour moved toward
     // background by the widening so the line looks as heavy as asked. Does not save the
     // painter's state.

@@ -643,7 +643,12 @@ SingPatternEditGraphicsScene::NoteItemList SingPatternEditGraphicsScene::selecte
 
 bool SingPatternEditGraphicsScene::haveNoteSelection() const
 {
-    return !selectedNoteItems().isEmpty();
+    // Asked on every frame: the items selectedNoteItems would keep, without sorting them.
+    const QList<QGraphicsItem *> selected = selectedItems();
+    return std::any_of(selected.cbegin(), selected.cend(), [](QGraphicsItem *graphicsItem) {
+        auto *item = qobject_cast<SingNoteGraphicsObject *>(graphicsItem->toGraphicsObject());
+        return item && !item->isDragCopyPreviewItem();
+    });
 }
 
 // ---- drag state ------------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+#include "Base/Utils/Paint/RasterBands.h"
 #include "Base/Utils/Range/RangeF.h"
 #include "Component/Project/Language.h"
 #include "Component/Project/MetaParameters.h"
@@ -319,8 +320,9 @@ private:
     void drawNotes(QPainter *painter, const QRectF &exposed);
     // The notes' texts over all bodies, in the View order, where they meet exposed.
     void drawNoteTexts(QPainter *painter, const QRectF &exposed);
-    // drawNoteTexts laid straight on the painter's raster image; false (nothing drawn)
-    // where the painter's device, transform or clip does not allow it.
+    // drawNoteTexts laid straight on the painter's raster image, on the bands over the
+    // bodies; false (nothing added) where the painter's device, transform or clip does not
+    // allow it.
     bool drawNoteTextsDirect(QPainter *painter, const QRectF &exposed);
     void drawMasks(QPainter *painter);
 
@@ -382,11 +384,35 @@ private:
         QRectF extent;
         // The notes' texts in the View order.
         std::vector<NoteTexts> texts;
-        // A frame's text blits by band of device rows (drawNoteTextsDirect): the blits of
-        // band b are textBandOrder[textBandStarts[b], textBandStarts[b + 1]).
-        std::vector<quint32> textBandStarts;
-        std::vector<quint32> textBandOrder;
-        std::vector<quint32> textBandNext;
+        // The same texts' images as drawNoteTextsDirect lays them, in their drawing order,
+        // worked out with the lists: a frame only places them. The bits are the texts'.
+        struct TextImage
+        {
+            const uchar *bits;
+            qsizetype stride;
+            QSize size;
+            QPointF at; // scene
+        };
+        struct TextRun
+        {
+            QRectF area; // the note's texts' area
+            quint32 first; // its images: textImages[first, first + count)
+            quint32 count;
+        };
+        std::vector<TextImage> textImages;
+        std::vector<TextRun> textRuns;
+        // False where some text cannot be laid straight (other formats, opacities or a
+        // transformed item): then all go through the painter, keeping their order.
+        bool textsDirect = true;
+        void clearTexts()
+        {
+            texts.clear();
+            textImages.clear();
+            textRuns.clear();
+            textsDirect = true;
+        }
+        // The frame's plain fills and text blits on its raster image, laid band by band.
+        RasterBands raster;
     };
     NotePaintLists m_notePaintLists;
     // What the lists were built for. Every change to a note item counts the version up

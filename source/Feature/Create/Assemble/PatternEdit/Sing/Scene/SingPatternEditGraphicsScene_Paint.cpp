@@ -15,16 +15,15 @@
 #include "Base/Core/ActionFocus/ActionFocus.h"
 #include "Base/Core/Assert/QOVAssert.h"
 #include "Base/Utils/Paint/PaintUtils.h"
-#include "Base/Utils/Paint/SourceOver.h"
 #include "Component/Project/Pattern/SingPattern.h"
 #include "Component/Project/Project.h"
 #include "Component/Project/SingNote.h"
 #include "Component/Project/Track/SingTrack.h"
 #include "Feature/Create/Assemble/Common/ScaleCalculator/RIRPianoScaleYAxisCalculator.h"
 #include "Feature/Create/Assemble/Common/Timeline/TimelineUtils.h"
+#include "Feature/Create/Assemble/PatternEdit/Sing/Note/Pitch/NotePitchLayer.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/Note/SingNoteGraphicsObject.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/Note/SingNoteGroupUI.h"
-#include "Feature/Create/Assemble/PatternEdit/Sing/Note/Pitch/NotePitchLayer.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/SingPatternEditState/SingPatternEditState.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/SingPatternEditUtils/SingPatternEditUtils.h"
 #include "Feature/Create/Assemble/PatternEdit/Sing/View/SingPatternEditView.h"
@@ -47,22 +46,25 @@ QColor withAlphaF(QColor colour, double alpha)
 using Rects = std::vector<QRectF>;
 using Lines = std::vector<QLineF>;
 
-void drawAll(QPainter *painter, const Rects &rects)
+// Through the painter, after what the bands hold, which lies under it.
+void drawAll(QPainter *painter, RasterBands &bands, const Rects &rects)
 {
-    if (!rects.empty())
-        painter->drawRects(rects.data(), int(rects.size()));
+    if (rects.empty())
+        return;
+    bands.flush();
+    painter->drawRects(rects.data(), int(rects.size()));
 }
 
-void drawAll(QPainter *painter, const Lines &lines)
+void drawAll(QPainter *painter, RasterBands &bands, const Lines &lines)
 {
-    if (!lines.empty())
-        painter->drawLines(lines.data(), int(lines.size()));
+    if (lines.empty())
+        return;
+    bands.flush();
+    painter->drawLines(lines.data(), int(lines.size()));
 }
 
 // Below this many rectangles the order they are filled in costs nothing worth sorting for.
 constexpr size_t kRowOrderMin = 64;
-// Device rows a band of the text pass covers (see drawNoteTextsDirect).
-constexpr int kTextBandRows = 16;
 
 // The rectangles top row first, each row in the given order (a stable counting sort on
 // their tops).
@@ -94,13 +96,22 @@ void rowOrdered(const Rects &rects, Rects &out)
 }
 
 // Brush-only bodies: the same pixels as drawAll without a pen, at a fraction of its cost.
-// Rectangles of one colour look the same in any order, so a long list is filled top row
-// first: thousands of small notes in time order walk down the image column by column,
-// which costs several times the fills themselves in cache misses.
-void fillAll(QPainter *painter, const Rects &rects, const QColor &colour)
+// On the bands they wait to be laid with the layers over them. Elsewhere, as rectangles of
+// one colour look the same in any order, a long list is filled top row first: thousands of
+// small notes in time order walk down the image column by column, which costs several times
+// the fills themselves in cache misses.
+void fillAll(QPainter *painter, RasterBands &bands, const Rects &rects, const QColor &colour)
 {
     if (rects.empty())
         return;
+    if (bands.isActive()) {
+        const QTransform device = painter->deviceTransform();
+        // Premultiplied as fillAliasedRects makes it.
+        const quint32 pixel = colour.rgba64().premultiplied().toArgb32();
+        for (const QRectF &r : rects)
+            bands.fill(PaintUtils::aliasedRectDeviceCells(r, device), pixel);
+        return;
+    }
     if (rects.size() < kRowOrderMin) {
         PaintUtils::fillAliasedRects(painter, rects.data(), int(rects.size()), colour);
         return;
@@ -123,15 +134,35 @@ QRectF shrunk(const QRectF &r, double by)
 // Rectangles with a 1 px outline of `line` over a `fill` body. With opaque colours this is
 // drawn as two fills (the outline's band, then the body inside it), which look the same as
 // the stroked rectangles and cost a fraction of antialiased strokes for thousands of notes.
-void drawOutlinedRects(QPainter *painter, const Rects &rects, const QColor &line,
-    const QColor &fill, Rects &bands, Rects &bodies)
+void drawOutlinedRects(QPainter *painter, RasterBands &raster, const Rects &rects,
+    const QColor &line, const QColor &fill, Rects &bands, Rects &bodies)
 {
     if (rects.empty())
         return;
     if (line.alpha() != 255 || fill.alpha() != 255) {
         painter->setPen(QPen(line, 1));
         painter->setBrush(fill);
-        drawAll(painter, rects);
+        drawAll(painter, raster, rects);
+        return;
+    }
+    if (raster.isActive()) {
+        // Straight onto the bands, in the order fillAll would add the two lists.
+        const QTransform device = painter->deviceTransform();
+        const quint32 linePixel = line.rgba64().premultiplied().toArgb32();
+        for (const QRectF &r : rects)
+            raster.fill(PaintUtils::aliasedRectDeviceCells(
+                            r.normalized().adjusted(-0.5, -0.5, 0.5, 0.5), device),
+                linePixel);
+        if (fill == line)
+            return;
+        const quint32 fillPixel = fill.rgba64().premultiplied().toArgb32();
+        for (const QRectF &r : rects) {
+            const QRectF n = r.normalized();
+            if (n.width() > 1 && n.height() > 1)
+                raster.fill(PaintUtils::aliasedRectDeviceCells(
+                                n.adjusted(0.5, 0.5, -0.5, -0.5), device),
+                    fillPixel);
+        }
         return;
     }
     bands.clear();
@@ -142,10 +173,10 @@ void drawOutlinedRects(QPainter *painter, const Rects &rects, const QColor &line
         if (n.width() > 1 && n.height() > 1)
             bodies.push_back(n.adjusted(0.5, 0.5, -0.5, -0.5));
     }
-    fillAll(painter, bands, line);
+    fillAll(painter, raster, bands, line);
     // One colour: the band is the whole rectangle already.
     if (fill != line)
-        fillAll(painter, bodies, fill);
+        fillAll(painter, raster, bodies, fill);
 }
 
 void appendLeftEdges(Lines &lines, const Rects &rects)
@@ -177,122 +208,6 @@ bool laysTextImage(const QImage &image)
 QPoint imagePixel(const QPointF &at)
 {
     return {qRound(at.x()), qRound(at.y())};
-}
-
-// Rows of an image laid over the target's, width pixels a row, as the raster engine blends
-// them for QPainter::drawImage at full opacity.
-void layTextRows(uchar *destRow, qsizetype destStride, const uchar *sourceRow,
-    qsizetype sourceStride, int width, int height)
-{
-    for (int y = 0; y < height; ++y) {
-        auto *d = reinterpret_cast<quint32 *>(destRow);
-        const auto *s = reinterpret_cast<const quint32 *>(sourceRow);
-        int x = 0;
-#ifdef __SSE2__
-        for (; x + 4 <= width; x += 4) {
-            const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + x));
-            // Clear pixels leave d as it is.
-            if (_mm_movemask_epi8(_mm_cmpeq_epi32(source, _mm_setzero_si128())) == 0xffff)
-                continue;
-            auto *to = reinterpret_cast<__m128i *>(d + x);
-            _mm_storeu_si128(to, SourceOver::pixels4(source, _mm_loadu_si128(to)));
-        }
-        // The last few pixels as one padded group: clear pixels change nothing.
-        if (const int left = width - x; left > 1) {
-            alignas(16) quint32 under[4] = {};
-            alignas(16) quint32 over[4] = {};
-            for (int i = 0; i < left; ++i) {
-                over[i] = s[x + i];
-                under[i] = d[x + i];
-            }
-            const __m128i blended
-                = SourceOver::pixels4(_mm_load_si128(reinterpret_cast<__m128i *>(over)),
-                    _mm_load_si128(reinterpret_cast<__m128i *>(under)));
-            _mm_store_si128(reinterpret_cast<__m128i *>(under), blended);
-            for (int i = 0; i < left; ++i)
-                d[x + i] = under[i];
-            x = width;
-        }
-#endif
-        for (; x < width; ++x) {
-            if (const quint32 pixel = s[x])
-                d[x] = SourceOver::pixel(pixel, d[x]);
-        }
-        destRow += destStride;
-        sourceRow += sourceStride;
-    }
-}
-
-#ifdef QOV_SOURCE_OVER_AVX2
-#define QOV_TEXT_ROWS_AVX2 1
-// layTextRows eight pixels at a time, the rest of a row as one padded group of eight.
-__attribute__((target("avx2"))) void layTextRowsAvx2(uchar *destRow, qsizetype destStride,
-    const uchar *sourceRow, qsizetype sourceStride, int width, int height)
-{
-    for (int y = 0; y < height; ++y) {
-        auto *d = reinterpret_cast<quint32 *>(destRow);
-        const auto *s = reinterpret_cast<const quint32 *>(sourceRow);
-        int x = 0;
-        for (; x + 8 <= width; x += 8) {
-            const __m256i source = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(s + x));
-            if (_mm256_testz_si256(source, source))
-                continue;
-            auto *to = reinterpret_cast<__m256i *>(d + x);
-            _mm256_storeu_si256(to, SourceOver::pixels8(source, _mm256_loadu_si256(to)));
-        }
-        if (const int left = width - x; left > 0) {
-            alignas(32) quint32 under[8] = {};
-            alignas(32) quint32 over[8] = {};
-            for (int i = 0; i < left; ++i) {
-                over[i] = s[x + i];
-                under[i] = d[x + i];
-            }
-            const __m256i blended
-                = SourceOver::pixels8(_mm256_load_si256(reinterpret_cast<__m256i *>(over)),
-                    _mm256_load_si256(reinterpret_cast<__m256i *>(under)));
-            _mm256_store_si256(reinterpret_cast<__m256i *>(under), blended);
-            for (int i = 0; i < left; ++i)
-                d[x + i] = under[i];
-        }
-        destRow += destStride;
-        sourceRow += sourceStride;
-    }
-}
-#endif
-
-// An image to lay (premultiplied, device pixel ratio 1) with its top-left corner on a
-// device pixel, its pixels read once from the image.
-struct TextBlit
-{
-    const uchar *bits;
-    qsizetype stride;
-    int x;
-    int y;
-    int width;
-    int height;
-};
-
-// The rows [top, bottom] and columns [left, right] of the blit laid over the target, as the
-// raster engine lays the image for QPainter::drawImage at full opacity.
-void layTextBlit(const PaintUtils::RasterTarget &target, const TextBlit &blit, int left, int top,
-    int right, int bottom)
-{
-    const int x0 = std::max(blit.x, left);
-    const int x1 = std::min(blit.x + blit.width - 1, right);
-    const int y0 = std::max(blit.y, top);
-    const int y1 = std::min(blit.y + blit.height - 1, bottom);
-    if (x1 < x0 || y1 < y0)
-        return;
-    uchar *destRow = target.bits + y0 * target.stride + qsizetype(x0) * 4;
-    const uchar *sourceRow = blit.bits + (y0 - blit.y) * blit.stride + qsizetype(x0 - blit.x) * 4;
-#ifdef QOV_TEXT_ROWS_AVX2
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    if (avx2) {
-        layTextRowsAvx2(destRow, target.stride, sourceRow, blit.stride, x1 - x0 + 1, y1 - y0 + 1);
-        return;
-    }
-#endif
-    layTextRows(destRow, target.stride, sourceRow, blit.stride, x1 - x0 + 1, y1 - y0 + 1);
 }
 
 } // namespace
@@ -356,8 +271,10 @@ void SingPatternEditGraphicsScene::drawBackground(QPainter *painter, const QRect
     drawKeyRows(painter);
     drawNoteOnOtherPatterns(painter);
     drawPressSelection(painter);
+    // The bodies and the texts over them wait on the bands, laid together at the end.
     drawNotes(painter, rect);
     drawNoteTexts(painter, rect);
+    m_notePaintLists.raster.end();
 }
 
 void SingPatternEditGraphicsScene::drawKeyRows(QPainter *painter)
@@ -526,7 +443,7 @@ void SingPatternEditGraphicsScene::buildNotePaint(const NotePaintKey &key)
     for (Rects *list : {&unselected, &selected, &copies, &shadows, &headUnselected, &headSelected,
              &tailNormal, &tailSelected})
         list->clear();
-    lists.texts.clear();
+    lists.clearTexts();
 
     const QList<SingNoteGraphicsObject *> items = noteItems();
     const auto [first, last] = visibleWindow(items, vb, ve);
@@ -598,8 +515,34 @@ void SingPatternEditGraphicsScene::appendTexts(
     // Every note in the window counts as painted where it stands: a change to it repaints
     // there before the lists are built again.
     item->m_paintedArea = record.placed.area;
-    if (record.texts)
-        m_notePaintLists.texts.push_back({item, record.placed});
+    if (!record.texts)
+        return;
+    NotePaintLists &lists = m_notePaintLists;
+    lists.texts.push_back({item, record.placed});
+    if (!lists.textsDirect)
+        return;
+    // The images as drawLangIndicator, drawGrapheme and drawSyllable draw them.
+    const SingNoteGraphicsObject::PlacedTexts &placed = lists.texts.back().placed;
+    if (!placed.plain) {
+        lists.textsDirect = false;
+        return;
+    }
+    const SingNoteGraphicsObject::TextPlan &plan = placed.plan;
+    const auto first = quint32(lists.textImages.size());
+    const auto add = [&](const QImage &image, const QPointF &at, double opacity) {
+        if (opacity != 1.0 || !laysTextImage(image))
+            lists.textsDirect = false;
+        else
+            lists.textImages.push_back({image.constBits(), image.bytesPerLine(), image.size(), at});
+    };
+    if (!plan.badge.isNull())
+        add(plan.badge, placed.origin + plan.badgeAt, plan.badgeOpacity);
+    if (!plan.lyric.isNull())
+        add(plan.lyric, placed.origin + plan.lyricAt, placed.opacity);
+    if (plan.phonemes && !plan.phonemeRow.isNull())
+        add(plan.phonemeRow, placed.origin + plan.phonemeRowAt, placed.opacity);
+    lists.textRuns.push_back(
+        {placed.area, first, quint32(lists.textImages.size()) - first});
 }
 
 void SingPatternEditGraphicsScene::drawNotes(QPainter *painter, const QRectF &exposed)
@@ -609,7 +552,7 @@ void SingPatternEditGraphicsScene::drawNotes(QPainter *painter, const QRectF &ex
     const std::shared_ptr<SingTrack> track = editState->currTrack();
     if (!view || !track) {
         resortNoteItems(SingPatternEditEnums::View);
-        m_notePaintLists.texts.clear();
+        m_notePaintLists.clearTexts();
         m_notePaintBuiltFor.reset();
         return;
     }
@@ -618,7 +561,7 @@ void SingPatternEditGraphicsScene::drawNotes(QPainter *painter, const QRectF &ex
     const NotePaintKey key = notePaintKey(painter);
     // With the notes switched off they draw nothing here either, as their items do not.
     if (!key.showNote) {
-        m_notePaintLists.texts.clear();
+        m_notePaintLists.clearTexts();
         m_notePaintBuiltFor.reset();
         return;
     }
@@ -629,9 +572,22 @@ void SingPatternEditGraphicsScene::drawNotes(QPainter *painter, const QRectF &ex
         || m_notePaintBuiltVersion != m_notePaintVersion)
         buildNotePaint(key);
 
+    NotePaintLists &lists = m_notePaintLists;
+    const QColor colour = track->color();
+    const QColor subColour = track->getSubColor();
+    const ActionFocus *focus = ActionFocus::instance();
+    const QColor selection = focus && focus->currentFocus() == ActionFocus::Note
+        ? QColor(Qt::white)
+        : QColor::fromRgba(0x7FFFFFFF);
+    // The plain fills wait on the bands (at full opacity only, as fillAliasedRects lays
+    // them straight); whatever goes through the painter lays them first.
+    RasterBands &raster = lists.raster;
+    const PaintUtils::RasterTarget target = painter->opacity() == 1.0
+        ? PaintUtils::rasterTarget(painter)
+        : PaintUtils::RasterTarget();
+
     // Only what meets the exposed area: the playhead and the pointer repaint thin strips,
     // which would otherwise fill every note in sight each time. Outlines reach a pixel out.
-    NotePaintLists &lists = m_notePaintLists;
     const QRectF near = exposed.adjusted(-2, -2, 2, 2);
     int nextCulled = 0;
     // A whole frame takes the lists as they are.
@@ -656,8 +612,6 @@ void SingPatternEditGraphicsScene::drawNotes(QPainter *painter, const QRectF &ex
     Rects &tailNormal = inSight(lists.tailNormal);
     Rects &tailSelected = inSight(lists.tailSelected);
 
-    const QColor colour = track->color();
-    const QColor subColour = track->getSubColor();
     const QColor tail = TimelineUtils::blendAlphaRgb(withAlphaF(Qt::black, 0.5), colour);
     const QColor headBrush = withAlphaF(subColour, 0.5);
 
@@ -667,12 +621,13 @@ void SingPatternEditGraphicsScene::drawNotes(QPainter *painter, const QRectF &ex
     // The thin edge lines keep antialiasing.
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing, false);
+    raster.begin(target);
 
     if (!shadows.empty()) {
-        fillAll(painter, shadows, colour);
+        fillAll(painter, raster, shadows, colour);
         painter->setPen(Qt::NoPen);
         painter->setBrush(QBrush(noteShadowPixmap()));
-        drawAll(painter, shadows);
+        drawAll(painter, raster, shadows);
     }
 
     Lines &edges = lists.edges;
@@ -680,35 +635,31 @@ void SingPatternEditGraphicsScene::drawNotes(QPainter *painter, const QRectF &ex
     if (editState->toolMode() == PianoTools::PTM_Pitch) {
         painter->setPen(QPen(subColour, 1));
         painter->setBrush(Qt::NoBrush);
-        drawAll(painter, unselected);
-        drawAll(painter, selected);
-        fillAll(painter, headUnselected, headBrush);
-        fillAll(painter, headSelected, headBrush);
+        drawAll(painter, raster, unselected);
+        drawAll(painter, raster, selected);
+        fillAll(painter, raster, headUnselected, headBrush);
+        fillAll(painter, raster, headSelected, headBrush);
         appendLeftEdges(edges, headUnselected);
         appendLeftEdges(edges, headSelected);
         painter->setPen(QPen(subColour, 1));
         painter->setRenderHint(QPainter::Antialiasing, true);
-        drawAll(painter, edges);
+        drawAll(painter, raster, edges);
         painter->setRenderHint(QPainter::Antialiasing, false);
-        fillAll(painter, tailNormal, tail);
-        fillAll(painter, tailSelected, tail);
+        fillAll(painter, raster, tailNormal, tail);
+        fillAll(painter, raster, tailSelected, tail);
         painter->restore();
         return;
     }
 
     const QPen subPen(subColour, 1);
-    drawOutlinedRects(painter, unselected, subColour, colour, lists.bands, lists.bodies);
+    drawOutlinedRects(painter, raster, unselected, subColour, colour, lists.bands, lists.bodies);
 
-    const ActionFocus *focus = ActionFocus::instance();
-    const QColor selection = focus && focus->currentFocus() == ActionFocus::Note
-        ? QColor(Qt::white)
-        : QColor::fromRgba(0x7FFFFFFF);
-    drawOutlinedRects(painter, selected, selection, selection, lists.bands, lists.bodies);
+    drawOutlinedRects(painter, raster, selected, selection, selection, lists.bands, lists.bodies);
     painter->setPen(selection);
     painter->setBrush(selection);
     if (!copies.empty()) {
         painter->setOpacity(0.5);
-        drawAll(painter, copies);
+        drawAll(painter, raster, copies);
         painter->setOpacity(1);
     }
 
@@ -716,7 +667,7 @@ void SingPatternEditGraphicsScene::drawNotes(QPainter *painter, const QRectF &ex
     inner.clear();
     for (const QRectF &r : std::as_const(selected))
         inner.push_back(shrunk(r, 2));
-    drawOutlinedRects(painter, inner, subColour, colour, lists.bands, lists.bodies);
+    drawOutlinedRects(painter, raster, inner, subColour, colour, lists.bands, lists.bodies);
     if (!copies.empty()) {
         inner.clear();
         for (const QRectF &r : std::as_const(copies))
@@ -724,31 +675,31 @@ void SingPatternEditGraphicsScene::drawNotes(QPainter *painter, const QRectF &ex
         painter->setPen(subPen);
         painter->setBrush(colour);
         painter->setOpacity(0.5);
-        drawAll(painter, inner);
+        drawAll(painter, raster, inner);
         painter->setOpacity(1);
     }
 
-    drawOutlinedRects(painter, tailNormal, subColour, tail, lists.bands, lists.bodies);
+    drawOutlinedRects(painter, raster, tailNormal, subColour, tail, lists.bands, lists.bodies);
     Rects &tailSelectedShrunk = lists.scratch;
     tailSelectedShrunk.clear();
     for (const QRectF &r : std::as_const(tailSelected))
         tailSelectedShrunk.push_back(QRectF(r.x(), r.y() + 2, r.width(), r.height() - 4));
-    fillAll(painter, tailSelectedShrunk, tail);
+    fillAll(painter, raster, tailSelectedShrunk, tail);
 
-    fillAll(painter, headUnselected, headBrush);
+    fillAll(painter, raster, headUnselected, headBrush);
     appendLeftEdges(edges, headUnselected);
     painter->setPen(subPen);
     painter->setRenderHint(QPainter::Antialiasing, true);
-    drawAll(painter, edges);
+    drawAll(painter, raster, edges);
     painter->setRenderHint(QPainter::Antialiasing, false);
 
-    fillAll(painter, headSelected, headBrush);
+    fillAll(painter, raster, headSelected, headBrush);
     edges.clear();
     appendLeftEdges(edges, headSelected);
     appendLeftEdges(edges, tailSelectedShrunk);
     painter->setPen(QPen(Qt::white, 1));
     painter->setRenderHint(QPainter::Antialiasing, true);
-    drawAll(painter, edges);
+    drawAll(painter, raster, edges);
     painter->restore();
 }
 
@@ -764,6 +715,7 @@ void SingPatternEditGraphicsScene::drawNoteTexts(QPainter *painter, const QRectF
         painter->restore();
         return;
     }
+    m_notePaintLists.raster.flush();
     for (const NoteTexts &texts : m_notePaintLists.texts) {
         const SingNoteGraphicsObject::PlacedTexts &placed = texts.placed;
         if (!placed.area.intersects(exposed))
@@ -789,81 +741,27 @@ void SingPatternEditGraphicsScene::drawNoteTexts(QPainter *painter, const QRectF
 
 bool SingPatternEditGraphicsScene::drawNoteTextsDirect(QPainter *painter, const QRectF &exposed)
 {
-    const PaintUtils::RasterTarget target = PaintUtils::rasterTarget(painter);
-    if (!target.bits)
+    const NotePaintLists &lists = m_notePaintLists;
+    if (!lists.textsDirect)
         return false;
-    // The blits as drawLangIndicator, drawGrapheme and drawSyllable make them. Transformed
-    // items, other opacities and other images go through the painter, and then the whole
-    // pass does, so that every text keeps its place in the order.
+    RasterBands &raster = m_notePaintLists.raster;
+    if (!raster.isActive())
+        raster.begin(PaintUtils::rasterTarget(painter));
+    if (!raster.isActive())
+        return false;
     const QTransform toDevice = painter->deviceTransform();
     const double dx = toDevice.dx();
     const double dy = toDevice.dy();
-    thread_local std::vector<TextBlit> blits;
-    blits.clear();
-    const auto add = [&](const QImage &image, const QPointF &at, double opacity) {
-        if (opacity != 1.0 || !laysTextImage(image))
-            return false;
-        // As the engine maps a point under a translation and rounds it.
-        const QPoint pixel = imagePixel(QPointF(at.x() + dx, at.y() + dy));
-        blits.push_back({image.constBits(), image.bytesPerLine(), pixel.x(), pixel.y(),
-            image.width(), image.height()});
-        return true;
-    };
-    for (const NoteTexts &texts : m_notePaintLists.texts) {
-        const SingNoteGraphicsObject::PlacedTexts &placed = texts.placed;
-        if (!placed.area.intersects(exposed))
+    // Over the bodies still on the bands: each band takes both while it is in the cache.
+    for (const NotePaintLists::TextRun &run : lists.textRuns) {
+        if (!run.area.intersects(exposed))
             continue;
-        if (!placed.plain)
-            return false;
-        const SingNoteGraphicsObject::TextPlan &plan = placed.plan;
-        if (!plan.badge.isNull()
-            && !add(plan.badge, placed.origin + plan.badgeAt, plan.badgeOpacity))
-            return false;
-        if (!plan.lyric.isNull() && !add(plan.lyric, placed.origin + plan.lyricAt, placed.opacity))
-            return false;
-        if (plan.phonemes && !plan.phonemeRow.isNull()
-            && !add(plan.phonemeRow, placed.origin + plan.phonemeRowAt, placed.opacity))
-            return false;
-    }
-    if (blits.empty())
-        return true;
-
-    // In the View order the blits walk down the image column by column, a cache miss for
-    // nearly every row they touch. Laid band by band of a few rows instead, each cut to its
-    // band, every pixel still takes the same blits in the same order: the same picture.
-    const int top = target.clip.top();
-    const int bottom = target.clip.bottom();
-    const int bandCount = (bottom - top) / kTextBandRows + 1;
-    const auto bandOf = [&](int y) { return (std::clamp(y, top, bottom) - top) / kTextBandRows; };
-    // A counting sort of (band, blit) pairs by band, stable in the blit order.
-    std::vector<quint32> &starts = m_notePaintLists.textBandStarts;
-    std::vector<quint32> &order = m_notePaintLists.textBandOrder;
-    starts.assign(size_t(bandCount) + 1, 0);
-    for (const TextBlit &blit : std::as_const(blits)) {
-        if (blit.y > bottom || blit.y + blit.height - 1 < top)
-            continue;
-        for (int band = bandOf(blit.y); band <= bandOf(blit.y + blit.height - 1); ++band)
-            ++starts[size_t(band) + 1];
-    }
-    for (size_t band = 1; band < starts.size(); ++band)
-        starts[band] += starts[band - 1];
-    order.resize(starts.back());
-    std::vector<quint32> &next = m_notePaintLists.textBandNext;
-    next.assign(starts.cbegin(), starts.cend() - 1);
-    for (size_t i = 0; i < blits.size(); ++i) {
-        const TextBlit &blit = blits[i];
-        if (blit.y > bottom || blit.y + blit.height - 1 < top)
-            continue;
-        for (int band = bandOf(blit.y); band <= bandOf(blit.y + blit.height - 1); ++band)
-            order[next[size_t(band)]++] = quint32(i);
-    }
-    const int left = target.clip.left();
-    const int right = target.clip.right();
-    for (int band = 0; band < bandCount; ++band) {
-        const int rowsTop = top + band * kTextBandRows;
-        const int rowsBottom = std::min(bottom, rowsTop + kTextBandRows - 1);
-        for (quint32 k = starts[size_t(band)]; k < starts[size_t(band) + 1]; ++k)
-            layTextBlit(target, blits[order[k]], left, rowsTop, right, rowsBottom);
+        for (quint32 i = run.first; i < run.first + run.count; ++i) {
+            const NotePaintLists::TextImage &text = lists.textImages[i];
+            // As the engine maps a point under a translation and rounds it.
+            raster.lay(text.bits, text.stride,
+                imagePixel(QPointF(text.at.x() + dx, text.at.y() + dy)), text.size);
+        }
     }
     return true;
 }

@@ -561,8 +561,10 @@ TEST_F(NoteRepaintTest, CommittedEditsShowAsOnAFreshScene)
 
 namespace {
 
-// The texts laid straight onto a plain image must give the picture the painter gives: on an
-// image of another format the scene draws them through the painter.
+// The bodies and texts laid straight onto a plain image, band by band of device rows, must
+// give the picture the painter gives: on an image of another format the scene draws them
+// through the painter. Also with translucent selected bodies, after a scroll that moves the
+// rows between bands, and for a strip whose clip starts inside a band.
 TEST_F(PianoRollPaintTest, TextsLaidOnTheImageMatchThePainters)
 {
     QList<NoteSpec> notes;
@@ -574,20 +576,52 @@ TEST_F(PianoRollPaintTest, TextsLaidOnTheImageMatchThePainters)
     build(notes, 9600);
     for (int i = 0; i < 120; i += 7)
         itemAt(i)->setSelected(true);
+
+    // The region of the viewport rendered, over a background of its own; empty: all of it.
+    const auto rendered = [this](QImage::Format format, const QRegion &region) {
+        QImage image(m_view->viewport()->size(), format);
+        image.fill(0xff102030);
+        m_view->resetCachedContent();
+        m_view->viewport()->render(
+            &image, QPoint(), region.isEmpty() ? QRegion(m_view->viewport()->rect()) : region);
+        return image.convertToFormat(QImage::Format_RGB32);
+    };
+    const auto differing = [](const QImage &a, const QImage &b) {
+        int count = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                count += a.pixel(x, y) != b.pixel(x, y);
+        return count;
+    };
+    const QRegion strip(QRect(37, 53, 611, 301));
+    const struct
+    {
+        const char *frame;
+        std::function<void()> change;
+        QRegion region;
+    } frames[] = {
+        {"first", [] {}, {}},
+        {"focus elsewhere", [] { ActionFocus::instance()->grabFocus(ActionFocus::Track); }, {}},
+        {"focus back", [] { ActionFocus::instance()->grabFocus(ActionFocus::Note); }, {}},
+        {"scrolled 5 px",
+            [this] {
+                m_view->verticalScrollBar()->setValue(m_view->verticalScrollBar()->value() + 5);
+            },
+            {}},
+        {"strip", [] {}, strip},
+    };
     for (const double scale : {kScaleX, 2.7, 6.3}) {
         SCOPED_TRACE(scale);
         m_view->setScaleX(scale);
-        const QImage direct = render();
-        m_view->resetCachedContent();
-        QImage painted(m_view->viewport()->size(), QImage::Format_ARGB32);
-        m_view->viewport()->render(&painted);
-        painted = painted.convertToFormat(direct.format());
-        ASSERT_EQ(direct.size(), painted.size());
-        int differing = 0;
-        for (int y = 0; y < direct.height(); ++y)
-            for (int x = 0; x < direct.width(); ++x)
-                differing += direct.pixel(x, y) != painted.pixel(x, y);
-        EXPECT_EQ(differing, 0);
+        scrollToStart();
+        for (const auto &frame : frames) {
+            SCOPED_TRACE(frame.frame);
+            frame.change();
+            QCoreApplication::processEvents();
+            const QImage direct = rendered(QImage::Format_RGB32, frame.region);
+            const QImage painted = rendered(QImage::Format_ARGB32, frame.region);
+            EXPECT_EQ(differing(direct, painted), 0);
+        }
     }
 }
 
