@@ -587,12 +587,18 @@ QImage PatternAudioGraphicsObject::getWaveImage(QRect rect, double dpr, const QC
         return blank();
 
     const TempoManager *tempo = tempoManager();
-    const double x0 = calcX->getPaintXForTick(viewPos(true));
+    const QList<std::shared_ptr<TempoManager::Tempo>> &points = tempo->tempos();
+    // Under one tempo a column's seconds into the audio follow from its distance to the
+    // visible start alone: the edges do not depend on where the item stands, and a moved
+    // item keeps them (and its image) as a new item there would make them.
+    const double ticksPerSecond = points.size() == 1 ? points.first()->coefficient() : 0.0;
+    const bool placeFree = ticksPerSecond > 0.0;
+    const int intoContent = viewPos(true) - viewBegin(true);
+    const double x0 = placeFree ? 0.0 : calcX->getPaintXForTick(viewPos(true));
     // The columns' sample edges follow from these alone; reading the tempo map for every
     // column of every item in sight costs more than the rest of a frame's waves.
     EdgeInputs inputs {rect.x(), rect.width(), dpr, x0, calcX->getTickForPaintX(1.0),
-        viewBegin(true), rate, samples, {}};
-    const QList<std::shared_ptr<TempoManager::Tempo>> &points = tempo->tempos();
+        placeFree ? -intoContent : viewBegin(true), rate, samples, {}};
     const auto pointOf = [](const TempoManager::Tempo &point) {
         return TempoPoint {point.pos(), point.bpm(), point.time(), point.isLerp()};
     };
@@ -607,8 +613,10 @@ QImage PatternAudioGraphicsObject::getWaveImage(QRect rect, double dpr, const QC
         for (const std::shared_ptr<TempoManager::Tempo> &point : points)
             inputs.tempo.append(pointOf(*point));
     if (!(inputs == m_edgeInputs)) {
-        const double t0 = tempo->pos2Time(inputs.begin);
+        const double t0 = placeFree ? 0.0 : tempo->pos2Time(inputs.begin);
         const auto secondsIntoAudio = [&](int column) {
+            if (placeFree)
+                return (calcX->getTickForPaintX(column / dpr) + intoContent) / ticksPerSecond;
             return tempo->pos2Time(calcX->getTickForPaintX(column / dpr + x0)) - t0;
         };
         m_edgesFirst = -1;

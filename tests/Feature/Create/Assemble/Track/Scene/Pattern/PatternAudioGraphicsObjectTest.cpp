@@ -471,6 +471,66 @@ TEST_F(PatternAudioGraphicsObjectTest, ScrolledColumnsAndANewSourceDrawAsAFreshI
     EXPECT_NE(paintedRows(full, width / 4), paintedRows(square, width / 4));
 }
 
+TEST_F(PatternAudioGraphicsObjectTest, AMovedItemDrawsTheWaveANewItemThereDraws)
+{
+    // A drag keeps a moved item's wave where the tempo is one; where it changes, the place
+    // decides the wave. Either way each step shows what a new item standing there shows.
+    std::vector<float> swell(4000);
+    for (size_t i = 0; i < swell.size(); ++i)
+        swell[i] = float(std::sin(double(i) * 0.3) * double(i) / double(swell.size()));
+    const struct
+    {
+        const char *name;
+        bool twoTempos;
+        int clipPos;
+    } cases[] = {{"one tempo", false, 0}, {"one tempo, clipped start", false, 333},
+        {"across a tempo change", true, 0}, {"across a tempo change, clipped", true, 333}};
+    const int places[] = {480, 1000, 2880, 6000, 7000, 9600};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.twoTempos)
+            slowDownAtBarFive();
+        const auto make = [&](int pos, int clipPos, int clipDur) {
+            auto info = std::make_shared<AudioPatternInfo>("/array.wav", pos, 3840, 0.0f);
+            info->clipPos = clipPos;
+            info->clipDur = clipDur;
+            auto *it = new ArrayAudioItem(scene->scaleCalcX(), scene->scaleCalcY(), state.get(),
+                a, std::make_shared<AudioPattern>(info));
+            it->wave
+                = std::make_shared<ArrayWaveform>(std::vector<std::vector<float>> {swell}, 1000);
+            scene->addPatternItem(it);
+            it->updatePosition();
+            return it;
+        };
+        const int width = int(widthOf(1920));
+        const QRect pixels(0, 0, width, 80);
+        ArrayAudioItem *moved = make(0, c.clipPos, 1920);
+        moved->setSelected(true);
+        const QImage before = moved->getWaveImage(pixels, 1.0, Qt::black);
+        moved->beginPreview();
+        for (const int place : places) {
+            SCOPED_TRACE(place);
+            moved->setPreviewPos(place - c.clipPos);
+            moved->updatePosition();
+            // A move keeps the clip in seconds: the new item has the moved one's ticks.
+            ArrayAudioItem *fresh
+                = make(moved->viewBegin(true), moved->viewClipPos(true), moved->viewDur(true));
+            const QImage wave = moved->getWaveImage(pixels, 1.0, Qt::black);
+            EXPECT_EQ(wave, fresh->getWaveImage(pixels, 1.0, Qt::black));
+            // At 60 bpm the same audio spreads over twice the columns.
+            if (!c.twoTempos)
+                EXPECT_EQ(wave, before);
+            else if (place >= 7680)
+                EXPECT_NE(wave, before);
+            scene->removePatternItem(fresh);
+            delete fresh;
+        }
+        moved->discardPreview();
+        scene->removePatternItem(moved);
+        delete moved;
+    }
+}
+
 TEST_F(PatternAudioGraphicsObjectTest, AScrolledItemComputesOnlyItsVisibleColumns)
 {
     Project::instance()->setDuration(1000 * 1920);
