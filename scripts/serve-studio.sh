@@ -40,6 +40,14 @@ run_pids() {
   done
   return 0
 }
+# While the restarter turns into the program (exec), the process shows the program's name
+# and file but no environment yet: the run has ended only when two looks a moment apart
+# find none of its processes.
+run_ended() {
+  [ -z "$(run_pids)" ] || return 1
+  sleep 0.2
+  [ -z "$(run_pids)" ]
+}
 
 state="$(mktemp -d)"
 standin_pid=""
@@ -131,7 +139,7 @@ fi
 while :; do
   "$program" "$@" || true
   # The restarter polls for the old program's end; it has been running since before then.
-  while [ -n "$(run_pids)" ]; do sleep 0.5; done
+  until run_ended; do sleep 0.5; done
   [ -t 0 ] || break
   read -r -p "QOV Studio ended. Start it again (signed in as before)? [Y/n] " again || break
   case "$again" in [nN]*) break ;; esac
