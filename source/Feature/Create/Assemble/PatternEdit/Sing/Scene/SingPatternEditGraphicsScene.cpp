@@ -23,6 +23,13 @@ namespace {
 
 using Resort = SingPatternEditEnums::SingPatternEditSceneResortBase;
 
+// A selected item that counts as a selected note: a note, not a drag-copy preview.
+SingNoteGraphicsObject *selectedNote(QGraphicsItem *graphicsItem)
+{
+    auto *item = qobject_cast<SingNoteGraphicsObject *>(graphicsItem->toGraphicsObject());
+    return item && !item->isDragCopyPreviewItem() ? item : nullptr;
+}
+
 } // namespace
 
 SingPatternEditGraphicsScene::SingPatternEditGraphicsScene(RIRTimelineScaleXAxisCalculator *calcX,
@@ -625,8 +632,7 @@ SingPatternEditGraphicsScene::NoteItemList SingPatternEditGraphicsScene::selecte
     }
     result.reserve(selected.size());
     for (QGraphicsItem *graphicsItem : selected) {
-        auto *item = qobject_cast<SingNoteGraphicsObject *>(graphicsItem->toGraphicsObject());
-        if (item && !item->isDragCopyPreviewItem())
+        if (SingNoteGraphicsObject *item = selectedNote(graphicsItem))
             result.append(item);
     }
     std::stable_sort(result.begin(), result.end(),
@@ -645,10 +651,8 @@ bool SingPatternEditGraphicsScene::haveNoteSelection() const
 {
     // Asked on every frame: the items selectedNoteItems would keep, without sorting them.
     const QList<QGraphicsItem *> selected = selectedItems();
-    return std::any_of(selected.cbegin(), selected.cend(), [](QGraphicsItem *graphicsItem) {
-        auto *item = qobject_cast<SingNoteGraphicsObject *>(graphicsItem->toGraphicsObject());
-        return item && !item->isDragCopyPreviewItem();
-    });
+    return std::any_of(selected.cbegin(), selected.cend(),
+        [](QGraphicsItem *graphicsItem) { return selectedNote(graphicsItem) != nullptr; });
 }
 
 // ---- drag state ------------------------------------------------------------------------------
