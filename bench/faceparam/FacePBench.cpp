@@ -346,27 +346,27 @@ int main(int argc, char *argv[])
     FacePBaseline yardstick;
     RIRUndoStack *undo = RIRUndoStack::instance();
     std::vector<Round> results;
+    // One mode's paints and pen moves, its strokes undone after.
+    const auto measureMode = [&](const Paints &paints, double *paintMs, double *paintRatio,
+                                 double *moveMs, double *moveRatio) {
+        *paintMs = paints.paintMs;
+        *paintRatio = paints.ratio;
+        const Moves moves = measureMoves(view, image);
+        *moveMs = moves.moveMs;
+        *moveRatio = moves.ratio;
+        if (undo->canUndo())
+            undo->undo();
+        return paints.baselineMs;
+    };
     for (int round = 0; round < rounds; ++round) {
         Round r;
         use(state, FaceP::PA_Energy, FaceP::PA_Air, FaceP::PM_Direct);
-        const Paints direct = measurePaints(view, image, yardstick);
-        r.directMs = direct.paintMs;
-        r.directRatio = direct.ratio;
-        const Moves directMoves = measureMoves(view, image);
-        r.directMoveMs = directMoves.moveMs;
-        r.directMoveRatio = directMoves.ratio;
-        if (undo->canUndo())
-            undo->undo();
+        const double directBaseline = measureMode(measurePaints(view, image, yardstick),
+            &r.directMs, &r.directRatio, &r.directMoveMs, &r.directMoveRatio);
         use(state, FaceP::PA_Air, FaceP::PA_Energy, FaceP::PM_Envelop);
-        const Paints envelope = measurePaints(view, image, yardstick);
-        r.envelopeMs = envelope.paintMs;
-        r.envelopeRatio = envelope.ratio;
-        const Moves envelopeMoves = measureMoves(view, image);
-        r.envelopeMoveMs = envelopeMoves.moveMs;
-        r.envelopeMoveRatio = envelopeMoves.ratio;
-        if (undo->canUndo())
-            undo->undo();
-        r.baselineMs = (direct.baselineMs + envelope.baselineMs) / 2;
+        const double envelopeBaseline = measureMode(measurePaints(view, image, yardstick),
+            &r.envelopeMs, &r.envelopeRatio, &r.envelopeMoveMs, &r.envelopeMoveRatio);
+        r.baselineMs = (directBaseline + envelopeBaseline) / 2;
         results.push_back(r);
         app.processEvents();
     }
